@@ -18,7 +18,7 @@
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
 #include "workfile/file/database_records.h"
-#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/objects/nobject.h"
 #include "core/text/current_error.h"
 #include "graph/graph.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/workfile_startup.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "graph/graph.h"
-#include "workfile/file/work_io_file.h"
 #include "support/build_paths.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "command/command_output_access.h"
 #include "command/command_processor.h"
-#include "command/commands/table_from_text_access.h"
 #include "core/text/current_error.h"
 #include "ui/shell/ostrel_startup.h"
 
@@ -19,13 +19,14 @@ size_t linesArrived = 0;
 
 void SpawnSeq(benchmark::State& state) {
     StartOstrel(OstrelStartOptions{});
-    TableFromTextAccess sink;
+    // The output layer's other services stay as the start-up registered them.
+    CommandOutputAccess sink = GetCommandOutputAccess();
     sink.HasCurrentPage = [] { return true; };
     sink.MakeTableFromText = [](const char*, const char* text, size_t length, char, char, bool) {
         linesArrived = static_cast<size_t>(std::count(text, text + length, '\n'));
         return 1;
     };
-    RegisterTableFromTextAccess(sink);
+    RegisterCommandOutputAccess(sink);
     for (auto _ : state) {
         linesArrived = 0;
         ExecuteCommandText("spawn(h, out=t) seq 1 1000000", false);

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "statlayers/layer_lists.h"
 #include "statlayers/layer_records.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/workfile_startup.h"
 
 namespace {

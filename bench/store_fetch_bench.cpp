@@ -22,7 +22,7 @@
 #include "database/database_registry.h"
 #include "database/ox_database.h"
 #include "database/store_fetch.h"
-#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
 

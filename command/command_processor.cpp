@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "command/command_output_access.h"
 #include "command/keyword_tables.h"
 #include "command/option_lists.h"
 #include "command/password_mask.h"
@@ -112,13 +113,6 @@ bool InCommand() { return inCommand; }
 // A view chosen in a window asks as a command typed without options does.
 bool CanShowDialog() { return (inCommand || IsViewChosen()) && !TheCommandProcessor().programRunning; }
 
-namespace {
-CommandEchoAccess commandEcho;
-}  // namespace
-
-void RegisterCommandEchoAccess(const CommandEchoAccess& access) { commandEcho = access; }
-const CommandEchoAccess& GetCommandEchoAccess() { return commandEcho; }
-
 bool PrintOnFlag() { return printOn; }
 void ClearPrintOnFlag() { printOn = false; }
 bool QuitRequested() { return quitRequested != 0; }
@@ -180,11 +174,12 @@ void CommandProcessor::Execute(const vstring& text, nobject* commandTarget, bool
     // OUTPUT itself is left out of the echo: it changes where the echo goes.
     // An object line (name.word) is echoed as it was written, without the
     // executor's DO_ before it.
-    if (programRunning && commandEcho.EchoCommandLine && !ErrorPending() && !keyword.EqualsChars("OUTPUT") &&
+    const CommandOutputAccess& output = GetCommandOutputAccess();
+    if (programRunning && output.EchoCommandLine && !ErrorPending() && !keyword.EqualsChars("OUTPUT") &&
         !CurrentLineIsEncrypted())
-        commandEcho.EchoCommandLine(keyword.EqualsChars("DO_")
-                                        ? static_cast<const vstring&>(typedArguments)
-                                        : vstring(MaskPasswordsInLine(line.c_str()).c_str()));
+        output.EchoCommandLine(keyword.EqualsChars("DO_")
+                                   ? static_cast<const vstring&>(typedArguments)
+                                   : vstring(MaskPasswordsInLine(line.c_str()).c_str()));
 
     if (!ErrorPending()) {
         const DispatchRow* row = FindDispatchRow(keyword);

@@ -77,15 +77,6 @@ public:
     int OptionCount() const;
 };
 
-// The echo of the command lines of a running program into redirected
-// output; the output layer registers it. The line goes before its command
-// runs.
-struct CommandEchoAccess {
-    void (*EchoCommandLine)(const vstring& line) = nullptr;
-};
-void RegisterCommandEchoAccess(const CommandEchoAccess& access);
-const CommandEchoAccess& GetCommandEchoAccess();
-
 // The one command processor of the process.
 CommandProcessor& TheCommandProcessor();
 // 1 from the start of a command's dispatch to its end.

@@ -2,7 +2,6 @@
 #include "command/command_startup.h"
 
 #include "command/command_processor.h"
-#include "command/commands/command_dialog_access.h"
 #include "command/commands/copy_commands.h"
 #include "command/commands/link_commands.h"
 #include "command/commands/data_commands.h"
@@ -23,6 +22,7 @@
 #include "command/program/program.h"
 #include "command/program/program_executor.h"
 #include "command/program_runner.h"
+#include "core/objects/dialog_host.h"
 #include "core/text/current_error.h"
 #include "core/text/program_executor_access.h"
 #include "data/groups/group_command_access.h"
@@ -76,7 +76,8 @@ void StartCommand() {
     PageCommandAccess pages;
     pages.ExecuteCommandText = [](const char* line) { ExecuteCommandText(line); };
     pages.RunLinkManager = [] {
-        if (GetCommandDialogAccess().RunLinkManageDialog) GetCommandDialogAccess().RunLinkManageDialog();
+        EmptyDialogRecord manager;
+        if (HasDialog("LINK_MANAGE")) RunDialog("LINK_MANAGE", manager);
         else SetErrorWithChars(kErrorNotAvailableYet, "The link manager", "");
     };
     RegisterPageCommandAccess(pages);

@@ -4,7 +4,8 @@
 // DBRENAME and DBPACK maintain it whole. Names are read as typed (paths
 // keep their case, passwords their letters); the options of the database
 // specification are those of ResolveDatabaseSpec. OPEN of a database file
-// runs as DBOPEN, and CLOSE of a database's name closes it.
+// runs as DBOPEN, CLOSE of a database's name closes it, and COPY fetches a
+// database-qualified source.
 #include "database/database_commands.h"
 
 #include <string>
@@ -17,11 +18,13 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
-#include "database/database_dialog_access.h"
+#include "database/database_dialog_records.h"
+#include "database/database_window_access.h"
 #include "database/database_pages.h"
 #include "database/database_registry.h"
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
+#include "database/store_fetch.h"
 
 namespace {
 
@@ -45,12 +48,16 @@ void DialogNotAvailable(const char* what) { SetErrorWithChars(kErrorNotAvailable
 // The specification dialog of the window kit over the name: true on OK
 // with the name given; false on Cancel (quietly) or without the kit.
 bool AskSpecification(int mode, std::string* name) {
-    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-    if (!dialogs.EditDatabaseSpecification) {
+    if (!HasDialog("DB_NewFile")) {
         DialogNotAvailable(mode == 1 ? "The New Database dialog" : "The Database Specification dialog");
         return false;
     }
-    return dialogs.EditDatabaseSpecification(mode, name) == 1 && !name->empty();
+    DatabaseSpecRecord asked;
+    asked.mode = mode;
+    asked.path = *name;
+    if (RunDialog("DB_NewFile", asked) != kDialogOk) return false;
+    *name = asked.path;
+    return !name->empty();
 }
 
 // DB, DBOPEN, DBCREATE and the destination of DBREBUILD: the database
@@ -85,8 +92,8 @@ oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector
     if (oxDatabase* open = FindOpenDatabaseByEntry(entry)) {
         if (!create) return open;
         // The open database comes to the top, and the command still fails.
-        if (GetDatabaseDialogAccess().ShowDatabaseWindow && !IsProgramRunning())
-            GetDatabaseDialogAccess().ShowDatabaseWindow(open);
+        if (GetDatabaseWindowAccess().ShowDatabaseWindow && !IsProgramRunning())
+            GetDatabaseWindowAccess().ShowDatabaseWindow(open);
         SetErrorWithChars(kErrorDatabaseExists, "", name.c_str());
         if (broughtToTop) *broughtToTop = true;
         return nullptr;
@@ -124,10 +131,10 @@ oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector
 // program runs).
 void ShowOpenedDatabase(oxDatabase* database) {
     if (!database) return;
-    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+    const DatabaseWindowAccess& windows = GetDatabaseWindowAccess();
     // A program's databases open without a window: the window would own
     // the database past the program's end, with nobody left to close it.
-    if (dialogs.ShowDatabaseWindow && !IsProgramRunning()) dialogs.ShowDatabaseWindow(database);
+    if (windows.ShowDatabaseWindow && !IsProgramRunning()) windows.ShowDatabaseWindow(database);
     const DBRegistryEntry& entry = database->Entry();
     const oxdb_format_attributes* attributes = get_format_attributes(entry.format);
     if (attributes && attributes->dialogKind == 1) {
@@ -147,7 +154,7 @@ void OpenDatabaseCommand(CommandProcessor& processor) {
     // Interactively a failure is shown and the specification dialog asks
     // again, until a database opens or the dialog is cancelled.
     while (!database && !processor.programRunning && ErrorPending() && ErrorCode() != kErrorSilent &&
-           GetDatabaseDialogAccess().EditDatabaseSpecification) {
+           HasDialog("DB_NewFile")) {
         if (broughtToTop) break;
         ShowError();
         std::string name = words.empty() ? std::string() : words[0];
@@ -269,10 +276,10 @@ void MaintainDatabaseCommand(CommandProcessor& processor) {
 bool CloseOpenDatabase(const char* name, const vstring* options, int optionCount) {
     oxDatabase* database = FindOpenDatabase(name, options, optionCount);
     if (!database) return false;
-    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+    const DatabaseWindowAccess& windows = GetDatabaseWindowAccess();
     // A window shown on the database is asked, as closing it by hand asks;
     // when it stays, so does the database.
-    if (dialogs.CloseDatabaseWindowAsked && dialogs.CloseDatabaseWindowAsked(database) != 0) return true;
+    if (windows.CloseDatabaseWindowAsked && windows.CloseDatabaseWindowAsked(database) != 0) return true;
     delete database;
     return true;
 }
@@ -284,6 +291,7 @@ void RegisterDatabaseCommands() {
     access.OpenDatabaseFile = OpenDatabaseCommand;
     access.CloseOpenDatabase = CloseOpenDatabase;
     access.FetchDatabaseIntoWorkfile = FetchDatabaseIntoWorkfile;
+    access.CopyFromDatabase = CopyFromDatabase;
     RegisterDatabaseCommandAccess(access);
     RegisterCommandHandler(kHandlerOpenDatabase, OpenDatabaseCommand);
     RegisterCommandHandler(kHandlerRebuildDatabase, RebuildDatabaseCommand);

@@ -2,5 +2,7 @@
 // DBSELECT, DBPASSWORD, DBDELETE, DBCOPY, DBRENAME, DBPACK).
 #pragma once
 
-// Puts the handlers into their slots of the command processor.
+// Puts the handlers into their slots of the command processor, and registers
+// the command layer's DatabaseCommandAccess (OPEN and CLOSE of databases,
+// WFOPEN of a foreign database and COPY from one).
 void RegisterDatabaseCommands();

@@ -11,7 +11,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "core/text/text_case.h"
-#include "database/database_dialog_access.h"
+#include "database/database_dialog_records.h"
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
 
@@ -205,14 +205,15 @@ bool oxDBRegistry::EditEntry(int index, DBRegistryEntry& form) {
 }
 
 int oxDBRegistry::AddOrEditEntry(DBRegistryEntry& entry) {
-    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-    if (!dialogs.EditRegistryEntry) {
+    if (!HasDialog("DB_RegEntry")) {
         SetErrorWithChars(kErrorNotAvailableYet, "The Database Registry Entry dialog", "");
         return 0;
     }
     DBRegistryEntry form;
     entry.CopyTo(form);
-    if (dialogs.EditRegistryEntry(&form) != 1) return 2;
+    RegistryEntryRecord asked;
+    asked.entry = &form;
+    if (RunDialog("DB_RegEntry", asked) != kDialogOk) return 2;
     const int found = FindAlias(form.alias.c_str());
     const bool done = found >= 0 ? EditEntry(found, form) : AddEntry(form);
     if (!done) {

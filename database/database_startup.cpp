@@ -9,7 +9,7 @@
 #include "core/text/current_error.h"
 #include "data/series/database_link_access.h"
 #include "database/database_commands.h"
-#include "database/database_dialog_access.h"
+#include "database/database_window_access.h"
 #include "database/database_registry.h"
 #include "database/foreign/foreign_commands.h"
 #include "database/oxdb/oxdb.h"
@@ -30,8 +30,8 @@ int ShowLibraryStatus(const char* text) {
 // the command window too.
 int ShowLibraryWarning(const char* text) {
     ShowStatusText(text);
-    if (GetDatabaseDialogAccess().AppendToCommandWindow)
-        GetDatabaseDialogAccess().AppendToCommandWindow((std::string("WARNING: ") + (text ? text : "") + "\r\n").c_str());
+    if (GetDatabaseWindowAccess().AppendToCommandWindow)
+        GetDatabaseWindowAccess().AppendToCommandWindow((std::string("WARNING: ") + (text ? text : "") + "\r\n").c_str());
     return ErrorPending() ? 1 : 0;
 }
 

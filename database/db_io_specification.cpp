@@ -11,7 +11,8 @@
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
-#include "database/database_dialog_access.h"
+#include "database/database_dialog_records.h"
+#include "database/database_window_access.h"
 #include "database/database_registry.h"
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
@@ -178,7 +179,7 @@ int DBIOSpecification::OpenDatabase(bool write) {
         // the library's text (which never holds the password) is the error.
         const int number = get_errno();
         if ((number == OXDB_ERR_BAD_PASSWORD || number == OXDB_ERR_BAD_LOGIN) && !IsProgramRunning() &&
-            GetDatabaseDialogAccess().AskLogin) {
+            HasDialog("DB_UserIDDlg")) {
             clear_error();
             if (!AskLogin(number == OXDB_ERR_BAD_LOGIN || needsUser, true)) return -1;
             continue;
@@ -204,20 +205,21 @@ int DBIOSpecification::OpenDatabase(bool write) {
 }
 
 bool DBIOSpecification::AskLogin(bool withUser, bool failed) {
-    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-    if (IsProgramRunning() || !dialogs.AskLogin) {
+    if (IsProgramRunning() || !HasDialog("DB_UserIDDlg")) {
         // Nobody to ask: the library refuses the login it is given.
         return true;
     }
-    std::string templateName = withUser ? "DB_UserIDDlg" : "DB_PasswordDlg";
-    if (failed) templateName += "_Err";
-    std::string user = entry_.userName.c_str(), password;
-    if (dialogs.AskLogin(templateName.c_str(), entry_.path.c_str(), &user, &password) != 1) {
+    DatabaseLoginRecord login;
+    login.databaseName = entry_.path.c_str();
+    login.userName = entry_.userName.c_str();
+    const char* templateName = withUser ? (failed ? "DB_UserIDDlg_Err" : "DB_UserIDDlg")
+                                        : (failed ? "DB_PasswordDlg_Err" : "DB_PasswordDlg");
+    if (RunDialog(templateName, login) != kDialogOk) {
         SetError(kErrorSilent);
         return false;
     }
-    if (withUser) entry_.userName.AssignFromChars(user.c_str());
-    entry_.password.AssignFromChars(password.c_str());
+    if (withUser) entry_.userName.AssignFromChars(login.userName.c_str());
+    entry_.password.AssignFromChars(login.password.c_str());
     return true;
 }
 
@@ -307,14 +309,15 @@ void DBIOSpecification::ServePruneRequest() {
     PruneRequested() = false;
     int kept = kProgramPruneKept;
     if (!IsProgramRunning()) {
-        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-        if (!dialogs.AskPruneCache) {
+        if (!HasDialog("DB_Prune")) {
             SetErrorWithChars(kErrorNotAvailableYet, "The link cache dialog", "");
             return;
         }
-        // The percentage of the cache kept by each answer.
+        // The percentage of the cache kept by each answer; closing the
+        // dialog without OK clears nothing.
         static const int kKept[] = {75, 50, 0};
-        const int answer = dialogs.AskPruneCache();
+        PruneCacheRecord asked;
+        const int answer = RunDialog("DB_Prune", asked) == kDialogOk ? asked.choice : 3;
         if (answer < 0 || answer > 2) return;
         kept = kKept[answer];
     }
@@ -671,12 +674,13 @@ bool DBIOSpecification::CopyObjectAsk(DBIOSpecification* source, const char* nam
     while (ErrorCode() == kErrorIllegalDatabaseName) {
         // A name the database refuses: the user names the copy, or cancels.
         ClearError();
-        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-        if (IsProgramRunning() || !dialogs.AskName || dialogs.AskName("DB_BadObjName", &target) != 1) {
+        DatabaseNameRecord asked;
+        asked.name = target;
+        if (IsProgramRunning() || !HasDialog("DB_BadObjName") || RunDialog("DB_BadObjName", asked) != kDialogOk) {
             SetError(kErrorSilent);
             return false;
         }
-        target = UpperAscii(target);
+        target = UpperAscii(asked.name);
         exists = CopyObject(source, name, false, target.c_str());
     }
     if (exists == 1) {
@@ -732,11 +736,14 @@ bool DBIOSpecification::CopyDatabase(const char* destination) {
     if (chosen.empty()) {
         // Interactively the destination is asked for, starting from the
         // source's path without its extension.
-        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-        if (IsProgramRunning() || !dialogs.EditDatabaseSpecification) return false;
+        if (IsProgramRunning() || !HasDialog("DB_NewFile")) return false;
         vstring stem(entry_.path.c_str());
-        chosen = stem.StripExtension().c_str();
-        if (dialogs.EditDatabaseSpecification(2, &chosen) != 1 || chosen.empty()) return false;
+        DatabaseSpecRecord asked;
+        asked.mode = 2;
+        asked.path = stem.StripExtension().c_str();
+        if (RunDialog("DB_NewFile", asked) != kDialogOk) return false;
+        chosen = asked.path;
+        if (chosen.empty()) return false;
     }
     DBRegistryEntry target;
     if (!ResolveDatabaseSpec(chosen.c_str(), nullptr, 0, &target)) return false;
@@ -765,14 +772,14 @@ bool DBIOSpecification::CopyDatabase(const char* destination) {
     if (result != 0) return ReportLibraryError() != 0;
     // Interactively the copy opens in its own window, which owns it, and
     // joins the recent files.
-    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-    if (!IsProgramRunning() && dialogs.ShowDatabaseWindow && !FindOpenDatabaseByEntry(target)) {
+    const DatabaseWindowAccess& windows = GetDatabaseWindowAccess();
+    if (!IsProgramRunning() && windows.ShowDatabaseWindow && !FindOpenDatabaseByEntry(target)) {
         auto* copied = new oxDatabase(target, false);
         if (ErrorPending()) {
             delete copied;
             return false;
         }
-        dialogs.ShowDatabaseWindow(copied);
+        windows.ShowDatabaseWindow(copied);
         GetProgramSettings().AddRecentFile(target.path, false);
     }
     return true;
@@ -782,9 +789,11 @@ bool DBIOSpecification::RenameDatabase(const char* newName) {
     if (ErrorPending()) return false;
     std::string asked = newName ? newName : "";
     if (asked.empty()) {
-        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-        if (IsProgramRunning() || !dialogs.AskName || dialogs.AskName("DB_RenameDB", &asked) != 1 || asked.empty())
+        DatabaseNameRecord renamed;
+        if (IsProgramRunning() || !HasDialog("DB_RenameDB") || RunDialog("DB_RenameDB", renamed) != kDialogOk)
             return false;
+        asked = renamed.name;
+        if (asked.empty()) return false;
         newName = asked.c_str();
     }
     // The new path keeps the folder and extension and takes the new base name.

@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/files/positional_io_specification.h"
 #include "core/settings/db_registry_entry.h"
 #include "core/text/vstring.h"
-#include "workfile/file/io_specification.h"
 
 // The answers that CopyObjectAsk carries through a run of objects.
 constexpr int kAnswerCancel = 2;

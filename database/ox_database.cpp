@@ -18,7 +18,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
-#include "database/database_dialog_access.h"
+#include "database/database_window_access.h"
 #include "database/database_registry.h"
 #include "database/foreign/ecowin_window.h"
 #include "database/oxdb/oxdb.h"
@@ -119,7 +119,7 @@ oxDatabase::oxDatabase(const DBRegistryEntry& entry, bool exclusive) : DBIOSpeci
 oxDatabase::~oxDatabase() {
     // No window outlives the database whose rows it shows.
     if (ecoWinWindow) CloseEcoWinWindow(ecoWinWindow);
-    if (GetDatabaseDialogAccess().CloseDatabaseWindow) GetDatabaseDialogAccess().CloseDatabaseWindow(this);
+    if (GetDatabaseWindowAccess().CloseDatabaseWindow) GetDatabaseWindowAccess().CloseDatabaseWindow(this);
     ReleaseKeptConnection();
     CloseRecord();
     CloseDatabase();

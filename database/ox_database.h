@@ -6,7 +6,7 @@
 // process-wide list, searched by entry (path and server).
 //
 // A database opened by a command is owned by its window (through the
-// kit's DatabaseDialogAccess); without the kit the object stands alone and
+// kit's DatabaseWindowAccess); without the kit the object stands alone and
 // its rows are reached through it.
 #pragma once
 

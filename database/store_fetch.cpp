@@ -37,7 +37,7 @@
 #include "data/series/series.h"
 #include "database/database_registry.h"
 #include "matrix/objects/matrix_objects.h"
-#include "database/database_dialog_access.h"
+#include "database/database_dialog_records.h"
 #include "database/db_io_specification.h"
 #include "workfile/file/database_records.h"
 #include "workfile/file/group_spec_record.h"
@@ -797,13 +797,14 @@ int ResolveGroupStoreFetchMode(bool store) {
     if (!(mode & prompt)) return mode;
     // One answer serves the rest of the command.
     GroupModeExplicit() = true;
-    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-    int answered = mode;
-    if (!dialogs.RunDBStorageOptionsDialog ||
-        !dialogs.RunDBStorageOptionsDialog(&answered, store ? "DB_GroupStore" : "DB_GroupFetch")) {
+    GroupStorageRecord asked;
+    asked.mode = mode;
+    const char* templateName = store ? "DB_GroupStore" : "DB_GroupFetch";
+    if (!HasDialog(templateName) || RunDialog(templateName, asked) != kDialogOk) {
         SetError(kErrorSilent);
         return 0;
     }
+    const int answered = asked.mode;
     // The prompt box turned off holds for later commands too.
     if (!(answered & prompt)) {
         ProgramSettings& settings = GetProgramSettings();
@@ -854,8 +855,7 @@ namespace {
 // "DB_StoreSingle"; false after No or Cancel (or an error), when nothing
 // is stored.
 bool ChooseStoreTarget(nobject* stored, const std::string& proposed, std::string* target) {
-    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-    if (!dialogs.RunStoreFetchDialog) {
+    if (!HasDialog("DB_StoreSingle")) {
         SetErrorWithChars(kErrorNotAvailableYet, "The Store dialog", "");
         return false;
     }
@@ -865,7 +865,7 @@ bool ChooseStoreTarget(nobject* stored, const std::string& proposed, std::string
     request.object = stored;
     request.names = proposed;
     if (!GetProgramSettings().GetDefaultDatabaseEntry().path.IsEmpty()) request.database = "_DEF_DB_";
-    const int button = dialogs.RunStoreFetchDialog(&request);
+    const int button = RunDialog("DB_StoreSingle", request);
     PurgeTemporaryRegistryEntries();
     if (ErrorPending() || button == kClashNo || button == kClashCancelAll) return false;
     const std::vector<std::string> names = SplitWords(request.names);
@@ -927,12 +927,13 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
     // A name the database refuses is asked again, outside programs.
     while (!done && ErrorCode() == kErrorIllegalDatabaseName && !program) {
         ClearError();
-        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-        std::string edited = path;
-        if (!dialogs.AskName || dialogs.AskName("DB_BadObjName", &edited) != 1) {
+        DatabaseNameRecord asked;
+        asked.name = path;
+        if (!HasDialog("DB_BadObjName") || RunDialog("DB_BadObjName", asked) != kDialogOk) {
             SetError(kErrorSilent);
             break;
         }
+        const std::string& edited = asked.name;
         path = database.empty() ? edited : UpperAscii(TrimmedBlanks(edited, kWhiteSpace));
         if (database.empty()) {
             // The directory and extension stay; the new stem is upper-cased.
@@ -1013,17 +1014,19 @@ bool FixFetchName(std::string* name, const std::string& database) {
         SetError(kErrorSilent);
         return false;
     }
-    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-    if (!dialogs.AskFetchName) {
+    if (!HasDialog("DB_BadFetchName")) {
         SetErrorWithChars(kErrorNotAvailableYet, "The DB_BadFetchName dialog", ("- " + fetched).c_str());
         return false;
     }
     const std::string message = fetched + " is an illegal or reserved object name.  Enter a name to be used in Ostrel.";
     bool addAlias = false;
     while (true) {
-        std::string entered = LowerAscii(proposal).substr(0, 24);
-        addAlias = false;
-        const int button = dialogs.AskFetchName(message.c_str(), &entered, &addAlias);
+        FetchNameRecord asked;
+        asked.message = message;
+        asked.name = LowerAscii(proposal).substr(0, 24);
+        const int button = RunDialog("DB_BadFetchName", asked);
+        const std::string& entered = asked.name;
+        addAlias = asked.addAlias;
         context.badNameAnswer = button;
         if (ErrorPending()) return false;
         if (button == kClashNo) {

@@ -158,5 +158,6 @@ void CopyFromDatabase(CommandProcessor& processor, const char* source, const cha
 // FetchLinkedSeries, which says what it does).
 int FetchLinkedSeries(series* target, const char* specification, int conversionWord, vstring* canonical);
 
-// Puts the handlers into their slots and the database copy into COPY.
+// Puts the handlers into their slots (RegisterDatabaseCommands gives COPY
+// its database copy).
 void RegisterStoreFetchCommands();

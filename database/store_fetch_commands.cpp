@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "command/command_processor.h"
-#include "command/commands/database_copy_access.h"
 #include "core/lists/object_list.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
@@ -20,7 +19,7 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/groups/series_list.h"
-#include "database/database_dialog_access.h"
+#include "database/database_dialog_records.h"
 #include "database/database_registry.h"
 #include "database/store_fetch.h"
 #include "workfile/links/series_link.h"
@@ -206,13 +205,12 @@ void Fetch(CommandProcessor& processor, bool update, const std::vector<std::stri
         for (const std::string& name : names) request.names += (request.names.empty() ? "" : " ") + name;
         request.database = database;
         request.search = search;
-        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-        if (!dialogs.RunStoreFetchDialog) {
+        if (!HasDialog("DB_Fetch")) {
             SetErrorWithChars(kErrorNotAvailableYet, "The Fetch dialog", "");
             PurgeTemporaryRegistryEntries();
             return;
         }
-        dialogs.RunStoreFetchDialog(&request);
+        RunDialog("DB_Fetch", request);
         names = SplitQuotedWords(request.names);
         chosenDatabase = request.database;
         search = request.search;
@@ -295,8 +293,7 @@ void StoreCommand(CommandProcessor& processor) {
             const std::string name = stored->GetNameChars();
             std::string target = wordDatabase.empty() ? folder + name : wordDatabase + "::" + name;
             if (dialogAnswer != kClashOverwriteAll) {
-                const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-                if (!dialogs.RunStoreFetchDialog) {
+                if (!HasDialog("DB_Store")) {
                     SetErrorWithChars(kErrorNotAvailableYet, "The Store dialog", "");
                     break;
                 }
@@ -305,7 +302,7 @@ void StoreCommand(CommandProcessor& processor) {
                 request.object = stored;
                 request.names = wordDatabase.empty() ? folder + name : name;
                 request.database = wordDatabase;
-                dialogAnswer = dialogs.RunStoreFetchDialog(&request);
+                dialogAnswer = RunDialog("DB_Store", request);
                 if (ErrorPending() || dialogAnswer == kClashCancelAll) break;
                 if (dialogAnswer == kClashNo) continue;
                 const std::vector<std::string> chosenNames = SplitQuotedWords(request.names);
@@ -409,7 +406,4 @@ void RegisterStoreFetchCommands() {
     RegisterCommandHandler(kHandlerStore, StoreCommand);
     RegisterCommandHandler(kHandlerFetch, FetchCommand);
     RegisterCommandHandler(kHandlerUpdateFromDatabase, UpdateCommand);
-    DatabaseCopyAccess access;
-    access.CopyFromDatabase = CopyFromDatabase;
-    RegisterDatabaseCopyAccess(access);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "command/command_startup.h"
+#include "core/files/work_io_file.h"
 #include "core/startup.h"
 #include "core/text/error_display.h"
 #include "data/data_startup.h"
@@ -11,7 +12,6 @@
 #include "matrix/matrix_startup.h"
 #include "numerics/distributions_startup.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/workfile_startup.h"
 
 #include <cstddef>

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/objects/nobject.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
@@ -20,7 +21,6 @@
 #include "graph/graph_records.h"
 #include "graph/legacy_records.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/workfile_startup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

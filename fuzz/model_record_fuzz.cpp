@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/files/record_layout.h"
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
@@ -19,8 +21,6 @@
 #include "fuzz/fuzz_startup.h"
 #include "model/model.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/workfile_startup.h"
 

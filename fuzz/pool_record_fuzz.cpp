@@ -12,7 +12,7 @@
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_record.h"
 #include "fuzz/fuzz_startup.h"
-#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
 #include "workfile/pages/page_creation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

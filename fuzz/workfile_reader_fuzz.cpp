@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
 #include "data/data_startup.h"
 #include "fuzz/fuzz_startup.h"
 #include "workfile/file/page_io.h"
 #include "workfile/file/predecessor_files.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/workfile_startup.h"
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/graph_attributes.h"
@@ -11,7 +12,6 @@
 #include "graph/legacy_records.h"
 #include "graph/record_bytes.h"
 #include "workfile/file/attribute_record_access.h"
-#include "workfile/file/work_io_file.h"
 
 using namespace graph_records;
 

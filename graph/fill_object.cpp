@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "graph/axes/observation_spacing.h"
 #include "graph/axes/scale_objects.h"
@@ -15,7 +16,6 @@
 #include "graph/graph_layer.h"
 #include "graph/graph_records.h"
 #include "graph/record_bytes.h"
-#include "workfile/file/work_io_file.h"
 
 using namespace graph_records;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/settings/graph_defaults_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -19,7 +20,6 @@
 #include "graph/record_bytes.h"
 #include "workfile/file/data_records.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 
 namespace graph_records {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
-#include "workfile/file/disk_buffer.h"
 
 struct BoxPlotOptions;
 struct ByCreateOpt;

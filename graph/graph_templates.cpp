@@ -8,6 +8,7 @@
 #include "command/command_processor.h"
 #include "command/option_lists.h"
 #include "core/files/paths.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
@@ -17,16 +18,10 @@
 #include "graph/graph.h"
 #include "platform/folders.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/helper_wf.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-GraphOptionsDialogAccess& OptionsDialogAccess() {
-    static GraphOptionsDialogAccess access;
-    return access;
-}
 
 std::string SettingsFolder() { return TemplateSettingsFolder(); }
 
@@ -76,9 +71,6 @@ void CopyMemberMaskFromDefaults(Graph* graph) {
 }
 
 }  // namespace
-
-void RegisterGraphOptionsDialogAccess(const GraphOptionsDialogAccess& access) { OptionsDialogAccess() = access; }
-const GraphOptionsDialogAccess& GetGraphOptionsDialogAccess() { return OptionsDialogAccess(); }
 
 const std::vector<std::string>& GraphTemplateNames() {
     static const std::vector<std::string> names{"Global Defaults", "Ostrel6_Gray", "Ostrel6_Yellow", "Ostrel5",
@@ -148,11 +140,15 @@ void WriteBuiltInTemplateFiles() {
 int Graph::ShowOptionsDialog(int page) { return ShowOptionsDialog(nullptr, page); }
 
 int Graph::ShowOptionsDialog(TBaseWindow* owner, int requestCode) {
-    if (!OptionsDialogAccess().RunOptionsDialog) {
+    if (!HasDialog("Graph Options")) {
         SetErrorWithChars(kErrorNotAvailableYet, "The graph options dialog", "");
         return 0;
     }
-    return OptionsDialogAccess().RunOptionsDialog(this, owner, requestCode);
+    GraphOptionsSheetRecord record;
+    record.graph = this;
+    record.owner = owner;
+    record.requestCode = requestCode;
+    return RunSheet("Graph Options", record) == kDialogOk ? 1 : 0;
 }
 
 int Graph::ExecuteTemplateProc(const vstring& name, const OptionList& options) {

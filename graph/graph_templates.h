@@ -1,8 +1,10 @@
-// Graph templates: the reserved names, the built-in template files of the settings folder, and the hook of the graph options dialog.
+// Graph templates: the reserved names, the built-in template files of the settings folder, and the records of the graph options and sort order dialogs.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "core/objects/dialog_host.h"
 
 class Graph;
 class TBaseWindow;
@@ -39,17 +41,22 @@ std::string TemplateFilePath(const std::string& name, bool legacyExtension);
 // a template that cannot be written is looked up as a page graph instead.
 void WriteBuiltInTemplateFiles();
 
-// The graph options sheet, which the window kit provides. Without a
-// provider the dialog is "not available yet".
-struct GraphOptionsDialogAccess {
-    // Runs the sheet over the graph, over `owner` (null: the command
-    // window), opened at the page of the request code (-1 the default, 15
-    // the templates); 1 when it ended with OK, 0 otherwise.
-    int (*RunOptionsDialog)(Graph* graph, TBaseWindow* owner, int requestCode) = nullptr;
-    // The sort order dialog over the graph: fills the three keys (-1 the
-    // observation labels, n series n) and orders (0 ascending, 1
-    // descending); 1 on OK, 0 when the user cancelled.
-    int (*RunSortDialog)(Graph* graph, int keys[3], int orders[3]) = nullptr;
+// The records of the dialogs the graphs run through the dialog host.
+// Without the window kit either dialog is "not available yet".
+//
+// The graph options sheet ("Graph Options") over the graph, over `owner`
+// (null: the command window), opened at the page of the request code (-1
+// the default, 15 the templates).
+struct GraphOptionsSheetRecord : DialogRecord {
+    Graph* graph = nullptr;
+    TBaseWindow* owner = nullptr;
+    int requestCode = -1;
 };
-void RegisterGraphOptionsDialogAccess(const GraphOptionsDialogAccess& access);
-const GraphOptionsDialogAccess& GetGraphOptionsDialogAccess();
+// The sort order dialog ("GROUP_SORT") over the graph: OK fills the three
+// keys (-1 the observation labels, n series n) and orders (0 ascending, 1
+// descending).
+struct GraphSortRecord : DialogRecord {
+    Graph* graph = nullptr;
+    int keys[3] = {-1, -1, -1};
+    int orders[3] = {0, 0, 0};
+};

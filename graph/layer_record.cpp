@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
@@ -14,7 +15,6 @@
 #include "graph/layers/line_layer.h"
 #include "graph/record_bytes.h"
 #include "workfile/file/data_records.h"
-#include "workfile/file/work_io_file.h"
 
 using namespace graph_records;
 

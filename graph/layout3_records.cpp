@@ -16,6 +16,7 @@
 #include <immintrin.h>
 #endif
 
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -25,7 +26,6 @@
 #include "graph/graph_units.h"
 #include "graph/legacy_records.h"
 #include "graph/record_bytes.h"
-#include "workfile/file/work_io_file.h"
 
 using namespace graph_records;
 

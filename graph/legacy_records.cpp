@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -17,7 +18,6 @@
 #include "graph/layers/box_plot_layer.h"
 #include "graph/record_bytes.h"
 #include "graph/stat_layer_records.h"
-#include "workfile/file/work_io_file.h"
 
 using namespace graph_records;
 

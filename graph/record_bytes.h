@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "workfile/file/disk_buffer.h"
-#include "workfile/file/record_layout.h"
+#include "core/files/disk_buffer.h"
+#include "core/files/record_layout.h"
 
 struct GraphFont;
 

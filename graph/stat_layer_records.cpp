@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/record_bytes.h"
-#include "workfile/file/work_io_file.h"
 
 using namespace graph_records;
 

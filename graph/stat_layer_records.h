@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "workfile/file/disk_buffer.h"
+#include "core/files/disk_buffer.h"
 
 // One statistical layer option (records 87 to 99): its fields in record
 // order as little-endian bytes, the confidence-level vector record of a

@@ -1,11 +1,11 @@
 // Record 27: the bin-edge scale of a histogram, stored with the graph it labels.
 #include <cmath>
 
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "graph/graph_records.h"
 #include "graph/kinds/hist_graph.h"
 #include "graph/record_bytes.h"
-#include "workfile/file/work_io_file.h"
 
 using graph_records::RecordBytes;
 

@@ -14,7 +14,7 @@
 #include <ctime>
 #include <memory>
 
-#include "command/commands/object_routing.h"
+#include "command/commands/command_window_access.h"
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/modification_stamp.h"
@@ -28,7 +28,7 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "data/valmaps/valmap.h"
-#include "import/dataset_dialog_access.h"
+#include "import/dataset_dialog_records.h"
 #include "platform/text_encoding.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
@@ -88,15 +88,24 @@ nobject* StoreUnderReadName(workfile* page, const std::string& wanted, const cha
 
 void ShowStatus(const std::string& text) { ShowStatusText(text.c_str()); }
 
-DatasetDialogAccess dialogAccess;
-
 // A read from the command window runs the dialogs the kit provides.
-bool Interactive() { return !IsProgramRunning() && dialogAccess.RunReadSheet && dialogAccess.RunTableDialog; }
+bool Interactive() {
+    return !IsProgramRunning() && HasDialog("Table read specification") && HasDialog("DST_READTABLE");
+}
+
+// The read sheet over the table: false on Cancel, else true with
+// *mapChoice the map choice the sheet ended with.
+bool RunReadSheet(Dataset_r& dataset, Datatable_r& table, int* mapChoice) {
+    DatasetReadSheetRecord record;
+    record.dataset = &dataset;
+    record.table = &table;
+    record.mapChoice = *mapChoice;
+    if (RunSheet("Table read specification", record) != kDialogOk) return false;
+    *mapChoice = record.mapChoice;
+    return true;
+}
 
 }  // namespace
-
-void RegisterDatasetDialogAccess(const DatasetDialogAccess& access) { dialogAccess = access; }
-const DatasetDialogAccess& GetDatasetDialogAccess() { return dialogAccess; }
 
 // --- pattern rule ----------------------------------------------------------------------
 
@@ -436,13 +445,15 @@ void Dataset_r::ChooseReadTable() {
     // an option string runs the read wizard, before the one-table rule: the
     // library reports a text file as one table.
     if (choose && (own == kDsFormatText || own == kDsFormatHtml || own == kDsFormatExcel || own == kDsFormatExcelXml) &&
-        dialogAccess.RunReadWizard) {
-        std::string options;
-        if (!dialogAccess.RunReadWizard(handle, own, &options)) {
+        HasDialog("ASCII Read")) {
+        TextReadWizardRecord wizard;
+        wizard.dataset = handle;
+        wizard.format = own;
+        if (RunSheet("ASCII Read", wizard) != kDialogOk) {
             if (!ErrorPending()) SetError(kErrorSilent);
             return;
         }
-        spec.table.AssignFromChars(options.c_str());
+        spec.table.AssignFromChars(wizard.options.c_str());
         return;
     }
     const uint32_t flags = FormatFlags();
@@ -463,13 +474,15 @@ void Dataset_r::ChooseReadTable() {
         // binary page needs an explicit format, which the library does not
         // read.
         if (own >= kDsFormatText && own <= kDsFormatExcelXml) return;
-        std::string chosen;
-        if (!dialogAccess.RunTableDialog(*this, 1, spec.table.c_str(), &chosen)) {
+        DatasetTableRecord chosen;
+        chosen.dataset = this;
+        chosen.table = spec.table.c_str();
+        if (RunDialog("DST_READTABLE", chosen) != kDialogOk) {
             if (!ErrorPending()) SetError(kErrorSilent);
             ShowStatus("");
             return;
         }
-        spec.table.AssignFromChars(chosen.c_str());
+        spec.table.AssignFromChars(chosen.table.c_str());
     }
 }
 
@@ -487,7 +500,7 @@ void Dataset_r::BuildSelectQuery() {
         table.MarkColumnsByName("*", "", 1);
         int choice = spec.mapChoice;
         if (ErrorPending()) return;
-        if (!dialogAccess.RunReadSheet(*this, table, &choice)) {
+        if (!RunReadSheet(*this, table, &choice)) {
             if (!ErrorPending()) SetError(kErrorSilent);
             return;
         }
@@ -528,7 +541,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
         if (!spec.dropMapList.IsEmpty()) MarkTablesByName("", spec.dropMapList.c_str(), 2);
         int choice = spec.mapChoice;
         if (ErrorPending()) return nullptr;
-        if (!dialogAccess.RunReadSheet(*this, table, &choice)) {
+        if (!RunReadSheet(*this, table, &choice)) {
             if (!ErrorPending()) SetError(kErrorSilent);
             return nullptr;
         }
@@ -656,7 +669,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     // Someone at the screen sees the new series at once, as a group in a
     // window of its own; the window keeps the untitled group, and without a
     // window it goes.
-    const ObjectRoutingWindowAccess& windows = GetObjectRoutingWindowAccess();
+    const CommandWindowAccess& windows = GetCommandWindowAccess();
     if (!IsProgramRunning() && windows.ShowObjectWindow && !madeSeries.empty()) {
         ShowStatus("Making window...");
         auto group = std::make_unique<series_list>(static_cast<int>(madeSeries.size()));

@@ -27,7 +27,7 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "data/valmaps/valmap.h"
-#include "import/dataset_dialog_access.h"
+#include "import/dataset_dialog_records.h"
 #include "import/dataset_read.h"
 #include "platform/text_encoding.h"
 #include "workfile/pages/workfile.h"
@@ -336,9 +336,8 @@ void WriteWorkfileToDataset(const char* text, const vstring* options) {
     spec.CheckWritePath();
     if (ErrorPending()) return;
     const bool interactive = !IsProgramRunning();
-    const DatasetDialogAccess& dialogs = GetDatasetDialogAccess();
     // The dialogs run from the command window when the kit provides them.
-    const bool withDialogs = interactive && dialogs.RunWriteSheet && dialogs.RunTableDialog;
+    const bool withDialogs = interactive && HasDialog("Write specification") && HasDialog("DST_WRITETABLE");
 
     Dataset_w dataset(spec);
     dataset.interactive = interactive;
@@ -372,13 +371,15 @@ void WriteWorkfileToDataset(const char* text, const vstring* options) {
         if (own >= kDsFormatText && own <= kDsFormatExcelXml) {
             tableText.clear();
         } else {
-            std::string chosen;
-            if (!dialogs.RunTableDialog(dataset, 0, tableText.c_str(), &chosen)) {
+            DatasetTableRecord chosen;
+            chosen.dataset = &dataset;
+            chosen.table = tableText;
+            if (RunDialog("DST_WRITETABLE", chosen) != kDialogOk) {
                 if (!ErrorPending()) SetError(kErrorSilent);
                 ShowStatusText("");
                 return;
             }
-            tableText = chosen;
+            tableText = chosen.table;
         }
     } else {
         std::string trimmed = tableText;
@@ -431,7 +432,10 @@ void WriteWorkfileToDataset(const char* text, const vstring* options) {
                                                      spec.keepMapList.IsEmpty() ? "*" : spec.keepMapList.c_str(),
                                                      spec.dropMapList.c_str(), 0));
         }
-        if (!dialogs.RunWriteSheet(items, spec)) {
+        DatasetWriteSheetRecord sheet;
+        sheet.items = &items;
+        sheet.spec = &spec;
+        if (RunSheet("Write specification", sheet) != kDialogOk) {
             if (!ErrorPending()) SetError(kErrorSilent);
             return;
         }

@@ -20,7 +20,7 @@
 #include "core/objects/text_object.h"
 #include "data/samples/sample.h"
 #include "import/foreign_target.h"
-#include "output/commands/output_window_access.h"
+#include "output/output_front_end_access.h"
 #include "workfile/pages/workfile.h"
 
 void FFsample::BuildMaps() {
@@ -341,7 +341,7 @@ void ForeignFile::ReadAll() {
     // The report outlives the transfer as an ordinary text window.
     if (report_) {
         SavedError keep;
-        const OutputWindowAccess& windows = GetOutputWindowAccess();
+        const OutputFrontEndAccess& windows = GetOutputFrontEndAccess();
         if (windows.ShowObjectView) {
             TextObject* text = report_.release();
             windows.ShowObjectView(text, text);

@@ -21,14 +21,23 @@
 #include "import/ascii_file.h"
 #include "import/excel5_file.h"
 #include "import/excel_file.h"
-#include "import/foreign_dialog_access.h"
+#include "import/foreign_dialog_records.h"
 #include "import/foreign_target.h"
 #include "import/lotus_file.h"
 #include "matrix/objects/matrix_objects.h"
 
 namespace {
 
-ForeignDialogAccess dialogAccess;
+// The template of a transfer's dialog: the text import dialog of a text
+// READ, else the import/export dialog, each in the form of the target's
+// kind.
+const char* ForeignDialogName(const ForeignFileOptions& options, bool text) {
+    if (text)
+        return options.TargetIsPool()    ? "IO_AsciiImportPanel"
+               : options.TargetIsGroup() ? "IO_AsciiImport"
+                                         : "IO_AsciiImportMatrix";
+    return options.TargetIsPool() ? "IO_POOL" : options.TargetIsGroup() ? "IO_SERIES" : "IO_MATRIX";
+}
 
 // The first word of the arguments (double quotes keep blanks inside it)
 // and the rest, trimmed.
@@ -178,14 +187,16 @@ void Transfer(int targetType, int write, const char* optionText, const char* arg
     // The command said enough when it named the file and the options
     // hold; otherwise the dialog asks until they do.
     if (!pathGiven || !target->ValidateForeignOptions(options, true)) {
-        if (!CanShowDialog() || !dialogAccess.RunImportExportDialog || !dialogAccess.RunAsciiImportDialog) {
+        if (!CanShowDialog() || !HasDialog(ForeignDialogName(options, !options.spreadsheet && !options.write))) {
             SetError(kErrorIncompleteInBatch);
             return;
         }
         for (;;) {
             target->SetForeignDefaults(options);
             const bool text = !options.spreadsheet && !options.write;
-            const int ok = text ? dialogAccess.RunAsciiImportDialog(options) : dialogAccess.RunImportExportDialog(options);
+            ForeignFileDialogRecord record;
+            record.options = &options;
+            const bool ok = RunDialog(ForeignDialogName(options, text), record) == kDialogOk;
             if (!ok || ErrorPending()) return;
             ShowStatusText("");
             if (target->ValidateForeignOptions(options, true)) break;
@@ -214,9 +225,6 @@ void Transfer(int targetType, int write, const char* optionText, const char* arg
 }
 
 }  // namespace
-
-void RegisterForeignDialogAccess(const ForeignDialogAccess& access) { dialogAccess = access; }
-const ForeignDialogAccess& GetForeignDialogAccess() { return dialogAccess; }
 
 void ForeignImportExport(nvMatrix& target, int write, const char* options, const char* arguments) {
     if (ErrorPending()) return;

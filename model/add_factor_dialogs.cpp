@@ -38,9 +38,8 @@ std::string Model::SampleTextForDialogs() {
 }
 
 void Model::AddFactorAssignDialog() {
-    const auto run = GetModelDialogAccess().RunAddAssignDialog;
     AddAssignRecord record;
-    if (!run || !run(record)) return;
+    if (RunDialog("MOD_GLOBALAFASSIGN", record) != kDialogOk) return;
     const std::vector<ModSeries*> selected = SelectAddFactorEquations("@ALL", false);
     if (!ErrorPending()) {
         const int mode = record.none ? 2 : record.variableShift ? 1 : 0;
@@ -50,14 +49,13 @@ void Model::AddFactorAssignDialog() {
 }
 
 void Model::AddFactorSetDialog() {
-    const auto run = GetModelDialogAccess().RunAddSetDialog;
-    if (!run) return;
+    if (!HasDialog("MOD_GLOBALAFSET")) return;
     AddSetRecord record;
     if (const Scenario* active = scenarios.active) {
         record.scenario = active->name;
         record.noOverrides = active->overrides.find_first_not_of(' ') == std::string::npos ? 1 : 0;
     }
-    if (!run(record)) return;
+    if (RunDialog("MOD_GLOBALAFSET", record) != kDialogOk) return;
     const std::vector<ModSeries*> selected = SelectAddFactorEquations("@ALL", true);
     if (!ErrorPending()) {
         const int kind = record.noResidualActives ? 3 : record.equalBaseline ? 2 : record.noResidualActuals ? 1 : 0;
@@ -75,9 +73,8 @@ void Model::AddFactorOverridesDialog() {
         ShowAndClearError();
         return;
     }
-    const auto run = GetModelDialogAccess().RunAddOverrideDialog;
     AddOverrideRecord record;
-    if (!run || !run(record)) return;
+    if (RunDialog("MOD_GLOBALAFOVERRIDE", record) != kDialogOk) return;
     const bool on = record.overrideNone == 0;
     std::vector<ModSeries*> factors;
     for (const auto& entry : entries)
@@ -100,8 +97,7 @@ void Model::AddFactorOverridesDialog() {
 
 void Model::InitAddFactorDialog(ModEquation& equation) {
     ModSeries* factor = equation.addFactor;
-    const auto run = GetModelDialogAccess().RunAddInitDialog;
-    if (!factor || !run) return;
+    if (!factor || !HasDialog("Mod_FactorInit")) return;
     series* target = factor->FindSlotSeries(kSlotActive, true, true);
     if (ErrorPending() || !target) return;
     AddInitRecord record;
@@ -113,7 +109,7 @@ void Model::InitAddFactorDialog(ModEquation& equation) {
     record.factorName = target->GetNameChars();
     record.baselineAllowed = (factor->overrideBits & 1) != 0 ? 1 : 0;
     factor->ClearSlots();
-    if (!run(record)) return;
+    if (RunDialog("Mod_FactorInit", record) != kDialogOk) return;
     const std::string text = record.sampleText.empty() ? std::string("@All") : record.sampleText;
     sample window(GetCurrentPage(), text.c_str());
     if (ErrorPending()) return;
@@ -134,14 +130,13 @@ void Model::InitAddFactorDialog(ModEquation& equation) {
 }
 
 void Model::RunControlDialog(ModSeries* variable) {
-    const auto run = GetModelDialogAccess().RunLeverSearchDialog;
-    if (ErrorPending() || !run || !EnsureCompiled()) return;
+    if (ErrorPending() || !HasDialog("Mod_LeverSearch") || !EnsureCompiled()) return;
     LeverSearchRecord record;
     if (variable) (variable->kind == kModEndogenous ? record.target : record.control) = variable->name;
     record.trajectory = record.target;
     record.sampleText = SampleTextForDialogs();
     if (record.sampleText.empty()) record.sampleText = "@ALL";
-    if (!run(record)) return;
+    if (RunDialog("Mod_LeverSearch", record) != kDialogOk) return;
     const std::string control = UpperAscii(TrimmedBlanks(record.control));
     const std::string target = UpperAscii(TrimmedBlanks(record.target));
     const std::string trajectory = TrimmedBlanks(record.trajectory);

@@ -15,7 +15,7 @@
 #include "data/series/series.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/solvers/rpn_solver.h"
-#include "model/model_dialogs.h"
+#include "model/model_window_access.h"
 
 int IsModelLinkType(int typeCode) {
     return typeCode == 3 || typeCode == 8 || typeCode == 9 || typeCode == 10 || typeCode == 12 ? 1 : 0;
@@ -121,8 +121,8 @@ ModSeries* Model::FindVariable(const std::string& name) const {
 
 int Model::CommitSourceEdits(bool ask) {
     if (ErrorPending()) return 1;
-    const ModelDialogAccess& dialogs = GetModelDialogAccess();
-    return dialogs.CommitSourceEdits ? dialogs.CommitSourceEdits(*this, ask) : 1;
+    const ModelWindowAccess& windows = GetModelWindowAccess();
+    return windows.CommitSourceEdits ? windows.CommitSourceEdits(*this, ask) : 1;
 }
 
 void Model::TakeEditedSource(const std::string& text) {

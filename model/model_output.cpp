@@ -18,6 +18,7 @@
 #include "data/series/series_display.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"
+#include "model/model_window_access.h"
 #include "workfile/pages/workfile.h"
 
 void ModOutputRequest::ParseCommand(const Model& model, const std::string& argument, const OptionList& options) {
@@ -282,10 +283,12 @@ void Model::ProcMakeGroup(const std::string& argument, const OptionList& list) {
 
 std::string Model::SelectSeriesNames(bool existingOnly) {
     if (ErrorPending()) return {};
-    const ModelDialogAccess& dialogs = GetModelDialogAccess();
-    if (!dialogs.RunSeriesSelectDialog || !EnsureCompiled()) return {};
+    if (!HasDialog("MOD_SER_SELECT") || !EnsureCompiled()) return {};
     seriesSelection.mode = kOutputModeSelection;
-    if (dialogs.RunSeriesSelectDialog(*this, seriesSelection) != 1 || ErrorPending()) return {};
+    SeriesSelectRecord asked;
+    asked.model = this;
+    asked.request = &seriesSelection;
+    if (RunDialog("MOD_SER_SELECT", asked) != kDialogOk || ErrorPending()) return {};
     const ModOutputRequest& request = seriesSelection;
     const std::vector<ModSeries*> chosen = request.SelectVariables(*this);
     if (ErrorPending()) return {};
@@ -353,6 +356,6 @@ void Model::SelectSeriesInWorkfile() {
         ShowError();
         return;
     }
-    const ModelDialogAccess& dialogs = GetModelDialogAccess();
-    if (dialogs.SelectInWorkfileWindow) dialogs.SelectInWorkfileWindow(names);
+    const ModelWindowAccess& windows = GetModelWindowAccess();
+    if (windows.SelectInWorkfileWindow) windows.SelectInWorkfileWindow(names);
 }

@@ -56,12 +56,14 @@ ModOutputRequest Model::OutputRequestForDialog(int purpose, const std::vector<Mo
 }
 
 nobject* Model::OutputDialog(int purpose, const std::vector<ModSeries*>& selected) {
-    const auto run = GetModelDialogAccess().RunOutputDialog;
-    if (ErrorPending() || !run || purpose < 0 || purpose > 2) return nullptr;
+    if (ErrorPending() || purpose < 0 || purpose > 2 || !HasDialog(kTemplates[purpose])) return nullptr;
     if (purpose == kOutputPurposeOpen && selected.empty()) return nullptr;
     if (!EnsureCompiled()) return nullptr;
     ModOutputRequest request = OutputRequestForDialog(purpose, selected);
-    if (run(*this, request, kTemplates[purpose]) != 1 || ErrorPending()) return nullptr;
+    OutputDialogRecord asked;
+    asked.model = this;
+    asked.request = &request;
+    if (RunDialog(kTemplates[purpose], asked) != kDialogOk || ErrorPending()) return nullptr;
     request.Normalise(purpose == kOutputPurposeGraph);
     // The scenarios chosen in the dialog become the model's.
     Scenario* active = scenarios.At(request.activePosition);

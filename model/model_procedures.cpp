@@ -22,6 +22,7 @@
 #include "data/groups/series_list.h"
 #include "graph/graph.h"
 #include "model/model_dialogs.h"
+#include "model/model_window_access.h"
 #include "model/model.h"
 #include "output/table/table.h"
 #include "output/views/spread_sheet.h"
@@ -191,7 +192,7 @@ viewObject* Model::BuildView(int code, int* madeCode) {
         case kModelViewMakeGraphDialog: {
             const int purpose = code == kModelViewMakeGroupDialog ? kOutputPurposeGroup : kOutputPurposeGraph;
             nobject* made = OutputDialog(purpose, {});
-            const auto open = GetModelDialogAccess().OpenObjectWindow;
+            const auto open = GetModelWindowAccess().OpenObjectWindow;
             if (made && open && !ErrorPending()) open(made);
             else if (made && !made->HasName()) delete made;
             return nullptr;

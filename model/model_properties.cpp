@@ -23,13 +23,15 @@ void Model::SetOverridden(const std::string& name, bool on) {
 }
 
 int ModSeries::ShowExogenousProperties() {
-    const auto run = GetModelDialogAccess().RunExogenousSheet;
-    if (!run || !model) return 0;
+    if (!HasDialog("Properties") || !model) return 0;
     Scenario* scenario = model->scenarios.active;
     const int savedBits = overrideBits;
     const std::string savedError = exogenousStandardError;
     const std::string savedOverrides = scenario ? scenario->overrides : std::string();
-    const int button = run(*model, *this);
+    ExogenousSheetRecord sheet;
+    sheet.model = model;
+    sheet.variable = this;
+    const int button = RunSheet("Properties", sheet) == kDialogOk ? 1 : 0;
     if (button != 1) {
         // The scenario's list goes back with the bit, so the two agree.
         if (scenario) scenario->overrides = savedOverrides;
@@ -133,8 +135,7 @@ bool Model::SetExcluded(const std::string& name, const std::string& sampleText, 
 }
 
 int Model::ShowEquationProperties(ModEquation& equation, int startPage, ModNode* entry) {
-    const auto run = GetModelDialogAccess().RunEquationSheet;
-    if (!run) return 0;
+    if (!HasDialog("Properties")) return 0;
     // What Cancel puts back.
     Scenario* scenario = scenarios.active;
     const std::string excludes = scenario ? scenario->excludes : "", overrides = scenario ? scenario->overrides : "";
@@ -161,7 +162,9 @@ int Model::ShowEquationProperties(ModEquation& equation, int startPage, ModNode*
         for (size_t i = 0; i < entry->equations.size(); ++i)
             if (entry->equations[i].get() == &equation) state.current = &equation, state.position = static_cast<int>(i);
     state.startPage = startPage;
-    const int button = run(state);
+    EquationSheetRecord sheet;
+    sheet.state = &state;
+    const int button = RunSheet("Properties", sheet) == kDialogOk ? 1 : 0;
     if (!state.changed) return button;
     if (button != 1) {
         SavedError set;

@@ -23,14 +23,14 @@
 #include <cstring>
 #include <memory>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/record_layout.h"
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "model/model.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

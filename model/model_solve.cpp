@@ -24,7 +24,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "expr/solvers/rpn_solver.h"
 #include "model/model.h"
-#include "model/model_dialogs.h"
+#include "model/model_window_access.h"
 #include "model/stochastic_run.h"
 #include "workfile/pages/workfile.h"
 
@@ -602,7 +602,7 @@ void Model::Solve() {
     // it is shown once the log is complete).
     if (logged && HasOpenWindow()) {
         if (ObjectHeader* header = Header()) header->lastViewCode = kModelViewMessages;
-        if (const auto show = GetModelDialogAccess().ShowViewInWindow) show(*this, kModelViewMessages);
+        if (const auto show = GetModelWindowAccess().ShowViewInWindow) show(*this, kModelViewMessages);
     }
 }
 

@@ -82,15 +82,7 @@ std::string SubstitutedText(const std::string& text, const std::vector<double>& 
     return result;
 }
 
-ModelDialogAccess& DialogAccess() {
-    static ModelDialogAccess* access = new ModelDialogAccess;
-    return *access;
-}
-
 }  // namespace
-
-void RegisterModelDialogAccess(const ModelDialogAccess& access) { DialogAccess() = access; }
-const ModelDialogAccess& GetModelDialogAccess() { return DialogAccess(); }
 
 bool EditNameList(const std::string& entry, std::string& list, bool removeOnly) {
     int balance = 0;
@@ -227,12 +219,12 @@ void Model::Merge(const std::string& name, const OptionList& list) {
     if (target.empty()) {
         // Without a name the merge dialog asks for one, where a dialog may
         // be shown; the database files it lists are not offered.
-        if (!CanShowDialog() || !DialogAccess().RunMergeDialog) {
+        if (!CanShowDialog() || !HasDialog("Mod_Merge")) {
             SetErrorWithChars(kErrorIncompleteInBatch, "MERGE", "");
             return;
         }
         ModelMergeRecord record;
-        if (DialogAccess().RunMergeDialog(record) != 1) return;
+        if (RunDialog("Mod_Merge", record) != kDialogOk) return;
         target = TrimmedBlanks(record.name);
         if (target.empty() || (record.source != kMergeFromObject && record.source != kMergeFromTextFile)) return;
         fromFile = record.source == kMergeFromTextFile;

@@ -159,14 +159,18 @@ bool SolvePageData::ToSpec(ModelSolveSpec& spec) const {
 
 int Model::RunSolveSheet(int mode, bool solve) {
     if (ErrorPending()) return 0;
-    const ModelDialogAccess& dialogs = GetModelDialogAccess();
-    if (!dialogs.RunSolveSheet) return 0;
+    const char* sheetName = solve ? "Model Solution" : "Scenario Specification";
+    if (!HasDialog(sheetName)) return 0;
     // The pages edit the scenarios in place: Cancel gives them back.
     ScenarioList saved(false);
     scenarios.CopyTo(saved);
     SolvePageData data;
     data.FromSpec(options);
-    if (dialogs.RunSolveSheet(*this, data, mode, solve) != 1) {
+    SolveSheetRecord sheet;
+    sheet.model = this;
+    sheet.data = &data;
+    sheet.mode = mode;
+    if (RunSheet(sheetName, sheet) != kDialogOk) {
         saved.CopyTo(scenarios);
         return 0;
     }

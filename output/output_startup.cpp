@@ -1,7 +1,9 @@
 // The output library's registrations.
 #include "output/output_startup.h"
 
+#include "command/command_output_access.h"
 #include "command/command_processor.h"
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
 #include "core/text/current_error.h"
 #include "data/series/series_view_access.h"
@@ -17,7 +19,6 @@
 #include "output/table/table_statements.h"
 #include "output/table/valmap_tables.h"
 #include "output/table/workbook_stats_table.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
 
 namespace {
@@ -35,8 +36,6 @@ void StartOutput() {
     RegisterRecordTypeReader(kRecordTableOld, ReadTableRecord);
     RegisterRecordTypeReader(kRecordTable, ReadTableRecord);
     RegisterTableStatements();
-    RegisterTableFromText();
-    RegisterTableStatementProvider();
     RegisterCommandHandler(kHandlerSetOutput, SetOutputCommand);
     RegisterCommandHandler(kHandlerFreeze, FreezeCommand);
     RegisterCommandHandler(kHandlerShow, ShowCommand);
@@ -44,9 +43,12 @@ void StartOutput() {
     RegisterCommandHandler(kHandlerEdit, EditCommand);
     RegisterViewCommandRoutes();
     RegisterWorkbookStatisticsView();
-    CommandEchoAccess echo;
-    echo.EchoCommandLine = EchoRedirectedCommandLine;
-    RegisterCommandEchoAccess(echo);
+    CommandOutputAccess commandOutput;
+    commandOutput.EchoCommandLine = EchoRedirectedCommandLine;
+    FillFreezeAndPrintSteps(commandOutput);
+    FillTableFromTextServices(commandOutput);
+    FillTableStatementServices(commandOutput);
+    RegisterCommandOutputAccess(commandOutput);
     SeriesViewAccess seriesViews;
     seriesViews.MakeSpreadsheet = [](series* shown) -> viewObject* { return MakeSeriesSpreadsheet(shown); };
     seriesViews.MakeGroupSpreadsheet = [](series_list* shown) -> viewObject* { return MakeGroupSpreadsheet(shown); };

@@ -16,7 +16,7 @@
 #include "output/table/dense_table.h"
 #include "seasonal/adjustment_sample.h"
 #include "seasonal/moving_average_adjustment.h"
-#include "seasonal/seas_dialog_access.h"
+#include "seasonal/seas_dialog_records.h"
 #include "seasonal/seas_options.h"
 #include "seasonal/tramo/tramo_seats.h"
 #include "seasonal/x11_adjuster.h"
@@ -45,7 +45,8 @@ bool AskSeasDialog(SeasOptions* parsed, bool monthly, vstring* adjustedName, vst
     record.tradingNever = parsed->tradingDay == 0;
     record.tradingAlways = parsed->tradingDay == 1;
     record.tradingIfSignificant = parsed->tradingDay == 2;
-    if (!GetSeasDialogAccess().RunSeasDialog(record, parsed->census, monthly)) return false;
+    record.monthly = monthly;
+    if (RunDialog(parsed->census ? "X11_SEAS" : "X00_SEAS", record) != kDialogOk) return false;
     parsed->census = record.x11Multiplicative || record.x11Additive;
     parsed->additive = record.x11Additive || record.movingAdditive;
     parsed->slidingSpans = record.slidingSpans != 0;
@@ -67,7 +68,7 @@ viewObject* RunSeasOrX11(series& source, bool census, const OptionList& options,
     ParseSeasArguments(arguments, source, &adjustedName, &factorName);
     SeasOptions parsed = ParseSeasOptions(options);
     if (census) parsed.census = true;
-    if (!parsed.methodGiven && CanShowDialog() && GetSeasDialogAccess().RunSeasDialog &&
+    if (!parsed.methodGiven && CanShowDialog() && HasDialog(parsed.census ? "X11_SEAS" : "X00_SEAS") &&
         !AskSeasDialog(&parsed, range.periodsPerYear == 12, &adjustedName, &factorName, source))
         return nullptr;
     series* adjusted = OutputSeriesNamed(source, adjustedName);

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "command/commands/object_routing.h"
+#include "command/commands/command_window_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
@@ -351,7 +351,7 @@ void ShowProgramMessages(TextObject* text) {
     if (!text) return;
     {
         SavedError aside;
-        const ObjectRoutingWindowAccess& windows = GetObjectRoutingWindowAccess();
+        const CommandWindowAccess& windows = GetCommandWindowAccess();
         if (windows.ShowObjectWindow && windows.ShowObjectWindow(text, nullptr, 1)) return;
     }
     delete text;

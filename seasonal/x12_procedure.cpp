@@ -36,8 +36,7 @@ viewObject* RunX12Procedure(series& source, const OptionList& optionWords, const
     // Option words start every field from the full reset; without any, where
     // the sheet can show, the record keeps the previous run's choices so
     // that the sheet opens with them.
-    const X12SheetAccess& sheet = GetX12SheetAccess();
-    const bool sheetCanShow = CanShowDialog() && sheet.RunX12OptionsSheet;
+    const bool sheetCanShow = CanShowDialog() && HasDialog("X12 Options");
     const bool anyWords = optionWords.count > 0 && !optionWords.items[0].IsEmpty();
     if (anyWords || !sheetCanShow) options.ParseOptions(&optionWords);
     if (ErrorPending()) {
@@ -50,19 +49,19 @@ viewObject* RunX12Procedure(series& source, const OptionList& optionWords, const
             options.ReleaseArimaSample();
             return nullptr;
         }
-        X12SheetSample shown;
-        shown.periodsPerYear = range.periodsPerYear;
-        shown.firstYear = range.YearOf(range.first);
-        shown.firstPeriod = range.PeriodOf(range.first);
-        shown.lastYear = range.YearOf(range.last);
-        shown.lastPeriod = range.PeriodOf(range.last);
-        X12DialogRecord record;
-        ToDialogRecord(options, record, &source, range.page, range.periodsPerYear == 4, PathIn(programs, ""));
-        if (sheet.RunX12OptionsSheet(record, options, shown) != 1) {
+        X12OptionsSheetRecord sheet;
+        sheet.options = &options;
+        sheet.range.periodsPerYear = range.periodsPerYear;
+        sheet.range.firstYear = range.YearOf(range.first);
+        sheet.range.firstPeriod = range.PeriodOf(range.first);
+        sheet.range.lastYear = range.YearOf(range.last);
+        sheet.range.lastPeriod = range.PeriodOf(range.last);
+        ToDialogRecord(options, sheet.fields, &source, range.page, range.periodsPerYear == 4, PathIn(programs, ""));
+        if (RunSheet("X12 Options", sheet) != kDialogOk) {
             options.ReleaseArimaSample();
             return nullptr;
         }
-        FromDialogRecord(options, record, &source, range.page);
+        FromDialogRecord(options, sheet.fields, &source, range.page);
     }
     options.Validate(source, *range.page);
     std::unique_ptr<series_list> outputs(options.MakeOutputList(source.GetNameText().c_str()));

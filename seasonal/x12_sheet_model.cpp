@@ -27,15 +27,7 @@ std::string Get(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 
-X12SheetAccess& SheetSlot() {
-    static X12SheetAccess access;
-    return access;
-}
-
 }  // namespace
-
-void RegisterX12SheetAccess(const X12SheetAccess& access) { SheetSlot() = access; }
-const X12SheetAccess& GetX12SheetAccess() { return SheetSlot(); }
 
 void ToDialogRecord(X12Options& options, X12DialogRecord& r, const void* source, const void* page, bool quarterly,
                     const std::string& programDirectory) {

@@ -1,9 +1,12 @@
 // The logic of the "X12 Options" sheet without its windows: the flat dialog
 // record, its copies from and to X12Options with the regressor texts they
-// build, and the outlier date dialog's checks and entry texts.
+// build, the outlier date dialog's checks and entry texts, and the record
+// the procedure runs the sheet over through the dialog host.
 #pragma once
 
 #include <string>
+
+#include "core/objects/dialog_host.h"
 
 class X12Options;
 
@@ -62,11 +65,11 @@ struct X12SheetSample {
     int lastYear = 0, lastPeriod = 1;
 };
 
-// The sheet, which the window kit provides: "X12 Options" over the record,
-// its outlier lists edited in the options directly; 1 OK, 2 Cancel.
-// Unregistered, the procedure runs the record's settings.
-struct X12SheetAccess {
-    int (*RunX12OptionsSheet)(X12DialogRecord& record, X12Options& options, const X12SheetSample& range) = nullptr;
+// The "X12 Options" sheet's record: its pages edit the flat record, and
+// its outlier lists are edited in the options directly. Without the window
+// kit the procedure runs the record's settings.
+struct X12OptionsSheetRecord : DialogRecord {
+    X12DialogRecord fields;
+    X12Options* options = nullptr;
+    X12SheetSample range;
 };
-void RegisterX12SheetAccess(const X12SheetAccess& access);
-const X12SheetAccess& GetX12SheetAccess();

@@ -9,13 +9,13 @@
 #include <cstring>
 
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/record_bytes.h"
 #include "graph/stat_layer_records.h"
 #include "statlayers/layer_lists.h"
-#include "workfile/file/work_io_file.h"
 
 using graph_records::RecordBytes;
 

@@ -1,7 +1,7 @@
 // Start-up of the workfile library.
 #include "workfile/workfile_startup.h"
 
-#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
 #include "workfile/pages/page_hooks.h"
 #include "workfile/pages/workfile.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "command/command_processor.h"
-#include "command/commands/command_dialog_access.h"
-#include "command/commands/database_copy_access.h"
+#include "command/commands/command_dialog_records.h"
+#include "command/commands/database_command_access.h"
 #include "command/commands/object_location.h"
 #include "core/lists/object_list.h"
 #include "core/numbers/contraction.h"
@@ -563,25 +563,34 @@ void Copy(CommandProcessor& processor) {
     }
     if (ErrorPending()) return;
     // A database-qualified source is fetched from its database.
-    if (std::strstr(sourceWord.c_str(), "::") && GetDatabaseCopyAccess().CopyFromDatabase) {
+    if (std::strstr(sourceWord.c_str(), "::") && GetDatabaseCommandAccess().CopyFromDatabase) {
         command typed(processor.typedArguments);
         typed.SetCursor(0);
         vstring typedSource(typed.NextWord());
         vstring typedDestination(typed.NextWord());
-        GetDatabaseCopyAccess().CopyFromDatabase(processor, typedSource.c_str(), typedDestination.c_str(), mode);
+        GetDatabaseCommandAccess().CopyFromDatabase(processor, typedSource.c_str(), typedDestination.c_str(), mode);
         return;
     }
     // No source: in a program nothing happens; interactively the copy
     // dialog asks for both names.
     bool asked = false;
-    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    // The copy dialog over both names: false on Cancel.
+    auto askNames = [&] {
+        CopyNamesRecord names;
+        names.source = sourceWord;
+        names.destination = destinationWord;
+        if (RunDialog("OBJ_COPY", names) != kDialogOk) return false;
+        sourceWord = names.source;
+        destinationWord = names.destination;
+        return true;
+    };
     if (sourceWord.IsEmpty()) {
         if (processor.programRunning) return;
-        if (!CanShowDialog() || !dialogs.RunCopyDialog) {
+        if (!CanShowDialog() || !HasDialog("OBJ_COPY")) {
             SetError(kErrorIncompleteInBatch);
             return;
         }
-        if (!dialogs.RunCopyDialog(sourceWord, destinationWord)) return;
+        if (!askNames()) return;
         asked = true;
     }
     if (CheckWorkfileAvailable(1)) return;
@@ -594,8 +603,8 @@ void Copy(CommandProcessor& processor) {
     // go: the dialog asks once, interactively.
     while ((destinationWord.IsEmpty() || destinationWord.EqualsChars("*")) &&
            from.page == ActivePageOf(GetCurrentWorkfile())) {
-        if (asked || !CanShowDialog() || !dialogs.RunCopyDialog) return;
-        if (!dialogs.RunCopyDialog(sourceWord, destinationWord)) return;
+        if (asked || !CanShowDialog() || !HasDialog("OBJ_COPY")) return;
+        if (!askNames()) return;
         asked = true;
         if (!ParseObjectLocation(sourceWord, vstring(""), "COPY", &from)) return;
     }

@@ -14,7 +14,7 @@
 
 
 #include "command/command_processor.h"
-#include "command/commands/command_dialog_access.h"
+#include "command/commands/command_dialog_records.h"
 #include "core/files/paths.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -45,15 +45,15 @@ void Sort(CommandProcessor& processor) {
     vstring keys(processor.arguments.Trimmed());
     // Without keys the sort dialog asks, again while its keys stay empty.
     while (keys.IsEmpty()) {
-        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-        if (!CanShowDialog() || !dialogs.RunSortDialog) {
+        if (!CanShowDialog() || !HasDialog("WF_Sort")) {
             SetError(kErrorIncompleteInBatch);
             return;
         }
-        bool down = false;
-        if (!dialogs.RunSortDialog(keys, &down)) return;
-        keys = keys.Trimmed();
-        descending = down;
+        SortKeysRecord asked;
+        asked.keys = keys;
+        if (RunDialog("WF_Sort", asked) != kDialogOk) return;
+        keys = asked.keys.Trimmed();
+        descending = asked.descending;
     }
     workfile* page = CurrentPage();
     // A key listed twice counts once; expressions become automatic series

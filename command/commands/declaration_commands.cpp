@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "command/command_output_access.h"
 #include "command/command_processor.h"
-#include "command/commands/command_dialog_access.h"
+#include "command/commands/command_dialog_records.h"
 #include "command/commands/sample_commands.h"
 #include "command/eval/statement_evaluator.h"
-#include "command/eval/table_statement_access.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_names.h"
@@ -171,18 +171,21 @@ void DeclareMatrix(CommandProcessor& processor, const vstring& typeWord, const v
     // program it counts as 1, the dialog's least value.
     const bool sizeMissing = rows <= 0 || (processor.options[0].IsEmpty() && !processor.options[1].IsEmpty()) ||
                              (code == kDeclarationMatrix && columns <= 0);
-    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-    if (sizeMissing && CanShowDialog() && dialogs.RunMatrixDialog) {
+    if (sizeMissing && CanShowDialog() && HasDialog("OBJ_NEWMATRIX")) {
         static const int kCodes[4] = {kDeclarationMatrix, kDeclarationSym, kDeclarationVector, kDeclarationCoef};
         int kind = code == kDeclarationSym                                           ? 1
                    : (code == kDeclarationVector || code == kDeclarationRowVector) ? 2
                    : code == kDeclarationCoef                                      ? 3
                                                                                    : 0;
-        int dialogRows = rows > 0 ? rows : 1, dialogColumns = columns > 0 ? columns : 1;
-        if (!dialogs.RunMatrixDialog(&kind, &dialogRows, &dialogColumns)) return;
+        MatrixSizeRecord size;
+        size.kind = kind;
+        size.rows = rows > 0 ? rows : 1;
+        size.columns = columns > 0 ? columns : 1;
+        if (RunDialog("OBJ_NEWMATRIX", size) != kDialogOk) return;
+        kind = size.kind;
         if (kind < 0 || kind > 3) kind = 0;
-        rows = std::max(dialogRows, 1);
-        columns = std::max(dialogColumns, 1);
+        rows = std::max(size.rows, 1);
+        columns = std::max(size.columns, 1);
         code = kCodes[kind];
     }
     if (rows <= 0) rows = 1;
@@ -215,7 +218,7 @@ void DeclareTable(CommandProcessor& processor, const vstring& name) {
     int columns = ToCount(processor.options[1]);
     if (rows <= 0) rows = 1;
     if (columns <= 0) columns = 1;
-    const TableStatementAccess& tables = GetTableStatementAccess();
+    const CommandOutputAccess& tables = GetCommandOutputAccess();
     if (!name.IsEmpty()) {
         if (CheckObjectName(name.c_str(), true) != 0) return;
         if (nobject* found = FindPageObject(name.c_str(), 0)) {
@@ -351,12 +354,15 @@ void DeclareGroup(CommandProcessor& processor, const vstring& name) {
         }
     } else if (items.IsEmpty()) {
         // An untitled group without members: the series list dialog asks.
-        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-        if (!CanShowDialog() || !dialogs.AskArguments) {
+        if (!CanShowDialog() || !HasDialog("SeriesList")) {
             SetError(kErrorIncompleteInBatch);
             return;
         }
-        if (!dialogs.AskArguments("SeriesList", 24576, items)) return;
+        ArgumentsRecord asked;
+        asked.limit = 24576;
+        asked.text = items;
+        if (RunDialog("SeriesList", asked) != kDialogOk) return;
+        items = asked.text;
     }
     if (group) {
         processor.target = group;
@@ -465,14 +471,17 @@ void DeclareObject(CommandProcessor& processor) {
             // The new-object dialog offers every type but workfile, program
             // and scalar, starting at the one chosen last.
             static int lastType = 0;
-            const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-            if (!CanShowDialog() || !dialogs.RunNewObjectDialog) {
+            if (!CanShowDialog() || !HasDialog("OBJ_NEW")) {
                 SetErrorWithChars(kErrorIncompleteInBatch, "", "");
                 return;
             }
-            int chosen = lastType;
-            dialogName.AssignFromChars("Untitled");
-            if (!dialogs.RunNewObjectDialog(kDisplayNames, kDeclareWorkfile, &chosen, dialogName)) return;
+            NewObjectRecord asked;
+            asked.typeNames.assign(kDisplayNames, kDisplayNames + kDeclareWorkfile);
+            asked.type = lastType;
+            asked.name.AssignFromChars("Untitled");
+            if (RunDialog("OBJ_NEW", asked) != kDialogOk) return;
+            int chosen = asked.type;
+            dialogName = asked.name;
             if (chosen < 0 || chosen >= kDeclareWorkfile) chosen = 0;
             lastType = chosen;
             type = static_cast<DeclaredType>(chosen);

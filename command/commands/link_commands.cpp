@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "command/command_processor.h"
-#include "command/commands/command_dialog_access.h"
+#include "command/commands/command_dialog_records.h"
 #include "core/lists/object_list.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
@@ -166,10 +166,9 @@ void Unlink(CommandProcessor& processor) {
         }
     };
     const vstring typed(processor.typedArguments.Trimmed());
-    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
     if (!typed.IsEmpty()) {
         linksNamed(typed);
-    } else if (IsProgramRunning() || !dialogs.RunUnlinkDialog) {
+    } else if (IsProgramRunning() || !HasDialog("WF_UNLINK")) {
         chosen = CoveredObjects(page, false);
     } else {
         // The dialog opens on every link series of the page, listed.
@@ -177,10 +176,10 @@ void Unlink(CommandProcessor& processor) {
         for (int i = 0; i < page->objects->Count(); ++i)
             if (object* member = page->objects->At(i); member->GetTypeCode() == kTypeLink)
                 all += LowerAscii(member->GetNameChars()) + " ";
-        vstring list(all.substr(0, kUnlinkListLength).c_str());
-        int listed = 0;
-        if (dialogs.RunUnlinkDialog(&listed, list) != 1 || ErrorPending()) return;
-        if (listed) linksNamed(list);
+        UnlinkRecord asked;
+        asked.list = all.substr(0, kUnlinkListLength).c_str();
+        if (RunDialog("WF_UNLINK", asked) != kDialogOk || ErrorPending()) return;
+        if (asked.listed) linksNamed(asked.list);
         else chosen = CoveredObjects(page, false);
     }
     for (nobject* object : chosen) {

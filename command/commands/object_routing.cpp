@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "command/command_output_access.h"
 #include "command/command_processor.h"
-#include "command/commands/command_dialog_access.h"
+#include "command/commands/command_dialog_records.h"
+#include "command/commands/command_window_access.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/graph_list_access.h"
 #include "core/lists/object_list.h"
@@ -31,11 +33,6 @@ namespace {
 
 constexpr int kFirstProcedure = 200;
 
-ObjectRoutingWindowAccess& WindowHook() {
-    static ObjectRoutingWindowAccess access;
-    return access;
-}
-
 // The group of the last group view command, addressed as DefaultGroup; it
 // stays until the next group view command makes a new one.
 series_list*& DefaultGroup() {
@@ -44,11 +41,6 @@ series_list*& DefaultGroup() {
 }
 
 bool HasWildcards(const char* text) { return std::strpbrk(text, "*?") != nullptr; }
-
-ObjectCommandOutputAccess& OutputHook() {
-    static ObjectCommandOutputAccess access;
-    return access;
-}
 
 // Keeps the automatic series of an expression member for the result: one
 // reference of its own, so that the group that made it can go.
@@ -221,7 +213,7 @@ void ApplyDisplayOptions(CommandProcessor& processor, nobject* object, int first
 bool WantsPrint(CommandProcessor& processor) {
     if (processor.RemoveOption("P")) return true;
     if (PrintOnFlag()) return true;
-    return OutputHook().RedirectionPrintsResults && OutputHook().RedirectionPrintsResults();
+    return GetCommandOutputAccess().RedirectionPrintsResults && GetCommandOutputAccess().RedirectionPrintsResults();
 }
 
 // The view the last procedure marked to be shown with its error.
@@ -385,14 +377,14 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
     if (mode == kObjectCommandFreeze) {
         viewObject* view = result->view;
         result->view = nullptr;
-        if (!OutputHook().MakeFrozenObject) {
+        if (!GetCommandOutputAccess().MakeFrozenObject) {
             if (view != static_cast<nobject*>(object)) delete view;
             SetErrorWithChars(kErrorNotAvailableYet, "FREEZE", nullptr);
         } else if (view) {
-            result->view = OutputHook().MakeFrozenObject(object, view);
+            result->view = GetCommandOutputAccess().MakeFrozenObject(object, view);
         }
     } else if (printing && result->view) {
-        if (OutputHook().PrintView) OutputHook().PrintView(object, result->view);
+        if (GetCommandOutputAccess().PrintView) GetCommandOutputAccess().PrintView(object, result->view);
         else SetErrorWithChars(kErrorNotAvailableYet, "PRINT", nullptr);
     }
     // The printed view goes before the object made for the command, which
@@ -410,9 +402,9 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
 }
 
 void ShowViewResult(ObjectCommandResult& result) {
-    if (WindowHook().ShowObjectWindow && !ErrorPending() && result.object) {
+    if (GetCommandWindowAccess().ShowObjectWindow && !ErrorPending() && result.object) {
         // The window takes the view it shows, and a temporary object.
-        if (WindowHook().ShowObjectWindow(result.object, result.view, 1)) {
+        if (GetCommandWindowAccess().ShowObjectWindow(result.object, result.view, 1)) {
             result.view = nullptr;
             result.GiveToWindow();
         } else if (!result.view && result.previousCode >= -8 && result.previousCode <= 199) {
@@ -443,7 +435,7 @@ namespace {
 
 bool HasWindow(nobject* object) {
     if (!object) return false;
-    if (WindowHook().WindowOf) return WindowHook().WindowOf(object) != nullptr;
+    if (GetCommandWindowAccess().WindowOf) return GetCommandWindowAccess().WindowOf(object) != nullptr;
     return object->GetWindow() != nullptr;
 }
 
@@ -470,13 +462,16 @@ void ShowObjectCommand(CommandProcessor& processor) {
 // The one-line input of a command that lacks its arguments: false, with
 // error 80 when no dialog may be shown, or silently on Cancel.
 bool AskForArguments(const char* templateName, int limit, vstring* text) {
-    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-    if (!CanShowDialog() || !dialogs.AskArguments) {
+    if (!CanShowDialog() || !HasDialog(templateName)) {
         SetError(kErrorIncompleteInBatch);
         return false;
     }
     text->Clear();
-    return dialogs.AskArguments(templateName, limit, *text) != 0 && !text->Trimmed().IsEmpty();
+    ArgumentsRecord asked;
+    asked.limit = limit;
+    if (RunDialog(templateName, asked) != kDialogOk) return false;
+    *text = asked.text;
+    return !text->Trimmed().IsEmpty();
 }
 
 // name.KEYWORD(options,) rest: the object command of a rewritten view
@@ -634,11 +629,6 @@ void EstimateSystem(CommandProcessor& processor) {
 }
 
 }  // namespace
-
-void RegisterObjectRoutingWindowAccess(const ObjectRoutingWindowAccess& access) { WindowHook() = access; }
-const ObjectRoutingWindowAccess& GetObjectRoutingWindowAccess() { return WindowHook(); }
-void RegisterObjectCommandOutputAccess(const ObjectCommandOutputAccess& access) { OutputHook() = access; }
-const ObjectCommandOutputAccess& GetObjectCommandOutputAccess() { return OutputHook(); }
 
 void RegisterObjectRouting() {
     RegisterCommandHandler(kHandlerDoObjectCommand, DoObjectCommand);

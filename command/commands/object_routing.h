@@ -11,32 +11,6 @@
 class CommandProcessor;
 class nobject;
 class viewObject;
-class TBaseWindow;
-
-// What object commands ask of the window framework above this layer: to
-// show an object's window on a view (opening it when needed; the window
-// takes the view) and to say whether an object has a window. Without a
-// registration nothing opens and an object has a window when its header
-// names one.
-struct ObjectRoutingWindowAccess {
-    TBaseWindow* (*ShowObjectWindow)(nobject* object, viewObject* view, int option) = nullptr;
-    TBaseWindow* (*WindowOf)(nobject* object) = nullptr;
-};
-void RegisterObjectRoutingWindowAccess(const ObjectRoutingWindowAccess& access);
-const ObjectRoutingWindowAccess& GetObjectRoutingWindowAccess();
-
-// What the print and freeze modes ask of the output layer: the storable
-// form of a view (owned by the caller; null with the error set when it has
-// none), printing a view where printed output goes, and whether the
-// redirected output asks for every result to be printed as well. Without a
-// registration nothing freezes or prints (error 9800).
-struct ObjectCommandOutputAccess {
-    viewObject* (*MakeFrozenObject)(nobject* object, viewObject* view) = nullptr;
-    void (*PrintView)(nobject* object, viewObject* view) = nullptr;
-    int (*RedirectionPrintsResults)() = nullptr;
-};
-void RegisterObjectCommandOutputAccess(const ObjectCommandOutputAccess& access);
-const ObjectCommandOutputAccess& GetObjectCommandOutputAccess();
 
 enum ObjectCommandMode { kObjectCommandRun = 0, kObjectCommandShow = 1, kObjectCommandPrint = 2, kObjectCommandFreeze = 3 };
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "command/command_processor.h"
-#include "command/commands/command_dialog_access.h"
+#include "command/commands/command_dialog_records.h"
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
@@ -66,12 +66,13 @@ void AppendToPage(CommandProcessor& processor) {
     if (spec.sourceReference.empty()) {
         // Interactively the sheet chooses the source; Cancel ends the
         // command.
-        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-        if (!CanShowDialog() || !dialogs.RunPageAppendSheet) {
+        if (!CanShowDialog() || !HasDialog("Workfile Append")) {
             IncompleteInBatch("PAGEAPPEND");
             return;
         }
-        if (!dialogs.RunPageAppendSheet(spec)) return;
+        PageAppendSheetRecord sheet;
+        sheet.spec = &spec;
+        if (RunSheet("Workfile Append", sheet) != kDialogOk) return;
     }
     if (!FitsField(spec.sourceReference, AppendSpec::kSourceLength, "PAGEAPPEND source") ||
         !FitsField(spec.objectList, AppendSpec::kListLength, "PAGEAPPEND object list") ||
@@ -91,15 +92,16 @@ void ContractPageCommand(CommandProcessor& processor) {
     if (text.empty()) {
         // Typed without a sample, the one-line dialog asks for it, holding
         // the page's current sample.
-        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
         workfile* page = ActivePageOf(GetCurrentWorkfile());
-        if (processor.programRunning || IsProgramRunning() || !dialogs.AskArguments || !page || !page->pageSample) {
+        if (processor.programRunning || IsProgramRunning() || !HasDialog("WF_Contract") || !page || !page->pageSample) {
             IncompleteInBatch("PAGECONTRACT");
             return;
         }
-        vstring asked(page->pageSample->GetText(false).c_str());
-        if (dialogs.AskArguments("WF_Contract", 4095, asked) != 1 || ErrorPending()) return;
-        text = TrimmedText(asked.c_str());
+        ArgumentsRecord asked;
+        asked.limit = 4095;
+        asked.text = page->pageSample->GetText(false).c_str();
+        if (RunDialog("WF_Contract", asked) != kDialogOk || ErrorPending()) return;
+        text = TrimmedText(asked.text.c_str());
         if (text.empty()) return;
     }
     if (!FitsField(text, 4095, "PAGECONTRACT sample")) return;
@@ -168,11 +170,14 @@ void CopyPageCommand(CommandProcessor& processor) {
     if (processor.HasOption("NOLINK") || processor.HasOption("NOLINKS")) spec.linksFlag = 0;
     // Interactively the settings are shown in the command's sheet first;
     // Cancel ends the command.
-    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-    if (CanShowDialog() && dialogs.RunPageCopySheet) {
-        long long included = 0;
-        for (int i = 0; i < source->obsCount; ++i) included += source->pageSample && source->pageSample->IsIncluded(i);
-        if (!dialogs.RunPageCopySheet(spec, source->obsCount, included)) return;
+    const char* sheetName = spec.byLink ? "Workfile Copy By Link" : "Workfile Copy By Value";
+    if (CanShowDialog() && HasDialog(sheetName)) {
+        PageCopySheetRecord sheet;
+        sheet.spec = &spec;
+        sheet.observations = source->obsCount;
+        for (int i = 0; i < source->obsCount; ++i)
+            sheet.included += source->pageSample && source->pageSample->IsIncluded(i);
+        if (RunSheet(sheetName, sheet) != kDialogOk) return;
     }
     CopyPage(source, spec);
     RepaintStaleWindows();
@@ -209,9 +214,10 @@ void StackPageCommand(CommandProcessor& processor) {
     spec.interleave = processor.HasOption("INTERLEAVE") ? 1 : 0;
     // Interactively the settings are shown in the command's sheet first;
     // Cancel ends the command.
-    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-    if (CanShowDialog() && dialogs.RunPageStackSheet) {
-        if (!dialogs.RunPageStackSheet(spec)) return;
+    if (CanShowDialog() && HasDialog("Workfile Stack")) {
+        PageStackSheetRecord sheet;
+        sheet.spec = &spec;
+        if (RunSheet("Workfile Stack", sheet) != kDialogOk) return;
     } else if (spec.identifiers.empty()) {
         IncompleteInBatch("PAGESTACK");
         return;
@@ -239,9 +245,10 @@ void UnstackPageCommand(CommandProcessor& processor) {
         if (!FitsField(pattern, UnstackSpec::kPatternLength, "NAMEPAT")) return;
         spec.pattern = pattern;
     }
-    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-    if (CanShowDialog() && dialogs.RunPageUnstackSheet) {
-        if (!dialogs.RunPageUnstackSheet(spec)) return;
+    if (CanShowDialog() && HasDialog("Workfile Unstack")) {
+        PageUnstackSheetRecord sheet;
+        sheet.spec = &spec;
+        if (RunSheet("Workfile Unstack", sheet) != kDialogOk) return;
         if (TrimmedText(spec.seriesList).empty()) spec.seriesList.assign(1, '*');
     } else if (spec.unstackId.empty() || spec.observationIds.empty()) {
         IncompleteInBatch("PAGEUNSTACK");

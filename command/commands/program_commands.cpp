@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "command/command_output_access.h"
 #include "command/command_processor.h"
 #include "command/commands/child_process.h"
-#include "command/commands/table_from_text_access.h"
 #include "command/program/execution_mode.h"
 #include "command/program/program.h"
 #include "command/program/program_executor.h"
@@ -30,7 +30,6 @@ constexpr int kAnyExitCode = -1234567;
 constexpr int kModeNormal = 0;
 constexpr int kModeHidden = 2;
 
-TableFromTextAccess tableAccess;
 int lastExitCode = -1;
 bool waitingShown = false;
 
@@ -68,11 +67,12 @@ bool ReadOutputTable(CommandProcessor& processor, const char* what, vstring* tab
     if (table->IsEmpty()) *table = processor.GetOptionValue("OUT");
     table->Trim();
     if (table->IsEmpty()) return true;
-    if (!tableAccess.MakeTableFromText) {
+    const CommandOutputAccess& tables = GetCommandOutputAccess();
+    if (!tables.MakeTableFromText) {
         SetErrorWithChars(kErrorNotAvailableYet, what, "");
         return false;
     }
-    if (!tableAccess.HasCurrentPage || !tableAccess.HasCurrentPage()) {
+    if (!tables.HasCurrentPage || !tables.HasCurrentPage()) {
         SetError(kErrorNoWorkfile);
         return false;
     }
@@ -133,8 +133,8 @@ void SpawnLine(CommandProcessor& processor, const std::string& line, int default
         lastExitCode = result.exitCode;
         if (expected == kAnyExitCode || expected == result.exitCode) {
             if (!table.IsEmpty()) {
-                tableAccess.MakeTableFromText(table.c_str(), result.output.data(), result.output.size(), '\n', '\t',
-                                              true);
+                GetCommandOutputAccess().MakeTableFromText(table.c_str(), result.output.data(), result.output.size(),
+                                                           '\n', '\t', true);
             } else if (capturedOutput) {
                 *capturedOutput = std::move(result.output);
             }
@@ -191,7 +191,8 @@ void Shell(CommandProcessor& processor) {
         return;
     }
     if (!table.IsEmpty()) {
-        tableAccess.MakeTableFromText(table.c_str(), result.output.data(), result.output.size(), '\n', '\t', true);
+        GetCommandOutputAccess().MakeTableFromText(table.c_str(), result.output.data(), result.output.size(), '\n',
+                                                   '\t', true);
     } else {
         // A terminal program has no hidden console: what the command wrote
         // belongs on the user's screen.
@@ -308,9 +309,6 @@ void SetStatusBarText(CommandProcessor& processor) {
 }
 
 }  // namespace
-
-void RegisterTableFromTextAccess(const TableFromTextAccess& access) { tableAccess = access; }
-const TableFromTextAccess& GetTableFromTextAccess() { return tableAccess; }
 
 int LastChildExitCode() { return lastExitCode; }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "command/command_processor.h"
-#include "command/commands/command_dialog_access.h"
+#include "command/commands/command_dialog_records.h"
 #include "core/objects/type_codes.h"
 #include "core/settings/text_settings.h"
 #include "matrix/objects/matrix_objects.h"
@@ -71,28 +71,28 @@ void SetSample(CommandProcessor& processor) {
     vstring text(processor.arguments.Trimmed());
     int setPage = 0;
     if (text.IsEmpty()) {
-        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-        if (!CanShowDialog() || !dialogs.RunSampleDialog) {
+        if (!CanShowDialog() || !HasDialog(onObject ? "SampleOb" : "Sample")) {
             SetError(kErrorIncompleteInBatch);
             return;
         }
         // The dialog shows the range pairs and the condition apart.
         const bool lower = LowerCaseDisplay();
         std::string current(target->FormatText(lower, "", false).c_str());
-        vstring range, condition;
+        SampleRecord asked;
+        vstring& range = asked.range;
+        vstring& condition = asked.condition;
         size_t at = current.find(" IF ");
         if (at == std::string::npos) at = current.find(" if ");
         range.AssignFromChars(current.substr(0, at).c_str());
         if (at != std::string::npos) condition.AssignFromChars(current.substr(at + 4).c_str());
-        std::string caption;
         if (onObject) {
-            caption = std::string("SAMPLE: ") + (target->HasName() ? target->GetNameChars() : "UNTITLED");
+            asked.caption = std::string("SAMPLE: ") + (target->HasName() ? target->GetNameChars() : "UNTITLED");
             const char* workfileName = page->GetWorkfileName();
-            if (workfileName && *workfileName) caption += std::string("   WORKFILE: ") + workfileName;
+            if (workfileName && *workfileName) asked.caption += std::string("   WORKFILE: ") + workfileName;
         }
-        setPage = onObject ? target->GetFlagByte(0) : 0;
-        if (!dialogs.RunSampleDialog(onObject ? "SampleOb" : "Sample", caption.c_str(), range, condition, &setPage))
-            return;
+        asked.setPage = onObject ? target->GetFlagByte(0) : 0;
+        if (RunDialog(onObject ? "SampleOb" : "Sample", asked) != kDialogOk) return;
+        setPage = asked.setPage;
         if (onObject) target->SetFlagByte(0, setPage);
         std::string typed(range.Trimmed().c_str());
         if (!condition.Trimmed().IsEmpty()) typed += std::string(" IF ") + condition.Trimmed().c_str();
@@ -115,8 +115,7 @@ void Genr(CommandProcessor& processor) {
         RunGenr(text);
         return;
     }
-    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-    if (!CanShowDialog() || !dialogs.RunGenrDialog) {
+    if (!CanShowDialog() || !HasDialog("Genr")) {
         SetError(kErrorIncompleteInBatch);
         return;
     }
@@ -125,8 +124,13 @@ void Genr(CommandProcessor& processor) {
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     vstring equation;
     for (;;) {
-        vstring sampleText(page->pageSample ? page->pageSample->GetText(false).c_str() : "");
-        if (!dialogs.RunGenrDialog(equation, sampleText) || equation.Trimmed().IsEmpty()) return;
+        GenrRecord asked;
+        asked.equation = equation;
+        asked.sampleText = page->pageSample ? page->pageSample->GetText(false).c_str() : "";
+        if (RunDialog("Genr", asked) != kDialogOk) return;
+        equation = asked.equation;
+        const vstring& sampleText = asked.sampleText;
+        if (equation.Trimmed().IsEmpty()) return;
         std::unique_ptr<sample> over;
         if (!sampleText.Trimmed().IsEmpty()) {
             over.reset(new sample(page, ""));

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "command/command_processor.h"
-#include "command/commands/command_dialog_access.h"
+#include "command/commands/command_dialog_records.h"
+#include "command/commands/command_window_access.h"
 #include "command/commands/database_command_access.h"
 #include "command/commands/page_struct_command.h"
 #include "core/objects/current_page.h"
@@ -60,8 +61,7 @@ bool CreatePageFromIdentifiers(CommandProcessor& processor) {
     const std::string sampleText = processor.GetOptionValue("SMPL").c_str();
     if (!sampleText.empty()) spec.sample = sampleText;
     ReadIdPageWords(spec, processor.typedArguments.c_str());
-    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-    if (!CanShowDialog() || !dialogs.RunIdPageDialog) {
+    if (!CanShowDialog() || !HasDialog("WF_INDEX_CREATE")) {
         if (spec.ids.empty() && spec.dateId.empty()) {
             SetErrorWithChars(kErrorIncompleteInBatch, "PAGECREATE", "");
             return true;
@@ -70,7 +70,9 @@ bool CreatePageFromIdentifiers(CommandProcessor& processor) {
         // Interactively the dialog shows the request, the current page's
         // own identifiers when none were typed; Cancel ends the command.
         PrefillIdentifiers(spec);
-        if (!dialogs.RunIdPageDialog(spec)) return true;
+        IdPageRecord asked;
+        asked.spec = &spec;
+        if (RunDialog("WF_INDEX_CREATE", asked) != kDialogOk) return true;
     }
     if (ExecuteIdPage(spec)) RepaintStaleWindows();
     return true;
@@ -239,7 +241,7 @@ void CloseWorkbook(workbook* book) {
         int count = OpenWorkbookCount();
         SetCurrentWorkfile(count > 0 ? OpenWorkbookAt(count - 1) : nullptr);
     }
-    if (GetCommandDialogAccess().CloseWorkbookWindows) GetCommandDialogAccess().CloseWorkbookWindows(book);
+    if (GetCommandWindowAccess().CloseWorkbookWindows) GetCommandWindowAccess().CloseWorkbookWindows(book);
     delete book;
 }
 

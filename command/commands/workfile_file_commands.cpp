@@ -9,9 +9,9 @@
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/commands/command_window_access.h"
 #include "command/commands/database_command_access.h"
 #include "command/commands/dataset_access.h"
-#include "command/commands/program_window_access.h"
 #include "command/commands/url_fetch.h"
 #include "core/files/file_types.h"
 #include "core/objects/current_page.h"
@@ -27,7 +27,6 @@ namespace {
 
 DatasetAccess datasetAccess;
 DatabaseCommandAccess databaseCommands;
-ProgramWindowAccess programWindowAccess;
 
 void RepaintStaleWindows() {
     if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
@@ -232,7 +231,7 @@ void OpenFileCommand(CommandProcessor& processor) {
         case kFileProgram:
             // A program file opens in a program window; RUN and INCLUDE read
             // program files directly.
-            if (GetProgramWindowAccess().OpenProgramWindow) GetProgramWindowAccess().OpenProgramWindow(path.c_str());
+            if (GetCommandWindowAccess().OpenProgramWindow) GetCommandWindowAccess().OpenProgramWindow(path.c_str());
             else SetErrorWithChars(kErrorNotAvailableYet, "Opening a program in a window", "");
             break;
         case kFileNativeDatabase: case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp:
@@ -255,9 +254,6 @@ void OpenFileCommand(CommandProcessor& processor) {
 }
 
 }  // namespace
-
-void RegisterProgramWindowAccess(const ProgramWindowAccess& access) { programWindowAccess = access; }
-const ProgramWindowAccess& GetProgramWindowAccess() { return programWindowAccess; }
 
 void RegisterDatasetAccess(const DatasetAccess& access) { datasetAccess = access; }
 void RegisterDatabaseCommandAccess(const DatabaseCommandAccess& access) { databaseCommands = access; }

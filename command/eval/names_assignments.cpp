@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "command/command_output_access.h"
 #include "command/eval/functions/argument_checks.h"
 #include "command/eval/statement_evaluator.h"
-#include "command/eval/table_statement_access.h"
 #include "command/parser/parse_node.h"
 #include "command/parser/program_variable.h"
 #include "command/program/call_scopes.h"
@@ -75,7 +75,7 @@ seriesAlpha* CheckedAlpha(const EvalResult& value, int row, int column) {
 // hold it); false with the error set.
 bool CheckedCell(const EvalResult& value, int row, int column) {
     if (!TableStatementsAvailable()) return false;
-    return GetTableStatementAccess().CheckCell(dynamic_cast<nobject*>(value.value), row, column) != 0 &&
+    return GetCommandOutputAccess().CheckCell(dynamic_cast<nobject*>(value.value), row, column) != 0 &&
            !ErrorPending();
 }
 
@@ -249,7 +249,7 @@ EvalResult StatementEvaluator::CreateDeclaredObject(ParseNode& node, const vstri
     if (node.subCode == kDeclarationTable) {
         // Tables belong to the output layer, which makes them for us.
         if (!TableStatementsAvailable()) return EvalResult();
-        made = GetTableStatementAccess().MakeTable(1, 1);
+        made = GetCommandOutputAccess().MakeTable(1, 1);
         if (!made) return EvalResult();
     } else {
         made = ConstructDeclaredObject(node.subCode, 1, 1);
@@ -314,7 +314,7 @@ EvalResult StatementEvaluator::EvaluateElement(ParseNode& node) {
         } else if (type == kTypeTable) {
             if (CheckedCell(target, row, column)) {
                 auto* text = new vstring();
-                GetTableStatementAccess().GetCellText(dynamic_cast<nobject*>(target.value), row, column, text);
+                GetCommandOutputAccess().GetCellText(dynamic_cast<nobject*>(target.value), row, column, text);
                 result = EvalResult::Owned(text);
             }
         } else if (nvMatrix* matrix = ElementsOf(target)) {
@@ -363,7 +363,7 @@ EvalResult StatementEvaluator::EvaluateSizedDeclaration(ParseNode& node) {
             SetError(kErrorNonPositiveDimension);
             return EvalResult();
         }
-        if (!TableStatementsAvailable() || !GetTableStatementAccess().ResizeTable(table, rows, columns))
+        if (!TableStatementsAvailable() || !GetCommandOutputAccess().ResizeTable(table, rows, columns))
             return EvalResult();
         ShowNameStatus(table->GetNameChars(), " successfully sized");
     } else if (nvMatrix* matrix = target.AsMatrix()) {
@@ -447,9 +447,9 @@ EvalResult StatementEvaluator::EvaluateAssignment(ParseNode& node) {
                     SetError(kErrorTableValueKind);
                 } else if (CheckedCell(target, row, column)) {
                     if (Scalar* number = value.AsScalar())
-                        GetTableStatementAccess().SetCellNumber(table, row, column, number->GetValue());
+                        GetCommandOutputAccess().SetCellNumber(table, row, column, number->GetValue());
                     else
-                        GetTableStatementAccess().SetCellText(table, row, column, value.AsString()->c_str());
+                        GetCommandOutputAccess().SetCellText(table, row, column, value.AsString()->c_str());
                     table->MarkModified();
                 }
             } else if (targetType == 15) {
@@ -487,7 +487,7 @@ EvalResult StatementEvaluator::EvaluateAssignment(ParseNode& node) {
 
 EvalResult StatementEvaluator::AssignTable(ParseNode& node, EvalResult target, const EvalResult& value) {
     if (!TableStatementsAvailable()) return target;
-    nobject* copy = GetTableStatementAccess().FrozenCopy(dynamic_cast<nobject*>(value.value));
+    nobject* copy = GetCommandOutputAccess().FrozenCopy(dynamic_cast<nobject*>(value.value));
     if (!copy) {
         if (!ErrorPending()) SetError(kErrorOutOfMemory);
         return target;

@@ -1,6 +1,7 @@
 // The object filter: type flags, name patterns, the dialog and the texts.
 #include "core/objects/object_filter.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "core/objects/object.h"
@@ -10,8 +11,6 @@
 #include "core/text/temp_strings.h"
 
 namespace {
-
-ObjectFilterDialogAccess dialogAccess;
 
 // The categories of the dialog: the types each stands for, and the type
 // whose inclusion shows it checked.
@@ -49,9 +48,6 @@ void NormaliseFilterText(vstring& text, const char* typed) {
 }
 
 }  // namespace
-
-void RegisterObjectFilterDialogAccess(const ObjectFilterDialogAccess& access) { dialogAccess = access; }
-const ObjectFilterDialogAccess& GetObjectFilterDialogAccess() { return dialogAccess; }
 
 ObjectFilter::ObjectFilter() : namePatterns_("*"), descriptionPatterns_("*") {
     for (int& flag : typeIncluded_) flag = 1;
@@ -94,15 +90,20 @@ void ObjectFilter::Recompute() {
 }
 
 int ObjectFilter::Edit(const char* templateName, void* owner) {
-    if (!templateName || !*templateName) templateName = "OBJ_FILTER";
-    ObFilterDialogData data;
+    const bool easyQuery = templateName && std::strcmp(templateName, "DB_EasyQuery") == 0;
+    assert((easyQuery || !templateName || !*templateName || std::strcmp(templateName, "OBJ_FILTER") == 0) &&
+           "a filter is edited in the workfile's or the easy query's dialog");
+    ObjectFilterRecord record;
+    record.owner = owner;
+    ObFilterDialogData& data = record.data;
     for (int category = 0; category < kFilterCategoryCount; ++category)
         data.categories[category] = typeIncluded_[kCategories[category].representative];
     std::memcpy(data.furtherOptions, furtherOptions_, sizeof furtherOptions_);
     CopyBounded(data.nameText, sizeof data.nameText, namePatterns_.c_str());
     CopyBounded(data.descriptionText, sizeof data.descriptionText, descriptionPatterns_.c_str());
 
-    if (!dialogAccess.RunFilterDialog || !dialogAccess.RunFilterDialog(templateName, owner, data)) return 0;
+    const int answer = easyQuery ? RunDialog("DB_EasyQuery", record) : RunDialog("OBJ_FILTER", record);
+    if (answer != kDialogOk) return 0;
     // The dialog writes its texts into fixed buffers; never read past them.
     data.nameText[kFilterDialogTextSize - 1] = '\0';
     data.descriptionText[kFilterDialogTextSize - 1] = '\0';

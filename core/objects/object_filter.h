@@ -1,8 +1,10 @@
 // ObjectFilter, the filter of workfile and database windows: which object
 // types pass and which name patterns, edited through the "OBJ_FILTER"
-// dialog.
+// dialog (the database's easy query through "DB_EasyQuery") of the dialog
+// host.
 #pragma once
 
+#include "core/objects/dialog_host.h"
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
 
@@ -23,15 +25,14 @@ struct ObFilterDialogData {
     char descriptionText[kFilterDialogTextSize] = {};
 };
 
-// The dialog kit registers how the filter dialog runs; without it no dialog
-// can be shown and editing answers Cancel.
-struct ObjectFilterDialogAccess {
-    // Runs the dialog of the template over the owner with the record filled
-    // in; 1 for OK (the record then holds the user's choices), 0 for Cancel.
-    int (*RunFilterDialog)(const char* templateName, void* owner, ObFilterDialogData& data) = nullptr;
+// The record the filter dialogs run over: the data record filled in, which
+// OK leaves holding the user's choices, and the window or page the filter
+// belongs to. Without the window kit no dialog can be shown and editing
+// answers Cancel.
+struct ObjectFilterRecord : DialogRecord {
+    ObFilterDialogData data;
+    void* owner = nullptr;
 };
-void RegisterObjectFilterDialogAccess(const ObjectFilterDialogAccess& access);
-const ObjectFilterDialogAccess& GetObjectFilterDialogAccess();
 
 class ObjectFilter {
 public:
@@ -40,8 +41,8 @@ public:
     // Clears every type flag (list controls then include chosen types).
     void ExcludeAll();
     // Fills the dialog record, runs the dialog ("OBJ_FILTER" when no
-    // template is given) and on OK takes the choices back: 1 for OK, 0 for
-    // Cancel (the filter unchanged).
+    // template is given, or "DB_EasyQuery") and on OK takes the choices
+    // back: 1 for OK, 0 for Cancel (the filter unchanged).
     int Edit(const char* templateName, void* owner);
     // Whether the object's type is included and its name matches one of the
     // name patterns (always, when the filter passes everything).

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/io_specification.h"
 #include "core/files/paths.h"
 #include "core/memory/allocators.h"
-#include "core/objects/record_reader_access.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 
@@ -17,8 +17,6 @@ namespace {
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 constexpr char kVerticalTab = 0x0B;
-
-RecordReaderAccess recordReader;
 
 const char* const kDirectiveWords[] = {
     "INST",      "PARAM",   "@PARAM", "@INST",   "@STACKINST", "ASSIGN", "@ASSIGN", "@TRACE",
@@ -41,9 +39,6 @@ uint32_t GetLittle32(const unsigned char* at) {
 }
 
 }  // namespace
-
-void RegisterRecordReaderAccess(const RecordReaderAccess& access) { recordReader = access; }
-const RecordReaderAccess& GetRecordReaderAccess() { return recordReader; }
 
 vstring& NextSpecTempString() {
     static vstring* ring = new vstring[10];
@@ -393,11 +388,6 @@ TextObject* TextObject::FrozenTextCopy() const {
 
 int TextObject::Write(diskBuffer* stream, void*) {
     if (ErrorPending()) return 0;
-    const RecordWriterAccess& writer = GetRecordWriterAccess();
-    if (!writer.WriteRecord) {
-        SetError(kErrorNoRecordHook);
-        return 0;
-    }
     std::vector<unsigned char> record(10 + length_ + 1);
     PutLittle16(record.data(), 0);
     PutLittle32(record.data() + 2, length_);
@@ -405,33 +395,27 @@ int TextObject::Write(diskBuffer* stream, void*) {
     PutLittle16(record.data() + 8, displayFlagB_);
     std::memcpy(record.data() + 10, Text(), length_);
     record[10 + length_] = 0;
-    return writer.WriteRecord(stream, RecordType(), record.data(), static_cast<int>(record.size()));
+    return stream->WriteRecord(RecordType(), record.data(), static_cast<int>(record.size()));
 }
 
 int TextObject::Read(diskBuffer* stream) {
     if (ErrorPending()) return 0;
-    const RecordReaderAccess& reader = GetRecordReaderAccess();
-    if (!reader.ReadBytes || !reader.RemainingBytes) {
-        SetError(kErrorNoRecordHook);
-        return 0;
-    }
-    bool withFlags = !reader.FileVersion || reader.FileVersion(stream) >= kTextDisplayFlagsVersion;
+    bool withFlags = stream->FileVersion() >= kTextDisplayFlagsVersion;
     int fixed = withFlags ? 10 : 6;
     unsigned char head[10] = {0};
-    if (reader.RemainingBytes(stream) < fixed) {
+    if (stream->Remaining() < fixed) {
         SetError(kErrorFileRead);
         return 0;
     }
-    if (!reader.ReadBytes(stream, head, fixed)) return 0;
+    if (!stream->ReadBytes(head, fixed)) return 0;
     uint32_t n = GetLittle32(head + 2);
     // The text and its NUL must lie inside the record.
-    long remaining = reader.RemainingBytes(stream);
-    if (static_cast<int64_t>(n) + 1 > static_cast<int64_t>(remaining)) {
+    if (static_cast<int64_t>(n) + 1 > static_cast<int64_t>(stream->Remaining())) {
         SetError(kErrorFileRead);
         return 0;
     }
     if (!Reserve(n + 1, true)) return 0;
-    if (!reader.ReadBytes(stream, Chars(), static_cast<long>(n) + 1)) return 0;
+    if (!stream->ReadBytes(Chars(), static_cast<int>(n) + 1)) return 0;
     Chars()[n] = 0;
     length_ = n;
     readPosition_ = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
 #include "core/text/current_error.h"
 #include "core/text/scratch_writer.h"
@@ -313,11 +314,6 @@ vstring* command::SplitCommaList() {
 
 int command::Write(diskBuffer* stream, void*) {
     if (ErrorPending()) return 0;
-    const RecordWriterAccess& writer = GetRecordWriterAccess();
-    if (!writer.WriteRecord) {
-        SetError(kErrorNoRecordHook);
-        return 0;
-    }
     int n = Length();
-    return writer.WriteRecord(stream, kRecordCommand, c_str(), n ? n + 1 : 0);
+    return stream->WriteRecord(kRecordCommand, c_str(), n ? n + 1 : 0);
 }

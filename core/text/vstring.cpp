@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
 #include "core/memory/allocators.h"
 #include "core/numbers/na.h"
@@ -25,7 +26,6 @@ namespace {
 const char kEmptyChars[1] = {0};
 thread_local char writableEmpty[8] = {0};
 
-RecordWriterAccess recordWriter;
 size_t textLengthLimit = kLargestTextLength;
 
 inline int32_t ReadInt32(const char* at) {
@@ -701,16 +701,9 @@ int vstring::CopyToClipboard() const {
 
 int vstring::Write(diskBuffer* stream, void*) {
     if (ErrorPending()) return 0;
-    if (!recordWriter.WriteRecord) {
-        SetError(kErrorNoRecordHook);
-        return 0;
-    }
     int n = Length();
-    return recordWriter.WriteRecord(stream, kRecordString, c_str(), n ? n + 1 : 0);
+    return stream->WriteRecord(kRecordString, c_str(), n ? n + 1 : 0);
 }
-
-void RegisterRecordWriterAccess(const RecordWriterAccess& access) { recordWriter = access; }
-const RecordWriterAccess& GetRecordWriterAccess() { return recordWriter; }
 
 const vstring& EmptyVString() {
     static const vstring empty;

@@ -260,11 +260,3 @@ uint32_t HashBytes(const void* bytes, int n, uint32_t seed);
 
 // The shared empty text, passed wherever a text argument is to be empty.
 const vstring& EmptyVString();
-
-// The record writer of workfile storage (a hook until the workfile layer
-// registers it): writes one record of the given type.
-struct RecordWriterAccess {
-    int (*WriteRecord)(diskBuffer* stream, int recordType, const void* bytes, int n) = nullptr;
-};
-void RegisterRecordWriterAccess(const RecordWriterAccess& access);
-const RecordWriterAccess& GetRecordWriterAccess();

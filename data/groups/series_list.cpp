@@ -7,10 +7,10 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
-#include "core/objects/record_reader_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
@@ -83,27 +83,21 @@ void AppendText(std::vector<unsigned char>& record, const std::string& text) {
 }
 
 bool ReadText(diskBuffer* stream, std::string* text) {
-    const RecordReaderAccess& reader = GetRecordReaderAccess();
     unsigned char bytes[4];
-    if (!reader.ReadBytes(stream, bytes, 4)) return false;
+    if (!stream->ReadBytes(bytes, 4)) return false;
     const uint32_t length = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-    if (static_cast<long>(length) > reader.RemainingBytes(stream)) {
+    if (static_cast<long>(length) > stream->Remaining()) {
         SetError(kErrorUnexpectedEnd);
         return false;
     }
     text->assign(length, '\0');
-    return length == 0 || reader.ReadBytes(stream, text->data(), static_cast<long>(length));
+    return length == 0 || stream->ReadBytes(text->data(), static_cast<int>(length));
 }
 
 }  // namespace
 
 int series_list::Write(diskBuffer* stream, void*) {
     if (ErrorPending()) return 0;
-    const RecordWriterAccess& writer = GetRecordWriterAccess();
-    if (!writer.WriteRecord) {
-        SetError(kErrorNoRecordHook);
-        return 0;
-    }
     std::string names;
     for (int i = 0; i < Count(); ++i) {
         std::string name = Entry(i).object->GetNameText().c_str();
@@ -113,16 +107,11 @@ int series_list::Write(diskBuffer* stream, void*) {
     std::vector<unsigned char> record;
     AppendText(record, GetMemberListText(true, false));
     AppendText(record, names);
-    return writer.WriteRecord(stream, kRecordGroup, record.data(), static_cast<int>(record.size()));
+    return stream->WriteRecord(kRecordGroup, record.data(), static_cast<int>(record.size()));
 }
 
 series_list* series_list::ReadRecord(diskBuffer* stream) {
     if (ErrorPending()) return nullptr;
-    const RecordReaderAccess& reader = GetRecordReaderAccess();
-    if (!reader.ReadBytes || !reader.RemainingBytes) {
-        SetError(kErrorNoRecordHook);
-        return nullptr;
-    }
     std::string members, names;
     if (!ReadText(stream, &members) || !ReadText(stream, &names)) return nullptr;
     auto* group = new series_list(30);

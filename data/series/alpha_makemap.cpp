@@ -12,7 +12,7 @@
 #include "data/series/alpha_series.h"
 #include "core/text/text_case.h"
 #include "data/valmaps/valmap.h"
-#include "data/valmaps/valmap_dialogs.h"
+#include "data/valmaps/valmap_dialog_records.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ void seriesAlpha::MakeMap(const vstring& arguments, const OptionList& options) {
     if (first.IsEmpty() || second.IsEmpty()) {
         // The names are asked for in a dialog, which a program cannot show;
         // anything but OK ends the procedure quietly.
-        const ValMapDialogAccess& dialogs = GetValMapDialogs();
-        if (IsProgramRunning() || !dialogs.RunAlphaToNumDialog) {
+        if (IsProgramRunning() || !HasDialog("SERIES_ALPHATONUM")) {
             SetError(kErrorIncompleteInBatch);
             return;
         }
@@ -60,7 +59,7 @@ void seriesAlpha::MakeMap(const vstring& arguments, const OptionList& options) {
         request.seriesName = seriesName.c_str();
         request.mapName = mapName.c_str();
         request.order = alphabetical ? 0 : 1;
-        if (dialogs.RunAlphaToNumDialog(&request) != 1 || ErrorPending()) return;
+        if (RunDialog("SERIES_ALPHATONUM", request) != kDialogOk || ErrorPending()) return;
         seriesName = TrimmedBlanks(request.seriesName, kLineBlanks).c_str();
         mapName = TrimmedBlanks(request.mapName, kLineBlanks).c_str();
         alphabetical = request.order == 0;

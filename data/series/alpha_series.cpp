@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/files/disk_buffer.h"
 #include "core/numbers/number_text.h"
 #include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
@@ -140,9 +141,8 @@ int fstringArray::SetWidth(int width) {
 namespace {
 
 int WriteRecordBytes(diskBuffer* stream, int recordType, const std::vector<unsigned char>& bytes) {
-    const RecordWriterAccess& writer = GetRecordWriterAccess();
-    if (!recordType || !writer.WriteRecord) return 0;
-    return writer.WriteRecord(stream, recordType, bytes.data(), static_cast<int>(bytes.size()));
+    if (!recordType) return 0;
+    return stream->WriteRecord(recordType, bytes.data(), static_cast<int>(bytes.size()));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The value map object: its entries, the two orders that lookups search,
 // APPEND, sorting, the binding of series by name and the summary view.
 #include "data/valmaps/valmap.h"
-#include "data/valmaps/valmap_dialogs.h"
+#include "data/valmaps/valmap_dialog_records.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,11 +27,6 @@ namespace {
 
 ValMapViewAccess& ViewAccess() {
     static ValMapViewAccess access;
-    return access;
-}
-
-ValMapDialogAccess& DialogAccess() {
-    static ValMapDialogAccess access;
     return access;
 }
 
@@ -176,8 +171,6 @@ ValLabel MissingEntry() {
 }  // namespace
 
 void RegisterValMapViewAccess(const ValMapViewAccess& access) { ViewAccess() = access; }
-void RegisterValMapDialogs(const ValMapDialogAccess& access) { DialogAccess() = access; }
-const ValMapDialogAccess& GetValMapDialogs() { return DialogAccess(); }
 const ValMapViewAccess& GetValMapViewAccess() { return ViewAccess(); }
 
 // --- values ---------------------------------------------------------------------------------
@@ -632,14 +625,14 @@ viewObject* ValMap::MakeView(int viewCode, int) {
         case kValMapViewSort: {
             // After OK the entries are sorted and the editing table shows
             // them; after Cancel there is no view.
-            const ValMapDialogAccess& dialogs = GetValMapDialogs();
-            int order = sortOrder;
-            if (!dialogs.RunSortDialog) {
+            if (!HasDialog("VALMAP_SORT")) {
                 SetError(kErrorIncompleteInBatch);
                 return nullptr;
             }
-            if (dialogs.RunSortDialog(&order) != 1 || ErrorPending()) return nullptr;
-            SortEntries(order);
+            ValMapSortRecord record;
+            record.order = sortOrder;
+            if (RunDialog("VALMAP_SORT", record) != kDialogOk || ErrorPending()) return nullptr;
+            SortEntries(record.order);
             RecalculateUsers();
             return views.MakeEditingTable ? views.MakeEditingTable(this) : nullptr;
         }

@@ -20,7 +20,7 @@
 #include "core/text/vstring.h"
 #include "database/foreign/ftp_session.h"
 #include "database/foreign/service_folders.h"
-#include "database/foreign/vendor_dialog_access.h"
+#include "database/foreign/vendor_dialog_records.h"
 #include "database/store_fetch.h"
 #include "platform/profile_file.h"
 #include "workfile/pages/workfile.h"
@@ -127,14 +127,14 @@ void CbocRequest::WriteSetting(const char* key, const std::string& value) const 
 }
 
 int CbocRequest::Configure() {
-    const VendorDialogAccess& dialogs = GetVendorDialogAccess();
-    if (!dialogs.ConfigureCboc) {
+    if (!HasDialog("FtpConfigDlg")) {
         SetErrorWithChars(kErrorNotAvailableYet, "The FtpConfigDlg dialog", "");
         return 0;
     }
-    CbocConfigForm form{hostName, ftpUserName, remoteInputPath, remoteOutputPath, statusFile,
-                        std::to_string(pollingDelay)};
-    if (dialogs.ConfigureCboc(&form) != 1) return 0;
+    CbocConfigRecord record;
+    record.form = {hostName, ftpUserName, remoteInputPath, remoteOutputPath, statusFile, std::to_string(pollingDelay)};
+    if (RunDialog("FtpConfigDlg", record) != kDialogOk) return 0;
+    const CbocConfigForm& form = record.form;
     hostName = TrimmedBlanks(form.hostName, kLineBlanks);
     ftpUserName = TrimmedBlanks(form.ftpUserName, kLineBlanks);
     remoteInputPath = TrimmedBlanks(form.inputPath, kLineBlanks);
@@ -152,14 +152,15 @@ int CbocRequest::Configure() {
 }
 
 int CbocRequest::AskCredentials() {
-    const VendorDialogAccess& dialogs = GetVendorDialogAccess();
-    if (!dialogs.AskCbocCredentials) {
+    if (!HasDialog("FtpPasswordDlg")) {
         SetErrorWithChars(kErrorNotAvailableYet, "The FtpPasswordDlg dialog", "");
         return 0;
     }
     // The kept password is never shown: as many asterisks stand for it.
-    CbocCredentialsForm form{serviceUserName, project, std::string(CbocPassword().size(), '*')};
-    if (dialogs.AskCbocCredentials(&form) != 1) return 0;
+    CbocCredentialsRecord record;
+    record.form = {serviceUserName, project, std::string(CbocPassword().size(), '*')};
+    if (RunDialog("FtpPasswordDlg", record) != kDialogOk) return 0;
+    const CbocCredentialsForm& form = record.form;
     serviceUserName = TrimmedBlanks(form.userName, kLineBlanks);
     project = TrimmedBlanks(form.project, kLineBlanks);
     WriteSetting("CBUserName", serviceUserName);
@@ -169,8 +170,7 @@ int CbocRequest::AskCredentials() {
 }
 
 int CbocRequest::AskRequest() {
-    const VendorDialogAccess& dialogs = GetVendorDialogAccess();
-    if (!dialogs.AskCbocRequest) {
+    if (!HasDialog("FtpFetchDlg")) {
         SetErrorWithChars(kErrorNotAvailableYet, "The FtpFetchDlg dialog", "");
         return 0;
     }
@@ -186,7 +186,8 @@ int CbocRequest::AskRequest() {
             seriesNames = names;
         }
     }
-    CbocFetchForm form;
+    CbocFetchRecord record;
+    CbocFetchForm& form = record.form;
     form.names = seriesNames;
     form.startYear = startYear;
     form.endYear = endYear;
@@ -198,7 +199,7 @@ int CbocRequest::AskRequest() {
     form.mergeData = mergeData;
     form.askCredentials = [this] { return AskCredentials() == 1; };
     form.configure = [this] { return Configure() == 1; };
-    if (dialogs.AskCbocRequest(&form) != 1) return 0;
+    if (RunDialog("FtpFetchDlg", record) != kDialogOk) return 0;
     seriesNames = TrimmedBlanks(form.names, kLineBlanks);
     startYear = TrimmedBlanks(form.startYear, kLineBlanks);
     endYear = TrimmedBlanks(form.endYear, kLineBlanks);

@@ -17,7 +17,7 @@
 #include "core/text/vstring.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/series.h"
-#include "database/database_dialog_access.h"
+#include "database/database_dialog_records.h"
 #include "database/database_registry.h"
 #include "database/foreign/tsd_file.h"
 #include "database/store_fetch.h"
@@ -255,15 +255,15 @@ void AccessCitibase(CommandProcessor& processor) {
     std::vector<std::string> words = TypedWords(processor);
     if (words.empty()) {
         if (processor.programRunning) return;
-        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-        if (!dialogs.AskCitibaseNames) {
+        if (!HasDialog("IO_Citibase")) {
             SetErrorWithChars(kErrorNotAvailableYet, "The IO_Citibase dialog", "");
             return;
         }
-        std::string names;
-        int chosen = kImport;
-        if (dialogs.AskCitibaseNames(&chosen, &names) != 1) return;
-        mode = chosen;
+        CitibaseRecord asked;
+        asked.mode = kImport;
+        if (RunDialog("IO_Citibase", asked) != kDialogOk) return;
+        mode = asked.mode;
+        const std::string& names = asked.names;
         command typed(vstring(names.c_str()));
         typed.ResetCursor();
         while (!typed.AtEnd()) {

@@ -23,7 +23,7 @@
 #include "database/database_registry.h"
 #include "database/foreign/service_folders.h"
 #include "database/foreign/tsd_file.h"
-#include "database/foreign/vendor_dialog_access.h"
+#include "database/foreign/vendor_dialog_records.h"
 #include "database/store_fetch.h"
 #include "workfile/pages/helper_wf.h"
 #include "workfile/pages/workfile.h"
@@ -340,16 +340,16 @@ void RunHaverFetch(CommandProcessor& processor, bool import) {
     for (const std::string& word : TypedWords(processor)) names.push_back(UpperAscii(word));
     if (databases.empty() || names.empty()) {
         if (processor.programRunning) return;
-        const VendorDialogAccess& dialogs = GetVendorDialogAccess();
-        if (!dialogs.AskHaver) {
+        if (!HasDialog("IO_Haver")) {
             SetErrorWithChars(kErrorNotAvailableYet, "The IO_Haver dialog", "");
             return;
         }
-        HaverDialogForm form;
+        HaverDialogRecord record;
+        HaverDialogForm& form = record.form;
         form.import = import;
         form.database = databases.empty() ? std::string() : databases.front();
         for (const std::string& name : names) form.names += (form.names.empty() ? "" : " ") + name;
-        if (dialogs.AskHaver(&form) != 1) return;
+        if (RunDialog("IO_Haver", record) != kDialogOk) return;
         // The database keeps its case: paths are case-sensitive here.
         import = form.import;
         databases.assign(1, CompletedPath(TrimmedBlanks(form.database, kSpacesAndTabs)));

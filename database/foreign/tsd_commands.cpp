@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "command/command_processor.h"
-#include "command/commands/command_dialog_access.h"
+#include "command/commands/command_dialog_records.h"
 #include "core/files/file_prompt_access.h"
 #include "core/objects/current_page.h"
 #include "core/lists/object_list.h"
@@ -21,7 +21,7 @@
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
-#include "database/database_dialog_access.h"
+#include "database/database_dialog_records.h"
 #include "database/foreign/tsd_file.h"
 #include "database/store_fetch.h"
 #include "workfile/pages/helper_wf.h"
@@ -118,14 +118,15 @@ void StoreTsd(CommandProcessor& processor) {
     }
     std::vector<std::string> words = TypedWords(processor);
     if (words.empty()) {
-        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-        if (processor.programRunning || !dialogs.AskArguments) {
+        if (processor.programRunning || !HasDialog("SeriesList")) {
             SetError(kErrorIllegalVariableList);
             return;
         }
         // The list starts with the page's series, as many as the dialog
         // shows.
-        vstring list;
+        ArgumentsRecord asked;
+        asked.limit = 24576;
+        vstring& list = asked.text;
         int listed = 0;
         for (int k = 0; page->objects && k < page->objects->Count() && listed < 150; ++k) {
             auto* member = dynamic_cast<series*>(page->objects->At(k));
@@ -135,7 +136,7 @@ void StoreTsd(CommandProcessor& processor) {
             list.AppendChar(' ');
             ++listed;
         }
-        if (!dialogs.AskArguments("SeriesList", 24576, list)) return;
+        if (RunDialog("SeriesList", asked) != kDialogOk) return;
         command typed(list);
         typed.ResetCursor();
         while (!typed.AtEnd()) {
@@ -165,14 +166,18 @@ void StoreTsd(CommandProcessor& processor) {
         const std::string directory = k < static_cast<int>(words.size()) ? DirectoryOf(words[static_cast<size_t>(k)]) : "";
         std::string fileName = MemberFileName(directory, written);
         if (askEach) {
-            const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-            if (!dialogs.AskStoreTsdFile) {
+            if (!HasDialog("DB_StoreDB")) {
                 SetErrorWithChars(kErrorNotAvailableYet, "The DB_StoreDB dialog", "");
                 return;
             }
             if (fileName.size() > 127) fileName.resize(127);
-            const int answer = dialogs.AskStoreTsdFile(written.c_str(), &fileName);
+            StoreTsdFileRecord asked;
+            asked.memberName = written;
+            asked.fileName = fileName;
+            // The button that ended the dialog: 6 Yes, 160 All, 7 No, 2 Cancel.
+            const int answer = RunDialog("DB_StoreDB", asked);
             if (answer == 2) return;
+            fileName = asked.fileName;
             if (answer == 7) continue;
             if (answer == 160) askEach = false;
             // The name is upper-cased, its folder kept as typed: folders

@@ -10,7 +10,9 @@
 #include <map>
 #include <utility>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/numbers/sorting.h"
 #include "core/text/command.h"
@@ -25,9 +27,7 @@
 #include "estimation/panel/panel_options.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/dense_table.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/workfile.h"
 
 namespace {

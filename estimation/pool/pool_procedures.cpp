@@ -8,7 +8,7 @@
 #include "command/commands/sample_commands.h"
 #include "workfile/pages/workbook.h"
 #include "command/program/execution_mode.h"
-#include "command/commands/command_dialog_access.h"
+#include "command/commands/command_dialog_records.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object_names.h"
@@ -123,8 +123,7 @@ void PoolGenr(Pool& pool, const std::string& text) {
         GenrEveryCrossSection(pool, text, nullptr);
         return;
     }
-    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-    if (!CanShowDialog() || !dialogs.RunGenrDialog) {
+    if (!CanShowDialog() || !HasDialog("Genr")) {
         SetErrorWithChars(kErrorIncompleteInBatch, "GENR", "");
         return;
     }
@@ -136,7 +135,13 @@ void PoolGenr(Pool& pool, const std::string& text) {
     for (;;) {
         if (sampleText.Trimmed().IsEmpty() && page && page->pageSample)
             sampleText.AssignFromChars(page->pageSample->GetText(false).c_str());
-        if (!dialogs.RunGenrDialog(equation, sampleText) || equation.Trimmed().IsEmpty()) return;
+        GenrRecord asked;
+        asked.equation = equation;
+        asked.sampleText = sampleText;
+        if (RunDialog("Genr", asked) != kDialogOk) return;
+        equation = asked.equation;
+        sampleText = asked.sampleText;
+        if (equation.Trimmed().IsEmpty()) return;
         std::unique_ptr<sample> over;
         if (!sampleText.Trimmed().IsEmpty()) {
             over = std::make_unique<sample>(page, "");

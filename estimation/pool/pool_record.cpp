@@ -33,14 +33,14 @@
 #include <memory>
 #include <string>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "estimation/equation/core/equation_record.h"
 #include "estimation/panel/panel_transform_spec.h"
 #include "estimation/pool/pool.h"
 #include "matrix/objects/matrix_objects.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

@@ -21,6 +21,8 @@
 
 #include "command/command_processor.h"
 #include "command/commands/declaration_commands.h"
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object_names.h"
@@ -35,9 +37,7 @@
 #include "estimation/statespace/ss_specification.h"
 #include "estimation/statespace/state_space.h"
 #include "matrix/objects/matrix_objects.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 

@@ -24,15 +24,15 @@
 #include <cstring>
 #include <memory>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_record.h"
 #include "matrix/objects/matrix_objects.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
 #include "command/command_processor.h"
@@ -16,8 +18,6 @@
 #include "estimation/var/var_text.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
-#include "workfile/file/disk_buffer.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/workfile.h"
 
 namespace {

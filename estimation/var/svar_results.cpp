@@ -13,11 +13,11 @@
 
 #include <cmath>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "estimation/var/svar_algebra.h"
 #include "estimation/var/var_record.h"
-#include "workfile/file/disk_buffer.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "estimation/var/impulse_response.h"
@@ -26,9 +28,7 @@
 #include "estimation/var/var.h"
 #include "estimation/var/var_lags.h"
 #include "matrix/objects/matrix_objects.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

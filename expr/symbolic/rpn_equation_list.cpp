@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/files/disk_buffer.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object.h"
@@ -24,7 +25,6 @@
 #include "expr/symbolic/math_expr.h"
 #include "expr/symbolic/symbolic_codes.h"
 #include "expr/symbolic/symbolic_matrix.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
 
 namespace {

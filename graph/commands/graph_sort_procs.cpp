@@ -25,15 +25,14 @@ int Graph::CheckSortable() {
 
 int Graph::SortInteractive() {
     if (ErrorPending() || !CheckSortable()) return 0;
-    const auto run = GetGraphOptionsDialogAccess().RunSortDialog;
-    if (!run) {
+    if (!HasDialog("GROUP_SORT")) {
         SetErrorWithChars(kErrorNotAvailableYet, "The sort order dialog", "");
         return 0;
     }
-    int keys[3] = {-1, -1, -1};
-    int orders[3] = {0, 0, 0};
-    if (!run(this, keys, orders) || ErrorPending()) return 0;
-    SortObservations(keys, orders, 3);
+    GraphSortRecord record;
+    record.graph = this;
+    if (RunDialog("GROUP_SORT", record) != kDialogOk || ErrorPending()) return 0;
+    SortObservations(record.keys, record.orders, 3);
     Relayout();
     NotifyChanged(0);
     return 1;

@@ -1,4 +1,4 @@
-// The unit arithmetic, file types and records of the graph save and metafile copy dialogs, and their hook.
+// The unit arithmetic, file types and records of the graph save and metafile copy dialogs.
 #include "graph/export/export_settings.h"
 
 #include <cctype>
@@ -9,11 +9,6 @@
 namespace {
 
 const char* const kExtensions[] = {".wmf", ".emf", ".eps", ".bmp", ".gif", ".jpg", ".png"};
-
-GraphExportDialogAccess& DialogAccess() {
-    static GraphExportDialogAccess access;
-    return access;
-}
 
 }  // namespace
 
@@ -82,6 +77,3 @@ void MetafileCopySettings::Load() {
 }
 
 void MetafileCopySettings::StoreShowDialog() const { GetProgramSettings().SetOption(kKeyGraphSaveDlg, showDialog ? 1 : 0); }
-
-void RegisterGraphExportDialogAccess(const GraphExportDialogAccess& access) { DialogAccess() = access; }
-const GraphExportDialogAccess& GetGraphExportDialogAccess() { return DialogAccess(); }

@@ -1,7 +1,9 @@
-// The records of the graph save and metafile copy dialogs, the unit arithmetic they share with SAVE, and the hook that runs the dialogs.
+// The records of the graph save and metafile copy dialogs and the unit arithmetic they share with SAVE.
 #pragma once
 
 #include <string>
+
+#include "core/objects/dialog_host.h"
 
 class Graph;
 
@@ -68,15 +70,16 @@ struct MetafileCopySettings {
     void StoreShowDialog() const;
 };
 
-// The dialogs of the desktop, which the ui layer registers. Without a
-// provider the save dialog cannot open ("not available yet") and a copy
-// uses the stored choices.
-struct GraphExportDialogAccess {
-    // Runs "GR_FileSave" over the record, opened at the size given in
-    // the record's units: 1 on OK (the record holds the choices), 0 on Cancel.
-    int (*RunSaveDialog)(GraphSaveSettings& settings, double widthInches, double heightInches) = nullptr;
-    // Runs "GR_CopyMeta" over the record: 1 on OK, 0 on Cancel.
-    int (*RunCopyDialog)(MetafileCopySettings& settings) = nullptr;
+// The records of the save dialog ("GR_FileSave") and the metafile copy
+// dialog ("GR_CopyMeta"), run through the dialog host; OK leaves the
+// choices in the settings. Without the window kit the save dialog cannot
+// open ("not available yet") and a copy uses the stored choices.
+struct GraphSaveDialogRecord : DialogRecord {
+    GraphSaveSettings settings;
+    // The graph's size, at which the dialog opens in the settings' units.
+    double widthInches = 0;
+    double heightInches = 0;
 };
-void RegisterGraphExportDialogAccess(const GraphExportDialogAccess& access);
-const GraphExportDialogAccess& GetGraphExportDialogAccess();
+struct MetafileCopyDialogRecord : DialogRecord {
+    MetafileCopySettings settings;
+};

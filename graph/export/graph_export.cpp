@@ -329,12 +329,12 @@ void Graph::CopyAsMetafile() {
     MetafileCopySettings settings;
     settings.Load();
     if (settings.showDialog) {
-        const GraphExportDialogAccess& access = GetGraphExportDialogAccess();
-        if (access.RunCopyDialog) {
-            MetafileCopySettings chosen = settings;
-            if (!access.RunCopyDialog(chosen)) return;
-            if (chosen.showDialog != settings.showDialog) chosen.StoreShowDialog();
-            settings = chosen;
+        if (HasDialog("GR_CopyMeta")) {
+            MetafileCopyDialogRecord chosen;
+            chosen.settings = settings;
+            if (RunDialog("GR_CopyMeta", chosen) != kDialogOk) return;
+            if (chosen.settings.showDialog != settings.showDialog) chosen.settings.StoreShowDialog();
+            settings = chosen.settings;
         }
     }
     std::unique_ptr<GraphObject> copy(CloneInto(nullptr));

@@ -13,14 +13,16 @@
 
 void Graph::SaveAsDialog() {
     if (ErrorPending()) return;
-    const GraphExportDialogAccess& access = GetGraphExportDialogAccess();
-    if (!access.RunSaveDialog) {
+    if (!HasDialog("GR_FileSave")) {
         SetErrorWithChars(kErrorNotAvailableYet, "The graph save dialog", "");
         return;
     }
     double w0 = 0, h0 = 0;
     GetPageFitSize(&w0, &h0);
-    GraphSaveSettings settings;
+    GraphSaveDialogRecord record;
+    record.widthInches = w0;
+    record.heightInches = h0;
+    GraphSaveSettings& settings = record.settings;
     settings.Init();
     const double toUnit = InchesToUnit(settings.units, settings.dpi);
     settings.widthText = FormatSizeInUnit(w0 * toUnit, settings.units);
@@ -33,7 +35,7 @@ void Graph::SaveAsDialog() {
         path.CompleteFileName(settings.fileType == kGraphFileJpeg ? ".jpeg" : GraphFileExtension(settings.fileType));
         settings.fileName = path.c_str();
     }
-    if (!access.RunSaveDialog(settings, w0, h0) || ErrorPending()) return;
+    if (RunDialog("GR_FileSave", record) != kDialogOk || ErrorPending()) return;
 
     int dpi = settings.dpi;
     if (settings.units == kUnitPixels) dpi = settings.dpi = ScreenDotsPerInch();

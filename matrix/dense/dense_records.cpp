@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/files/byte_order.h"
+#include "core/files/disk_buffer.h"
 #include "core/files/io_specification.h"
 #include "core/files/record_types.h"
-#include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "matrix/dense/dense_views.h"
@@ -74,11 +74,6 @@ int32_t GetInt32(const unsigned char* in) {
 int WriteDenseRecord(diskBuffer* stream, const DenseArrayHeader& header, const int32_t* dimensions,
                      int dimensionCount, const void* data, int64_t count, int elementSize) {
     if (ErrorPending()) return 0;
-    const RecordWriterAccess& writer = GetRecordWriterAccess();
-    if (!writer.WriteRecord) {
-        SetError(kErrorNoRecordHook);
-        return 0;
-    }
     const int prefix = DenseArrayHeader::kBytes + 4 * dimensionCount;
     const int64_t bulk = count * elementSize;
     if (prefix + bulk > INT32_MAX) {
@@ -92,7 +87,7 @@ int WriteDenseRecord(diskBuffer* stream, const DenseArrayHeader& header, const i
         std::memcpy(record.data() + prefix, data, static_cast<size_t>(bulk));
         SwapByteOrderIf(elementSize, HostIsBigEndian(), record.data() + prefix, static_cast<long>(count));
     }
-    return writer.WriteRecord(stream, kRecordDenseArray, record.data(), static_cast<int>(record.size()));
+    return stream->WriteRecord(kRecordDenseArray, record.data(), static_cast<int>(record.size()));
 }
 
 // Reads and checks the prefix. On success the dimension fields are in
@@ -100,18 +95,13 @@ int WriteDenseRecord(diskBuffer* stream, const DenseArrayHeader& header, const i
 bool ReadDensePrefix(diskBuffer* stream, const DenseArrayHeader& header, int dimensionCount, int32_t* dimensions,
                      long* remaining) {
     if (ErrorPending()) return false;
-    const RecordReaderAccess& reader = GetRecordReaderAccess();
-    if (!reader.ReadBytes || !reader.RemainingBytes) {
-        SetError(kErrorNoRecordHook);
-        return false;
-    }
     const int prefix = DenseArrayHeader::kBytes + 4 * dimensionCount;
-    if (reader.RemainingBytes(stream) < prefix) {
+    if (stream->Remaining() < prefix) {
         SetError(kErrorFileRead);
         return false;
     }
     unsigned char bytes[DenseArrayHeader::kBytes + 8];
-    if (!reader.ReadBytes(stream, bytes, prefix)) return false;
+    if (!stream->ReadBytes(bytes, prefix)) return false;
     if (!header.Matches(bytes)) {
         SetError(kErrorInternal);
         return false;
@@ -123,7 +113,7 @@ bool ReadDensePrefix(diskBuffer* stream, const DenseArrayHeader& header, int dim
             return false;
         }
     }
-    *remaining = reader.RemainingBytes(stream);
+    *remaining = stream->Remaining();
     return true;
 }
 
@@ -140,7 +130,7 @@ bool BulkFits(int64_t count, int elementSize, long remaining) {
 // Reads count elements into the sized view's data, in the machine's order.
 bool ReadBulk(diskBuffer* stream, void* data, int64_t count, int elementSize) {
     if (count == 0) return true;
-    if (!GetRecordReaderAccess().ReadBytes(stream, data, static_cast<long>(count * elementSize))) return false;
+    if (!stream->ReadBytes(data, static_cast<int>(count * elementSize))) return false;
     if (ErrorPending()) return false;
     SwapByteOrderIf(elementSize, HostIsBigEndian(), data, static_cast<long>(count));
     return true;

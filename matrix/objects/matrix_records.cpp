@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
 #include "core/numbers/little_endian.h"
 #include "core/numbers/na.h"
@@ -53,9 +54,7 @@ int BaseMatrix::Write(diskBuffer* stream, void* /*context*/) {
         std::memcpy(&bits, &value, sizeof bits);
         PutUint64(record, bits);
     }
-    const RecordWriterAccess& writer = GetRecordWriterAccess();
-    if (!writer.WriteRecord) return 0;
-    return writer.WriteRecord(stream, recordType, record.data(), static_cast<int>(record.size()));
+    return stream->WriteRecord(recordType, record.data(), static_cast<int>(record.size()));
 }
 
 BaseMatrix* ReadMatrixRecord(int recordType, const unsigned char* bytes, size_t n) {

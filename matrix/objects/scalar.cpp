@@ -7,10 +7,10 @@
 #include <new>
 #include <string>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_text.h"
-#include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "matrix/dense/storage.h"
@@ -59,19 +59,13 @@ Scalar* Scalar::ConstructFromRecord(diskBuffer* stream) {
         delete scalar;
         return nullptr;
     }
-    const RecordReaderAccess& reader = GetRecordReaderAccess();
-    if (!reader.ReadBytes || !reader.RemainingBytes) {
-        SetError(kErrorNoRecordHook);
-        delete scalar;
-        return nullptr;
-    }
     unsigned char bytes[8];
-    if (reader.RemainingBytes(stream) < 8) {
+    if (stream->Remaining() < 8) {
         SetError(kErrorRecordOverrun);
         delete scalar;
         return nullptr;
     }
-    if (!reader.ReadBytes(stream, bytes, 8)) {
+    if (!stream->ReadBytes(bytes, 8)) {
         if (!ErrorPending()) SetError(kErrorRecordOverrun);
         delete scalar;
         return nullptr;
@@ -82,15 +76,10 @@ Scalar* Scalar::ConstructFromRecord(diskBuffer* stream) {
 
 int Scalar::Write(diskBuffer* stream, void*) {
     if (ErrorPending()) return 0;
-    const RecordWriterAccess& writer = GetRecordWriterAccess();
-    if (!writer.WriteRecord) {
-        SetError(kErrorNoRecordHook);
-        return 0;
-    }
     // The value's bits go out unchanged, NA included.
     unsigned char bytes[8];
     EncodeLittle(GetValue(), bytes);
-    return writer.WriteRecord(stream, kRecordScalar, bytes, 8);
+    return stream->WriteRecord(kRecordScalar, bytes, 8);
 }
 
 nobject* Scalar::Copy(const vstring&) {

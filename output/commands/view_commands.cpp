@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "command/command_output_access.h"
 #include "command/command_processor.h"
 #include "command/commands/object_routing.h"
 #include "core/objects/current_page.h"
@@ -23,8 +24,9 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "output/commands/output_commands.h"
-#include "output/commands/output_window_access.h"
+#include "output/commands/show_dialog_records.h"
 #include "output/filters/pdf_writer.h"
+#include "output/output_front_end_access.h"
 #include "output/spool/print_manager.h"
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
@@ -32,7 +34,6 @@
 
 namespace {
 
-OutputWindowAccess registeredWindows;
 int orientationOverride = 0;
 
 // Type codes of the objects whose frozen form is their specification text:
@@ -46,9 +47,6 @@ void RepaintStaleWindows() {
 }
 
 }  // namespace
-
-void RegisterOutputWindowAccess(const OutputWindowAccess& access) { registeredWindows = access; }
-const OutputWindowAccess& GetOutputWindowAccess() { return registeredWindows; }
 
 int PrintOrientationOverride() { return orientationOverride; }
 
@@ -83,11 +81,11 @@ bool ProgramRuns(const CommandProcessor& processor) { return processor.programRu
 // The window kit takes what SHOW (or an unnamed FREEZE) hands it: the view,
 // and the object when it was made for the command.
 void ShowResult(ObjectCommandResult& result) {
-    if (!ErrorPending() && result.object && registeredWindows.ShowObjectView) {
+    if (!ErrorPending() && result.object && GetOutputFrontEndAccess().ShowObjectView) {
         // The window kit takes the view either way; the objects made for
         // the command go with the window, or stay ours to dispose of when no
         // window could be opened.
-        const int shown = registeredWindows.ShowObjectView(result.object, result.view);
+        const int shown = GetOutputFrontEndAccess().ShowObjectView(result.object, result.view);
         result.view = nullptr;
         if (shown) result.GiveToWindow();
     }
@@ -140,7 +138,8 @@ void PrintViewOf(nobject* object, viewObject* view) {
         return;
     }
     if (view->OutputView(-1, -1, -1, -1) || ErrorPending()) return;
-    if (GetPrinterAccess().PrintView && GetPrinterAccess().PrintView(object, view, orientationOverride)) return;
+    const OutputFrontEndAccess& printers = GetOutputFrontEndAccess();
+    if (printers.PrintView && printers.PrintView(object, view, orientationOverride)) return;
     std::string name = object && object->HasName() ? object->GetNameChars() : "untitled";
     vstring path((LowerAscii(name) + ".pdf").c_str());
     path.QualifyPath();
@@ -195,12 +194,13 @@ viewObject* MakeLabelView(nobject*) {
 
 }  // namespace
 
+void FillFreezeAndPrintSteps(CommandOutputAccess& access) {
+    access.MakeFrozenObject = MakeFrozenObject;
+    access.PrintView = PrintViewOf;
+    access.RedirectionPrintsResults = RedirectionPrintsResults;
+}
+
 void RegisterViewCommandRoutes() {
-    ObjectCommandOutputAccess output;
-    output.MakeFrozenObject = MakeFrozenObject;
-    output.PrintView = PrintViewOf;
-    output.RedirectionPrintsResults = RedirectionPrintsResults;
-    RegisterObjectCommandOutputAccess(output);
     ViewServicesAccess services;
     services.GetPrintOutputSettings = GetPrintOutputSettings;
     services.WriteViewToFile = WriteViewToFile;
@@ -217,9 +217,9 @@ void ShowCommand(CommandProcessor& processor) {
             SetError(kErrorIncompleteInBatch);
             return;
         }
-        std::string typed;
-        if (!registeredWindows.AskObjectsToShow || !registeredWindows.AskObjectsToShow(&typed)) return;
-        typed = TrimmedBlanks(typed, kSpacesAndTabs);
+        ObjectsToShowRecord asked;
+        if (RunDialog("OBJ_SHOW", asked) != kDialogOk) return;
+        const std::string typed = TrimmedBlanks(asked.text, kSpacesAndTabs);
         if (typed.empty()) return;
         processor.typedArguments = vstring(typed.c_str());
         processor.arguments.AssignUpperOutsideQuotes(typed.c_str());
@@ -300,8 +300,8 @@ void FreezeCommand(CommandProcessor& processor) {
     }
     if (!name.empty()) {
         FinishNewObject(frozen, name.c_str(), false, false, nullptr, nullptr, false);
-    } else if (registeredWindows.ShowObjectView) {
-        registeredWindows.ShowObjectView(frozen, frozen);
+    } else if (GetOutputFrontEndAccess().ShowObjectView) {
+        GetOutputFrontEndAccess().ShowObjectView(frozen, frozen);
     } else {
         delete frozen;
     }
@@ -359,8 +359,8 @@ void EditCommand(CommandProcessor& processor) {
     // A file that cannot be read opens an empty window under its name.
     ClearError();
     text->SetDisplayName(name.c_str());
-    if (registeredWindows.ShowObjectView)
-        registeredWindows.ShowObjectView(text, text);
+    if (GetOutputFrontEndAccess().ShowObjectView)
+        GetOutputFrontEndAccess().ShowObjectView(text, text);
     else
         delete text;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 class CommandProcessor;
+struct CommandOutputAccess;
 class nobject;
 class viewObject;
 class vstring;
@@ -24,9 +25,13 @@ void PrintCommand(CommandProcessor& processor);
 // name is taken and no overwrite is asked); without a name it opens in a
 // window untitled.
 void FreezeCommand(CommandProcessor& processor);
-// Registers the freeze and print steps of the object command road and the
-// print settings that views consult (the redirection of OUTPUT).
+// Registers what views ask of the output commands (ViewServicesAccess):
+// the print settings they consult (the redirection of OUTPUT), writing a
+// view to a file, the label view and the print of a text.
 void RegisterViewCommandRoutes();
+// Sets the freeze and print steps of the object command road in the command
+// layer's CommandOutputAccess; output's start-up registers the whole hook.
+void FillFreezeAndPrintSteps(CommandOutputAccess& access);
 // EDIT file: a text window on the file, or an empty one under the name when
 // the file cannot be read.
 void EditCommand(CommandProcessor& processor);

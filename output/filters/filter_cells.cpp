@@ -2,6 +2,7 @@
 #include "output/filters/filter_cells.h"
 
 #include "output/filters/output_filter.h"
+#include "output/output_front_end_access.h"
 #include "output/table/table.h"
 #include "output/table/table_measure_access.h"
 
@@ -35,8 +36,8 @@ int FilterCellText(Table& table, int column, int row, const TableWriteRequest& r
 }
 
 int ScreenPixelsPerInch() {
-    const TableMeasureAccess& access = GetTableMeasureAccess();
-    return access.PixelsPerInch ? access.PixelsPerInch() : 96;
+    const OutputFrontEndAccess& display = GetOutputFrontEndAccess();
+    return display.PixelsPerInch ? display.PixelsPerInch() : 96;
 }
 
 int FontLineHeight(int points) {

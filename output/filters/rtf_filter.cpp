@@ -19,7 +19,7 @@
 #include "core/text/vstring.h"
 #include "output/filters/filter_cells.h"
 #include "output/filters/spool.h"
-#include "output/spool/spool_graph_access.h"
+#include "output/output_front_end_access.h"
 #include "output/table/table.h"
 #include "output/table/table_measure_access.h"
 
@@ -417,7 +417,7 @@ std::string EncodePng(const std::vector<uint32_t>& pixels, int width, int height
 }  // namespace
 
 int RTFFilter::WriteGraph(Spool& spool, viewObject& graph, double scale) {
-    const SpoolGraphAccess& graphs = GetSpoolGraphAccess();
+    const OutputFrontEndAccess& graphs = GetOutputFrontEndAccess();
     if (!graphs.MeasureGraph || !graphs.DrawGraph) return 0;
     double widthInches = 0, heightInches = 0;
     graphs.MeasureGraph(&graph, &widthInches, &heightInches);

@@ -9,19 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "output/output_front_end_access.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
-PrinterAccess& Printers() {
-    static PrinterAccess access;
-    return access;
-}
+// The shell's printers, when registered.
+const OutputFrontEndAccess& Printers() { return GetOutputFrontEndAccess(); }
 
 }  // namespace
-
-void RegisterPrinterAccess(const PrinterAccess& access) { Printers() = access; }
-const PrinterAccess& GetPrinterAccess() { return Printers(); }
 
 PrintManager::~PrintManager() {
     if (InJob()) EndJob();

@@ -1,7 +1,9 @@
 // PrintManager, the print job of printed output: pages of a PDF document on
 // cairo in place of a printer, with the page state that views print into
 // (current position, end position, fresh-page flag, spool scale) and the
-// spool options of the print dialog.
+// spool options of the print dialog. The shell's printers, when registered
+// (OutputFrontEndAccess), take the manager's finished documents; without
+// them a job writes the path it was given.
 #pragma once
 
 #include <cstdint>
@@ -15,25 +17,6 @@ typedef struct _cairo_surface cairo_surface_t;
 class TextObject;
 class nobject;
 class viewObject;
-
-// The printers of the shell, which it registers at start-up. Without them
-// a printed view is a PDF file named after its object and a job writes the
-// path it was given.
-struct PrinterAccess {
-    // Prints a view of the object on the chosen printer (orientation:
-    // negative landscape, positive portrait, 0 as the settings say). 1 when
-    // printed or failed with the error pending; 0 for a view the printers
-    // leave to the caller.
-    int (*PrintView)(nobject* object, viewObject* view, int orientation) = nullptr;
-    // The file a job meant for `path` draws into, so that only a whole
-    // document reaches its destination; "" when none can be made.
-    std::string (*BeginDocument)(const std::string& path) = nullptr;
-    // The drawn file delivered to `path` (or to the chosen printer) when
-    // complete, else removed; 1 on success, else 0 with the error set.
-    int (*EndDocument)(const std::string& drawnPath, const std::string& path, int complete) = nullptr;
-};
-void RegisterPrinterAccess(const PrinterAccess& access);
-const PrinterAccess& GetPrinterAccess();
 
 // How a printed graph is sized on its page. With the size setting on, the
 // mode asks for a scale (0 three quarters of the graph's size, 1 its size,

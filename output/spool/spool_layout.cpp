@@ -11,6 +11,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "output/output_front_end_access.h"
 #include "output/spool/spool_object.h"
 #include "output/table/table.h"
 #include "output/table/table_measure_access.h"
@@ -124,9 +125,9 @@ void SpoolViewObject::MeasureNative(int index, double* width, double* height) {
         *height = static_cast<double>(lines.size()) * line;
         return;
     }
-    if (member->GetTypeCode() == kTypeGraph && GetSpoolGraphAccess().MeasureGraph) {
+    if (member->GetTypeCode() == kTypeGraph && GetOutputFrontEndAccess().MeasureGraph) {
         double w = 0, h = 0;
-        GetSpoolGraphAccess().MeasureGraph(member, &w, &h);
+        GetOutputFrontEndAccess().MeasureGraph(member, &w, &h);
         *width = w * HorizontalFactor() * 10;
         *height = h * VerticalFactor() * 10;
         return;

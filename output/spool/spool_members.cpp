@@ -20,7 +20,8 @@
 #include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "matrix/objects/scalar.h"
-#include "output/spool/spool_name_access.h"
+#include "output/output_front_end_access.h"
+#include "output/spool/spool_name_dialog_records.h"
 #include "output/spool/spool_object.h"
 #include "output/table/table_measure_access.h"
 
@@ -64,27 +65,7 @@ bool ReferenceNumber(const char* text, double* value) {
     return end && *end == '\0';
 }
 
-SpoolGraphAccess& GraphAccess() {
-    static SpoolGraphAccess access;
-    return access;
-}
-
 }  // namespace
-
-void RegisterSpoolGraphAccess(const SpoolGraphAccess& access) { GraphAccess() = access; }
-const SpoolGraphAccess& GetSpoolGraphAccess() { return GraphAccess(); }
-
-namespace {
-
-SpoolNameAccess& NameAccess() {
-    static SpoolNameAccess access;
-    return access;
-}
-
-}  // namespace
-
-void RegisterSpoolNameAccess(const SpoolNameAccess& access) { NameAccess() = access; }
-const SpoolNameAccess& GetSpoolNameAccess() { return NameAccess(); }
 
 bool IsWidthLimitInRange(double tenths) { return tenths >= kLeastWidthLimit && tenths <= kGreatestWidthLimit; }
 
@@ -136,8 +117,8 @@ WinInfo WinInfo::CopyForNewMember() const {
 // --- construction --------------------------------------------------------------------------
 
 double SpoolViewObject::HorizontalFactor() {
-    const TableMeasureAccess& measure = GetTableMeasureAccess();
-    return (measure.PixelsPerInch ? measure.PixelsPerInch() : 96) / 10.0;
+    const OutputFrontEndAccess& display = GetOutputFrontEndAccess();
+    return (display.PixelsPerInch ? display.PixelsPerInch() : 96) / 10.0;
 }
 
 double SpoolViewObject::VerticalFactor() { return HorizontalFactor(); }
@@ -536,13 +517,18 @@ int SpoolViewObject::MoveMember(int index, SpoolViewObject* source, int position
         // name) until the name is free and valid, or cancel the move.
         const std::string taken = name;
         name = FreeNameIn(*destination, name);
-        const SpoolNameAccess& dialogs = GetSpoolNameAccess();
-        if (!IsProgramRunning() && dialogs.AskMemberName) {
+        if (!IsProgramRunning() && HasDialog("SPOOL_DUPLICATENAME")) {
             const std::string prompt = "Object of name '" + taken +
                                        "' already exists.  Please select a distinct object name. (Note: Display names "
                                        "do not have to be unique.)";
             for (;;) {
-                if (!dialogs.AskMemberName("SPOOL_DUPLICATENAME", prompt, &name, &display)) return 0;
+                SpoolMemberNameRecord record;
+                record.prompt = prompt;
+                record.name = name;
+                record.displayName = display;
+                if (RunDialog("SPOOL_DUPLICATENAME", record) != kDialogOk) return 0;
+                name = record.name;
+                display = record.displayName;
                 name = UpperAscii(name.c_str());
                 if (!name.empty() && destination->IsMemberNameFree(name, -1) &&
                     CheckObjectName(name.c_str(), false) == 0)

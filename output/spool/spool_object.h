@@ -12,7 +12,6 @@
 
 #include "core/objects/class_info.h"
 #include "core/objects/type_codes.h"
-#include "output/spool/spool_graph_access.h"
 #include "output/table/table_entries.h"
 #include "workfile/pages/workfile.h"
 

@@ -22,7 +22,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/commands/view_commands.h"
-#include "output/spool/spool_name_access.h"
+#include "output/spool/spool_name_dialog_records.h"
 #include "output/spool/spool_object.h"
 #include "output/table/table_measure_access.h"
 
@@ -229,8 +229,7 @@ namespace {
 // in a program, and typed by a user the "SPOOL_NAME" dialog asks again
 // (false on Cancel, with no error). The display name may change with it.
 bool AcceptMemberName(const SpoolViewObject& spool, int skip, std::string* name, std::string* display) {
-    const SpoolNameAccess& dialogs = GetSpoolNameAccess();
-    const bool ask = !ProgramRuns() && dialogs.AskMemberName;
+    const bool ask = !ProgramRuns() && HasDialog("SPOOL_NAME");
     for (;;) {
         const bool taken = !spool.IsMemberNameFree(*name, skip);
         const bool illegal = !taken && CheckObjectName(name->c_str(), false) != 0;
@@ -244,7 +243,13 @@ bool AcceptMemberName(const SpoolViewObject& spool, int skip, std::string* name,
         const std::string prompt = "\"" + *name + "\"" +
                                    (taken ? " already exists. Please choose another name."
                                           : " is an illegal or reserved name. Please choose another name.");
-        if (!dialogs.AskMemberName("SPOOL_NAME", prompt, name, display)) return false;
+        SpoolMemberNameRecord record;
+        record.prompt = prompt;
+        record.name = *name;
+        record.displayName = *display;
+        if (RunDialog("SPOOL_NAME", record) != kDialogOk) return false;
+        *name = record.name;
+        *display = record.displayName;
     }
 }
 

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <memory>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/object_label.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/spool/spool_object.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

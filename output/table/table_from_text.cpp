@@ -1,12 +1,12 @@
-// Stored tables made from delimited text (SPAWN's OUT= option): the
-// provider of the command layer's TableFromTextAccess.
+// Stored tables made from delimited text (SPAWN's OUT= option), for the
+// command layer's CommandOutputAccess.
 #include "output/table/table_from_text.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "command/commands/table_from_text_access.h"
+#include "command/command_output_access.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
@@ -64,9 +64,7 @@ int MakeTableFromText(const char* name, const char* text, size_t length, char ro
     return 1;
 }
 
-void RegisterTableFromText() {
-    TableFromTextAccess access;
+void FillTableFromTextServices(CommandOutputAccess& access) {
     access.HasCurrentPage = HasCurrentPage;
     access.MakeTableFromText = MakeTableFromText;
-    RegisterTableFromTextAccess(access);
 }

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+struct CommandOutputAccess;
+
 // Makes the stored table NAME on the current page: one row per piece of
 // the text between row separators (the end of the last line makes no row)
 // and one column per piece between column separators; with trim, white
@@ -11,5 +13,6 @@
 int MakeTableFromText(const char* name, const char* text, size_t length, char rowSeparator, char columnSeparator,
                       bool trim);
 
-// Registers the command layer's TableFromTextAccess over it.
-void RegisterTableFromText();
+// Sets the fields of SPAWN's OUT= in the command layer's CommandOutputAccess
+// over it; output's start-up registers the whole hook.
+void FillTableFromTextServices(CommandOutputAccess& access);

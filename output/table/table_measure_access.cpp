@@ -3,9 +3,10 @@
 
 #include <cstring>
 
+#include "output/output_front_end_access.h"
+
 namespace {
 
-TableMeasureAccess registered;
 constexpr int kFixedCharWidth = 7;
 
 }  // namespace
@@ -16,16 +17,17 @@ bool LogFont::SameFont(const LogFont& other) const {
            std::strncmp(faceName, other.faceName, sizeof faceName) == 0;
 }
 
-void RegisterTableMeasureAccess(const TableMeasureAccess& access) { registered = access; }
-const TableMeasureAccess& GetTableMeasureAccess() { return registered; }
-
-int TableAverageCharWidth() { return registered.AverageCharWidth ? registered.AverageCharWidth() : kFixedCharWidth; }
+int TableAverageCharWidth() {
+    const OutputFrontEndAccess& display = GetOutputFrontEndAccess();
+    return display.AverageCharWidth ? display.AverageCharWidth() : kFixedCharWidth;
+}
 
 namespace {
 
 // -MulDiv(pixels per inch, points, 72), rounded as the window system does.
 int PixelHeightOf(const LogFont& font) {
-    const int perInch = registered.PixelsPerInch ? registered.PixelsPerInch() : 96;
+    const OutputFrontEndAccess& display = GetOutputFrontEndAccess();
+    const int perInch = display.PixelsPerInch ? display.PixelsPerInch() : 96;
     const long long scaled = static_cast<long long>(perInch) * font.height;
     return -static_cast<int>((scaled >= 0 ? scaled + 36 : scaled - 36) / 72);
 }
@@ -33,13 +35,15 @@ int PixelHeightOf(const LogFont& font) {
 }  // namespace
 
 int TableTextWidth(const LogFont& font, const char* text, int n) {
-    if (!registered.TextWidth) return kFixedCharWidth * n;
-    return registered.TextWidth(font, PixelHeightOf(font), text, n);
+    const OutputFrontEndAccess& display = GetOutputFrontEndAccess();
+    if (!display.TextWidth) return kFixedCharWidth * n;
+    return display.TextWidth(font, PixelHeightOf(font), text, n);
 }
 
 int TableFontLineHeight(const LogFont& font) {
     const int pixelHeight = PixelHeightOf(font);
-    if (registered.FontLineHeight) return registered.FontLineHeight(font, pixelHeight);
+    const OutputFrontEndAccess& display = GetOutputFrontEndAccess();
+    if (display.FontLineHeight) return display.FontLineHeight(font, pixelHeight);
     const int characterHeight = pixelHeight < 0 ? -pixelHeight : pixelHeight;
     return characterHeight + (characterHeight + 3) / 4;
 }
@@ -50,14 +54,21 @@ void TableMeasureFontAtScale(const LogFont& font, double scale, int* lineHeight,
     // Fonts are made at most a hundred times their size.
     if (!(scale > 0)) scale = 0;
     if (scale > 100) scale = 100;
-    if (registered.MeasureFontAtScale) {
-        registered.MeasureFontAtScale(font, scale, lineHeight, charWidth);
+    const OutputFrontEndAccess& display = GetOutputFrontEndAccess();
+    if (display.MeasureFontAtScale) {
+        display.MeasureFontAtScale(font, scale, lineHeight, charWidth);
         return;
     }
     *lineHeight = static_cast<int>(TableFontLineHeight(font) * scale);
     *charWidth = static_cast<int>(kFixedCharWidth * scale);
 }
 
-LogFont TableDefaultFont() { return registered.DefaultFont ? registered.DefaultFont() : LogFont{}; }
+LogFont TableDefaultFont() {
+    const OutputFrontEndAccess& display = GetOutputFrontEndAccess();
+    return display.DefaultFont ? display.DefaultFont() : LogFont{};
+}
 
-bool FrozenTablesEditable() { return registered.FrozenTablesEditable && registered.FrozenTablesEditable(); }
+bool FrozenTablesEditable() {
+    const OutputFrontEndAccess& display = GetOutputFrontEndAccess();
+    return display.FrozenTablesEditable && display.FrozenTablesEditable();
+}

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
-#include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "output/table/dense_table.h"
@@ -263,11 +263,6 @@ public:
 
 int DenseTable::WriteRecord(diskBuffer* stream) {
     if (ErrorPending()) return 0;
-    const RecordWriterAccess& writer = GetRecordWriterAccess();
-    if (!writer.WriteRecord) {
-        SetError(kErrorNoRecordHook);
-        return 0;
-    }
     ByteWriter out;
     TableRecordCodec::WriteSettings(*this, out);
     const int columns = GetColumnCount(), rows = GetRowCount();
@@ -315,7 +310,7 @@ int DenseTable::WriteRecord(diskBuffer* stream) {
                 for (uint8_t b : record->payload) out.U8(b);
             }
         }
-    return writer.WriteRecord(stream, kRecordTable, out.bytes.data(), static_cast<int>(out.bytes.size()));
+    return stream->WriteRecord(kRecordTable, out.bytes.data(), static_cast<int>(out.bytes.size()));
 }
 
 DenseSheet* DenseSheet::ConstructFromRecord(diskBuffer* stream, int olderLayout) {
@@ -324,15 +319,10 @@ DenseSheet* DenseSheet::ConstructFromRecord(diskBuffer* stream, int olderLayout)
         SetErrorWithChars(kErrorNotAvailableYet, "Reading the older table record", nullptr);
         return nullptr;
     }
-    const RecordReaderAccess& reader = GetRecordReaderAccess();
-    if (!reader.ReadBytes || !reader.RemainingBytes) {
-        SetError(kErrorNoRecordHook);
-        return nullptr;
-    }
-    const long size = reader.RemainingBytes(stream);
+    const int size = stream->Remaining();
     std::vector<unsigned char> bytes(static_cast<size_t>(size > 0 ? size : 0));
-    if (size > 0 && !reader.ReadBytes(stream, bytes.data(), size)) return nullptr;
-    const int version = reader.FileVersion ? reader.FileVersion(stream) : 800551;
+    if (size > 0 && !stream->ReadBytes(bytes.data(), size)) return nullptr;
+    const int version = stream->FileVersion();
     ByteReader in(bytes.data(), bytes.size());
     auto overrun = [](DenseSheet* partial) {
         delete partial;

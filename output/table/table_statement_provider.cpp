@@ -2,7 +2,7 @@
 // by cell, and copied when one table is assigned to another.
 #include "output/table/table_statement_provider.h"
 
-#include "command/eval/table_statement_access.h"
+#include "command/command_output_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "output/table/dense_table.h"
@@ -56,8 +56,7 @@ nobject* FrozenCopy(nobject* target) {
 
 }  // namespace
 
-void RegisterTableStatementProvider() {
-    TableStatementAccess access;
+void FillTableStatementServices(CommandOutputAccess& access) {
     access.MakeTable = MakeTable;
     access.ResizeTable = ResizeTable;
     access.CheckCell = CheckCell;
@@ -65,5 +64,4 @@ void RegisterTableStatementProvider() {
     access.SetCellNumber = SetCellNumber;
     access.SetCellText = SetCellText;
     access.FrozenCopy = FrozenCopy;
-    RegisterTableStatementAccess(access);
 }

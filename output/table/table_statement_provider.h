@@ -1,7 +1,9 @@
-// The provider of the command layer's TableStatementAccess: TABLE
+// The table services of the command layer's CommandOutputAccess: TABLE
 // declarations, cell references and table assignments in statements.
 #pragma once
 
-// Registers the hook over the stored table (DenseSheet); output's start-up
-// calls it.
-void RegisterTableStatementProvider();
+struct CommandOutputAccess;
+
+// Sets the table statement fields of the hook over the stored table
+// (DenseSheet); output's start-up registers the whole hook.
+void FillTableStatementServices(CommandOutputAccess& access);

@@ -11,7 +11,7 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
-#include "output/commands/output_window_access.h"
+#include "output/output_front_end_access.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/restructure/workbook_statistics_access.h"
@@ -106,7 +106,7 @@ double DataPoints(nobject* member, int typeCode, long long observations) {
 // a window kit the table goes back to the caller.
 viewObject* MakeView(workbook* book) {
     WorkBookStatsTable* table = MakeStatisticsTable(book);
-    const OutputWindowAccess& windows = GetOutputWindowAccess();
+    const OutputFrontEndAccess& windows = GetOutputFrontEndAccess();
     if (!table || !windows.ShowObjectView) return table;
     windows.ShowObjectView(book, table);
     return nullptr;

@@ -25,7 +25,7 @@
 #include "data/series/series_display.h"
 #include "data/series/series_reference.h"
 #include "output/table/table_measure_access.h"
-#include "output/views/table_dialog_access.h"
+#include "output/views/table_dialog_records.h"
 
 namespace {
 
@@ -593,20 +593,21 @@ void GroupReport::SetTextChars(int column, int row, const char* chars) {
 }
 
 int GroupReport::RowDialog(int member) {
-    const TableDialogAccess& dialogs = GetTableDialogAccess();
-    if (ErrorPending() || !group_ || group_->Count() == 0 || !dialogs.ReportRowDialog) return 0;
+    if (ErrorPending() || !group_ || group_->Count() == 0 || !HasDialog("TAB_GRS_ENTRY")) return 0;
     member = std::clamp(member, 0, group_->Count() - 1);
-    GroupMemberRowSpec* row = group_->GetMemberRowSpec(member);
-    if (!row || dialogs.ReportRowDialog(row) != 1) return 0;
+    ReportRowRecord record;
+    record.row = group_->GetMemberRowSpec(member);
+    if (!record.row || RunDialog("TAB_GRS_ENTRY", record) != kDialogOk) return 0;
     group_->MarkModified();
     Rebuild();
     return 1;
 }
 
 int GroupReport::TableDialog() {
-    const TableDialogAccess& dialogs = GetTableDialogAccess();
-    if (ErrorPending() || !group_ || !dialogs.ReportTableDialog) return 0;
-    if (dialogs.ReportTableDialog(&group_->GetReportSpecOrDefault()) != 1) return 0;
+    if (ErrorPending() || !group_ || !HasDialog("TAB_GRS_TABLE")) return 0;
+    ReportTableRecord record;
+    record.spec = &group_->GetReportSpecOrDefault();
+    if (RunDialog("TAB_GRS_TABLE", record) != kDialogOk) return 0;
     group_->MarkModified();
     Rebuild();
     return 1;

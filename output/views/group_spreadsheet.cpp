@@ -25,7 +25,7 @@
 #include "data/series/series_reference.h"
 #include "output/views/series_spreadsheet.h"
 #include "output/views/sheet_editing.h"
-#include "output/views/table_dialog_access.h"
+#include "output/views/table_dialog_records.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -337,16 +337,16 @@ int GroupSpreadSheet::SortDialog() {
         SetError(kErrorSortTooManySeries);
         return 0;
     }
-    const TableDialogAccess& dialogs = GetTableDialogAccess();
-    if (!dialogs.GroupSortDialog) return 0;
-    std::vector<std::string> names;
-    for (int i = 0; i < group_->Count(); ++i) names.emplace_back(group_->GetMemberName(i).c_str());
+    if (!HasDialog("GROUP_SORT")) return 0;
+    GroupSortRecord record;
+    for (int i = 0; i < group_->Count(); ++i) record.members.emplace_back(group_->GetMemberName(i).c_str());
     // The group keeps descending keys negative; the dialog's record keeps
     // ascending ones negative.
     int stored[3] = {0, 0, 0}, option = 0;
     group_->GetSortKeys(&stored[0], &stored[1], &stored[2], &option);
-    GroupSortKeys keys{-stored[0], -stored[1], -stored[2], (option & 1) ? 0 : 1};
-    if (dialogs.GroupSortDialog(names, &keys) != 1) return 0;
+    record.keys = GroupSortKeys{-stored[0], -stored[1], -stored[2], (option & 1) ? 0 : 1};
+    if (RunDialog("GROUP_SORT", record) != kDialogOk) return 0;
+    const GroupSortKeys& keys = record.keys;
     SetSortOrder(-keys.key1, -keys.key2, -keys.key3, keys.observationAscending ? 0 : 1);
     return ErrorPending() ? 0 : 1;
 }
@@ -450,12 +450,17 @@ int GroupSpreadSheet::AddTypedMember(const char* text, int position, int kind, b
         if (!ErrorPending() && group_->Count() > before) return 1;
         if (!IsValidNewName(typed.c_str())) return 0;
         ClearError();
-        const TableDialogAccess& dialogs = GetTableDialogAccess();
         std::string corrected = typed;
         // A paste knows the kind of its column: nothing to ask.
         if (kind < 1 || kind > 3) {
-            int chosen = kNewSeriesNumeric;
-            if (dialogs.NewSeriesDialog && dialogs.NewSeriesDialog("TAB_GRP_NEWSER", &corrected, &chosen) != 1) return 0;
+            NewSeriesRecord asked;
+            asked.text = corrected;
+            asked.kind = kNewSeriesNumeric;
+            if (HasDialog("TAB_GRP_NEWSER")) {
+                if (RunDialog("TAB_GRP_NEWSER", asked) != kDialogOk) return 0;
+                corrected = asked.text;
+            }
+            const int chosen = asked.kind;
             kind = chosen == kNewSeriesAlpha ? 1 : (chosen == kNewSeriesDates ? 3 : 0);
         }
         series* made = kind == 1 ? static_cast<series*>(new seriesAlpha(1, corrected.c_str(), 1, 1))
@@ -526,10 +531,10 @@ void GroupSpreadSheet::ReplaceMember(int member, const char* text) {
 // --- inserting series ------------------------------------------------------------------
 
 int GroupSpreadSheet::InsertSeries(int column) {
-    const TableDialogAccess& dialogs = GetTableDialogAccess();
-    if (ErrorPending() || !group_ || !dialogs.InsertSeriesDialog) return 0;
-    std::string text;
-    if (dialogs.InsertSeriesDialog(&text) != 1) return 0;
+    if (ErrorPending() || !group_ || !HasDialog("GROUP_INSERTSERIES")) return 0;
+    InsertSeriesRecord inserted;
+    if (RunDialog("GROUP_INSERTSERIES", inserted) != kDialogOk) return 0;
+    const std::string text = inserted.text;
     const int first = std::clamp(column - 1, 0, group_->Count());
     int position = first;
     std::vector<std::string> words;
@@ -556,15 +561,19 @@ int GroupSpreadSheet::InsertSeries(int column) {
                 break;
             }
             ClearError();
-            int kind = kNewSeriesKeepText;
-            const int answer = dialogs.NewSeriesDialog ? dialogs.NewSeriesDialog("TAB_GRP_INVLD_NAME", &word, &kind) : 2;
+            NewSeriesRecord asked;
+            asked.text = word;
+            asked.kind = kNewSeriesKeepText;
+            const int answer = RunDialog("TAB_GRP_INVLD_NAME", asked);
             if (answer == kCancelAll) {
                 // The group's members as they were before the insert.
                 for (int n = position - first; n > 0; --n) group_->RemoveMember(first);
                 Rebuild();
                 return 0;
             }
-            if (answer != 1) break;
+            if (answer != kDialogOk) break;
+            word = asked.text;
+            const int kind = asked.kind;
             if (kind == kNewSeriesKeepText) continue;
             if (!IsValidNewName(word.c_str())) continue;
             series* made = kind == kNewSeriesAlpha ? static_cast<series*>(new seriesAlpha(1, word.c_str(), 1, 1))

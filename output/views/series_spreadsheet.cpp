@@ -16,7 +16,7 @@
 #include "data/series/series_reference.h"
 #include "core/text/error_codes.h"
 #include "output/views/sheet_editing.h"
-#include "output/views/table_dialog_access.h"
+#include "output/views/table_dialog_records.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 
@@ -317,12 +317,14 @@ void SeriesSpreadSheet::SetDisplayTransform(int code) {
 }
 
 int SeriesSpreadSheet::SortDialog() {
-    const TableDialogAccess& dialogs = GetTableDialogAccess();
-    if (ErrorPending() || !series_ || !dialogs.SeriesSortDialog) return 0;
+    if (ErrorPending() || !series_ || !HasDialog("SERIES_SORT")) return 0;
     // The dialog's code is key * 2 + ascending; the order byte is key * 2 +
     // descending.
-    int code = series_->SortOrder() ^ 1;
-    if (dialogs.SeriesSortDialog(series_->GetNameText().c_str(), &code) != 1) return 0;
+    SeriesSortRecord record;
+    record.seriesName = series_->GetNameText().c_str();
+    record.code = series_->SortOrder() ^ 1;
+    if (RunDialog("SERIES_SORT", record) != kDialogOk) return 0;
+    const int code = record.code;
     SetSortOrder(code >= 2, (code & 1) == 0);
     return 1;
 }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "output/views/table_dialog_access.h"
+#include "output/views/table_dialog_records.h"
 
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
@@ -97,16 +97,16 @@ bool SpreadSheet::ConfirmEditMode(int deleting) {
 }
 
 bool SpreadSheet::AskInsertDelete(bool inGroup, int deleting, int* start, int* count, int* entireRow) {
-    const TableDialogAccess& dialogs = GetTableDialogAccess();
-    if (!dialogs.InsertDeleteObsDialog) return true;
+    if (!HasDialog("SERIES_INSERTOBS")) return true;
     constexpr size_t kStartTextLimit = 31;
-    InsertDeleteObsRequest request;
+    InsertDeleteObsRecord record;
+    InsertDeleteObsRequest& request = record.request;
     request.startLabel = std::string(PageObservationLabel(*start).c_str()).substr(0, kStartTextLimit);
     request.countText = std::to_string(*count);
     request.method = *entireRow ? kInsDelEntireRows : kInsDelShiftCells;
     const char* name = inGroup && !*entireRow ? (deleting ? "GROUP_DELETEOBS" : "GROUP_INSERTOBS")
                                               : (deleting ? "SERIES_DELETEOBS" : "SERIES_INSERTOBS");
-    if (dialogs.InsertDeleteObsDialog(name, &request) != 1) return false;
+    if (RunDialog(name, record) != kDialogOk) return false;
     // The count as typed must be a positive whole number.
     const char* text = request.countText.c_str();
     while (*text == ' ') ++text;
@@ -121,15 +121,3 @@ bool SpreadSheet::AskInsertDelete(bool inGroup, int deleting, int* start, int* c
     if (inGroup) *entireRow = request.method == kInsDelEntireRows ? 1 : 0;
     return true;
 }
-
-namespace {
-
-TableDialogAccess& RegisteredDialogs() {
-    static TableDialogAccess access;
-    return access;
-}
-
-}  // namespace
-
-void RegisterTableDialogAccess(const TableDialogAccess& access) { RegisteredDialogs() = access; }
-const TableDialogAccess& GetTableDialogAccess() { return RegisteredDialogs(); }

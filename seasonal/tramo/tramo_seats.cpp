@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "command/command_processor.h"
-#include "command/commands/object_routing.h"
+#include "command/commands/command_window_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
@@ -119,7 +119,7 @@ bool TramoSeats::SaveOutputSeries(series& source, const TramoSample& range, oxTr
     if (ErrorPending()) return false;
     // Typed or chosen from the menu, the new series come up together; a
     // program gets none of its windows. A window that opens takes the group.
-    const ObjectRoutingWindowAccess& windows = GetObjectRoutingWindowAccess();
+    const CommandWindowAccess& windows = GetCommandWindowAccess();
     if (group->Count() > 0 && !IsProgramRunning() && windows.ShowObjectWindow) {
         SavedError aside;
         if (windows.ShowObjectWindow(group.get(), nullptr, 1)) (void)group.release();
@@ -163,7 +163,7 @@ viewObject* RunTramoSeatsProcedure(series& source, const OptionList& optionWords
     const bool optionsGiven = optionWords.count > 0 && !optionWords.items[0].IsEmpty();
     if (optionsGiven || IsProgramRunning()) {
         if (!options.ParseCommandOptions(optionWords, range) && ErrorPending()) return nullptr;
-    } else if (CanShowDialog() && GetTramoSheetAccess().ShowTramoPropertySheet) {
+    } else if (CanShowDialog() && HasDialog("TRAMO/SEATS Options")) {
         // Without an option list the user sets the options in the sheet;
         // Cancel runs nothing and shows nothing.
         if (!options.RunOptionsDialog(source, range)) return nullptr;

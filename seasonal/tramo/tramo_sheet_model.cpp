@@ -28,24 +28,17 @@ void Put(char (&field)[N], const std::string& text) {
 
 int Number(const char* text) { return std::atoi(text); }
 
-TramoSheetAccess& SheetSlot() {
-    static TramoSheetAccess access;
-    return access;
-}
-
 }  // namespace
 
-void RegisterTramoSheetAccess(const TramoSheetAccess& access) { SheetSlot() = access; }
-const TramoSheetAccess& GetTramoSheetAccess() { return SheetSlot(); }
-
 bool oxTramoSeatsOptions::RunOptionsDialog(series& source, const TramoSample& range) {
-    const TramoSheetAccess& sheet = SheetSlot();
-    if (ErrorPending() || !sheet.ShowTramoPropertySheet) return false;
+    if (ErrorPending() || !HasDialog("TRAMO/SEATS Options")) return false;
     for (;;) {
-        TramoSeatsDialogData data;
-        ToDialogData(*this, data, &source, GetCurrentWorkfile());
-        if (sheet.ShowTramoPropertySheet(data, *this, range) != 1) return false;
-        FromDialogData(*this, data, &source, GetCurrentWorkfile());
+        TramoOptionsSheetRecord sheet;
+        sheet.options = this;
+        sheet.range = &range;
+        ToDialogData(*this, sheet.fields, &source, GetCurrentWorkfile());
+        if (RunSheet("TRAMO/SEATS Options", sheet) != kDialogOk) return false;
+        FromDialogData(*this, sheet.fields, &source, GetCurrentWorkfile());
         if (CheckSheetResult(*this)) break;
         // A check that fails quietly (an empty base name) asks again too.
         if (!ErrorPending()) SetErrorWithChars(kErrorMessageInSubject, "TRAMO/SEATS needs a base name for its output series.", nullptr);

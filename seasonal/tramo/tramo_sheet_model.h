@@ -1,11 +1,14 @@
 // The logic of the TRAMO/SEATS option sheet without its windows: the flat
 // dialog record and its copies from and to the option record, the entry
-// texts of user regressors and outliers with their checks, and which
-// controls a choice enables.
+// texts of user regressors and outliers with their checks, which controls
+// a choice enables, and the record the options run the sheet over through
+// the dialog host.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "core/objects/dialog_host.h"
 
 class oxTramoSeatsOptions;
 class series;
@@ -63,12 +66,12 @@ bool CheckOutlierDate(int year, int period, const TramoSample& range);
 // holds already changes nothing. True when the list changed.
 bool AddOrReplaceEntry(std::vector<std::string>& list, const std::string& text, int editIndex);
 
-// The sheet, which the window kit provides: "TRAMO/SEATS Options" over the
-// record, its entry lists edited in the options record directly; 1 OK, 2
-// Cancel. Unregistered, the procedure runs the record's settings.
-struct TramoSheetAccess {
-    int (*ShowTramoPropertySheet)(TramoSeatsDialogData& data, oxTramoSeatsOptions& options,
-                                  const TramoSample& range) = nullptr;
+// The "TRAMO/SEATS Options" sheet's record: its pages edit the flat
+// record, and its entry lists are edited in the options record directly;
+// the outlier dates are checked against the sample. Without the window kit
+// the procedure runs the record's settings.
+struct TramoOptionsSheetRecord : DialogRecord {
+    TramoSeatsDialogData fields;
+    oxTramoSeatsOptions* options = nullptr;
+    const TramoSample* range = nullptr;
 };
-void RegisterTramoSheetAccess(const TramoSheetAccess& access);
-const TramoSheetAccess& GetTramoSheetAccess();

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/command_window_access.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/object_routing.h"
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
@@ -16,9 +19,7 @@
 #include "stats/factor/factor_analysis.h"
 #include "stats/factor/factor_estimator.h"
 #include "stats/factor/factor_spec.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ void ShowUntitled(CommandProcessor& processor, std::unique_ptr<FactorAnalysis> m
     processor.target = &factor;
     viewObject* view = factor.MakeView(kFactorViewOutput, 0);
     if (!view || ErrorPending()) return;
-    if (!GetObjectRoutingWindowAccess().ShowObjectWindow ||
-        !GetObjectRoutingWindowAccess().ShowObjectWindow(&factor, view, 1))
+    if (!GetCommandWindowAccess().ShowObjectWindow || !GetCommandWindowAccess().ShowObjectWindow(&factor, view, 1))
         delete view;
 }
 

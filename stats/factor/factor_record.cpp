@@ -4,12 +4,12 @@
 #include <cstring>
 #include <memory>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "stats/factor/factor_results.h"
-#include "workfile/file/disk_buffer.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

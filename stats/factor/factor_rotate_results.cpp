@@ -1,11 +1,11 @@
 // The rotation results and their record (type 111).
 #include "stats/factor/factor_rotate_results.h"
 
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/lapack_blas.h"
-#include "workfile/file/disk_buffer.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

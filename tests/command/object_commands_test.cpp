@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command/command_startup.h"
+#include "command/commands/command_window_access.h"
 #include "command/commands/object_routing.h"
 #include "command/program_runner.h"
 #include "core/objects/object_header.h"
@@ -101,9 +102,9 @@ TBaseWindow* TakeShownView(nobject*, viewObject* view, int) {
 TEST_F(ObjectCommandLines, AViewKeptWithItsErrorIsShownBeforeTheError) {
     StartCommand();
     new PartialViewSeries("X", 1, 1, kSeriesStored);
-    ObjectRoutingWindowAccess windows;
+    CommandWindowAccess windows;
     windows.ShowObjectWindow = TakeShownView;
-    ScopedHook<RegisterObjectRoutingWindowAccess, GetObjectRoutingWindowAccess> showing(windows);
+    ScopedHook<RegisterCommandWindowAccess, GetCommandWindowAccess> showing(windows);
     shownViews.clear();
     EXPECT_EQ(RunProgramText("partial.prg", "x.failed\n"), 1);
     ClearError();

@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "command/command_output_access.h"
 #include "command/commands/program_commands.h"
-#include "command/commands/table_from_text_access.h"
 #include "command/program/execution_mode.h"
 #include "command/program_runner.h"
 #include "command_road_fixture.h"
@@ -44,7 +44,7 @@ class ProgramCommandsTest : public CommandRoadTest {
 protected:
     void SetUp() override {
         CommandRoadTest::SetUp();
-        TableFromTextAccess tables;
+        CommandOutputAccess tables;
         tables.HasCurrentPage = [] { return pageOpen; };
         tables.MakeTableFromText = [](const char* name, const char* text, size_t length, char, char, bool) {
             made.name = name;
@@ -76,7 +76,7 @@ protected:
     std::string folder_;
     std::string savedDirectory_;
     std::string processDirectory_;
-    std::optional<ScopedHook<RegisterTableFromTextAccess, GetTableFromTextAccess>> tables_;
+    std::optional<ScopedHook<RegisterCommandOutputAccess, GetCommandOutputAccess>> tables_;
     FakeStatementServices services;
 };
 

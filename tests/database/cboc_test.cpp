@@ -27,11 +27,11 @@
 #include "database/foreign/foreign_commands.h"
 #include "database/foreign/ftp_session.h"
 #include "database/foreign/service_folders.h"
-#include "database/foreign/vendor_dialog_access.h"
+#include "database/foreign/vendor_dialog_records.h"
 #include "database/store_fetch.h"
 #include "database_fixture.h"
 #include "platform/event_queue.h"
-#include "support/scoped_hook.h"
+#include "support/scoped_dialogs.h"
 
 extern char** environ;
 
@@ -301,13 +301,12 @@ TEST(CbocYears, AreSentAsTheServiceReadsThem) {
 
 TEST_F(CbocService, LeavingTheAsterisksKeepsThePassword) {
     static std::string typed;
-    VendorDialogAccess access;
-    access.AskCbocCredentials = [](CbocCredentialsForm* form) {
-        EXPECT_EQ(form->password, "*******");
-        form->password = typed;
-        return 1;
-    };
-    ScopedHook<RegisterVendorDialogAccess, GetVendorDialogAccess> dialogs(access);
+    ScopedDialogs dialogs;
+    dialogs.On<CbocCredentialsRecord>("FtpPasswordDlg", [](CbocCredentialsRecord& record) {
+        EXPECT_EQ(record.form.password, "*******");
+        record.form.password = typed;
+        return kDialogOk;
+    });
     CbocRequest request;
     ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
     for (const char* answer : {"*******", ""}) {

@@ -12,8 +12,9 @@
 #include "core/text/current_error.h"
 #include "core/text/program_executor_access.h"
 #include "data/dates/date_calendar.h"
-#include "database/database_dialog_access.h"
+#include "database/database_dialog_records.h"
 #include "database_fixture.h"
+#include "support/scoped_dialogs.h"
 #include "support/scoped_hook.h"
 
 namespace {
@@ -282,10 +283,13 @@ TEST_F(DBIOSpecificationTest, AFullLinkCacheAsksForOnePruneOnCloseAndAProgramKee
     gProgramRunning = false;
     static int asked;
     asked = 0;
-    DatabaseDialogAccess dialogs;
-    dialogs.AskPruneCache = [] { return ++asked, 1; };
     {
-        ScopedHook<RegisterDatabaseDialogAccess, GetDatabaseDialogAccess> kit(dialogs);
+        ScopedDialogs kit;
+        kit.On<PruneCacheRecord>("DB_Prune", [](PruneCacheRecord& record) {
+            ++asked;
+            record.choice = 1;
+            return kDialogOk;
+        });
         for (const char* name : {"R7", "R8", "R9"}) Store(endpoint, MakeSeries(name, std::vector<double>(1000, 1.25)));
         endpoint.Close();
         EXPECT_EQ(ErrorCode(), 0);
@@ -316,15 +320,15 @@ TEST_F(DBIOSpecificationTest, ARefusedPasswordIsAskedAgainInTheDialog) {
     static std::vector<std::string> templates;
     static std::vector<std::string> answers;
     templates.clear();
-    DatabaseDialogAccess dialogs;
-    dialogs.AskLogin = [](const char* templateName, const char*, std::string*, std::string* password) {
-        templates.push_back(templateName);
-        if (answers.empty()) return 2;
-        *password = answers.front();
-        answers.erase(answers.begin());
-        return 1;
-    };
-    ScopedHook<RegisterDatabaseDialogAccess, GetDatabaseDialogAccess> kit(dialogs);
+    ScopedDialogs kit;
+    for (const char* name : {"DB_UserIDDlg", "DB_PasswordDlg", "DB_UserIDDlg_Err", "DB_PasswordDlg_Err"})
+        kit.On<DatabaseLoginRecord>(name, [name](DatabaseLoginRecord& record) {
+            templates.push_back(name);
+            if (answers.empty()) return kDialogCancel;
+            record.password = answers.front();
+            answers.erase(answers.begin());
+            return kDialogOk;
+        });
     gProgramRunning = false;
     struct Case {
         std::vector<std::string> answers;

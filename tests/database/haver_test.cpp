@@ -17,11 +17,11 @@
 #include "database/foreign/foreign_commands.h"
 #include "database/foreign/haver.h"
 #include "database/foreign/service_folders.h"
-#include "database/foreign/vendor_dialog_access.h"
+#include "database/foreign/vendor_dialog_records.h"
 #include "database/store_fetch.h"
 #include "database_fixture.h"
 #include "support/fake_dlx_api.h"
-#include "support/scoped_hook.h"
+#include "support/scoped_dialogs.h"
 #include "workfile/pages/helper_wf.h"
 
 namespace {
@@ -174,16 +174,15 @@ TEST_F(Haver, WithNothingNamedTheDialogAsksAndAProgramDoesNothing) {
     static std::string database;
     asked = 0;
     database = first_;
-    VendorDialogAccess access;
-    access.AskHaver = [](HaverDialogForm* form) {
+    ScopedDialogs dialogs;
+    dialogs.On<HaverDialogRecord>("IO_Haver", [](HaverDialogRecord& record) {
         ++asked;
-        EXPECT_TRUE(form->import);
-        EXPECT_EQ(form->names, "GDP");
-        form->database = database;
-        form->names = "gdp";
-        return 1;
-    };
-    ScopedHook<RegisterVendorDialogAccess, GetVendorDialogAccess> dialogs(access);
+        EXPECT_TRUE(record.form.import);
+        EXPECT_EQ(record.form.names, "GDP");
+        record.form.database = database;
+        record.form.names = "gdp";
+        return kDialogOk;
+    });
     NewWorkfile(kFrequencyQuarterly, "1990Q1", "1990Q4");
     TheCommandProcessor().programRunning = 1;
     ExecuteCommandText("HFETCH GDP", false);

@@ -15,12 +15,12 @@
 #include "data/dates/date_calendar.h"
 #include "data/groups/series_list.h"
 #include "data/lists/var_list.h"
-#include "database/database_dialog_access.h"
+#include "database/database_dialog_records.h"
 #include "database/db_io_specification.h"
 #include "database/store_fetch.h"
 #include "database_fixture.h"
 #include "workfile/file/legacy_db_file.h"
-#include "support/scoped_hook.h"
+#include "support/scoped_dialogs.h"
 #include "workfile/pages/helper_wf.h"
 
 namespace {
@@ -138,14 +138,14 @@ TEST_F(StoreFetch, ThreeGroupsAskTheGroupOptionsOnceAndAllTakeTheAnswer) {
     MakeSeries("B", {4, 5, 6});
     static int asked = 0;
     static std::string templateAsked;
-    DatabaseDialogAccess dialogs;
-    dialogs.RunDBStorageOptionsDialog = [](int* mode, const char* templateName) {
-        ++asked;
-        templateAsked = templateName;
-        *mode = kGroupStoreOneObject | kGroupFetchMembers | kGroupFetchDefinition;
-        return 1;
-    };
-    ScopedHook<RegisterDatabaseDialogAccess, GetDatabaseDialogAccess> kit(dialogs);
+    ScopedDialogs kit;
+    for (const char* name : {"DB_GroupStore", "DB_GroupFetch"})
+        kit.On<GroupStorageRecord>(name, [name](GroupStorageRecord& record) {
+            ++asked;
+            templateAsked = name;
+            record.mode = kGroupStoreOneObject | kGroupFetchMembers | kGroupFetchDefinition;
+            return kDialogOk;
+        });
     const int savedMode = GroupStoreFetchMode();
     GroupStoreFetchMode() = kGroupStoreMembers | kGroupStoreDefinition | kGroupPromptStore | kGroupFetchMembers |
                             kGroupFetchDefinition;
@@ -224,16 +224,15 @@ TEST_F(StoreFetch, IllegalFetchedNamesAreAskedOnceOkToAllIsGiven) {
     };
     static std::vector<Answer> answers;
     static std::vector<std::string> asked;
-    DatabaseDialogAccess dialogs;
-    dialogs.AskFetchName = [](const char* message, std::string* name, bool* addAlias) {
-        asked.push_back(message + std::string(" [") + *name + "]");
+    ScopedDialogs kit;
+    kit.On<FetchNameRecord>("DB_BadFetchName", [](FetchNameRecord& record) {
+        asked.push_back(record.message + " [" + record.name + "]");
         const Answer answer = answers.front();
         answers.erase(answers.begin());
-        if (answer.typed) *name = answer.typed;
-        *addAlias = answer.alias;
+        if (answer.typed) record.name = answer.typed;
+        record.addAlias = answer.alias;
         return answer.button;
-    };
-    ScopedHook<RegisterDatabaseDialogAccess, GetDatabaseDialogAccess> kit(dialogs);
+    });
     FetchContext& context = TheFetchContext();
 
     context.Reset();

@@ -12,17 +12,18 @@
 
 #include "command/command_processor.h"
 #include "command/command_startup.h"
-#include "command/commands/command_dialog_access.h"
+#include "command/commands/command_dialog_records.h"
 #include "core/numbers/na.h"
 #include "core/objects/object_header.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "core/text/text_case.h"
-#include "database/database_dialog_access.h"
+#include "database/database_dialog_records.h"
 #include "data/dates/date_calendar.h"
 #include "database/foreign/foreign_commands.h"
 #include "database/foreign/tsd_file.h"
 #include "database_fixture.h"
+#include "support/scoped_dialogs.h"
 
 namespace {
 
@@ -364,25 +365,20 @@ TEST_F(TsdFiles, AnInteractiveStoreAsksForTheListAndEachFile) {
     for (const char* name : {"B", "A"}) MakeSeries(name, {1, 2})->Header()->modified.time = kStamp;
     static std::string offered, asked, folder;
     folder = PathOf("");
-    const CommandDialogAccess savedCommands = GetCommandDialogAccess();
-    CommandDialogAccess commands = savedCommands;
-    commands.AskArguments = [](const char*, int, vstring& text) {
-        offered = text.c_str();
-        text.AssignFromChars("a");
-        return 1;
-    };
-    RegisterCommandDialogAccess(commands);
-    const DatabaseDialogAccess savedDialogs = GetDatabaseDialogAccess();
-    DatabaseDialogAccess dialogs = savedDialogs;
-    dialogs.AskStoreTsdFile = [](const char* member, std::string* file) {
-        asked = member;
-        *file = folder + "/picked.tsd";
-        return 6;
-    };
-    RegisterDatabaseDialogAccess(dialogs);
-    ExecuteCommandText("TSDSTORE", false);
-    RegisterCommandDialogAccess(savedCommands);
-    RegisterDatabaseDialogAccess(savedDialogs);
+    {
+        ScopedDialogs dialogs;
+        dialogs.On<ArgumentsRecord>("SeriesList", [](ArgumentsRecord& record) {
+            offered = record.text.c_str();
+            record.text.AssignFromChars("a");
+            return kDialogOk;
+        });
+        dialogs.On<StoreTsdFileRecord>("DB_StoreDB", [](StoreTsdFileRecord& record) {
+            asked = record.memberName;
+            record.fileName = folder + "/picked.tsd";
+            return 6;
+        });
+        ExecuteCommandText("TSDSTORE", false);
+    }
     ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
     EXPECT_EQ(TrimmedBlanks(offered), "A B RESID");
     EXPECT_EQ(asked, "A");

@@ -20,7 +20,6 @@
 #include "desktop/qt_dialog_driver.h"
 #include "desktop_fixture.h"
 #include "estimation/equation/core/equation.h"
-#include "estimation/equation/core/interactive_estimation_access.h"
 #include "estimation/equation/core/option_records.h"
 #include "support/scoped_hook.h"
 #include "support/scoped_home.h"
@@ -120,12 +119,7 @@ protected:
 };
 
 TEST_F(DialogParityTest, WorkfileCreation) {
-    std::optional<ScopedHook<RegisterPageCreationDialog, GetPageCreationDialog>> hook;
-    auto prepare = [&] {
-        hook.reset();
-        hook.emplace(GetPageCreationDialog());
-        RegisterPageCreationDialogWithTheKit();
-    };
+    auto prepare = [] { RegisterPageCreationDialogWithTheKit(); };
     auto open = [] { CreateWorkfileCommand(nullptr, "", nullptr, nullptr); };
     const std::vector<std::vector<ScriptedAnswer>> cases = {
         {{"WF_STRUCT_CREATE",
@@ -145,21 +139,17 @@ TEST_F(DialogParityTest, WorkfileCreation) {
         SCOPED_TRACE("case " + std::to_string(index));
         ExpectParity(cases[index], prepare, open);
     }
-    hook.reset();
 }
 
 TEST_F(DialogParityTest, EquationEstimationSheet) {
     std::optional<ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess>> pageHook;
     std::optional<ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess>> sampleHook;
-    std::optional<ScopedHook<RegisterInteractiveEstimationAccess, GetInteractiveEstimationAccess>> estimationHook;
     workfile* page = nullptr;
     auto prepare = [&] {
-        estimationHook.reset();
         sampleHook.reset();
         pageHook.reset();
         pageHook.emplace(GetCurrentPageAccess());
         sampleHook.emplace(GetSamplePageAccess());
-        estimationHook.emplace(GetInteractiveEstimationAccess());
         StartData();
         workbook* book = uitest::MakeBook("EQDLG", "ANNUAL");
         SetCurrentWorkfile(book);

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
@@ -25,7 +26,6 @@
 #include "graph/graph_records.h"
 #include "graph/kinds/hist_graph.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "tests/support/process_temp_folder.h"
 #include "support/build_paths.h"
 

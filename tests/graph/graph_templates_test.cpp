@@ -15,7 +15,7 @@
 #include "graph/commands/graph_proc_support.h"
 #include "graph/graph.h"
 #include "graph/graph_templates.h"
-#include "support/scoped_hook.h"
+#include "support/scoped_dialogs.h"
 #include "support/scoped_home.h"
 #include "support/test_page.h"
 #include "workfile/pages/helper_wf.h"
@@ -214,15 +214,14 @@ struct SheetRequest {
     int page = -2;
 } sheetRequest;
 
-int RecordSheet(Graph* graph, TBaseWindow* owner, int page) {
-    sheetRequest = {graph, owner, page};
-    return 0;
+int RecordSheet(GraphOptionsSheetRecord& record) {
+    sheetRequest = {record.graph, record.owner, record.requestCode};
+    return kDialogCancel;
 }
 
 TEST_F(GraphTemplatesTest, NoNameTypedOpensTheTemplatesPageOverTheWholeGraphsWindow) {
-    GraphOptionsDialogAccess sheet;
-    sheet.RunOptionsDialog = RecordSheet;
-    ScopedHook<RegisterGraphOptionsDialogAccess, GetGraphOptionsDialogAccess> hook(sheet);
+    ScopedDialogs dialogs;
+    dialogs.On<GraphOptionsSheetRecord>("Graph Options", RecordSheet);
     Graph root(0, 0x10, nullptr);
     Graph* member = AddLineMember(&root, 6);
     // Only the identity of the window matters here: the recorded sheet never uses it.

@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -27,7 +28,6 @@
 #include "graph/graph_startup.h"
 #include "graph/legacy_records.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "tests/support/process_temp_folder.h"
 #include "support/build_paths.h"
 

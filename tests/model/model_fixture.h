@@ -1,6 +1,6 @@
 // An undated page for model tests, with series made from value lists and
-// models compiled from source lines; the record hooks for writing and
-// reading models.
+// models compiled from source lines; the object factory registered for
+// writing and reading models.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/files/object_record_access.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
-#include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/data_startup.h"
@@ -21,7 +21,7 @@
 #include "expr/expr_startup.h"
 #include "model/model.h"
 #include "support/scoped_hook.h"
-#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -77,6 +77,5 @@ protected:
 private:
     ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
     ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
-    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
-    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+    ScopedHook<RegisterObjectRecordAccess, GetObjectRecordAccess> factoryHook_{GetObjectRecordAccess()};
 };

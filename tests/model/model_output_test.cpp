@@ -2,6 +2,7 @@
 // and the variable words, with the types a request cannot have dropped,
 // and its dated table on dated pages; the series that the selection of
 // the store, fetch and delete commands names.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "model/model_dialogs.h"
 #include "model/model_output.h"
 #include "model_fixture.h"
+#include "support/scoped_dialogs.h"
 
 namespace {
 
@@ -236,9 +238,10 @@ struct SelectionAnswer {
 SelectionAnswer answer;
 int seenMode = -1;
 
-int AnswerSelection(const Model&, ModOutputRequest& request) {
+int AnswerSelection(SeriesSelectRecord& record) {
+    ModOutputRequest& request = *record.request;
     seenMode = request.mode;
-    if (!answer.ok) return 0;
+    if (!answer.ok) return kDialogCancel;
     request.actuals = answer.actuals;
     request.active = answer.active;
     request.alternate = answer.alternate;
@@ -247,14 +250,12 @@ int AnswerSelection(const Model&, ModOutputRequest& request) {
     request.names = answer.names ? answer.names : "";
     request.variableClass = answer.variableClass;
     request.statistic = answer.statistic;
-    return 1;
+    return kDialogOk;
 }
 
 TEST_F(ModelOutputTest, TheSelectionNamesTheChosenSeriesAndOnlyThoseThePageHoldsForStoreAndDelete) {
-    const ModelDialogAccess before = GetModelDialogAccess();
-    ModelDialogAccess access = before;
-    access.RunSeriesSelectDialog = AnswerSelection;
-    RegisterModelDialogAccess(access);
+    std::optional<ScopedDialogs> dialogs(std::in_place);
+    dialogs->On<SeriesSelectRecord>("MOD_SER_SELECT", AnswerSelection);
     MakeSeries("Y_0M", std::vector<double>(12, 1.0));
     MakeSeries("Y_0H", std::vector<double>(12, 1.0));
     // Baseline (_0) active, Scenario 1 (_1) compared, X overridden in both.
@@ -292,9 +293,9 @@ TEST_F(ModelOutputTest, TheSelectionNamesTheChosenSeriesAndOnlyThoseThePageHolds
         EXPECT_EQ(model->SelectSeriesNames(false), c.any);
         ClearError();
     }
-    RegisterModelDialogAccess(before);
+    dialogs.reset();
     // Without a dialog nothing is chosen.
-    if (!before.RunSeriesSelectDialog) {
+    if (!HasDialog("MOD_SER_SELECT")) {
         auto model = Compiled({"y = x"});
         EXPECT_EQ(model->SelectSeriesNames(false), "");
     }

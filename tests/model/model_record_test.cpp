@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/files/record_layout.h"
+#include "core/files/work_io_file.h"
 #include "support/scoped_home.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "model_fixture.h"
 
 namespace {

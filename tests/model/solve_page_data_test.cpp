@@ -9,6 +9,7 @@
 #include "model/model_dialogs.h"
 #include "model/solve_page_data.h"
 #include "model_fixture.h"
+#include "support/scoped_dialogs.h"
 
 namespace {
 
@@ -101,19 +102,21 @@ TEST(SolvePageData, StoresThePagesValuesWithTheirRanges) {
 // The sheet of these tests: it makes Scenario 1 active, drops the user
 // scenarios' overrides, sets the iterations text, and answers as told.
 int sheetAnswer = 1;
-int AnswerSheet(Model& model, SolvePageData& data, int, bool solve) {
-    if (!solve) return 0;
+int AnswerSheet(SolveSheetRecord& record, bool solve) {
+    if (!solve) return kDialogCancel;
+    Model& model = *record.model;
+    SolvePageData& data = *record.data;
     model.scenarios.active = model.scenarios.FindByName("Scenario 1");
     model.scenarios.active->overrides.clear();
     data.iterations = "77";
-    return sheetAnswer;
+    return sheetAnswer ? kDialogOk : kDialogCancel;
 }
 
 TEST_F(ModelTest, TheSolveSheetSetsTheOptionsOnOKAndCancelGivesTheScenariosBack) {
-    const ModelDialogAccess before = GetModelDialogAccess();
-    ModelDialogAccess access = before;
-    access.RunSolveSheet = AnswerSheet;
-    RegisterModelDialogAccess(access);
+    ScopedDialogs dialogs;
+    dialogs.On<SolveSheetRecord>("Model Solution", [](SolveSheetRecord& record) { return AnswerSheet(record, true); });
+    dialogs.On<SolveSheetRecord>("Scenario Specification",
+                                 [](SolveSheetRecord& record) { return AnswerSheet(record, false); });
     Model model;
     model.scenarios.At(2)->overrides = "X";
     sheetAnswer = 0;
@@ -137,7 +140,6 @@ TEST_F(ModelTest, TheSolveSheetSetsTheOptionsOnOKAndCancelGivesTheScenariosBack)
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     ASSERT_NE(Series("Y_1"), nullptr);
     EXPECT_DOUBLE_EQ(Series("Y_1")->Data()[4], 10);
-    RegisterModelDialogAccess(before);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "command/command_processor.h"
 #include "core/objects/object_filter.h"
+#include "support/scoped_dialogs.h"
 #include "typed_session.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/event_driver.h"
@@ -169,12 +170,11 @@ TEST_F(WorkfileWindowTest, ANarrowWindowShowsFilterAndThenDropsTheObservationCou
 TEST_F(WorkfileWindowTest, DoubleClicksOnTheHeaderIssueTheirCommandsAndOpenTheFilterDialog) {
     static int filterDialogs = 0;
     filterDialogs = 0;
-    ObjectFilterDialogAccess access;
-    access.RunFilterDialog = [](const char*, void*, ObFilterDialogData&) {
+    ScopedDialogs dialogs;
+    dialogs.On<ObjectFilterRecord>("OBJ_FILTER", [](ObjectFilterRecord&) {
         ++filterDialogs;
-        return 0;
-    };
-    ScopedHook<RegisterObjectFilterDialogAccess, GetObjectFilterDialogAccess> dialog(access);
+        return kDialogCancel;
+    });
     const WFHeaderLine line = pane->HeaderLine();
     ScriptedEventDriver mouse(pane, &pane->Requests());
     mouse.Replay({InputEvent::DoubleClick(10, 2), InputEvent::DoubleClick(10, pane->LineHeight() + 2),

@@ -39,10 +39,12 @@ protected:
     // sheet, and on OK the record back into the options.
     bool RunSheet(bool quarterly = false) {
         ClearError();
-        X12DialogRecord record;
-        ToDialogRecord(options(), record, this, nullptr, quarterly, "/programs/");
-        if (GetX12SheetAccess().RunX12OptionsSheet(record, options(), range_) != 1) return false;
-        FromDialogRecord(options(), record, this, nullptr);
+        X12OptionsSheetRecord sheet;
+        sheet.options = &options();
+        sheet.range = range_;
+        ToDialogRecord(options(), sheet.fields, this, nullptr, quarterly, "/programs/");
+        if (::RunSheet(kSheet, sheet) != kDialogOk) return false;
+        FromDialogRecord(options(), sheet.fields, this, nullptr);
         return true;
     }
     static ScriptedAnswer OutlierDate(int radio, int year, int period) {

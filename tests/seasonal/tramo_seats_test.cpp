@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "command/commands/object_routing.h"
+#include "command/commands/command_window_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
@@ -484,9 +484,9 @@ TBaseWindow* Record(nobject* object, viewObject*, int) {
 }  // namespace shown_group
 
 TEST_F(TramoSeatsRun, TheSeriesComeUpTogetherAndKeepTheirLabelsWithoutAutoLabel) {
-    ObjectRoutingWindowAccess windows;
+    CommandWindowAccess windows;
     windows.ShowObjectWindow = shown_group::Record;
-    ScopedHook<RegisterObjectRoutingWindowAccess, GetObjectRoutingWindowAccess> showing(windows);
+    ScopedHook<RegisterCommandWindowAccess, GetCommandWindowAccess> showing(windows);
     ScopedSettingsFolder settings(home_.Settings());
     GetProgramSettings().WriteInt(kSectionOptions, kKeyAutoLabel, 0);
     shown_group::members.clear();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
@@ -16,7 +17,7 @@
 #include "graph/graph.h"
 #include "graph/layers/box_plot_layer.h"
 #include "statlayers/axis_border_graphs.h"
-#include "workfile/file/work_io_file.h"
+#include "core/files/work_io_file.h"
 #include "workfile/links/series_link.h"
 #include "workfile/page_fixture.h"
 #include "support/build_paths.h"

@@ -12,11 +12,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "graph/stat_layer_records.h"
 #include "statlayers/layer_lists.h"
 #include "layer_test_support.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/workfile_startup.h"
 #include "support/build_paths.h"
 

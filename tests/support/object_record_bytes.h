@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 
 // The bytes of a file at path holding the object's record; the record's
 // header is returned through header.

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "core/files/record_layout.h"
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "model/model.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/workfile_startup.h"
 
 namespace {

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "core/files/disk_buffer.h"
+#include "core/files/record_layout.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
@@ -22,10 +25,7 @@
 #include "estimation/pool/pool_handler.h"
 #include "estimation/pool/pool_record.h"
 #include "expr/expr_startup.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"

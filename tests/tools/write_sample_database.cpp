@@ -19,7 +19,7 @@
 #include "database/db_io_specification.h"
 #include "database/ox_database.h"
 #include "workfile/file/database_records.h"
-#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
 #include "workfile/file/workfile_save.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"

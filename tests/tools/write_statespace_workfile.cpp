@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/ss_record.h"
 #include "estimation/statespace/state_space.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/workfile_startup.h"
 
 int main(int argc, char** argv) {

@@ -103,8 +103,8 @@ protected:
 
 private:
     // The fakes of the clock, beep and cursor and of the program state,
-    // registered from SetUp to TearDown.
-    std::optional<ScopedHook<RegisterShellServices, GetShellServices>> shellServices_;
+    // set from SetUp to TearDown.
+    std::optional<ScopedHook<SetShellServices, CurrentShellServices>> shellServices_;
     std::optional<ScopedHook<RegisterProgramExecutorAccess, GetProgramExecutorAccess>> programState_;
 };
 

@@ -9,6 +9,7 @@
 #include "data/lists/list_series_access.h"
 #include "page_fixture.h"
 #include "workfile/pages/page_command_access.h"
+#include "support/scoped_dialogs.h"
 #include "support/scoped_hook.h"
 
 namespace {
@@ -100,10 +101,10 @@ TEST_F(WorkfileTest, PageReferencesReachOtherWorkfiles) {
 // The filter dialog answers OK with a name pattern (Cancel when empty).
 struct FilterDialog {
     static inline const char* pattern = "";
-    static int Run(const char*, void*, ObFilterDialogData& data) {
-        if (!*pattern) return 0;
-        std::strcpy(data.nameText, pattern);
-        return 1;
+    static int Run(ObjectFilterRecord& record) {
+        if (!*pattern) return kDialogCancel;
+        std::strcpy(record.data.nameText, pattern);
+        return kDialogOk;
     }
 };
 
@@ -112,9 +113,8 @@ TEST_F(WorkfileTest, SelectingByFilterTakesWhatPassesTheUsersFilter) {
     new series("GDP", 1, 1, kSeriesStored);
     new series("GNP", 1, 1, kSeriesStored);
     new series("CPI", 1, 1, kSeriesStored);
-    ObjectFilterDialogAccess dialog;
-    dialog.RunFilterDialog = FilterDialog::Run;
-    ScopedHook<RegisterObjectFilterDialogAccess, GetObjectFilterDialogAccess> scopedDialog(dialog);
+    ScopedDialogs dialogs;
+    dialogs.On<ObjectFilterRecord>("OBJ_FILTER", FilterDialog::Run);
     objectList chosen(4, false);
     FilterDialog::pattern = "G*";
     ASSERT_EQ(Active()->SelectByFilter(chosen), 1);

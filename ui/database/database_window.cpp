@@ -23,12 +23,14 @@
 #include "workfile/pages/workfile.h"
 #include "workfile/restructure/page_restructure.h"
 #include "database/alias_screen.h"
-#include "database/database_dialog_access.h"
+#include "database/database_dialog_records.h"
+#include "database/database_window_access.h"
 #include "database/database_pages.h"
 #include "database/database_registry.h"
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
 #include "ui/shell/class_descriptors.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/kit/message_box.h"
@@ -1015,13 +1017,8 @@ int BrowseDatabaseRegistry(DBRegistryEntry* chosen) {
 
 namespace {
 
-// The filter dialog of the easy query over the filter's record; other
-// filter templates go to what was registered before.
-ObjectFilterDialogAccess previousFilterAccess;
-
-int RunEasyQueryFilter(const char* templateName, void* owner, ObFilterDialogData& data) {
-    if (std::strcmp(templateName, "DB_EasyQuery") != 0)
-        return previousFilterAccess.RunFilterDialog ? previousFilterAccess.RunFilterDialog(templateName, owner, data) : 0;
+// The filter dialog of the easy query over the filter's record.
+int RunEasyQueryFilter(ObjectFilterRecord& record) {
     class EasyQueryDialog : public TDialog {
     public:
         explicit EasyQueryDialog(ObFilterDialogData* data) : TDialog(nullptr, "DB_EasyQuery"), data_(data) {}
@@ -1037,10 +1034,11 @@ int RunEasyQueryFilter(const char* templateName, void* owner, ObFilterDialogData
     private:
         ObFilterDialogData* data_;
     };
-    return RunModalDialog(new EasyQueryDialog(&data), 1) == kIdOk ? 1 : 0;
+    return RunModalDialog(new EasyQueryDialog(&record.data), 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
-int AskStoreTsdFile(const char* memberName, std::string* fileName) {
+// The button that ended it: 6 Yes, 160 All, 7 No, 2 Cancel.
+int AskStoreTsdFile(StoreTsdFileRecord& record) {
     class StoreDBDialog : public TDialog {
     public:
         StoreDBDialog(const std::string& prompt, std::string* fileName)
@@ -1067,10 +1065,10 @@ int AskStoreTsdFile(const char* memberName, std::string* fileName) {
         std::string prompt_;
         std::string* fileName_;
     };
-    return RunModalDialog(new StoreDBDialog("Store " + std::string(memberName) + " as:", fileName), 1);
+    return RunModalDialog(new StoreDBDialog("Store " + record.memberName + " as:", &record.fileName), 1);
 }
 
-int AskCitibaseNames(int* mode, std::string* names) {
+int AskCitibaseNames(CitibaseRecord& record) {
     class CitibaseDialog : public TDialog {
     public:
         CitibaseDialog(int* mode, std::string* names) : TDialog(nullptr, "IO_Citibase"), mode_(mode), names_(names) {}
@@ -1093,33 +1091,35 @@ int AskCitibaseNames(int* mode, std::string* names) {
         int* mode_;
         std::string* names_;
     };
-    *mode = 0;
-    return RunModalDialog(new CitibaseDialog(mode, names), 1) == kIdOk ? 1 : 2;
+    record.mode = 0;
+    return RunModalDialog(new CitibaseDialog(&record.mode, &record.names), 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
-int AskName(const char* templateName, std::string* name) {
-    vstring text(name->c_str());
+// The template asked for is the one-line name dialog shown.
+int AskName(const char* templateName, DatabaseNameRecord& record) {
+    vstring text(record.name.c_str());
     // Kept as typed: a database file name keeps its case.
-    if (ShowOneEditDialog(templateName, text, 1, nullptr, 1) != kIdOk) return 2;
-    *name = text.c_str();
-    return 1;
+    if (ShowOneEditDialog(templateName, text, 1, nullptr, 1) != kIdOk) return kDialogCancel;
+    record.name = text.c_str();
+    return kDialogOk;
 }
 
-int EditRegistryEntryOfDatabase(DBRegistryEntry* entry) {
+int EditRegistryEntryOfDatabase(RegistryEntryRecord& record) {
+    assert(record.entry && "the form edits a registry entry");
     DBSpecForm form;
-    EntryToForm(*entry, &form);
-    if (EditDatabaseSpec(form, 3) != kIdOk) return 2;
-    FormToEntry(form, entry);
-    return 1;
+    EntryToForm(*record.entry, &form);
+    if (EditDatabaseSpec(form, 3) != kIdOk) return kDialogCancel;
+    FormToEntry(form, record.entry);
+    return kDialogOk;
 }
 
-int AskLoginOfDatabase(const char* templateName, const char* databaseName, std::string* userName,
-                       std::string* password) {
+// The template asked for tells the login with a user name from the
+// password alone.
+int AskLoginOfDatabase(const char* templateName, DatabaseLoginRecord& record) {
     const bool withUser = std::strncmp(templateName, "DB_UserIDDlg", 12) == 0;
-    return RunModalDialog(new UserIDDialog(templateName, databaseName, false, withUser ? userName : nullptr, password),
-                          1) == kIdOk
-               ? 1
-               : 2;
+    auto* dialog = new UserIDDialog(templateName, record.databaseName.c_str(), false,
+                                    withUser ? &record.userName : nullptr, &record.password);
+    return RunModalDialog(dialog, 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 void AppendToCommandWindow(const char* text) {
@@ -1146,7 +1146,7 @@ int CloseDatabaseWindowAsked(oxDatabase* database) {
     return 1;
 }
 
-int AskPruneCache() {
+int AskPruneCache(PruneCacheRecord& record) {
     class PruneDialog : public TDialog {
     public:
         explicit PruneDialog(int* choice) : TDialog(nullptr, "DB_Prune"), choice_(choice) {}
@@ -1167,18 +1167,26 @@ int AskPruneCache() {
         int* choice_;
     };
     int choice = 0;
-    // Closing the dialog without OK clears nothing.
-    if (RunModalDialog(new PruneDialog(&choice), 1) != kIdOk) return 3;
-    return choice;
+    if (RunModalDialog(new PruneDialog(&choice), 1) != kIdOk) return kDialogCancel;
+    record.choice = choice;
+    return kDialogOk;
 }
 
-int EditSpecificationOfCommand(int mode, std::string* path) {
+int EditSpecificationOfCommand(DatabaseSpecRecord& record) {
     DBSpecForm form;
-    form.path = *path;
-    form.format = path->empty() ? 1 : 0;
-    if (EditDatabaseSpec(form, mode) != kIdOk) return 2;
-    *path = form.path;
-    return 1;
+    form.path = record.path;
+    form.format = record.path.empty() ? 1 : 0;
+    if (EditDatabaseSpec(form, record.mode) != kIdOk) return kDialogCancel;
+    record.path = form.path;
+    return kDialogOk;
+}
+
+// The store and fetch dialog answers the button that ended it.
+int RunStoreFetch(StoreFetchDialogRequest& request) { return RunStoreFetchDialog(&request); }
+
+// The storage options of the group template asked for over the mode word.
+int RunGroupStorageOptions(const char* templateName, GroupStorageRecord& record) {
+    return RunDBStorageOptionsDialog(&record.mode, templateName) ? kDialogOk : kDialogCancel;
 }
 
 // A one-line name dialog, its edit limited to limit characters (0: none).
@@ -1305,27 +1313,26 @@ void RegisterTemplates() {
 void RegisterDatabaseWindowsWithTheKit() {
     RegisterTemplates();
     RegisterHolderWindowTemplates();
-    DatabaseDialogAccess access;
-    access.AskStoreTsdFile = AskStoreTsdFile;
-    access.AskCitibaseNames = AskCitibaseNames;
-    access.EditDatabaseSpecification = EditSpecificationOfCommand;
-    access.AskName = AskName;
-    access.EditRegistryEntry = EditRegistryEntryOfDatabase;
-    access.AskLogin = AskLoginOfDatabase;
-    access.AskPruneCache = AskPruneCache;
-    access.ShowDatabaseWindow = ShowDatabaseWindowOf;
-    access.CloseDatabaseWindow = CloseDatabaseWindowOf;
-    access.CloseDatabaseWindowAsked = CloseDatabaseWindowAsked;
-    access.AppendToCommandWindow = AppendToCommandWindow;
-    access.RunStoreFetchDialog = RunStoreFetchDialog;
-    access.RunDBStorageOptionsDialog = RunDBStorageOptionsDialog;
-    access.AskFetchName = AskFetchName;
     RegisterStoreFetchDialogTemplates();
-    RegisterDatabaseDialogAccess(access);
-    if (GetObjectFilterDialogAccess().RunFilterDialog != RunEasyQueryFilter) {
-        previousFilterAccess = GetObjectFilterDialogAccess();
-        ObjectFilterDialogAccess filter;
-        filter.RunFilterDialog = RunEasyQueryFilter;
-        RegisterObjectFilterDialogAccess(filter);
-    }
+    RegisterDialogRunner("DB_StoreDB", TypedRunner<StoreTsdFileRecord, AskStoreTsdFile>);
+    RegisterDialogRunner("IO_Citibase", TypedRunner<CitibaseRecord, AskCitibaseNames>);
+    RegisterDialogRunner("DB_NewFile", TypedRunner<DatabaseSpecRecord, EditSpecificationOfCommand>);
+    RegisterDialogRunner("DB_RegEntry", TypedRunner<RegistryEntryRecord, EditRegistryEntryOfDatabase>);
+    RegisterDialogRunner("DB_BadObjName", NamedRunner<DatabaseNameRecord, AskName>);
+    RegisterDialogRunner("DB_RenameDB", NamedRunner<DatabaseNameRecord, AskName>);
+    for (const char* name : {"DB_UserIDDlg", "DB_PasswordDlg", "DB_UserIDDlg_Err", "DB_PasswordDlg_Err"})
+        RegisterDialogRunner(name, NamedRunner<DatabaseLoginRecord, AskLoginOfDatabase>);
+    RegisterDialogRunner("DB_Prune", TypedRunner<PruneCacheRecord, AskPruneCache>);
+    for (const char* name : {"DB_Fetch", "DB_Store", "DB_StoreSingle"})
+        RegisterDialogRunner(name, TypedRunner<StoreFetchDialogRequest, RunStoreFetch>);
+    RegisterDialogRunner("DB_GroupStore", NamedRunner<GroupStorageRecord, RunGroupStorageOptions>);
+    RegisterDialogRunner("DB_GroupFetch", NamedRunner<GroupStorageRecord, RunGroupStorageOptions>);
+    RegisterDialogRunner("DB_BadFetchName", TypedRunner<FetchNameRecord, AskFetchName>);
+    RegisterDialogRunner("DB_EasyQuery", TypedRunner<ObjectFilterRecord, RunEasyQueryFilter>);
+    DatabaseWindowAccess windows;
+    windows.ShowDatabaseWindow = ShowDatabaseWindowOf;
+    windows.CloseDatabaseWindow = CloseDatabaseWindowOf;
+    windows.CloseDatabaseWindowAsked = CloseDatabaseWindowAsked;
+    windows.AppendToCommandWindow = AppendToCommandWindow;
+    RegisterDatabaseWindowAccess(windows);
 }

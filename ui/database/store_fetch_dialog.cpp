@@ -377,7 +377,7 @@ int RunStoreFetchDialog(StoreFetchDialogRequest* request) {
 
 // --- the illegal fetched name --------------------------------------------------------------
 
-int AskFetchName(const char* message, std::string* name, bool* addAlias) {
+int AskFetchName(FetchNameRecord& record) {
     EnsureTemplates();
     class FetchNameDialog : public TDialog {
     public:
@@ -410,8 +410,8 @@ int AskFetchName(const char* message, std::string* name, bool* addAlias) {
         std::string* name_;
         bool* addAlias_;
     };
-    *name = name->substr(0, 24);
-    return RunModalDialog(new FetchNameDialog(message, name, addAlias), 1);
+    record.name = record.name.substr(0, 24);
+    return RunModalDialog(new FetchNameDialog(record.message.c_str(), &record.name, &record.addAlias), 1);
 }
 
 void RegisterStoreFetchDialogTemplates() { EnsureTemplates(); }

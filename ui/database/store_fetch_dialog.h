@@ -1,13 +1,13 @@
 // The store and fetch dialog, through which interactive FETCH and the store
 // of an untitled object choose a database, the registry's search or
-// individual files; it reaches the database commands through
-// DatabaseDialogAccess, as do the group storage options asked on each
-// group store or fetch when the mode word says so.
+// individual files; the database commands run it through the dialog host,
+// as they do the group storage options asked on each group store or fetch
+// when the mode word says so.
 #pragma once
 
 #include <string>
 
-#include "database/database_dialog_access.h"
+#include "database/database_dialog_records.h"
 #include "ui/kit/dialog.h"
 
 // Controls of "DB_Fetch", "DB_Store" and "DB_StoreSingle".
@@ -58,11 +58,11 @@ private:
     std::string storeCaption_;
 };
 
-// The loop around the dialog: see DatabaseDialogAccess::RunStoreFetchDialog.
+// The loop around the dialog over the request: see StoreFetchDialogRequest.
 int RunStoreFetchDialog(StoreFetchDialogRequest* request);
 // "DB_BadFetchName" over the message and the proposed name (its first 24
-// characters, the edit taking 25): see DatabaseDialogAccess::AskFetchName.
-int AskFetchName(const char* message, std::string* name, bool* addAlias);
+// characters, the edit taking 25): see FetchNameRecord.
+int AskFetchName(FetchNameRecord& record);
 // Registers the store and fetch templates and the two per-group halves of
 // the storage defaults ("DB_GroupStore", "DB_GroupFetch"), which the
 // storage options dialog runs over.

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -84,12 +85,14 @@ void ExchangeBool(TDialog& dialog, bool save, int id, bool& value) {
     value = check != 0;
 }
 
-int AskHaver(HaverDialogForm* form) { return RunModalDialog(new HaverDialog(form), 1) == kIdOk ? 1 : 2; }
-int ConfigureCboc(CbocConfigForm* form) { return RunModalDialog(new FtpConfigDialog(form), 1) == kIdOk ? 1 : 2; }
-int AskCbocCredentials(CbocCredentialsForm* form) {
-    return RunModalDialog(new FtpPasswordDialog(form), 1) == kIdOk ? 1 : 2;
+int Ended(int code) { return code == kIdOk ? kDialogOk : kDialogCancel; }
+
+int AskHaver(HaverDialogRecord& record) { return Ended(RunModalDialog(new HaverDialog(&record.form), 1)); }
+int ConfigureCboc(CbocConfigRecord& record) { return Ended(RunModalDialog(new FtpConfigDialog(&record.form), 1)); }
+int AskCbocCredentials(CbocCredentialsRecord& record) {
+    return Ended(RunModalDialog(new FtpPasswordDialog(&record.form), 1));
 }
-int AskCbocRequest(CbocFetchForm* form) { return RunModalDialog(new FtpFetchDialog(form), 1) == kIdOk ? 1 : 2; }
+int AskCbocRequest(CbocFetchRecord& record) { return Ended(RunModalDialog(new FtpFetchDialog(&record.form), 1)); }
 
 }  // namespace
 
@@ -162,10 +165,8 @@ void FtpFetchDialog::OnControlChanged(const DialogControl& control) {
 
 void RegisterVendorDialogsWithTheKit() {
     RegisterTemplates();
-    VendorDialogAccess access;
-    access.AskHaver = AskHaver;
-    access.ConfigureCboc = ConfigureCboc;
-    access.AskCbocCredentials = AskCbocCredentials;
-    access.AskCbocRequest = AskCbocRequest;
-    RegisterVendorDialogAccess(access);
+    RegisterDialogRunner("IO_Haver", TypedRunner<HaverDialogRecord, AskHaver>);
+    RegisterDialogRunner("FtpConfigDlg", TypedRunner<CbocConfigRecord, ConfigureCboc>);
+    RegisterDialogRunner("FtpPasswordDlg", TypedRunner<CbocCredentialsRecord, AskCbocCredentials>);
+    RegisterDialogRunner("FtpFetchDlg", TypedRunner<CbocFetchRecord, AskCbocRequest>);
 }

@@ -3,7 +3,7 @@
 // "FtpFetchDlg".
 #pragma once
 
-#include "database/foreign/vendor_dialog_access.h"
+#include "database/foreign/vendor_dialog_records.h"
 #include "ui/kit/dialog.h"
 
 // Control ids.
@@ -72,5 +72,5 @@ private:
     CbocFetchForm* form_;
 };
 
-// The templates, and the dialogs of the vendor services' hook.
+// The templates, and the runners of the vendor services' dialogs.
 void RegisterVendorDialogsWithTheKit();

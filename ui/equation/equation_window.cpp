@@ -9,7 +9,6 @@
 #include "ui/equation/equation_dialog.h"
 #include "ui/equation/panel_options_page.h"
 #include "ui/estimation/pool_estimate_dialog.h"
-#include "ui/kit/busy_cursor.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/window_registry.h"
 #include "workfile/pages/workbook.h"
@@ -29,8 +28,6 @@ int RunEstimationSheet(EstimationDialogRecord& record) {
     const bool confirmed = pool ? RunPoolEstimationDialog(*pool) == 1 : RunEquationEstimationDialog(record.equation);
     return confirmed ? kDialogOk : kDialogCancel;
 }
-void BeginBusy() { TheBusyCursor().Push(); }
-void EndBusy() { TheBusyCursor().Pop(); }
 
 }  // namespace
 
@@ -74,8 +71,4 @@ void RegisterEquationWindowServices() {
     RegisterEquationDialogTemplates();
     RegisterPanelOptionsTemplates();
     RegisterSheetRunner("Equation Estimation", TypedRunner<EstimationDialogRecord, RunEstimationSheet>);
-    InteractiveEstimationAccess access;
-    access.BeginBusy = BeginBusy;
-    access.EndBusy = EndBusy;
-    RegisterInteractiveEstimationAccess(access);
 }

@@ -40,6 +40,6 @@ private:
 
 // Called once at start-up, after the window kit: the equation window for
 // the equation type, the estimation dialog's templates, and the sheet's
-// runner and the busy cursor for the equation layer's interactive
-// estimation.
+// runner for the equation layer's interactive estimation (its busy cursor
+// comes with the estimation windows' hook, RegisterEstimationTextWindows).
 void RegisterEquationWindowServices();

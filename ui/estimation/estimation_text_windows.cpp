@@ -1,5 +1,5 @@
-// The state-space, likelihood and system windows, the hook to the text edited in
-// them, and their registration.
+// The state-space, likelihood and system windows, the hook through which the
+// estimated objects reach their windows, and their registration.
 #include "ui/estimation/estimation_text_windows.h"
 
 #include "core/objects/text_object.h"
@@ -9,6 +9,7 @@
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/state_space.h"
 #include "estimation/system/system.h"
+#include "ui/kit/busy_cursor.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/kit/window_registry.h"
 #include "ui/text/text_pane.h"
@@ -67,6 +68,10 @@ void Discard(nobject* object) {
 void Committed(nobject* object) {
     if (TTextSubWindow* pane = EditedPane(object)) pane->Client().SetModified(false);
 }
+
+// An equation estimated from its window shows the busy cursor meanwhile.
+void BeginBusy() { TheBusyCursor().Push(); }
+void EndBusy() { TheBusyCursor().Pop(); }
 
 // What both windows' Estimate do after their object's own estimation.
 void ShowEstimationResult(TNOBWindow& window, bool estimated) {
@@ -214,10 +219,12 @@ void RegisterEstimationTextWindows() {
     RegisterObjectWindowMaker(kTypeSystem, MakeSystemWindow);
     RegisterObjectWindowMaker(kTypeLogl, MakeMLEWindow);
     RegisterObjectWindowMaker(kTypeSspace, MakeStateSpaceWindow);
-    EditedTextAccess access;
+    EstimationWindowAccess access;
     access.EditedText = EditedText;
     access.BringToTop = BringToTop;
     access.Discard = Discard;
     access.Committed = Committed;
-    RegisterEditedTextAccess(access);
+    access.BeginBusy = BeginBusy;
+    access.EndBusy = EndBusy;
+    RegisterEstimationWindowAccess(access);
 }

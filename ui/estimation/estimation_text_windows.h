@@ -1,8 +1,9 @@
 // The windows of the objects whose specification is a text the user edits
 // and estimates: TStateSpaceWindow and TMLEWindow (maximum likelihood) and
 // TSystemWindow, with their width, Estimate and MergeText commands; and the
-// start-up call that gives the three types their windows and their
-// libraries the hook to the text edited there.
+// start-up call that gives the three types their windows and the
+// estimation libraries the hook to their windows (the text edited there,
+// and the busy cursor of an equation estimated from its window).
 #pragma once
 
 #include "ui/kit/nob_window.h"

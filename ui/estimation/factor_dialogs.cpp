@@ -1,6 +1,7 @@
-// The factor object's dialogs: templates, the estimation page of the
-// specification sheet with the covariance page beside it, the rotation
-// dialog, the eigenvalue display dialog and the names dialog.
+// The factor object's dialogs: the estimation page of the specification
+// sheet with the covariance page beside it, the rotation dialog, the
+// eigenvalue display dialog and the names dialog (their templates are
+// templates/factor_dialogs.dlg).
 #include "ui/estimation/factor_dialogs.h"
 
 #include <string>
@@ -28,124 +29,6 @@ const std::vector<std::string> kGenerators = {"Knuth (Ostrel 4)", "Mersenne (Ost
 const std::vector<std::string> kHeywoodLabels = {"Stop and report final", "Stop and report last",
                                                  "Set to zero, continue", "Ignore and continue"};
 
-void Add(DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-    t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-}
-
-void AddButtons(DialogTemplate& t, int y) {
-    Add(t, 1, ControlKind::kDefaultButton, "OK", t.clientWidth - 170, y, 75, 23);
-    Add(t, 2, ControlKind::kButton, "Cancel", t.clientWidth - 85, y, 75, 23);
-}
-
-void AddRandomControls(DialogTemplate& t, int x, int y) {
-    Add(t, kFactGeneratorLabel, ControlKind::kStatic, "Random generator:", x, y, 110, 14);
-    Add(t, kFactGeneratorList, ControlKind::kComboBox, "", x + 112, y - 2, 140, 20);
-    Add(t, kFactSeedLabel, ControlKind::kStatic, "S&eed:", x, y + 24, 40, 14);
-    Add(t, kFactSeedEdit, ControlKind::kEdit, "", x + 112, y + 22, 90, 18);
-    Add(t, kFactClearButton, ControlKind::kButton, "Clear", x + 206, y + 21, 46, 20);
-}
-
-void AddIterationControls(DialogTemplate& t, int x, int y, const char* display) {
-    Add(t, kFactConvergenceLabel, ControlKind::kStatic, "Con&vergence:", x, y, 100, 14);
-    Add(t, kFactConvergenceEdit, ControlKind::kEdit, "", x + 102, y - 2, 90, 18);
-    Add(t, kFactMaxIterationsLabel, ControlKind::kStatic, "Ma&x Iterations:", x, y + 22, 100, 14);
-    Add(t, kFactMaxIterationsEdit, ControlKind::kEdit, "", x + 102, y + 20, 90, 18);
-    Add(t, kFactShowOptionsCheck, ControlKind::kCheckBox, display, x, y + 44, 190, 16);
-}
-
-void AddSpecTemplate() {
-    DialogTemplate t;
-    t.name = kSpecTemplate;
-    t.caption = "Estimation";
-    t.clientWidth = 460;
-    t.clientHeight = 330;
-    Add(t, 0xFFFF, ControlKind::kStatic, "Method", 10, 8, 200, 14);
-    Add(t, kFactMethodList, ControlKind::kComboBox, "", 10, 24, 200, 20);
-    Add(t, 0xFFFF, ControlKind::kStatic, "Number of factors", 10, 52, 200, 14);
-    Add(t, kFactRuleList, ControlKind::kComboBox, "", 10, 68, 200, 20);
-    Add(t, kFactRuleCaption, ControlKind::kStatic, "", 10, 96, 90, 14);
-    Add(t, kFactEigenLimitEdit, ControlKind::kEdit, "", 104, 94, 106, 18);
-    Add(t, kFactVarianceEdit, ControlKind::kEdit, "", 104, 94, 106, 18);
-    Add(t, kFactUserCountEdit, ControlKind::kEdit, "", 104, 94, 106, 18);
-    Add(t, kFactReplicationsEdit, ControlKind::kEdit, "", 104, 94, 106, 18);
-    Add(t, kFactQuantileLabel, ControlKind::kStatic, "&Quantile:", 10, 118, 90, 14);
-    Add(t, kFactQuantileEdit, ControlKind::kEdit, "", 104, 116, 106, 18);
-    Add(t, kFactUnreducedCheck, ControlKind::kCheckBox, "Use &unreduced matrix", 10, 140, 200, 16);
-    Add(t, 0xFFFF, ControlKind::kStatic, "Initial communalities", 10, 166, 200, 14);
-    Add(t, kFactPriorList, ControlKind::kComboBox, "", 10, 182, 200, 20);
-    Add(t, kFactPriorCaption, ControlKind::kStatic, "", 10, 210, 90, 14);
-    Add(t, kFactPriorFractionEdit, ControlKind::kEdit, "", 104, 208, 106, 18);
-    Add(t, kFactPriorUniqueEdit, ControlKind::kEdit, "", 104, 208, 106, 18);
-    Add(t, kFactOptionsGroup, ControlKind::kGroupBox, "Options", 224, 8, 226, 150);
-    Add(t, kFactRescaleCheck, ControlKind::kCheckBox, "&Scale estimates to match observed variances", 232, 24, 214,
-        16);
-    AddIterationControls(t, 232, 50, "&Display iteration settings");
-    Add(t, kFactHeywoodLabel, ControlKind::kStatic, "Heywood handling:", 232, 118, 100, 14);
-    Add(t, kFactHeywoodList, ControlKind::kComboBox, "", 232, 132, 210, 20);
-    AddRandomControls(t, 224, 170);
-    RegisterDialogTemplate(t);
-}
-
-void AddDataTemplate() {
-    DialogTemplate t;
-    t.name = kDataTemplate;
-    t.caption = "Data";
-    t.clientWidth = 460;
-    t.clientHeight = 330;
-    Add(t, 0xFFFF, ControlKind::kStatic, "Type:", 10, 10, 60, 14);
-    Add(t, kCovTypeCombo, ControlKind::kComboBox, "", 70, 8, 140, 20);
-    Add(t, 0xFFFF, ControlKind::kStatic, "Method:", 10, 36, 60, 14);
-    Add(t, kCovMethodCombo, ControlKind::kComboBox, "", 70, 34, 160, 20);
-    Add(t, kCovVariablesEdit, ControlKind::kEdit, "", 10, 62, 300, 18);
-    Add(t, kCovSampleLabel, ControlKind::kStatic, "Sample:", 10, 88, 60, 14);
-    Add(t, kCovSampleEdit, ControlKind::kEdit, "", 70, 86, 200, 18);
-    Add(t, kCovBalancedCheck, ControlKind::kCheckBox, "&Balanced sample (listwise deletion)", 10, 110, 240, 16);
-    Add(t, kCovConditioningLabel, ControlKind::kStatic, "Series or groups for conditionin&g (optional):", 10, 132,
-        260, 14);
-    Add(t, kCovConditioningEdit, ControlKind::kEdit, "", 10, 148, 260, 18);
-    Add(t, 0xFFFF, ControlKind::kStatic, "Weighting:", 10, 176, 70, 14);
-    Add(t, kCovWeightingCombo, ControlKind::kComboBox, "", 80, 174, 130, 20);
-    Add(t, kCovWeightLabel, ControlKind::kStatic, "&Weight series:", 220, 176, 90, 14);
-    Add(t, kCovWeightEdit, ControlKind::kEdit, "", 310, 174, 100, 18);
-    Add(t, kCovDfCheck, ControlKind::kCheckBox, "&d.f. corrected covariances", 10, 202, 200, 16);
-    AddCovarianceUserMatrixControls(t, 88);
-    RegisterDialogTemplate(t);
-}
-
-void AddRotateTemplate() {
-    DialogTemplate t;
-    t.name = kRotateTemplate;
-    t.caption = "Factor Rotation";
-    t.clientWidth = 470;
-    t.clientHeight = 330;
-    Add(t, 0xFFFF, ControlKind::kStatic, "Type:", 10, 10, 80, 14);
-    Add(t, kRotTypeList, ControlKind::kComboBox, "", 92, 8, 130, 20);
-    Add(t, 0xFFFF, ControlKind::kStatic, "Method:", 10, 36, 80, 14);
-    Add(t, kRotMethodList, ControlKind::kComboBox, "", 92, 34, 130, 20);
-    Add(t, kRotParameterLabel, ControlKind::kStatic, "&Parameter:", 10, 62, 80, 14);
-    Add(t, kRotVectorLabel, ControlKind::kStatic, "&Parameter vector:", 10, 62, 80, 14);
-    Add(t, kRotParameterEdit, ControlKind::kEdit, "", 92, 60, 130, 18);
-    Add(t, kRotPreParameterLabel, ControlKind::kStatic, "Pre-&rotation parameter:", 10, 86, 120, 14);
-    Add(t, kRotPreParameterEdit, ControlKind::kEdit, "", 132, 84, 90, 18);
-    Add(t, kRotPreRotationNote, ControlKind::kStatic, "(orthomax pre-rotation)", 132, 104, 120, 14);
-    Add(t, kRotTargetLabel, ControlKind::kStatic, "&Target matrix:", 10, 86, 80, 14);
-    Add(t, kRotTargetEdit, ControlKind::kEdit, "", 92, 84, 130, 18);
-    Add(t, 0xFFFF, ControlKind::kStatic, "Row weight:", 10, 130, 80, 14);
-    Add(t, kRotWeightList, ControlKind::kComboBox, "", 92, 128, 130, 20);
-    AddIterationControls(t, 10, 160, "&Display settings");
-    Add(t, 0xFFFF, ControlKind::kStatic, "Starting values:", 240, 10, 100, 14);
-    Add(t, kRotStartList, ControlKind::kComboBox, "", 342, 8, 120, 20);
-    Add(t, kRotStartsLabel, ControlKind::kStatic, "&Number of draws:", 240, 36, 100, 14);
-    Add(t, kRotStartsEdit, ControlKind::kEdit, "", 342, 34, 120, 18);
-    Add(t, kRotRandomTypeLabel, ControlKind::kStatic, "Random type:", 240, 60, 100, 14);
-    Add(t, kRotRandomTypeList, ControlKind::kComboBox, "", 342, 58, 120, 20);
-    AddRandomControls(t, 240, 86);
-    Add(t, kRotStartMatrixLabel, ControlKind::kStatic, "&Transformation matrix:", 240, 36, 100, 14);
-    Add(t, kRotStartMatrixEdit, ControlKind::kEdit, "", 342, 34, 120, 18);
-    AddButtons(t, 295);
-    RegisterDialogTemplate(t);
-}
-
 constexpr const char* kScoreTemplate = "FACT_SCORE";
 constexpr const char* kScoreSaveTemplate = "FACT_SCORE_SAVE";
 constexpr const char* kLoadingsTemplate = "FACT_LOADINGS";
@@ -156,121 +39,6 @@ const char* const kScoreDescriptions[6] = {"Table summary of scores and coeffice
                                            "Scatterplots of observation scores.",
                                            "Scatterplots of observation scores with loadings axes.",
                                            "Save scores to workfile."};
-
-// The factors to plot and the arrangement of the graphs; with scores also
-// the scaling and the observation labels; the loadings axis of biplots and
-// loadings graphs.
-void AddGraphControls(DialogTemplate& t, int x, int y, bool scores) {
-    Add(t, kBiplotGraphOptionsGroup, ControlKind::kGroupBox, "Graph options", x - 6, y - 8, 256, scores ? 300 : 200);
-    Add(t, kBiplotComponentsGroup, ControlKind::kGroupBox, "Factors to plot", x - 2, y + 6, 248, 40);
-    Add(t, kBiplotComponentsPrompt, ControlKind::kStatic, "", x, y + 14, 240, 14);
-    Add(t, kBiplotComponentsEdit, ControlKind::kEdit, "", x, y + 28, 240, 18);
-    Add(t, kBiplotArrangementLabel, ControlKind::kStatic, "Multiple graphs:", x, y + 54, 100, 14);
-    Add(t, kBiplotArrangementCombo, ControlKind::kComboBox, "", x + 102, y + 52, 140, 20);
-    Add(t, kBiplotCentreCheck, ControlKind::kCheckBox, "Cen&ter graphs around zero", x, y + 78, 200, 16);
-    int row = y + 100;
-    if (scores) {
-        Add(t, kBiplotScalingLabel, ControlKind::kStatic, "Scaling:", x, row + 2, 60, 14);
-        Add(t, kBiplotScalingCombo, ControlKind::kComboBox, "", x + 62, row, 130, 20);
-        Add(t, kBiplotWeightEdit, ControlKind::kEdit, "", x + 196, row, 44, 18);
-        Add(t, kBiplotSampleSizeCheck, ControlKind::kCheckBox, "Adj&ust scores/loadings for sample size", x, row + 24,
-            240, 16);
-        Add(t, kBiplotLabelsLabel, ControlKind::kStatic, "Obs. labels:", x, row + 48, 60, 14);
-        Add(t, kBiplotLabelsCombo, ControlKind::kComboBox, "", x + 62, row + 46, 110, 20);
-        Add(t, kBiplotProbabilityLabel, ControlKind::kStatic, "&p=", x + 176, row + 48, 16, 14);
-        Add(t, kBiplotProbabilityEdit, ControlKind::kEdit, "", x + 196, row + 46, 44, 18);
-        row += 72;
-    }
-    Add(t, kBiplotAxisLabel, ControlKind::kStatic, "Loadings axis scaling:", x, row + 2, 120, 14);
-    Add(t, kBiplotAxisCombo, ControlKind::kComboBox, "", x, row + 18, 110, 20);
-    Add(t, kBiplotAxisSign, ControlKind::kStatic, "x", x + 114, row + 20, 12, 14);
-    Add(t, kBiplotAxisEdit, ControlKind::kEdit, "", x + 130, row + 18, 60, 18);
-}
-
-void AddScoreTemplate(const char* name, const char* caption, bool save) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 500;
-    t.clientHeight = 380;
-    if (!save) {
-        Add(t, 0xFFFF, ControlKind::kStatic, "Display", 10, 8, 150, 14);
-        Add(t, kScoreOutputList, ControlKind::kListBox, "", 10, 24, 150, 70);
-        Add(t, kScoreDescription, ControlKind::kStatic, "", 170, 8, 320, 28);
-        AddGraphControls(t, 250, 40, true);
-    } else {
-        Add(t, 0xFFFF, ControlKind::kStatic, "Factor names or indices:", 10, 8, 150, 14);
-        Add(t, kNamesEdit, ControlKind::kEdit, "", 10, 24, 230, 18);
-        Add(t, 0xFFFF, ControlKind::kStatic, "Append to &name (optional):", 250, 8, 150, 14);
-        Add(t, kScoreAppendEdit, ControlKind::kEdit, "", 250, 24, 90, 18);
-    }
-    Add(t, 0xFFFF, ControlKind::kStatic, "Type:", 10, 180, 60, 14);
-    Add(t, kScoreTypeList, ControlKind::kComboBox, "", 80, 178, 150, 20);
-    Add(t, kScoreCoefLabel, ControlKind::kStatic, "Coef Method:", 10, 204, 70, 14);
-    Add(t, kScoreCoefList, ControlKind::kComboBox, "", 80, 202, 150, 20);
-    Add(t, kScoreCoarseLabel, ControlKind::kStatic, "Coarse method:", 10, 228, 70, 14);
-    Add(t, kScoreCoarseList, ControlKind::kComboBox, "", 80, 226, 150, 20);
-    Add(t, kScoreCutoffLabel, ControlKind::kStatic, "Cuto&ff:", 10, 252, 70, 14);
-    Add(t, kScoreCutoffEdit, ControlKind::kEdit, "", 80, 250, 80, 18);
-    Add(t, kScoreUnrotatedCheck, ControlKind::kCheckBox, "Use &unrotated solution", 10, 274, 200, 16);
-    Add(t, 0xFFFF, ControlKind::kStatic, "Save &matrix of coefs. (optional):", 10, 296, 170, 14);
-    Add(t, kScoreCoefOutEdit, ControlKind::kEdit, "", 180, 294, 80, 18);
-    Add(t, 0xFFFF, ControlKind::kStatic, "O&bservables", 250, 180, 100, 14);
-    Add(t, kScoreObservablesEdit, ControlKind::kEdit, "", 250, 196, 240, 18);
-    Add(t, kScoreMomentsLabel, ControlKind::kStatic, "Standardize using moments from:", 250, 220, 170, 14);
-    Add(t, kScoreOwnMomentsText, ControlKind::kStatic, "Standardize data using moments from observables", 250, 220,
-        240, 14);
-    Add(t, kScoreMomentsList, ControlKind::kComboBox, "", 250, 236, 120, 20);
-    Add(t, kScoreDfCheck, ControlKind::kCheckBox, "&d.f. corrected variances", 380, 238, 110, 16);
-    Add(t, 0xFFFF, ControlKind::kStatic, "&Sample", 250, 262, 100, 14);
-    Add(t, kScoreSampleEdit, ControlKind::kEdit, "", 250, 278, 240, 18);
-    AddButtons(t, 345);
-    RegisterDialogTemplate(t);
-}
-
-void AddLoadingsTemplate() {
-    DialogTemplate t;
-    t.name = kLoadingsTemplate;
-    t.caption = "Loadings Graph";
-    t.clientWidth = 300;
-    t.clientHeight = 285;
-    AddGraphControls(t, 10, 16, false);
-    Add(t, kScoreUnrotatedCheck, ControlKind::kCheckBox, "Use &unrotated solution", 10, 220, 200, 16);
-    AddButtons(t, 250);
-    RegisterDialogTemplate(t);
-}
-
-void AddEigenTemplate() {
-    DialogTemplate t;
-    t.name = kEigenTemplate;
-    t.caption = "Eigenvalue Display";
-    t.clientWidth = 360;
-    t.clientHeight = 200;
-    Add(t, 0xFFFF, ControlKind::kStatic, "Output format:", 10, 10, 90, 14);
-    Add(t, kEigFormatList, ControlKind::kComboBox, "", 102, 8, 120, 20);
-    Add(t, 0xFFFF, ControlKind::kStatic, "Eigenvalues of:", 10, 36, 90, 14);
-    Add(t, kEigSourceList, ControlKind::kComboBox, "", 102, 34, 150, 20);
-    Add(t, kEigCaption, ControlKind::kStatic, "", 10, 64, 150, 14);
-    Add(t, kEigScreeCheck, ControlKind::kCheckBox, "Eigenvalues (&scree plot)", 10, 82, 200, 16);
-    Add(t, kEigDifferenceCheck, ControlKind::kCheckBox, "Eigenvalue &differences", 10, 100, 200, 16);
-    Add(t, kEigCumulativeCheck, ControlKind::kCheckBox, "Cumulative &proportion", 10, 118, 200, 16);
-    Add(t, kEigVectorsCheck, ControlKind::kCheckBox, "Eigen&vectors", 10, 82, 200, 16);
-    Add(t, kEigMatrixCheck, ControlKind::kCheckBox, "&Matrix", 10, 100, 200, 16);
-    AddButtons(t, 165);
-    RegisterDialogTemplate(t);
-}
-
-void AddNamesTemplate() {
-    DialogTemplate t;
-    t.name = kNamesTemplate;
-    t.caption = "Factor Names";
-    t.clientWidth = 320;
-    t.clientHeight = 160;
-    Add(t, 0xFFFF, ControlKind::kStatic, "List of factor names", 10, 8, 200, 14);
-    Add(t, kNamesEdit, ControlKind::kEdit, "", 10, 24, 300, 90);
-    AddButtons(t, 125);
-    RegisterDialogTemplate(t);
-}
 
 // Text exchange of an edit with a field cut to limit characters.
 void ExchangeText(TDialog& dialog, int id, std::string& field, int limit, bool save) {
@@ -725,14 +493,6 @@ bool FactNameDialog::DoDataExchange(bool save) {
 }
 
 void RegisterFactorDialogsWithTheKit() {
-    AddSpecTemplate();
-    AddDataTemplate();
-    AddRotateTemplate();
-    AddScoreTemplate(kScoreTemplate, "Factor Scores", false);
-    AddScoreTemplate(kScoreSaveTemplate, "Save Factor Scores", true);
-    AddLoadingsTemplate();
-    AddEigenTemplate();
-    AddNamesTemplate();
     RegisterSheetRunner("Factor Specification", TypedRunner<FactorSpecificationRecord, RunSpecification>);
     RegisterDialogRunner(kRotateTemplate, TypedRunner<FactorRotationRecord, RunRotation>);
     RegisterDialogRunner(kScoreTemplate, TypedRunner<FactorScoreRecord, RunScores<FactScoreDialog::kView>>);

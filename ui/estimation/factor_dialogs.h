@@ -169,5 +169,6 @@ private:
 // The sheet over the record (opened on "Data" when asked): 1 on OK.
 int RunFactorSpecificationSheet(FactAnalysisTransfer& record, bool dataPage);
 
-// The templates and the runners of the factor object's dialogs.
+// The runners of the factor object's dialogs (their templates are
+// templates/factor_dialogs.dlg).
 void RegisterFactorDialogsWithTheKit();

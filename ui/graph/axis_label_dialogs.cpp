@@ -11,24 +11,6 @@ namespace {
 
 const char* const kAxisNames[4] = {"Left", "Right", "Bottom", "Top"};
 
-void AddControl(DialogTemplate& t, int id, ControlKind kind, const char* text, int y, int width = 160) {
-    t.controls.push_back(MakeControl(id, kind, text, MakeRect(10, y, width, 14)));
-}
-
-DialogTemplate NewTemplate(const char* name, const char* caption) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 340;
-    t.clientHeight = 260;
-    return t;
-}
-
-void AddOkCancel(DialogTemplate& t, int y) {
-    t.controls.push_back(MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", MakeRect(10, y, 70, 20)));
-    t.controls.push_back(MakeControl(kIdCancel, ControlKind::kButton, "Cancel", MakeRect(90, y, 70, 20)));
-}
-
 }  // namespace
 
 AxisLabelFormat AxisLabelFormat::FromAxis(const GraphAxisAttributes& axis) {
@@ -168,37 +150,3 @@ bool GrAxisLabelDlg::OnCommand(int id) {
     return true;
 }
 
-void RegisterAxisLabelDialogTemplates() {
-    {
-        DialogTemplate t = NewTemplate("GR_LABELFORMAT", "Label Units and Format");
-        AddControl(t, 0xFFFF, ControlKind::kStatic, "&Units:", 10);
-        AddControl(t, kFormatUnitsCombo, ControlKind::kComboBox, "", 26);
-        AddControl(t, 0xFFFF, ControlKind::kStatic, "&Decimal places:", 44);
-        AddControl(t, kFormatDecimalsCombo, ControlKind::kComboBox, "", 60);
-        AddControl(t, kFormatThousandsCheck, ControlKind::kCheckBox, "&Thousands separator", 80);
-        AddControl(t, kFormatCommaCheck, ControlKind::kCheckBox, "&Comma as decimal", 98);
-        AddControl(t, kFormatTrimCheck, ControlKind::kCheckBox, "&Trim leading zeros", 116);
-        AddControl(t, 0xFFFF, ControlKind::kStatic, "&Prefix:", 134);
-        AddControl(t, kFormatPrefixEdit, ControlKind::kEdit, "", 150, 30);
-        AddControl(t, 0xFFFF, ControlKind::kStatic, "&Suffix:", 168);
-        AddControl(t, kFormatSuffixEdit, ControlKind::kEdit, "", 184, 30);
-        AddOkCancel(t, 220);
-        RegisterDialogTemplate(t);
-    }
-    {
-        DialogTemplate t = NewTemplate("GR_OptionScaleInit", "Axis label initialize");
-        AddControl(t, 0xFFFF, ControlKind::kStatic, "Graph currently uses default axis labels.", 10, 300);
-        AddControl(t, 0xFFFF, ControlKind::kStatic, "Initialize custom labels with:", 30, 300);
-        AddControl(t, kInitDatesRadio, ControlKind::kRadioButton, "Dates", 50);
-        AddControl(t, kInitEmptyRadio, ControlKind::kRadioButton, "&Uninitialized (empty strings)", 68);
-        AddOkCancel(t, 100);
-        RegisterDialogTemplate(t);
-    }
-    DialogTemplate t = NewTemplate("GR_OptionScaleLabels", "Select variables");
-    AddControl(t, kLabelsGroup, ControlKind::kGroupBox, "", 10, 320);
-    t.controls.push_back(MakeControl(kLabelsList, ControlKind::kListBox, "", MakeRect(10, 26, 320, 150)));
-    AddControl(t, kLabelsEdit, ControlKind::kEdit, "", 180, 320);
-    AddControl(t, kLabelsRemoveButton, ControlKind::kButton, "&Remove Labels", 200, 100);
-    AddOkCancel(t, 228);
-    RegisterDialogTemplate(t);
-}

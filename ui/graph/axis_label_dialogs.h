@@ -84,4 +84,3 @@ private:
     std::unique_ptr<GrAxisListCtrl> list_;
 };
 
-void RegisterAxisLabelDialogTemplates();

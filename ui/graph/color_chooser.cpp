@@ -145,34 +145,7 @@ std::array<uint32_t, kCustomColorCount>& CustomColorTable() {
     return table;
 }
 
-void RegisterColorChooserTemplate() {
-    DialogTemplate t;
-    t.name = "CHOOSECOLOR";
-    t.caption = "Color";
-    t.clientWidth = 300;
-    t.clientHeight = 250;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kStatic, "&Basic colors:", 8, 8, 140, 12);
-    add(kChooseColorBasicList, ControlKind::kListBox, "", 8, 22, 140, 110);
-    add(0xFFFF, ControlKind::kStatic, "&Custom colors:", 8, 138, 140, 12);
-    add(kChooseColorCustomList, ControlKind::kListBox, "", 8, 152, 140, 60);
-    add(0xFFFF, ControlKind::kStatic, "&Red:", 160, 22, 50, 12);
-    add(kChooseColorRedEdit, ControlKind::kEdit, "", 215, 20, 40, 14);
-    add(0xFFFF, ControlKind::kStatic, "&Green:", 160, 42, 50, 12);
-    add(kChooseColorGreenEdit, ControlKind::kEdit, "", 215, 40, 40, 14);
-    add(0xFFFF, ControlKind::kStatic, "Bl&ue:", 160, 62, 50, 12);
-    add(kChooseColorBlueEdit, ControlKind::kEdit, "", 215, 60, 40, 14);
-    add(kChooseColorErrorText, ControlKind::kStatic, "Enter a whole number from 0 to 255.", 160, 80, 130, 24);
-    add(kChooseColorAddCustom, ControlKind::kButton, "&Add to Custom Colors", 160, 152, 130, 16);
-    add(kIdOk, ControlKind::kDefaultButton, "OK", 8, 222, 64, 20);
-    add(kIdCancel, ControlKind::kButton, "Cancel", 80, 222, 64, 20);
-    RegisterDialogTemplate(t);
-}
-
 int RunColorChooser(TBaseWindow* owner, uint32_t* colour) {
-    if (!FindDialogTemplate("CHOOSECOLOR")) RegisterColorChooserTemplate();
     uint32_t chosen = *colour;
     if (RunModalDialog(new ColorChooserDialog(owner, &chosen), 0) != kIdOk) return 0;
     *colour = chosen;

@@ -24,8 +24,6 @@ const std::array<uint32_t, kBasicColorCount>& BasicColors();
 // program runs (white until set).
 std::array<uint32_t, kCustomColorCount>& CustomColorTable();
 
-// Registers the template (start-up and first use).
-void RegisterColorChooserTemplate();
 // Shows the chooser with *colour as its first choice; 1 after OK with the
 // choice in *colour, 0 after Cancel with *colour unchanged. "Add to Custom
 // Colors" stores the current choice in the selected custom entry (the first

@@ -74,5 +74,6 @@ constexpr int kNeighbourExactRadio = 6709;
 constexpr int kNeighbourSubsampleRadio = 6710;
 constexpr int kNeighbourPointsLabel = 6713;
 
-// Registers both dialogs' templates and their runners.
+// Registers both dialogs' runners (their templates are
+// templates/distribution_matrix_dialogs.dlg).
 void RegisterDistMatrixDialogsWithTheKit();

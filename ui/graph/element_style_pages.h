@@ -99,4 +99,3 @@ private:
     std::unique_ptr<BoxPlotDisplayList> picture_;
 };
 
-void RegisterElementStylePageTemplates();

@@ -186,36 +186,3 @@ int RunFactorOptionsDialog(TBaseWindow* owner, ByCreateOpt& options, int statist
     return RunModalDialog(new GrFactorOptionDlg(owner, options, statistic, typeIndex), 1);
 }
 
-void RegisterFactorOptionsDialogTemplate() {
-    DialogTemplate t;
-    t.name = "GR_BYFACTOROPTIONS";
-    t.caption = "Options";
-    t.clientWidth = 440;
-    t.clientHeight = 330;
-    const struct {
-        int id;
-        ControlKind kind;
-        const char* text;
-        int x, y;
-    } rows[] = {
-        {kFactorList, ControlKind::kListBox, "", 10, 10},
-        {kFactorIncludeNA, ControlKind::kCheckBox, "Include &NA category", 220, 10},
-        {kFactorTotalsCheck, ControlKind::kCheckBox, "Include category &totals", 220, 30},
-        {kFactorOrderCombo, ControlKind::kComboBox, "", 220, 50},
-        {kFactorBinTypeCombo, ControlKind::kComboBox, "", 220, 70},
-        {kFactorBinsLabel, ControlKind::kStatic, "Bins:", 220, 90},
-        {kFactorBinsCombo, ControlKind::kComboBox, "", 300, 90},
-        {kFactorLabelCombo, ControlKind::kComboBox, "", 220, 110},
-        {kFactorDisplayName, ControlKind::kCheckBox, "Use display name", 220, 130},
-        {kFactorNameCase, ControlKind::kComboBox, "", 220, 150},
-        {kFactorValueCase, ControlKind::kComboBox, "", 220, 170},
-        {kFactorScaleY, ControlKind::kCheckBox, "&Individual axes scales", 220, 190},
-        {kFactorScaleX, ControlKind::kCheckBox, "Individual &X axes scales", 220, 210},
-        {kFactorUniqueCombo, ControlKind::kComboBox, "", 10, 240},
-        {kFactorLegendCombo, ControlKind::kComboBox, "", 10, 265},
-    };
-    for (const auto& row : rows) t.controls.push_back(MakeControl(row.id, row.kind, row.text, MakeRect(row.x, row.y, 200, 18)));
-    t.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(270, 300, 75, 23)));
-    t.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(355, 300, 75, 23)));
-    RegisterDialogTemplate(t);
-}

@@ -26,4 +26,3 @@ inline constexpr int kFactorValueCase = 569;
 // data) and the creation page's specific type index decide which controls
 // show. The end code (1 OK, 2 Cancel).
 int RunFactorOptionsDialog(TBaseWindow* owner, ByCreateOpt& options, int statistic, int typeIndex);
-void RegisterFactorOptionsDialogTemplate();

@@ -69,4 +69,3 @@ protected:
     void OnPageControl(const DialogControl& control) override;
 };
 
-void RegisterGlobalOptionPageTemplates();

@@ -120,4 +120,3 @@ struct LineShadeLabels {
 };
 LineShadeLabels LineShadeLabelsFor(int isLine, int orientation, int obsOrientation, int flagNibble, bool boxPlot);
 
-void RegisterGraphElementDialogTemplates();

@@ -1,4 +1,4 @@
-// The graph save and metafile copy dialogs: templates, data exchange, the linked size fields, unit and type changes, and their checks.
+// The graph save and metafile copy dialogs: data exchange, the linked size fields, unit and type changes, and their checks (their templates are templates/graph_export_dialogs.dlg).
 #include "ui/graph/graph_export_dialogs.h"
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "core/files/file_prompt_access.h"
 #include "core/numbers/number_values.h"
 #include "core/text/current_error.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 
@@ -32,83 +33,13 @@ double Number(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-void AddSaveTemplate() {
-    DialogTemplate t;
-    t.name = "GR_FileSave";
-    t.caption = "Graphics File Save";
-    t.clientWidth = 420;
-    t.clientHeight = 250;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kGroupBox, "File name/path", 8, 4, 404, 44);
-    add(kSaveFileNameEdit, ControlKind::kEdit, "", 16, 20, 300, 20);
-    add(kSaveBrowseButton, ControlKind::kButton, "Browse", 324, 20, 80, 22);
-    add(0xFFFF, ControlKind::kGroupBox, "File type", 8, 52, 200, 44);
-    add(kSaveTypeCombo, ControlKind::kComboBox, "", 16, 68, 184, 120);
-    add(0xFFFF, ControlKind::kGroupBox, "Options", 8, 100, 200, 96);
-    add(kSaveColourCheck, ControlKind::kCheckBox, "Use color", 16, 116, 180, 16);
-    add(kSaveBoundingBoxCheck, ControlKind::kCheckBox, "Include bounding box", 16, 134, 180, 16);
-    add(kSavePortraitRadio, ControlKind::kRadioButton, "Portrait", 16, 152, 90, 16);
-    add(kSaveLandscapeRadio, ControlKind::kRadioButton, "Landscape", 106, 152, 90, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "Output graph size", 216, 52, 196, 144);
-    add(0xFFFF, ControlKind::kStatic, "Units:", 224, 68, 40, 16);
-    add(kSaveUnitsCombo, ControlKind::kComboBox, "", 268, 66, 80, 100);
-    add(kSaveUnitLabel, ControlKind::kStatic, "inches", 352, 68, 52, 16);
-    add(0xFFFF, ControlKind::kStatic, "Width:", 224, 92, 44, 16);
-    add(kSaveWidthEdit, ControlKind::kEdit, "", 268, 90, 60, 20);
-    add(kSaveWidthPercentEdit, ControlKind::kEdit, "", 332, 90, 44, 20);
-    add(0xFFFF, ControlKind::kStatic, "percent", 378, 92, 34, 16);
-    add(0xFFFF, ControlKind::kStatic, "Height:", 224, 116, 44, 16);
-    add(kSaveHeightEdit, ControlKind::kEdit, "", 268, 114, 60, 20);
-    add(kSaveHeightPercentEdit, ControlKind::kEdit, "", 332, 114, 44, 20);
-    add(0xFFFF, ControlKind::kStatic, "percent", 378, 116, 34, 16);
-    add(kSaveLockAspectCheck, ControlKind::kCheckBox, "Lock aspect ratio", 224, 140, 150, 16);
-    add(kSaveDpiLabel, ControlKind::kStatic, "Dots per Inch:", 224, 164, 80, 16);
-    add(kSaveDpiEdit, ControlKind::kEdit, "", 308, 162, 60, 20);
-    add(1, ControlKind::kDefaultButton, "OK", 160, 214, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 245, 214, 75, 23);
-    add(kSaveResetButton, ControlKind::kButton, "Reset", 330, 214, 75, 23);
-    for (DialogControl& control : t.controls)
-        if (control.id == kSaveWidthEdit || control.id == kSaveHeightEdit || control.id == kSaveWidthPercentEdit ||
-            control.id == kSaveHeightPercentEdit)
-            control.textLimit = 8;
-        else if (control.id == kSaveFileNameEdit)
-            control.textLimit = 2047;
-    RegisterDialogTemplate(t);
+int RunSave(GraphSaveDialogRecord& record) {
+    auto* dialog = new GrFileSaveDialog(nullptr, record.settings, record.widthInches, record.heightInches);
+    return RunModalDialog(dialog, 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
-void AddCopyTemplate() {
-    DialogTemplate t;
-    t.name = "GR_CopyMeta";
-    t.caption = "Graph Metafile";
-    t.clientWidth = 300;
-    t.clientHeight = 210;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kGroupBox, "Metafile properties", 8, 4, 200, 80);
-    add(kCopyColourCheck, ControlKind::kCheckBox, "&Use color in metafile", 16, 20, 180, 16);
-    add(kCopyEmfRadio, ControlKind::kRadioButton, "&EMF - enhanced metafile", 16, 40, 180, 16);
-    add(kCopyWmfRadio, ControlKind::kRadioButton, "&WMF - metafile", 16, 60, 180, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "Metafile destination", 8, 90, 200, 60);
-    add(kCopyToClipboardRadio, ControlKind::kRadioButton, "&Copy to clipboard", 16, 106, 180, 16);
-    add(kCopyToDiskRadio, ControlKind::kRadioButton, "&Save metafile to disk ", 16, 126, 180, 16);
-    add(kCopyShowDialogCheck, ControlKind::kCheckBox, "&Display this dialog on all copy operations", 8, 158, 280, 16);
-    add(0xFFFF, ControlKind::kStatic, "Options/Graph Defaults sets default metafile options", 8, 180, 280, 16);
-    add(1, ControlKind::kDefaultButton, "&OK", 216, 10, 75, 23);
-    add(2, ControlKind::kButton, "&Cancel", 216, 40, 75, 23);
-    for (DialogControl& control : t.controls)
-        if (control.id == kCopyToClipboardRadio || control.id == kCopyToDiskRadio) control.enabled = false;
-    RegisterDialogTemplate(t);
-}
-
-int RunSave(GraphSaveSettings& settings, double widthInches, double heightInches) {
-    return RunModalDialog(new GrFileSaveDialog(nullptr, settings, widthInches, heightInches), 1) == kIdOk ? 1 : 0;
-}
-
-int RunCopy(MetafileCopySettings& settings) {
-    return RunModalDialog(new CopyMetaDialog(nullptr, settings), 1) == kIdOk ? 1 : 0;
+int RunCopy(MetafileCopyDialogRecord& record) {
+    return RunModalDialog(new CopyMetaDialog(nullptr, record.settings), 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
@@ -374,10 +305,6 @@ void CopyMetaDialog::OnControlChanged(const DialogControl& control) {
 }
 
 void RegisterGraphExportDialogsWithTheKit() {
-    AddSaveTemplate();
-    AddCopyTemplate();
-    GraphExportDialogAccess access;
-    access.RunSaveDialog = RunSave;
-    access.RunCopyDialog = RunCopy;
-    RegisterGraphExportDialogAccess(access);
+    RegisterDialogRunner("GR_FileSave", TypedRunner<GraphSaveDialogRecord, RunSave>);
+    RegisterDialogRunner("GR_CopyMeta", TypedRunner<MetafileCopyDialogRecord, RunCopy>);
 }

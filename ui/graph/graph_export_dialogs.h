@@ -26,7 +26,6 @@ enum GraphSaveDialogControl : int {
 
 enum CopyMetaDialogControl : int {
     kCopyToClipboardRadio = 575,
-    kCopyToDiskRadio = 576,
     kCopyColourCheck = 578,
     kCopyWmfRadio = 580,
     kCopyEmfRadio = 581,
@@ -82,5 +81,6 @@ private:
     MetafileCopySettings& settings_;
 };
 
-// The templates, and the hook through which graphs run the two dialogs.
+// The hook through which graphs run the two dialogs (their templates are
+// templates/graph_export_dialogs.dlg).
 void RegisterGraphExportDialogsWithTheKit();

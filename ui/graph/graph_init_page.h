@@ -54,4 +54,3 @@ int StoredQuantile(double quantile);
 // The creation page for a view graph of the sheet.
 TPropertyPage* MakeGraphInitPage(GraphPropertySheet* sheet, TBaseWindow* owner, Graph* graph,
                                  const GraphSnapshot* snapshot, GraphViewSource* source);
-void RegisterGraphInitPageTemplate();

@@ -1,4 +1,5 @@
-// The pages of the graph options sheet by template name, and the frame every page template shares.
+// The pages of the graph options sheet by template name (the page templates
+// are the files under templates/), and small helpers the pages share.
 #include "ui/graph/graph_option_pages.h"
 
 #include <cstdio>
@@ -15,36 +16,6 @@
 #include "ui/graph/scale_page.h"
 #include "ui/graph/type_frame_pages.h"
 #include "ui/kit/dialog.h"
-
-namespace {
-
-const char* const kApplyAllText = "Apply page to all graphs   ( local options used if unchecked )";
-constexpr int kRowsPerColumn = 16;
-
-}  // namespace
-
-PageTemplateBuilder::PageTemplateBuilder(const char* name, uint32_t group, bool applyAllBox) {
-    t_.name = name;
-    t_.caption = "Graph Options";
-    t_.clientWidth = 420;
-    t_.clientHeight = 320;
-    const int index = PageIndexOfGroup(group);
-    if (applyAllBox && group != kTemplateGroup)
-        t_.controls.push_back(MakeControl(kApplyAllBoxBase + index, ControlKind::kCheckBox, kApplyAllText,
-                                          MakeRect(10, 294, 300, 14)));
-    t_.controls.push_back(
-        MakeControl(kUndoEditsBase + index, ControlKind::kButton, "Undo Edits", MakeRect(330, 292, 80, 18)));
-}
-
-PageTemplateBuilder& PageTemplateBuilder::Add(int id, ControlKind kind, const char* text, int width, int height) {
-    const int column = row_ / kRowsPerColumn;
-    const int y = 8 + (row_ % kRowsPerColumn) * 17;
-    t_.controls.push_back(MakeControl(id, kind, text, MakeRect(10 + 205 * column, y, width, height)));
-    ++row_;
-    return *this;
-}
-
-void PageTemplateBuilder::Register() { RegisterDialogTemplate(t_); }
 
 bool ParseNumberText(const std::string& text, double* value) {
     const char* start = text.c_str();
@@ -99,14 +70,4 @@ TPropertyPage* MakeGraphOptionsPage(GraphPropertySheet* sheet, const std::string
         return new GrOptTypePage(sheet, owner, graph, snapshot);
     default: return new GrOptPage(sheet, templateName, owner, graph, snapshot, group);
     }
-}
-
-void RegisterGraphOptionPageTemplates() {
-    RegisterTypeFramePageTemplates();
-    RegisterScalePageTemplates();
-    RegisterLegendPageTemplates();
-    RegisterElementStylePageTemplates();
-    RegisterGlobalOptionPageTemplates();
-    RegisterGraphTemplatePageTemplates();
-    RegisterGraphInitPageTemplate();
 }

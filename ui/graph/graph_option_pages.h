@@ -1,4 +1,4 @@
-// The pages of the "Graph Options" sheet: which page a template name makes, the page templates' common frame, and small helpers the pages share.
+// The pages of the "Graph Options" sheet: which page a template name makes, and small helpers the pages share.
 #pragma once
 
 #include <cstdint>
@@ -21,23 +21,6 @@ TPropertyPage* MakeGraphOptionsPage(GraphPropertySheet* sheet, const std::string
 // Cancel of a sheet whose creation page rebuilt the view: the view is
 // rebuilt with the snapshot's set; false for a graph that is no view source.
 bool RebuildViewGraphOnCancel(Graph* graph, const GrAttributes& snapshot);
-
-// Registers the templates of every page.
-void RegisterGraphOptionPageTemplates();
-
-// A page template under construction: the page's own controls, placed one
-// below the other in two columns, then its apply-to-all box and "Undo Edits".
-class PageTemplateBuilder {
-public:
-    // No apply-to-all box for the template and export pages.
-    PageTemplateBuilder(const char* name, uint32_t group, bool applyAllBox = true);
-    PageTemplateBuilder& Add(int id, ControlKind kind, const char* text, int width = 150, int height = 14);
-    void Register();
-
-private:
-    DialogTemplate t_;
-    int row_ = 0;
-};
 
 // The text as a number when the whole of it (blanks around aside) is one;
 // false for anything else, an empty text included.

@@ -10,14 +10,15 @@
 #include "graph/graph_templates.h"
 #include "graph/pane/pane_edit_access.h"
 #include "ui/kit/base_window.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/graph/element_display_lists.h"
-#include "ui/graph/color_chooser.h"
 #include "ui/graph/graph_element_dialogs.h"
 #include "ui/graph/graph_font_dialog.h"
 #include "ui/graph/global_option_pages.h"
 #include "ui/graph/graph_sort_dialog.h"
 #include "ui/graph/graph_option_pages.h"
 #include "ui/graph/graph_sheet_support.h"
+#include "ui/views/table_view_dialogs.h"
 
 namespace {
 
@@ -500,17 +501,19 @@ int ShowGraphOptionsDialog(Graph* graph, TBaseWindow* owner, int requestCode) {
     return result;
 }
 
+namespace {
+
+int RunOptionsSheet(GraphOptionsSheetRecord& record) {
+    return ShowGraphOptionsDialog(record.graph, record.owner, record.requestCode) == kIdOk ? kDialogOk : kDialogCancel;
+}
+
+}  // namespace
+
 void RegisterGraphOptionsSheet() {
-    RegisterGraphOptionPageTemplates();
-    RegisterColorChooserTemplate();
-    RegisterGraphElementDialogTemplates();
     RegisterGraphSortDialogTemplate();
-    GraphOptionsDialogAccess access;
-    access.RunOptionsDialog = [](Graph* graph, TBaseWindow* owner, int requestCode) {
-        return ShowGraphOptionsDialog(graph, owner, requestCode) == kIdOk ? 1 : 0;
-    };
-    access.RunSortDialog = RunGraphSortDialog;
-    RegisterGraphOptionsDialogAccess(access);
+    RegisterSheetRunner("Graph Options", TypedRunner<GraphOptionsSheetRecord, RunOptionsSheet>);
+    // The sort of a graph's observations shares the group's sort template.
+    RegisterDialogRunner("GROUP_SORT", RunSortOrderDialog);
     // The pane's double click and F2 open the dialogs over the command window.
     GraphObjectEditAccess editing;
     editing.EditObject = [](GraphObject* object) { return EditGraphObject(object, nullptr); };

@@ -191,5 +191,6 @@ int StartPageOfType(uint32_t type, uint32_t flags);
 // with error 9897 (and kIdCancel).
 int ShowGraphOptionsDialog(Graph* graph, TBaseWindow* owner, int requestCode);
 
-// Registers the page templates and the graph library's options-dialog hook.
+// Registers the sort dialog's template and the graph library's options-dialog
+// hook (the pages' templates are the files under templates/).
 void RegisterGraphOptionsSheet();

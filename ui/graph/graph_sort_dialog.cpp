@@ -63,6 +63,9 @@ int RunGraphSortDialog(Graph* graph, int keys[3], int orders[3]) {
     return RunModalDialog(new GrSortDialog(nullptr, graph, keys, orders), 0) == kIdOk ? 1 : 0;
 }
 
+// Built here rather than in a template file: the group window's sort
+// dialog registers a different template under this name earlier at
+// start-up, and this later registration is the one shown.
 void RegisterGraphSortDialogTemplate() {
     DialogTemplate t;
     t.name = "GROUP_SORT";

@@ -28,6 +28,6 @@ private:
     bool labels_ = false;
 };
 
-// The dialog as the graph library's sort hook runs it: 1 on OK.
+// The dialog over a graph's sort record (see RunSortOrderDialog): 1 on OK.
 int RunGraphSortDialog(Graph* graph, int keys[3], int orders[3]);
 void RegisterGraphSortDialogTemplate();

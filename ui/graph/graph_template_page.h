@@ -94,8 +94,6 @@ private:
     std::string selectedName_;
 };
 
-void RegisterGraphTemplatePageTemplates();
-
 // Registers the options sheet with its pages and the graph library's
 // options-dialog hook (start-up).
 void RegisterGraphOptionsDialogWithTheKit();

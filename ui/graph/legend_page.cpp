@@ -106,28 +106,3 @@ void GrOptLegend::OnPageControl(const DialogControl& control) {
     MarkEdited();
 }
 
-void RegisterLegendPageTemplates() {
-    for (const char* name : {"GR_OptionLegend", "GR_OptionLegendMult"}) {
-        PageTemplateBuilder b(name, 0x10);
-        b.Add(kLegendShowCheck, ControlKind::kCheckBox, "Display legend")
-            .Add(0xFFFF, ControlKind::kStatic, "Placement")
-            .Add(kLegendPlacementCombo, ControlKind::kComboBox, "")
-            .Add(kLegendXLabel, ControlKind::kStatic, "&X")
-            .Add(kLegendXEdit, ControlKind::kEdit, "")
-            .Add(kLegendYLabel, ControlKind::kStatic, "&Y")
-            .Add(kLegendYEdit, ControlKind::kEdit, "")
-            .Add(kLegendBoxCheck, ControlKind::kCheckBox, "Legend in &Box")
-            .Add(0xFFFF, ControlKind::kStatic, "Box fill color:")
-            .Add(kLegendFillColorCombo, ControlKind::kComboBox, "")
-            .Add(0xFFFF, ControlKind::kStatic, "Frame color:")
-            .Add(kLegendFrameColorCombo, ControlKind::kComboBox, "")
-            .Add(kLegendColumnsLabel, ControlKind::kStatic, "Legend Columns:")
-            .Add(kLegendColumnsCombo, ControlKind::kComboBox, "")
-            .Add(kFontButton, ControlKind::kButton, "Legend &Font")
-            .Add(0xFFFF, ControlKind::kStatic, "Select entry to edit:")
-            .Add(kSeriesCaption, ControlKind::kStatic, "")
-            .Add(kLegendList, ControlKind::kListBox, "", 180, 120)
-            .Add(kLegendTextEdit, ControlKind::kEdit, "", 180, 14);
-        b.Register();
-    }
-}

@@ -34,4 +34,3 @@ private:
     bool entryEditorOff_ = false;
 };
 
-void RegisterLegendPageTemplates();

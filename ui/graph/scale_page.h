@@ -92,4 +92,3 @@ private:
 // touched while the page is open; Apply then asks about custom labels.
 bool& DateLabelsChanged();
 
-void RegisterScalePageTemplates();

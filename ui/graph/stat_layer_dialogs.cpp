@@ -1,6 +1,6 @@
 // The customize dialogs of statistical layer lists: a working copy of the
 // list, the element shown in the panel of its kind, Add and Remove, and the
-// add-element dialogs.
+// add-element dialogs (their templates are templates/stat_layer_dialogs.dlg).
 #include "ui/graph/stat_layer_dialogs.h"
 
 #include <cstdlib>
@@ -28,66 +28,6 @@ const std::vector<std::string> kDistributionElements = {"Histogram",       "Hist
                                                         "Kernel Density",  "Theoretical Density"};
 const std::vector<std::string> kFitElements = {"Regression Line", "Kernel Fit", "Nearest Neighbor Fit",
                                                "Orthogonal Regression", "Confidence Ellipse"};
-
-struct Row {
-    int id;
-    ControlKind kind;
-    const char* text;
-};
-
-// A template of the element list with Add and Remove at the top, the rows
-// in two columns below, and OK and Cancel at the foot.
-void RegisterCustomizeTemplate(const char* name, const char* caption, const std::vector<Row>& rows) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 460;
-    t.clientHeight = 560;
-    t.controls.push_back(MakeControl(kLayerElementList, ControlKind::kListBox, "", MakeRect(10, 10, 200, 80)));
-    t.controls.push_back(MakeControl(kLayerAddButton, ControlKind::kButton, "&Add", MakeRect(220, 10, 75, 23)));
-    t.controls.push_back(MakeControl(kLayerRemoveButton, ControlKind::kButton, "&Remove", MakeRect(220, 40, 75, 23)));
-    int x = 10, y = 100;
-    for (const Row& row : rows) {
-        t.controls.push_back(MakeControl(row.id, row.kind, row.text, MakeRect(x, y, 210, 18)));
-        y += 20;
-        if (y > 520) {
-            y = 100;
-            x = 240;
-        }
-    }
-    t.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(280, 530, 75, 23)));
-    t.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(365, 530, 75, 23)));
-    RegisterDialogTemplate(t);
-}
-
-std::vector<Row> TheoryRows() {
-    return {{kLayerDistributionCombo, ControlKind::kComboBox, ""},
-            {kLayerFormulaPicture, ControlKind::kIcon, ""},
-            {kLayerParameterPicture1, ControlKind::kIcon, ""},
-            {kLayerParameterEdit1, ControlKind::kEdit, ""},
-            {kLayerParameterPicture1 + 1, ControlKind::kIcon, ""},
-            {kLayerParameterEdit1 + 1, ControlKind::kEdit, ""},
-            {kLayerParameterPicture1 + 2, ControlKind::kIcon, ""},
-            {kLayerParameterEdit1 + 2, ControlKind::kEdit, ""},
-            {2520, ControlKind::kStatic, "Enter number or expression for parameter, or leave blank to estimate value"},
-            {kLayerMaxIterationsEdit, ControlKind::kEdit, ""},
-            {kLayerConvergenceEdit, ControlKind::kEdit, ""},
-            {kLayerStartValuesCombo, ControlKind::kComboBox, ""},
-            {kLayerAlgorithmCombo, ControlKind::kComboBox, ""}};
-}
-
-void RegisterAddTemplate(const char* name) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = "Add Element";
-    t.clientWidth = 260;
-    t.clientHeight = 110;
-    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kGroupBox, "Element Type", MakeRect(10, 6, 240, 60)));
-    t.controls.push_back(MakeControl(kAddElementCombo, ControlKind::kComboBox, "", MakeRect(20, 26, 220, 20)));
-    t.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(90, 78, 75, 23)));
-    t.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(175, 78, 75, 23)));
-    RegisterDialogTemplate(t);
-}
 
 std::string NumberText(double x) { return IsMissing(x) ? std::string() : FormatOptionNumber(x); }
 double TextNumber(const std::string& text) { return text.empty() ? NA : EvaluateOptionNumber(text); }
@@ -808,97 +748,10 @@ int RunScatplotAddElementDialog(TBaseWindow* owner, ScatplotLayerList& list, int
     return RunModalDialog(new AddElementDialog(owner, "STAT_distelemnew", list, kFitElements, index, ""), 1);
 }
 
+// Built here rather than in the template file: the statistics by
+// classification of series register a different quantile options template
+// under this name later at start-up, so no file can hold this one.
 void RegisterStatLayerDialogTemplates() {
-    std::vector<Row> distribution = {
-        {0xFFFF, ControlKind::kStatic, "Scaling:"},
-        {kLayerScaleCombo, ControlKind::kComboBox, ""},
-        {0xFFFF, ControlKind::kStatic, "Bin width:"},
-        {kLayerBinWidthCombo, ControlKind::kComboBox, ""},
-        {kLayerBinWidthEdit, ControlKind::kEdit, ""},
-        {0xFFFF, ControlKind::kStatic, "Anchor:"},
-        {kLayerAnchorEdit, ControlKind::kEdit, ""},
-        {0xFFFF, ControlKind::kStatic, "Number of shift evaluations:"},
-        {kLayerShiftsEdit, ControlKind::kEdit, ""},
-        {kLayerRightClosedCheck, ControlKind::kCheckBox, "Ri&ght-closed bin intervals: (a, b]"},
-        {kLayerHistogramLegend, ControlKind::kComboBox, ""},
-        {kLayerHistogramFill, ControlKind::kCheckBox, "Fill area"},
-        {kLayerKernelCombo, ControlKind::kComboBox, ""},
-        {0xFFFF, ControlKind::kStatic, "Bandwidth:"},
-        {kLayerBandwidthAutoRadio, ControlKind::kRadioButton, "&Ostrel"},
-        {kLayerBandwidthUserRadio, ControlKind::kRadioButton, "User Speci&fied:"},
-        {kLayerBandwidthEdit, ControlKind::kEdit, ""},
-        {kLayerBracketCheck, ControlKind::kCheckBox, "Brac&ket Bandwidth"},
-        {0xFFFF, ControlKind::kStatic, "Number of grid points:"},
-        {kLayerGridPointsEdit, ControlKind::kEdit, ""},
-        {0xFFFF, ControlKind::kStatic, "Evaluation method:"},
-        {kLayerBinningRadio, ControlKind::kRadioButton, "Linear Binnin&g"},
-        {kLayerExactRadio, ControlKind::kRadioButton, "E&xact"},
-        {kLayerKernelLegend, ControlKind::kComboBox, ""},
-        {kLayerKernelFill, ControlKind::kCheckBox, "Fill area"},
-        {kLayerTheoryFill, ControlKind::kCheckBox, "Fill area"},
-        {kLayerTheoryLegend, ControlKind::kComboBox, ""},
-        {kLayerQuantileMethodCombo, ControlKind::kComboBox, ""},
-        {kLayerIntervalCheck, ControlKind::kCheckBox, "Display confidence &interval:"},
-        {kLayerIntervalEdit, ControlKind::kEdit, ""},
-        {kLayerIntervalNote, ControlKind::kStatic, "(probability)"},
-        {kLayerEmpiricalLegend, ControlKind::kComboBox, ""},
-    };
-    for (const Row& row : TheoryRows()) distribution.push_back(row);
-    RegisterCustomizeTemplate("STAT_distlayer", "Distribution Plot Customize", distribution);
-    std::vector<Row> quantile = {
-        {kLayerTheoryMethodCombo, ControlKind::kComboBox, ""},
-        {kLayerFitLineCheck, ControlKind::kCheckBox, "Display &fit line"},
-        {kLayerTheoryLegend, ControlKind::kComboBox, ""},
-        {kLayerQuantileMethodCombo, ControlKind::kComboBox, ""},
-        {kLayerRegressionLineCheck, ControlKind::kCheckBox, "Display &regression line"},
-        {kLayerEmpiricalLegend, ControlKind::kComboBox, ""},
-    };
-    for (const Row& row : TheoryRows()) quantile.push_back(row);
-    RegisterCustomizeTemplate("STAT_qqlayer", "Quantile-Quantile Plot Customize", quantile);
-    std::vector<Row> scatter = {{0xFFFF, ControlKind::kStatic, "Y transformations:"}};
-    const char* const yNames[] = {"None", "Logarithmic", "Inverse", "Power", "Box-Cox"};
-    const char* const xNames[] = {"None ", "Logarithmic", "Inverse", "Power", "Box-Cox", "Polynomial"};
-    for (int k = 0; k < 5; ++k) scatter.push_back({kLayerYTransformRadio + k, ControlKind::kRadioButton, yNames[k]});
-    scatter.push_back({kLayerYPowerEdit, ControlKind::kEdit, ""});
-    scatter.push_back({kLayerYBoxCoxEdit, ControlKind::kEdit, ""});
-    scatter.push_back({0xFFFF, ControlKind::kStatic, "X transformations:"});
-    for (int k = 0; k < 6; ++k) scatter.push_back({kLayerXTransformRadio + k, ControlKind::kRadioButton, xNames[k]});
-    for (const Row& row : std::vector<Row>{
-             {kLayerXPowerEdit, ControlKind::kEdit, ""},
-             {kLayerXBoxCoxEdit, ControlKind::kEdit, ""},
-             {kLayerXDegreeEdit, ControlKind::kEdit, ""},
-             {kLayerRobustCheck, ControlKind::kCheckBox, "&Robustness Iterations: "},
-             {kLayerRobustEdit, ControlKind::kEdit, ""},
-             {kLayerRegressionLegend, ControlKind::kComboBox, ""},
-             {kLayerKernelMethodCombo, ControlKind::kComboBox, ""},
-             {kLayerKernelDegreeEdit, ControlKind::kEdit, ""},
-             {kLayerKernelCombo, ControlKind::kComboBox, ""},
-             {kLayerBandwidthAutoRadio, ControlKind::kRadioButton, "&Ostrel"},
-             {kLayerBandwidthUserRadio, ControlKind::kRadioButton, "User Speci&fied:"},
-             {kLayerBandwidthEdit, ControlKind::kEdit, ""},
-             {kLayerBracketCheck, ControlKind::kCheckBox, "Brac&ket Bandwidth"},
-             {kLayerGridPointsEdit, ControlKind::kEdit, ""},
-             {kLayerBinningRadio, ControlKind::kRadioButton, "Linear Binnin&g"},
-             {kLayerExactRadio, ControlKind::kRadioButton, "E&xact"},
-             {kLayerKernelFitLegend, ControlKind::kComboBox, ""},
-             {kLayerNeighbourDegreeEdit, ControlKind::kEdit, ""},
-             {kLayerNeighbourBandwidthEdit, ControlKind::kEdit, ""},
-             {kLayerNeighbourBracketCheck, ControlKind::kCheckBox, "Brac&ket bandwidth"},
-             {kLayerSymmetricCheck, ControlKind::kCheckBox, "&Symmetric neighbors"},
-             {kLayerLocalWeightingCheck, ControlKind::kCheckBox, "Local &Weighting (Tricube)"},
-             {kLayerNeighbourRobustCheck, ControlKind::kCheckBox, "&Robustness Iterations:"},
-             {kLayerNeighbourRobustEdit, ControlKind::kEdit, ""},
-             {kLayerFullSampleRadio, ControlKind::kRadioButton, "E&xact (full sample)"},
-             {kLayerSubsampleRadio, ControlKind::kRadioButton, "Cle&veland subsampling"},
-             {kLayerEvalPointsEdit, ControlKind::kEdit, ""},
-             {kLayerNeighbourLegend, ControlKind::kComboBox, ""},
-             {kLayerOrthogonalLegend, ControlKind::kComboBox, ""},
-             {kLayerEllipseLevelsEdit, ControlKind::kEdit, ""},
-             {kLayerEllipseFRadio, ControlKind::kRadioButton, "&F-distribution"},
-             {kLayerEllipseChiSquareRadio, ControlKind::kRadioButton, "Chi-s&quare"},
-             {kLayerEllipseLegend, ControlKind::kComboBox, ""}})
-        scatter.push_back(row);
-    RegisterCustomizeTemplate("STAT_scatlayer", "Scatterplot Customize", scatter);
     DialogTemplate quant;
     quant.name = "STAT_QuantOptions";
     quant.caption = "CDF options";
@@ -911,6 +764,4 @@ void RegisterStatLayerDialogTemplates() {
     quant.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(30, 130, 75, 23)));
     quant.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(115, 130, 75, 23)));
     RegisterDialogTemplate(quant);
-    RegisterAddTemplate("STAT_scatelemnew");
-    RegisterAddTemplate("STAT_distelemnew");
 }

@@ -132,4 +132,6 @@ int RunScatplotAddElementDialog(TBaseWindow* owner, ScatplotLayerList& list, int
 // one, Cancel leaves it. The end code.
 int RunQuantOptionsDialog(TBaseWindow* owner, int* definition);
 
+// Registers the CDF options template (the others are the file
+// templates/stat_layer_dialogs.dlg).
 void RegisterStatLayerDialogTemplates();

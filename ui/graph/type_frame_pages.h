@@ -111,4 +111,3 @@ private:
     void RatioChanged(const std::string& text);
 };
 
-void RegisterTypeFramePageTemplates();

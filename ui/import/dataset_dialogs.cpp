@@ -4,16 +4,19 @@
 
 #include <algorithm>
 
+#include <strings.h>
+
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
-#include "import/dataset_dialog_access.h"
+#include "import/dataset_dialog_records.h"
 #include "import/dataset_read.h"
 #include "import/dataset_spec.h"
 #include "import/dset/dset.h"
 #include "import/text_read_preview.h"
 #include "import/text_read_spec.h"
 #include "ui/import/read_wizard.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/status_bar.h"
 #include "workfile/pages/workfile.h"
@@ -65,41 +68,50 @@ void AddTableTemplate(const char* name, const char* caption) {
     RegisterDialogTemplate(t);
 }
 
-int RunTableDialog(Dataset& dataset, int read, const char* table, std::string* chosen) {
+// The template asked for tells a read (DST_READTABLE) from a write.
+int RunTableDialog(const char* name, DatasetTableRecord& record) {
+    assert(record.dataset && "the table dialog lists an open dataset's tables");
+    const int read = strcasecmp(name, "DST_READTABLE") == 0 ? 1 : 0;
     DtableDialog::Result result;
-    auto* dialog = new DtableDialog(nullptr, dataset, result, read, table);
+    auto* dialog = new DtableDialog(nullptr, *record.dataset, result, read, record.table.c_str());
     const int code = RunModalDialog(dialog, 1);
-    if (code != kIdOk) return 0;
-    *chosen = result.Text();
-    return 1;
+    if (code != kIdOk) return kDialogCancel;
+    record.table = result.Text();
+    return kDialogOk;
 }
 
-int RunReadSheet(Dataset_r& dataset, Datatable_r& table, int* mapChoice) {
+int RunReadSheet(DatasetReadSheetRecord& record) {
+    assert(record.dataset && record.table && "the read sheet edits an open table of a dataset");
+    Dataset_r& dataset = *record.dataset;
+    Datatable_r& table = *record.table;
     TPropertySheet sheet(nullptr, "Table read specification");
     sheet.AddPage(new Data_VarselPage(&sheet, table));
     if (!dataset.mapTableNames.empty()) sheet.AddPage(new Data_MapselPage(&sheet, dataset));
     sheet.AddPage(new Data_ObsselPage(&sheet, table, dataset.spec));
     const int code = sheet.DoModal();
-    *mapChoice = dataset.spec.mapChoice;
-    return code == kIdOk ? 1 : 0;
+    record.mapChoice = dataset.spec.mapChoice;
+    return code == kIdOk ? kDialogOk : kDialogCancel;
 }
 
-int RunWriteSheet(WriteSheetItems& items, DatasetSpec& spec) {
+int RunWriteSheet(DatasetWriteSheetRecord& record) {
+    assert(record.items && record.spec && "the write sheet edits the items and the specification");
+    WriteSheetItems& items = *record.items;
+    DatasetSpec& spec = *record.spec;
     TPropertySheet sheet(nullptr, "Write specification");
     sheet.AddPage(new Data_SerselPage(&sheet, items));
     if (!items.mapNames.empty()) sheet.AddPage(new Data_ValMapselPage(&sheet, items, spec));
     sheet.AddPage(new Data_SmplPage(&sheet, spec));
     if (!items.mapNames.empty()) sheet.AddPage(new Data_optionPage(&sheet, spec));
-    return sheet.DoModal() == kIdOk ? 1 : 0;
+    return sheet.DoModal() == kIdOk ? kDialogOk : kDialogCancel;
 }
 
-int RunTextReadWizard(DsDataset* handle, int format, std::string* options) {
+int RunTextReadWizard(TextReadWizardRecord& record) {
     TextReadSpec spec;
-    spec.Reset(format);
-    TextReadPreview preview(handle);
-    if (!RunReadWizard(preview, spec, nullptr)) return 0;
-    *options = WriteTextReadSpec(spec, 0).c_str();
-    return 1;
+    spec.Reset(record.format);
+    TextReadPreview preview(record.dataset);
+    if (!RunReadWizard(preview, spec, nullptr)) return kDialogCancel;
+    record.options = WriteTextReadSpec(spec, 0).c_str();
+    return kDialogOk;
 }
 
 }  // namespace
@@ -563,10 +575,9 @@ void RegisterDatasetDialogsWithTheKit() {
     RegisterDialogTemplate(options);
     AddTableTemplate("DST_READTABLE", "Table to read");
     AddTableTemplate("DST_WRITETABLE", "Table to write");
-    DatasetDialogAccess access;
-    access.RunTableDialog = RunTableDialog;
-    access.RunReadSheet = RunReadSheet;
-    access.RunReadWizard = RunTextReadWizard;
-    access.RunWriteSheet = RunWriteSheet;
-    RegisterDatasetDialogAccess(access);
+    RegisterDialogRunner("DST_READTABLE", NamedRunner<DatasetTableRecord, RunTableDialog>);
+    RegisterDialogRunner("DST_WRITETABLE", NamedRunner<DatasetTableRecord, RunTableDialog>);
+    RegisterSheetRunner("Table read specification", TypedRunner<DatasetReadSheetRecord, RunReadSheet>);
+    RegisterSheetRunner("ASCII Read", TypedRunner<TextReadWizardRecord, RunTextReadWizard>);
+    RegisterSheetRunner("Write specification", TypedRunner<DatasetWriteSheetRecord, RunWriteSheet>);
 }

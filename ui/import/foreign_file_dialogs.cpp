@@ -15,9 +15,10 @@
 #include "core/text/vstring.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample.h"
-#include "import/foreign_dialog_access.h"
+#include "import/foreign_dialog_records.h"
 #include "import/foreign_file_options.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/workfile/page_sheets.h"
 #include "workfile/pages/workfile.h"
@@ -295,14 +296,15 @@ private:
     ImportExportRecord& record_;
 };
 
-int RunImportExportDialog(ForeignFileOptions& options) {
-    const char* name = options.TargetIsPool() ? kTemplateOfPool : options.TargetIsGroup() ? kTemplateOfGroup
-                                                                                          : kTemplateOfMatrix;
+// The template asked for is the form of the target's kind.
+int RunImportExportDialog(const char* name, ForeignFileDialogRecord& asked) {
+    assert(asked.options && "the dialog edits a transfer's options");
+    ForeignFileOptions& options = *asked.options;
     ImportExportRecord record;
     // The runner deletes the dialog; its values stay in the record.
-    if (RunModalDialog(new ImportExportDialog(options, name, &record), 1) != kIdOk) return 0;
+    if (RunModalDialog(new ImportExportDialog(options, name, &record), 1) != kIdOk) return kDialogCancel;
     options.FromImportExportDialog(record);
-    return 1;
+    return kDialogOk;
 }
 
 // --- the text import dialog ------------------------------------------------------------
@@ -450,13 +452,13 @@ private:
     ForeignFileOptions& edited_;
 };
 
-int RunAsciiImportDialog(ForeignFileOptions& options) {
-    const char* name = options.TargetIsPool() ? "IO_AsciiImportPanel" : options.TargetIsGroup() ? "IO_AsciiImport"
-                                                                                                 : "IO_AsciiImportMatrix";
+int RunAsciiImportDialog(const char* name, ForeignFileDialogRecord& asked) {
+    assert(asked.options && "the dialog edits a transfer's options");
+    ForeignFileOptions& options = *asked.options;
     ForeignFileOptions edited = options;
-    if (RunModalDialog(new AsciiImportDialog(options, name, &edited), 1) != kIdOk) return 0;
+    if (RunModalDialog(new AsciiImportDialog(options, name, &edited), 1) != kIdOk) return kDialogCancel;
     options = edited;
-    return 1;
+    return kDialogOk;
 }
 
 }  // namespace
@@ -468,8 +470,8 @@ void RegisterForeignFileDialogsWithTheKit() {
     AddAsciiTemplate("IO_AsciiImportPanel", 0);
     AddAsciiTemplate("IO_AsciiImport", 1);
     AddAsciiTemplate("IO_AsciiImportMatrix", 2);
-    ForeignDialogAccess access;
-    access.RunImportExportDialog = RunImportExportDialog;
-    access.RunAsciiImportDialog = RunAsciiImportDialog;
-    RegisterForeignDialogAccess(access);
+    for (const char* name : {kTemplateOfPool, kTemplateOfGroup, kTemplateOfMatrix})
+        RegisterDialogRunner(name, NamedRunner<ForeignFileDialogRecord, RunImportExportDialog>);
+    for (const char* name : {"IO_AsciiImportPanel", "IO_AsciiImport", "IO_AsciiImportMatrix"})
+        RegisterDialogRunner(name, NamedRunner<ForeignFileDialogRecord, RunAsciiImportDialog>);
 }

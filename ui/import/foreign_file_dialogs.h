@@ -4,6 +4,6 @@
 // ("IO_AsciiImportPanel", "IO_AsciiImport", "IO_AsciiImportMatrix").
 #pragma once
 
-// Registers the templates and ForeignDialogAccess (import/), through which
-// a transfer runs them.
+// Registers the templates and their runners, through which a transfer runs
+// them.
 void RegisterForeignFileDialogsWithTheKit();

@@ -24,22 +24,37 @@
 
 namespace {
 
-NobWindowObjectAccess objectAccess;
-
 bool ProgramRunning() {
     auto running = GetProgramExecutorAccess().IsProgramRunning;
     return running && running();
 }
 
-viewObject* OpenViewOf(nobject* object, int code, bool keepOptions) {
-    if (objectAccess.OpenView) return objectAccess.OpenView(object, code, keepOptions);
-    // An object that is itself a view shows itself; any other makes the
-    // view of the code through its class.
+// An object that is itself a view (a specification held as text, such as
+// a system) shows itself; any other makes the view of the code through
+// its class.
+viewObject* DefaultOpenView(nobject* object, int code, bool) {
     if (auto* view = dynamic_cast<viewObject*>(object); view && view->IsViewObject()) return view;
     return object ? object->OpenView(code, 1) : nullptr;
 }
 
-bool ClosesSilently(nobject* object) { return object && objectAccess.ClosesSilently && objectAccess.ClosesSilently(object); }
+// There is no database to store an object in yet.
+void DefaultStoreInDatabase(nobject*) { SetErrorWithChars(kErrorNotAvailableYet, "Storing in a database", nullptr); }
+
+// Constant-initialised (function addresses only), so the defaults hold
+// before any code of the program runs.
+NobWindowObjectAccess objectAccess{DefaultOpenView, DefaultStoreInDatabase};
+
+viewObject* OpenViewOf(nobject* object, int code, bool keepOptions) {
+    return (objectAccess.OpenView ? objectAccess.OpenView : DefaultOpenView)(object, code, keepOptions);
+}
+
+void StoreObject(nobject* object) {
+    (objectAccess.StoreInDatabase ? objectAccess.StoreInDatabase : DefaultStoreInDatabase)(object);
+}
+
+// Whether the object goes without the untitled-object question: unnamed
+// series made from an expression will, and no object does yet.
+bool ClosesSilently(nobject*) { return false; }
 
 void DeleteViewUnlessObject(viewObject* view, nobject* object) {
     if (view && static_cast<nobject*>(view) != object) delete view;
@@ -59,28 +74,8 @@ std::string Capitalised(const std::string& word) {
 
 }  // namespace
 
-void RegisterNobWindowObjectAccess(const NobWindowObjectAccess& access) { objectAccess = access; }
-const NobWindowObjectAccess& GetNobWindowObjectAccess() { return objectAccess; }
-
-void RegisterObjectWindowDefaults() {
-    NobWindowObjectAccess access;
-    access.OpenView = [](nobject* object, int code, bool) -> viewObject* {
-        // A specification held as text (a system) is shown through its
-        // views, not as the text itself.
-        if (auto* view = dynamic_cast<viewObject*>(object); view && view->IsViewObject()) return view;
-        return object ? object->OpenView(code, 1) : nullptr;
-    };
-    access.ClosesSilently = [](nobject*) { return false; };
-    access.Rename = [](nobject* object, const char* name) { object->SetNameText(name); };
-    access.DisplayName = [](nobject*) { return ""; };
-    access.SetDisplayName = [](nobject*, const char*) {};
-    access.SuggestName = [](int) { return "UNTITLED"; };
-    // There is no database to store an object in yet.
-    access.StoreInDatabase = [](nobject*) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Storing in a database", nullptr);
-    };
-    RegisterNobWindowObjectAccess(access);
-}
+void SetNobWindowObjectAccess(const NobWindowObjectAccess& access) { objectAccess = access; }
+const NobWindowObjectAccess& CurrentNobWindowObjectAccess() { return objectAccess; }
 
 ObjectClassWindowSettings& ClassWindowSettings(int typeCode) {
     static std::map<int, ObjectClassWindowSettings> settings;
@@ -202,7 +197,7 @@ int TNOBWindow::SaveAs() {
 }
 
 void TNOBWindow::Store() {
-    if (object_ && objectAccess.StoreInDatabase) objectAccess.StoreInDatabase(object_);
+    if (object_) StoreObject(object_);
 }
 
 bool TNOBWindow::IsUntitled() { return !object_ || !object_->HasName(); }
@@ -436,7 +431,7 @@ bool UntitledObDialog::OnCommand(int id) {
             else TheFrame().BringToTop(Owner());
             return true;
         case 104:
-            if (object_ && objectAccess.StoreInDatabase) objectAccess.StoreInDatabase(object_);
+            if (object_) StoreObject(object_);
             if (ErrorPending()) ShowError();
             else EndDialog(kIdYes);
             return true;
@@ -494,10 +489,13 @@ void RenameObject(nobject* object) {
         SetErrorWithChars(kErrorProtected, subject.c_str(), "");
         return;
     }
+    // An untitled object is offered the name UNTITLED. Objects keep no
+    // display name yet: the field opens empty and what is typed there is
+    // not kept.
     vstring name;
     if (object->HasName() && !ClosesSilently(object)) name.AssignFromChars(object->GetNameChars());
-    else name.AssignFromChars(objectAccess.SuggestName ? objectAccess.SuggestName(object->GetTypeCode()) : "UNTITLED");
-    vstring displayName(objectAccess.DisplayName ? objectAccess.DisplayName(object) : "");
+    else name.AssignFromChars("UNTITLED");
+    vstring displayName("");
     std::string oldName = object->GetNameChars();
 
     int answer = RunModalDialog(new NameDialog(name, displayName), 1);
@@ -508,14 +506,7 @@ void RenameObject(nobject* object) {
         std::string question = oldName + " is in use by one or more objects.\r\n\r\nAre you sure you wish to rename it?";
         if (ShowMsgDialog("MSG_QUESTION_YN", question.c_str(), 1, 0) != kIdYes) return;
     }
-    if (changes) {
-        if (objectAccess.Rename) objectAccess.Rename(object, name.c_str());
-        else object->SetNameText(name.c_str());
-    }
-    if (ErrorPending()) {
-        ShowError();
-    } else if (objectAccess.SetDisplayName) {
-        objectAccess.SetDisplayName(object, displayName.c_str());
-    }
+    if (changes) object->SetNameText(name.c_str());
+    if (ErrorPending()) ShowError();
     UpdateStaleWindows(1);
 }

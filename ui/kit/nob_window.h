@@ -14,32 +14,23 @@ class nobject;
 class vstring;
 class viewObject;
 
-// What object classes supply to their windows; each has a default.
+// The two object services of the windows that tests replace (to see the
+// view code a window asks for, and the object that its Store hands on).
+// The kit's table holds the defaults from the start, so start-up sets
+// nothing; a test sets its own for its run (through
+// ScopedHook<SetNobWindowObjectAccess, CurrentNobWindowObjectAccess>), and
+// a field it leaves null falls back to the default.
 struct NobWindowObjectAccess {
     // The view of a code (fresh options unless keepOptions); default: the
     // object itself when it is a view, else the view its class makes for
     // the code (nobject::OpenView).
     viewObject* (*OpenView)(nobject* object, int code, bool keepOptions) = nullptr;
-    // Whether the object goes without a question (unnamed series made from
-    // an expression); default no.
-    bool (*ClosesSilently)(nobject* object) = nullptr;
-    // Renames the object (cutting and validating the name); default: the
-    // name field takes at most 24 characters.
-    void (*Rename)(nobject* object, const char* name) = nullptr;
-    // The display name of the object's label (default none) and its setter.
-    const char* (*DisplayName)(nobject* object) = nullptr;
-    void (*SetDisplayName)(nobject* object, const char* name) = nullptr;
-    // A free name for an object of the type (default "UNTITLED").
-    const char* (*SuggestName)(int typeCode) = nullptr;
     // Stores the object in the default database; errors through the error
-    // channel (default: nothing stored).
+    // channel (default: error 9800, "not available yet").
     void (*StoreInDatabase)(nobject* object) = nullptr;
 };
-void RegisterNobWindowObjectAccess(const NobWindowObjectAccess& access);
-const NobWindowObjectAccess& GetNobWindowObjectAccess();
-// Registers the defaults above whole (StartUi); storing in a database is
-// error 9800, "not available yet".
-void RegisterObjectWindowDefaults();
+void SetNobWindowObjectAccess(const NobWindowObjectAccess& access);
+const NobWindowObjectAccess& CurrentNobWindowObjectAccess();
 
 // Per type of object: ask before deleting untitled objects, keep only one
 // untitled window, and the type's current untitled window.

@@ -1,4 +1,5 @@
-// Defaults of the injected desktop services.
+// The kit's table of desktop services and this machine's services that fill
+// it.
 #include "ui/kit/shell_services.h"
 
 #include <chrono>
@@ -8,7 +9,6 @@
 
 namespace {
 
-ShellServices services;
 CursorKind shownCursor = CursorKind::kArrow;
 
 long long SteadyMilliseconds() {
@@ -27,19 +27,14 @@ long long RusageUserTime() {
 // There is no pointer on the screen to change: the kit remembers the cursor.
 void ShowNoPointer(CursorKind) {}
 
+// Constant-initialised (function addresses only), so the table holds the
+// machine's services before any code of the program runs.
+ShellServices services{SteadyMilliseconds, RusageUserTime, ShowNoPointer, platform::MessageBeep};
+
 }  // namespace
 
-ShellServices PlatformShellServices() {
-    ShellServices platformServices;
-    platformServices.ClockMilliseconds = SteadyMilliseconds;
-    platformServices.ProcessUserTime = RusageUserTime;
-    platformServices.ShowCursor = ShowNoPointer;
-    platformServices.Beep = platform::MessageBeep;
-    return platformServices;
-}
-
-void RegisterShellServices(const ShellServices& registered) { services = registered; }
-const ShellServices& GetShellServices() { return services; }
+void SetShellServices(const ShellServices& replacement) { services = replacement; }
+const ShellServices& CurrentShellServices() { return services; }
 
 long long ShellClock() { return services.ClockMilliseconds ? services.ClockMilliseconds() : SteadyMilliseconds(); }
 

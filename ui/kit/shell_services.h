@@ -5,6 +5,12 @@
 
 enum class CursorKind { kArrow, kWait };
 
+// The kit's table of these services. It holds this machine's (a steady
+// clock, the process's CPU time, no pointer to show, the platform's beep)
+// before the program's first call, so start-up sets nothing; a test sets
+// its own table for its run (through ScopedHook<SetShellServices,
+// CurrentShellServices>), and a field it leaves null falls back to the
+// machine's.
 struct ShellServices {
     // Milliseconds of the process clock (default: a steady clock).
     long long (*ClockMilliseconds)() = nullptr;
@@ -15,12 +21,8 @@ struct ShellServices {
     // The window system's beep (default: the platform's).
     void (*Beep)() = nullptr;
 };
-void RegisterShellServices(const ShellServices& services);
-const ShellServices& GetShellServices();
-// The services of this machine (a steady clock, the process's CPU time, no
-// pointer to show, the platform's beep), which StartUi registers; tests
-// register their own.
-ShellServices PlatformShellServices();
+void SetShellServices(const ShellServices& services);
+const ShellServices& CurrentShellServices();
 
 long long ShellClock();
 long long ShellProcessUserTime();

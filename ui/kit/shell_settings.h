@@ -1,30 +1,24 @@
-// The settings that the window and dialog kit reads, through a hook that the
-// settings store registers at start-up. Without it the defaults below hold.
+// The settings that the window and dialog kit reads. Until start-up connects
+// the kit to the settings store the kit's own defaults hold (the kit's tests
+// run on them, without a store); from then on the fonts and the default
+// database are the store's.
 #pragma once
 
 #include "ui/kit/device_metrics.h"
 
-struct WindowKitSettingsAccess {
-    // Font of object lists (default "Sans", 8 points).
-    FontDescription (*ObjectListFont)() = nullptr;
-    // Font of message-box texts (default "Sans", 8 points).
-    FontDescription (*MessageFont)() = nullptr;
-    // Font of tables (default "Sans", 8 points).
-    FontDescription (*TableFont)() = nullptr;
-    // Name of the default database, null for none.
-    const char* (*DefaultDatabaseName)() = nullptr;
-};
-void RegisterWindowKitSettingsAccess(const WindowKitSettingsAccess& access);
-const WindowKitSettingsAccess& GetWindowKitSettingsAccess();
-
+// Font of object lists (default "Sans", 8 points).
 FontDescription SettingObjectListFont();
+// Font of message-box texts (default "Sans", 8 points).
 FontDescription SettingMessageFont();
+// Font of tables (default "Sans", 8 points).
 FontDescription SettingTableFont();
 bool SettingAskBeforeClosingUntitled();
 bool SettingKeepOneUntitledWindow();
 bool SettingShowButtonBars();
 bool SettingKeepFocusInCommandWindow();
+// Name of the default database, null for none (the default).
 const char* SettingDefaultDatabaseName();
 
-// Registers the settings store's fonts and default database (start-up).
-void RegisterWindowKitSettingsFromStore();
+// The kit reads its fonts and the default database from the settings store
+// from now on (start-up).
+void ConnectWindowKitToSettingsStore();

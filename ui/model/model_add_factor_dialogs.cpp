@@ -10,6 +10,7 @@
 #include "model/model_dialogs.h"
 #include "ui/kit/control_rows.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/window_registry.h"
 
 namespace {
@@ -149,8 +150,11 @@ private:
     std::vector<Text> texts_;
 };
 
+// What RunDialogOnCopy answered, as the host's code.
+int Ended(int ok) { return ok ? kDialogOk : kDialogCancel; }
+
 int RunAssign(AddAssignRecord& record) {
-    return RunDialogOnCopy(record, [](AddAssignRecord* r) {
+    return Ended(RunDialogOnCopy(record, [](AddAssignRecord* r) {
         return new FieldDialog("MOD_GLOBALAFASSIGN",
                                {{kAfAssignAll, &r->allEquations, 0},
                                 {kAfAssignStochastic, &r->stochasticOnly, 0},
@@ -160,7 +164,7 @@ int RunAssign(AddAssignRecord& record) {
                                 {kAfAssignKeepTypes, &r->keepTypes, -1},
                                 {kAfCreateSeries, &r->createSeries, -1}},
                                {});
-    });
+    }));
 }
 
 class SetDialog : public FieldDialog {
@@ -202,17 +206,17 @@ private:
 };
 
 int RunSet(AddSetRecord& record) {
-    return RunDialogOnCopy(record, [](AddSetRecord* r) { return new SetDialog(r); });
+    return Ended(RunDialogOnCopy(record, [](AddSetRecord* r) { return new SetDialog(r); }));
 }
 
 int RunOverride(AddOverrideRecord& record) {
-    return RunDialogOnCopy(record, [](AddOverrideRecord* r) {
+    return Ended(RunDialogOnCopy(record, [](AddOverrideRecord* r) {
         return new FieldDialog("MOD_GLOBALAFOVERRIDE",
                                {{kAfOverrideNone, &r->overrideNone, 0},
                                 {kAfOverrideAll, &r->overrideAll, 0},
                                 {kAfCreateSeries, &r->createSeries, -1}},
                                {});
-    });
+    }));
 }
 
 class InitDialog : public FieldDialog {
@@ -241,28 +245,26 @@ private:
 };
 
 int RunInit(AddInitRecord& record) {
-    return RunDialogOnCopy(record, [](AddInitRecord* r) { return new InitDialog(r); });
+    return Ended(RunDialogOnCopy(record, [](AddInitRecord* r) { return new InitDialog(r); }));
 }
 
 int RunLeverSearch(LeverSearchRecord& record) {
-    return RunDialogOnCopy(record, [](LeverSearchRecord* r) {
+    return Ended(RunDialogOnCopy(record, [](LeverSearchRecord* r) {
         return new FieldDialog("Mod_LeverSearch", {},
                                {{kLeverControlEdit, &r->control, 23},
                                 {kLeverTargetEdit, &r->target, 23},
                                 {kLeverTrajectoryEdit, &r->trajectory, 23},
                                 {kLeverSampleEdit, &r->sampleText, 255}});
-    });
+    }));
 }
 
 }  // namespace
 
 void RegisterModelAddFactorDialogsWithTheKit() {
     RegisterTemplates();
-    ModelDialogAccess access = GetModelDialogAccess();
-    access.RunAddAssignDialog = RunAssign;
-    access.RunAddSetDialog = RunSet;
-    access.RunAddOverrideDialog = RunOverride;
-    access.RunAddInitDialog = RunInit;
-    access.RunLeverSearchDialog = RunLeverSearch;
-    RegisterModelDialogAccess(access);
+    RegisterDialogRunner("MOD_GLOBALAFASSIGN", TypedRunner<AddAssignRecord, RunAssign>);
+    RegisterDialogRunner("MOD_GLOBALAFSET", TypedRunner<AddSetRecord, RunSet>);
+    RegisterDialogRunner("MOD_GLOBALAFOVERRIDE", TypedRunner<AddOverrideRecord, RunOverride>);
+    RegisterDialogRunner("Mod_FactorInit", TypedRunner<AddInitRecord, RunInit>);
+    RegisterDialogRunner("Mod_LeverSearch", TypedRunner<LeverSearchRecord, RunLeverSearch>);
 }

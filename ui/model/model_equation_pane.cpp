@@ -120,10 +120,9 @@ void TModEqSpecWindow::ShowProperties() {
 }
 
 void TModEqSpecWindow::InsertLines() {
-    const auto run = GetModelDialogAccess().RunLineEditDialog;
-    std::string text;
-    if (!run || !run("Mod_SpecInsert", text)) return;
-    model_->EditLines(std::max(SelectionPosition(), 0), true, text);
+    LineEditRecord lines;
+    if (RunDialog("Mod_SpecInsert", lines) != kDialogOk) return;
+    model_->EditLines(std::max(SelectionPosition(), 0), true, lines.text);
     model_->MarkModified();
 }
 
@@ -135,10 +134,10 @@ void PasteModelLinks(Model& model, int position) {
     if (selected.empty() || !page) {
         // Without objects to link, the clipboard's lines go through the
         // insert dialog first.
-        std::string text = platform::GetClipboardText();
-        const auto run = GetModelDialogAccess().RunLineEditDialog;
-        if (text.empty() || !run || !run("Mod_SpecInsert", text)) return;
-        model.EditLines(position < 1 ? 0 : position, true, text);
+        LineEditRecord lines;
+        lines.text = platform::GetClipboardText();
+        if (lines.text.empty() || RunDialog("Mod_SpecInsert", lines) != kDialogOk) return;
+        model.EditLines(position < 1 ? 0 : position, true, lines.text);
         model.MarkModified();
         return;
     }
@@ -179,11 +178,11 @@ void TModEqSpecWindow::Paste() {
 }
 
 void TModEqSpecWindow::EditLine(ModNode& entry) {
-    const auto run = GetModelDialogAccess().RunLineEditDialog;
     const int at = model_->EntryPosition(&entry);
-    std::string text = entry.text;
-    if (!run || at < 0 || !run("Mod_SpecEdit", text)) return;
-    model_->EditLines(at, false, text);
+    LineEditRecord line;
+    line.text = entry.text;
+    if (at < 0 || RunDialog("Mod_SpecEdit", line) != kDialogOk) return;
+    model_->EditLines(at, false, line.text);
     model_->MarkModified();
 }
 

@@ -17,6 +17,8 @@
 #include "model/model_dialogs.h"
 #include "ui/kit/control_rows.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
+#include "ui/model/model_exogenous_sheet.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/property_sheet.h"
 #include "ui/kit/window_registry.h"
@@ -107,8 +109,11 @@ private:
     std::string* text_;
 };
 
-int RunLineEditDialog(const char* templateName, std::string& text) {
-    return RunDialogOnCopy(text, [&](std::string* edited) { return new LineEditDialog(templateName, edited); });
+// The template asked for tells an entry's edit from the lines' insert.
+int RunLineEditDialog(const char* templateName, LineEditRecord& record) {
+    const int ok =
+        RunDialogOnCopy(record.text, [&](std::string* edited) { return new LineEditDialog(templateName, edited); });
+    return ok ? kDialogOk : kDialogCancel;
 }
 
 // A page of the equation sheet over the shared state.
@@ -169,9 +174,11 @@ private:
         if (!entry) return;
         const int at = model().EntryPosition(entry);
         if (at < 0) return;
-        std::string text = entry->text;
+        LineEditRecord line;
+        line.text = entry->text;
+        const std::string& text = line.text;
         for (;;) {
-            if (!RunLineEditDialog("Mod_SpecEdit", text)) return;
+            if (RunLineEditDialog("Mod_SpecEdit", line) != kDialogOk) return;
             if (TrimmedBlanks(text).empty()) return;
             model().EditLines(at, false, text);
             entry = at < static_cast<int>(model().entries.size()) ? model().entries[static_cast<size_t>(at)].get() : nullptr;
@@ -377,21 +384,27 @@ private:
     }
 };
 
-int RunEquationSheet(ModEqSheetState& state) {
+int RunEquationSheet(EquationSheetRecord& record) {
+    assert(record.state && "the sheet edits the shared state of its pages");
+    ModEqSheetState& state = *record.state;
     TPropertySheet sheet(nullptr, "Properties");
     sheet.AddPage(new EquationPage(&sheet, state));
     sheet.AddPage(new EndogenousPage(&sheet, state));
     sheet.AddPage(new AddFactorPage(&sheet, state));
     sheet.SetStartPage(state.startPage);
-    return sheet.DoModal() == kIdOk ? 1 : 0;
+    return sheet.DoModal() == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
 
+int RunModelPropertiesSheet(const char*, DialogRecord& record) {
+    if (auto* exogenous = dynamic_cast<ExogenousSheetRecord*>(&record)) return RunExogenousSheet(*exogenous);
+    return TypedRunner<EquationSheetRecord, RunEquationSheet>("Properties", record);
+}
+
 void RegisterModelEquationSheetWithTheKit() {
     RegisterTemplates();
-    ModelDialogAccess access = GetModelDialogAccess();
-    access.RunEquationSheet = RunEquationSheet;
-    access.RunLineEditDialog = RunLineEditDialog;
-    RegisterModelDialogAccess(access);
+    RegisterSheetRunner("Properties", RunModelPropertiesSheet);
+    RegisterDialogRunner("Mod_SpecEdit", NamedRunner<LineEditRecord, RunLineEditDialog>);
+    RegisterDialogRunner("Mod_SpecInsert", NamedRunner<LineEditRecord, RunLineEditDialog>);
 }

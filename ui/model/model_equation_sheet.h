@@ -3,6 +3,8 @@
 // edits or inserts source lines.
 #pragma once
 
+#include "core/objects/dialog_host.h"
+
 // "Equation" page.
 constexpr int kEqEndogenousCombo = 2330;
 constexpr int kEqGroupBox = 2331;
@@ -33,6 +35,10 @@ constexpr int kEqInitAddFactorButton = 2359;
 // The line dialog's edit.
 constexpr int kLineEdit = 2300;
 
-// Registers the templates and the sheet and line dialog in the model
-// library's hook.
+// Registers the templates and the runners of the sheet and the line dialog.
 void RegisterModelEquationSheetWithTheKit();
+
+// The runner of "Properties", the caption that the sheet of an equation and
+// the sheet of an exogenous variable share: it runs the sheet of the record
+// it is handed (an EquationSheetRecord or an ExogenousSheetRecord).
+int RunModelPropertiesSheet(const char* name, DialogRecord& record);

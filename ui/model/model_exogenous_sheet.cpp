@@ -15,6 +15,8 @@
 #include "model/model_dialogs.h"
 #include "ui/kit/control_rows.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
+#include "ui/model/model_equation_sheet.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/property_sheet.h"
 #include "ui/kit/window_registry.h"
@@ -147,17 +149,16 @@ private:
     ModSeries& variable_;
 };
 
-int RunExogenousSheet(Model& model, ModSeries& variable) {
-    TPropertySheet sheet(nullptr, "Properties");
-    sheet.AddPage(new ExogSpecPage(&sheet, model, variable));
-    return sheet.DoModal() == kIdOk ? 1 : 0;
-}
-
 }  // namespace
+
+int RunExogenousSheet(ExogenousSheetRecord& record) {
+    assert(record.model && record.variable && "the sheet edits a variable of a model");
+    TPropertySheet sheet(nullptr, "Properties");
+    sheet.AddPage(new ExogSpecPage(&sheet, *record.model, *record.variable));
+    return sheet.DoModal() == kIdOk ? kDialogOk : kDialogCancel;
+}
 
 void RegisterModelExogenousSheetWithTheKit() {
     RegisterTemplates();
-    ModelDialogAccess access = GetModelDialogAccess();
-    access.RunExogenousSheet = RunExogenousSheet;
-    RegisterModelDialogAccess(access);
+    RegisterSheetRunner("Properties", RunModelPropertiesSheet);
 }

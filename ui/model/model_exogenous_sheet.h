@@ -3,6 +3,8 @@
 // standard error for stochastic solves.
 #pragma once
 
+struct ExogenousSheetRecord;
+
 constexpr int kExogScenarioLabel = 2344;
 constexpr int kExogActualLabel = 2350;
 constexpr int kExogOverrideLabel = 2351;
@@ -11,5 +13,8 @@ constexpr int kExogSetOverrideButton = 2353;
 constexpr int kExogControlButton = 2360;
 constexpr int kExogStandardErrorEdit = 2361;
 
-// Registers the page's template and the sheet in the model library's hook.
+// Registers the page's template and the runner of "Properties", which it
+// shares with the equation's sheet (see RunModelPropertiesSheet).
 void RegisterModelExogenousSheetWithTheKit();
+// The sheet over the variable: kDialogOk on OK, kDialogCancel otherwise.
+int RunExogenousSheet(ExogenousSheetRecord& record);

@@ -4,6 +4,7 @@
 
 #include "model/model_dialogs.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -69,14 +70,13 @@ private:
 };
 
 int RunMergeDialog(ModelMergeRecord& record) {
-    return RunDialogOnCopy(record, [&](auto* edited) { return new ModelMergeDialog(edited); });
+    const int ok = RunDialogOnCopy(record, [&](auto* edited) { return new ModelMergeDialog(edited); });
+    return ok ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
 
 void RegisterModelMergeDialogWithTheKit() {
     AddTemplate();
-    ModelDialogAccess access = GetModelDialogAccess();
-    access.RunMergeDialog = RunMergeDialog;
-    RegisterModelDialogAccess(access);
+    RegisterDialogRunner("Mod_Merge", TypedRunner<ModelMergeRecord, RunMergeDialog>);
 }

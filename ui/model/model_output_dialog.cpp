@@ -13,6 +13,7 @@
 #include "model/model_output.h"
 #include "ui/kit/control_rows.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/window_registry.h"
 #include "ui/model/model_series_select_dialog.h"
@@ -203,16 +204,20 @@ private:
     bool open_;
 };
 
-int RunOutputDialog(const Model& model, ModOutputRequest& request, const char* templateName) {
+// The template asked for is the purpose's form of the dialog.
+int RunOutputDialog(const char* templateName, OutputDialogRecord& record) {
+    assert(record.model && record.request && "the dialog edits a request over a model");
+    const Model& model = *record.model;
     const std::string name = templateName ? templateName : "Mod_MakeGroup";
-    return RunDialogOnCopy(request, [&](ModOutputRequest* edited) { return new OutputDialog(model, edited, name); });
+    const int ok =
+        RunDialogOnCopy(*record.request, [&](ModOutputRequest* edited) { return new OutputDialog(model, edited, name); });
+    return ok ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
 
 void RegisterModelOutputDialogWithTheKit() {
     RegisterTemplates();
-    ModelDialogAccess access = GetModelDialogAccess();
-    access.RunOutputDialog = RunOutputDialog;
-    RegisterModelDialogAccess(access);
+    for (const char* name : {"Mod_MakeGroup", "Mod_MakeGraph", "Mod_MakeOpen"})
+        RegisterDialogRunner(name, NamedRunner<OutputDialogRecord, RunOutputDialog>);
 }

@@ -14,6 +14,7 @@
 #include "model/model_dialogs.h"
 #include "model/model_output.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -119,15 +120,16 @@ private:
     ModOutputRequest* request_;
 };
 
-int RunSeriesSelectDialog(const Model& model, ModOutputRequest& request) {
-    return RunDialogOnCopy(request, [&](auto* edited) { return new SeriesSelectDialog(model, edited); });
+int RunSeriesSelectDialog(SeriesSelectRecord& record) {
+    assert(record.model && record.request && "the dialog edits a request over a model");
+    const Model& model = *record.model;
+    const int ok = RunDialogOnCopy(*record.request, [&](auto* edited) { return new SeriesSelectDialog(model, edited); });
+    return ok ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
 
 void RegisterModelSeriesSelectDialogWithTheKit() {
     AddTemplate();
-    ModelDialogAccess access = GetModelDialogAccess();
-    access.RunSeriesSelectDialog = RunSeriesSelectDialog;
-    RegisterModelDialogAccess(access);
+    RegisterDialogRunner("MOD_SER_SELECT", TypedRunner<SeriesSelectRecord, RunSeriesSelectDialog>);
 }

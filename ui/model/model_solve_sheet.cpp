@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <strings.h>
+
 #include "core/text/current_error.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"
@@ -15,6 +17,7 @@
 #include "model/solve_page_data.h"
 #include "ui/kit/control_rows.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/property_sheet.h"
 #include "ui/estimation/var_spec_dialog.h"
@@ -638,15 +641,20 @@ private:
     }
 };
 
-int RunSolveSheet(Model& model, SolvePageData& data, int mode, bool solve) {
-    if (!solve) {
+// The sheet asked for tells the solve's from the scenarios'.
+int RunSolveSheet(const char* name, SolveSheetRecord& record) {
+    assert(record.model && record.data && "the sheet edits a model's solve settings");
+    Model& model = *record.model;
+    SolvePageData& data = *record.data;
+    const int mode = record.mode;
+    if (strcasecmp(name, "Model Solution") != 0) {
         TPropertySheet sheet(nullptr, "Scenario Specification");
         const bool alternate = mode > 1;
         if (mode == 0) sheet.AddPage(new ScenarioSelect(&sheet, model));
         sheet.AddPage(new ScenarioOverride(&sheet, model, alternate));
         sheet.AddPage(new ScenarioExclude(&sheet, model, alternate));
         sheet.AddPage(new ScenarioAlias(&sheet, model, alternate));
-        return sheet.DoModal() == kIdOk ? 1 : 0;
+        return sheet.DoModal() == kIdOk ? kDialogOk : kDialogCancel;
     }
     TPropertySheet sheet(nullptr, "Model Solution");
     sheet.AddPage(new SolveCharPage(&sheet, data, model));
@@ -654,7 +662,7 @@ int RunSolveSheet(Model& model, SolvePageData& data, int mode, bool solve) {
     sheet.AddPage(new SolveOutputPage(&sheet, data));
     sheet.AddPage(new SolveTracePage(&sheet, data));
     sheet.AddPage(new SolveMethodPage(&sheet, data));
-    return sheet.DoModal() == kIdOk ? 1 : 0;
+    return sheet.DoModal() == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
@@ -662,7 +670,6 @@ int RunSolveSheet(Model& model, SolvePageData& data, int mode, bool solve) {
 void RegisterModelSolveSheetWithTheKit() {
     RegisterTemplates();
     RegisterScenarioTemplates();
-    ModelDialogAccess access = GetModelDialogAccess();
-    access.RunSolveSheet = RunSolveSheet;
-    RegisterModelDialogAccess(access);
+    RegisterSheetRunner("Model Solution", NamedRunner<SolveSheetRecord, RunSolveSheet>);
+    RegisterSheetRunner("Scenario Specification", NamedRunner<SolveSheetRecord, RunSolveSheet>);
 }

@@ -339,10 +339,10 @@ void TModSerWindow::OpenLink() {
     ModNode* entry = variable.equation->owner;
     if (!entry) return;
     if (entry->linkName.empty()) {
-        const auto run = GetModelDialogAccess().RunLineEditDialog;
         const int at = model_->EntryPosition(entry);
-        std::string text = entry->text;
-        if (run && at >= 0 && run("Mod_SpecEdit", text)) model_->EditLines(at, false, text);
+        LineEditRecord line;
+        line.text = entry->text;
+        if (at >= 0 && RunDialog("Mod_SpecEdit", line) == kDialogOk) model_->EditLines(at, false, line.text);
         return;
     }
     const std::string name = UpperAscii(entry->text.size() > 1 ? entry->text.substr(1) : std::string());

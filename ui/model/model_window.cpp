@@ -13,7 +13,7 @@
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "model/model.h"
-#include "model/model_dialogs.h"
+#include "model/model_window_access.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shell_frame.h"
 #include "ui/kit/window_registry.h"
@@ -184,10 +184,10 @@ void TModelWindow::Update() {
 
 void RegisterModelWindowWithTheKit() {
     RegisterObjectWindowMaker(kTypeModel, MakeModelWindow);
-    ModelDialogAccess access = GetModelDialogAccess();
+    ModelWindowAccess access;
     access.CommitSourceEdits = CommitEditsOfModel;
     access.ShowViewInWindow = ShowViewOfModel;
     access.OpenObjectWindow = OpenWindowOfObject;
     access.SelectInWorkfileWindow = SelectInWorkfileWindow;
-    RegisterModelDialogAccess(access);
+    RegisterModelWindowAccess(access);
 }

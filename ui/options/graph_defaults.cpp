@@ -2,13 +2,13 @@
 #include <cstdio>
 #include <string>
 
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "graph/graph.h"
 #include "graph/graph_attributes.h"
 #include "graph/graph_templates.h"
 #include "ui/options/defaults_dialogs.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

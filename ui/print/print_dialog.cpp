@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "command/commands/object_routing.h"
+#include "command/command_output_access.h"
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
 #include "core/settings/program_settings.h"
@@ -531,7 +531,7 @@ int PrintViewAsked(TBaseWindow* window, nobject* object, viewObject* view, const
         layout.printRange = selectionExists && PrintSelectionChosen() ? 1 : 0;
         layout.includeHeaders = PrintHeadersChosen() ? 1 : 0;
     }
-    const ObjectCommandOutputAccess& output = GetObjectCommandOutputAccess();
+    const CommandOutputAccess& output = GetCommandOutputAccess();
     if (output.PrintView) {
         output.PrintView(object, view);
     } else {

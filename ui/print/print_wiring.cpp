@@ -7,6 +7,7 @@
 
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "output/output_front_end_access.h"
 #include "output/spool/print_manager.h"
 #include "ui/print/print_settings.h"
 #include "ui/print/print_views.h"
@@ -47,10 +48,8 @@ int EndDocument(const std::string& drawnPath, const std::string& path, int compl
 
 }  // namespace
 
-void RegisterPrintingWithTheKit() {
-    PrinterAccess access;
+void FillPrinterServices(OutputFrontEndAccess& access) {
     access.PrintView = PrintViewOnPrinter;
     access.BeginDocument = BeginDocument;
     access.EndDocument = EndDocument;
-    RegisterPrinterAccess(access);
 }

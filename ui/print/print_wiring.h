@@ -2,4 +2,8 @@
 // are routed through the chosen printer.
 #pragma once
 
-void RegisterPrintingWithTheKit();
+struct OutputFrontEndAccess;
+
+// Sets the printer fields of the output layer's OutputFrontEndAccess
+// (StartUi registers the whole hook).
+void FillPrinterServices(OutputFrontEndAccess& access);

@@ -16,42 +16,6 @@ namespace {
 constexpr int kNameLength = 24;
 constexpr int kNumberLength = 32;
 
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "SERIES_BANDPASS_FILTER";
-    t.caption = "Frequency Filter";
-    t.clientWidth = 430;
-    t.clientHeight = 250;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kGroupBox, "Filter &type", 10, 6, 250, 44);
-    add(kBandPassTypeList, ControlKind::kComboBox, "", 18, 22, 234, 20);
-    add(0xFFFF, ControlKind::kGroupBox, "Generated output variables", 10, 56, 250, 96);
-    add(0xFFFF, ControlKind::kStatic, "Blank fields will not generate output", 18, 70, 234, 14);
-    add(0xFFFF, ControlKind::kStatic, "&Cycle series:", 18, 88, 110, 14);
-    add(kBandPassCycleEdit, ControlKind::kEdit, "", 130, 86, 122, 18);
-    add(0xFFFF, ControlKind::kStatic, "&Non-cyclical series:", 18, 108, 110, 14);
-    add(kBandPassNonCyclicalEdit, ControlKind::kEdit, "", 130, 106, 122, 18);
-    add(0xFFFF, ControlKind::kStatic, "Matrix for &weights:", 18, 128, 110, 14);
-    add(kBandPassWeightEdit, ControlKind::kEdit, "", 130, 126, 122, 18);
-    add(kBandPassOrderGroup, ControlKind::kGroupBox, "Stationarity &assumption", 270, 6, 150, 60);
-    add(kBandPassI0Radio, ControlKind::kRadioButton, "I(&0) - stationary ", 278, 22, 134, 16);
-    add(kBandPassI1Radio, ControlKind::kRadioButton, "I(&1) - random walk ", 278, 42, 134, 16);
-    add(kBandPassDetrendGroup, ControlKind::kGroupBox, "&Detrending method", 270, 72, 150, 44);
-    add(kBandPassDetrendList, ControlKind::kComboBox, "", 278, 88, 134, 20);
-    add(kBandPassLagGroup, ControlKind::kGroupBox, "&Lead/lags", 270, 122, 150, 40);
-    add(kBandPassLagEdit, ControlKind::kEdit, "", 278, 138, 60, 18);
-    add(0xFFFF, ControlKind::kGroupBox, "&Cycle periods", 10, 158, 250, 48);
-    add(0xFFFF, ControlKind::kStatic, "&Low:", 18, 176, 30, 14);
-    add(kBandPassLowEdit, ControlKind::kEdit, "", 50, 174, 70, 18);
-    add(0xFFFF, ControlKind::kStatic, "&High:", 130, 176, 34, 14);
-    add(kBandPassHighEdit, ControlKind::kEdit, "", 166, 174, 70, 18);
-    add(1, ControlKind::kDefaultButton, "&OK", 260, 218, 75, 23);
-    add(2, ControlKind::kButton, "&Cancel", 345, 218, 75, 23);
-    RegisterDialogTemplate(t);
-}
-
 class BandPassFilterDialog : public TDialog {
 public:
     explicit BandPassFilterDialog(BandPassDialogRecord* record)
@@ -136,6 +100,5 @@ int RunBandPassDialog(BandPassDialogRecord& record) {
 }  // namespace
 
 void RegisterBandPassDialogWithTheKit() {
-    AddTemplate();
     RegisterDialogRunner("SERIES_BANDPASS_FILTER", TypedRunner<BandPassDialogRecord, RunBandPassDialog>);
 }

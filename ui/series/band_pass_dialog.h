@@ -16,5 +16,5 @@ constexpr int kBandPassOrderGroup = 503;
 constexpr int kBandPassDetrendGroup = 504;
 constexpr int kBandPassWeightEdit = 506;
 
-// Registers the dialog's template and its runner.
+// Registers the dialog's runner (its template is templates/band_pass_dialog.dlg).
 void RegisterBandPassDialogWithTheKit();

@@ -1,6 +1,7 @@
 // The classify, statistics-by-classification and quantile-method dialogs:
-// templates, data exchange with the option records, and the rules that
-// show and enable controls by the method, encoding and layout chosen.
+// data exchange with the option records, and the rules that show and
+// enable controls by the method, encoding and layout chosen (the first two
+// templates are templates/binning_dialogs.dlg).
 #include "ui/series/binning_dialogs.h"
 
 #include <string>
@@ -30,43 +31,6 @@ struct TemplateBuilder {
         t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
     }
 };
-
-void AddClassifyTemplate() {
-    TemplateBuilder b;
-    b.t.name = "SERIES_CLASSIFY";
-    b.t.caption = "Series Classify";
-    b.t.clientWidth = 430;
-    b.t.clientHeight = 330;
-    b.Add(kNoId, ControlKind::kStatic, "&Method:", 10, 10, 60, 14);
-    b.Add(kCutMethodCombo, ControlKind::kComboBox, "", 75, 8, 150, 20);
-    b.Add(kCutValueLabel, ControlKind::kStatic, "Ste&p size:", 10, 40, 90, 14);
-    b.Add(kCutValueEdit, ControlKind::kEdit, "", 105, 38, 120, 18);
-    b.Add(kCutStartLabel, ControlKind::kStatic, "Grid s&tart:", 10, 64, 90, 14);
-    b.Add(kCutStartEdit, ControlKind::kEdit, "", 105, 62, 120, 18);
-    b.Add(kCutEndLabel, ControlKind::kStatic, "Grid &end:", 10, 88, 90, 14);
-    b.Add(kCutEndEdit, ControlKind::kEdit, "", 105, 86, 120, 18);
-    b.Add(kCutHint, ControlKind::kStatic,
-          "Leave grid endpoint fields blank to use .95*data min or 1.05*data max.", 10, 110, 215, 28);
-    b.Add(kCutLimitsLabel, ControlKind::kStatic,
-          "Provide list of &limit values and/or the name of a vector containing limit values:", 10, 40, 215, 28);
-    b.Add(kCutLimitsEdit, ControlKind::kEdit, "", 10, 70, 215, 40);
-    b.Add(kCutQuantileLabel, ControlKind::kStatic, "Q&uantile method:", 10, 64, 90, 14);
-    b.Add(kCutQuantileCombo, ControlKind::kComboBox, "", 105, 62, 120, 20);
-    b.Add(kNoId, ControlKind::kStatic, "&Sample", 10, 150, 90, 14);
-    b.Add(kCutSampleEdit, ControlKind::kEdit, "", 10, 166, 215, 18);
-    b.Add(kCutEncodingLabel, ControlKind::kStatic, "E&ncoding:", 240, 10, 70, 14);
-    b.Add(kCutEncodingCombo, ControlKind::kComboBox, "", 240, 26, 180, 20);
-    b.Add(kCutKeepNACheck, ControlKind::kCheckBox, "&Include NAs in classification", 240, 60, 180, 16);
-    b.Add(kCutRangeErrorCheck, ControlKind::kCheckBox, "Error on out-of-range &data", 240, 80, 180, 16);
-    b.Add(kCutRightClosedCheck, ControlKind::kCheckBox, "Ri&ght-closed bin intervals: (a, b]", 240, 100, 180, 16);
-    b.Add(kNoId, ControlKind::kStatic, "Se&ries:", 240, 150, 70, 14);
-    b.Add(kCutSeriesEdit, ControlKind::kEdit, "", 315, 148, 105, 18);
-    b.Add(kCutValueMapLabel, ControlKind::kStatic, "&Valmap: (optional)", 240, 174, 70, 14);
-    b.Add(kCutValueMapEdit, ControlKind::kEdit, "", 315, 172, 105, 18);
-    b.Add(1, ControlKind::kDefaultButton, "&OK", 260, 295, 75, 23);
-    b.Add(2, ControlKind::kButton, "&Cancel", 345, 295, 75, 23);
-    RegisterDialogTemplate(b.t);
-}
 
 class SeriesCutDialog : public TDialog {
 public:
@@ -160,6 +124,9 @@ int RunClassifyDialog(ClassifyDialogRecord& record) {
     return RunDialogOnCopy(record.options, [&](auto* edited) { return new SeriesCutDialog(edited); });
 }
 
+// Built here rather than in the template file: the statistical layers
+// register a different template under this name (their CDF options), and
+// this registration, later at start-up, is the one shown.
 void AddQuantOptionsTemplate() {
     TemplateBuilder b;
     b.t.name = "STAT_QuantOptions";
@@ -189,53 +156,6 @@ public:
 private:
     QuantileMethodSpec* method_;
 };
-
-void AddByStatTemplate() {
-    TemplateBuilder b;
-    b.t.name = "STAT_ByGroup";
-    b.t.caption = "Statistics By Classification";
-    b.t.clientWidth = 440;
-    b.t.clientHeight = 330;
-    b.Add(kNoId, ControlKind::kGroupBox, "Statistics", 10, 8, 200, 230);
-    const struct {
-        int id;
-        const char* text;
-    } checks[] = {{kByStatMeanCheck, "Mean"},          {kByStatSumCheck, "Sum"},
-                  {kByStatMedianCheck, "Median"},      {kByStatMaximumCheck, "Maximum"},
-                  {kByStatMinimumCheck, "Minimum"},    {kByStatQuantileCheck, "Quantile"},
-                  {kByStatStdDevCheck, "Std. Dev."},   {kByStatSkewnessCheck, "Skewness"},
-                  {kByStatKurtosisCheck, "Kurtosis"},  {kByStatMissingCheck, "# of NAs"},
-                  {kByStatCountCheck, "Observations"}};
-    int y = 24;
-    for (const auto& check : checks) {
-        b.Add(check.id, ControlKind::kCheckBox, check.text, 18, y, 110, 16);
-        if (check.id == kByStatQuantileCheck) b.Add(kByStatQuantileEdit, ControlKind::kEdit, "", 130, y, 70, 18);
-        y += 19;
-    }
-    b.Add(kNoId, ControlKind::kGroupBox, "&Series/Group for classify", 220, 8, 210, 46);
-    b.Add(kByStatClassifiersEdit, ControlKind::kEdit, "", 228, 26, 194, 18);
-    b.Add(kNoId, ControlKind::kGroupBox, "NA handling", 220, 58, 210, 36);
-    b.Add(kByStatKeepNACheck, ControlKind::kCheckBox, "Treat &NA as category", 228, 74, 194, 16);
-    b.Add(kNoId, ControlKind::kGroupBox, "Group into bins if", 220, 98, 210, 86);
-    b.Add(kByStatValuesCheck, ControlKind::kCheckBox, "# of values >", 228, 114, 110, 16);
-    b.Add(kByStatValuesEdit, ControlKind::kEdit, "", 340, 114, 80, 18);
-    b.Add(kByStatAverageCheck, ControlKind::kCheckBox, "Avg. count <", 228, 136, 110, 16);
-    b.Add(kByStatAverageEdit, ControlKind::kEdit, "", 340, 136, 80, 18);
-    b.Add(kNoId, ControlKind::kStatic, "Max # of bins: ", 228, 160, 110, 14);
-    b.Add(kByStatBinsEdit, ControlKind::kEdit, "", 340, 158, 80, 18);
-    b.Add(kNoId, ControlKind::kGroupBox, "Output layout", 220, 188, 210, 120);
-    b.Add(kByStatTableRadio, ControlKind::kRadioButton, "&Table Display", 228, 204, 100, 16);
-    b.Add(kByStatListRadio, ControlKind::kRadioButton, "&List Display", 330, 204, 95, 16);
-    b.Add(kByStatRowMarginsCheck, ControlKind::kCheckBox, "Show &row margins", 228, 224, 194, 16);
-    b.Add(kByStatColumnMarginsCheck, ControlKind::kCheckBox, "Show &column margins", 228, 240, 194, 16);
-    b.Add(kByStatTableMarginsCheck, ControlKind::kCheckBox, "Show ta&ble margins", 228, 256, 194, 16);
-    b.Add(kByStatSubMarginsCheck, ControlKind::kCheckBox, "Show sub-mar&gins", 228, 272, 194, 16);
-    b.Add(kByStatSparseCheck, ControlKind::kCheckBox, "S&parse labels", 228, 288, 194, 16);
-    b.Add(1, ControlKind::kDefaultButton, "&OK", 10, 300, 60, 23);
-    b.Add(2, ControlKind::kButton, "&Cancel", 76, 300, 60, 23);
-    b.Add(kByStatOptionsButton, ControlKind::kButton, "O&ptions", 142, 300, 60, 23);
-    RegisterDialogTemplate(b.t);
-}
 
 class ByStatDialog : public TDialog {
 public:
@@ -356,9 +276,7 @@ int RunStatByDialog(StatByDialogRecord& record) {
 }  // namespace
 
 void RegisterBinningDialogsWithTheKit() {
-    AddClassifyTemplate();
     AddQuantOptionsTemplate();
-    AddByStatTemplate();
     RegisterDialogRunner("SERIES_CLASSIFY", TypedRunner<ClassifyDialogRecord, RunClassifyDialog>);
     RegisterDialogRunner("STAT_ByGroup", TypedRunner<StatByDialogRecord, RunStatByDialog>);
 }

@@ -62,6 +62,7 @@ enum ByStatDialogControl {
 // The quantile method's combo box of "STAT_QuantOptions".
 constexpr int kQuantMethodCombo = 1001;
 
-// The templates "SERIES_CLASSIFY", "STAT_ByGroup" and "STAT_QuantOptions"
-// and the runners through which the commands ask for them.
+// The template "STAT_QuantOptions" and the runners through which the
+// commands ask for "SERIES_CLASSIFY" and "STAT_ByGroup" (whose templates
+// are templates/binning_dialogs.dlg).
 void RegisterBinningDialogsWithTheKit();

@@ -17,26 +17,6 @@ constexpr int kLevelRadio = 685;
 constexpr int kLagEdit = 701;
 constexpr int kIdentLagLength = 5;
 
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "SERIES_IDENT";
-    t.caption = "Correlogram Specification";
-    t.clientWidth = 300;
-    t.clientHeight = 140;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kGroupBox, "Correlogram of", 10, 10, 140, 84);
-    add(kLevelRadio, ControlKind::kRadioButton, "&Level", 20, 28, 120, 16);
-    add(kLevelRadio + 1, ControlKind::kRadioButton, "&1st difference", 20, 48, 120, 16);
-    add(kLevelRadio + 2, ControlKind::kRadioButton, "&2nd difference", 20, 68, 120, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "Lags to include", 160, 10, 130, 50);
-    add(kLagEdit, ControlKind::kEdit, "", 170, 30, 110, 18);
-    add(1, ControlKind::kDefaultButton, "&OK", 120, 108, 75, 23);
-    add(2, ControlKind::kButton, "&Cancel", 205, 108, 75, 23);
-    RegisterDialogTemplate(t);
-}
-
 class IdentDialog : public TDialog {
 public:
     IdentDialog(int* order, std::string* lagText) : TDialog(nullptr, "SERIES_IDENT"), order_(order), lagText_(lagText) {}
@@ -77,6 +57,5 @@ int RunIdentDialog(CorrelogramIdentRecord& record) {
 }  // namespace
 
 void RegisterCorrelogramDialogsWithTheKit() {
-    AddTemplate();
     RegisterDialogRunner("SERIES_IDENT", TypedRunner<CorrelogramIdentRecord, RunIdentDialog>);
 }

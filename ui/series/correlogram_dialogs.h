@@ -3,6 +3,6 @@
 // an equation's residual correlogram.
 #pragma once
 
-// The template "SERIES_IDENT" and the runners through which the views ask
-// for it and for the shared "LagSpec" dialog.
+// The runners through which the views ask for "SERIES_IDENT" (its template
+// is templates/correlogram_dialogs.dlg) and for the shared "LagSpec" dialog.
 void RegisterCorrelogramDialogsWithTheKit();

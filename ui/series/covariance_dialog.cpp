@@ -1,6 +1,7 @@
-// The covariance analysis dialog: its two templates, the handlers that keep
-// labels, visibility and enabling in step with the record, and the data
-// exchange with the record's fields and buffers.
+// The covariance analysis dialog: the handlers that keep labels,
+// visibility and enabling in step with the record, and the data exchange
+// with the record's fields and buffers (its two templates are
+// templates/covariance_dialog.dlg).
 #include "ui/series/covariance_dialog.h"
 
 #include "stats/covariance/covariance_dialog_records.h"
@@ -13,46 +14,6 @@ namespace {
 constexpr const char* kWeightingLabels[6] = {"None",        "Frequency",   "Variance",
                                              "Std. Dev.",   "Scaled Var.", "Scaled Std. Dev."};
 constexpr const char* kLayoutLabels[4] = {"Single table", "Multiple tables", "List", "Spreadsheet"};
-
-void AddTemplate(const char* name, bool matrix) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = "Covariance Analysis";
-    t.clientWidth = 440;
-    t.clientHeight = 330;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kStatic, "Method:", 10, 10, 60, 14);
-    add(kCovMethodCombo, ControlKind::kComboBox, "", 70, 8, 160, 20);
-    add(kCovCovarianceCheck, ControlKind::kCheckBox, "Co&variance", 10, 40, 140, 16);
-    add(kCovCorrelationCheck, ControlKind::kCheckBox, "Co&rrelation", 10, 58, 140, 16);
-    add(kCovSscpCheck, ControlKind::kCheckBox, "SSC&P", 10, 76, 140, 16);
-    add(kCovKendallCDCheck, ControlKind::kCheckBox, "K&endall's D && C", 10, 76, 140, 16);
-    add(kCovStatisticCheck, ControlKind::kCheckBox, "&Test statistic", 10, 94, 140, 16);
-    add(kCovProbabilityCheck, ControlKind::kCheckBox, "Probabilit&y r=0", 10, 112, 140, 16);
-    add(kCovCasesCheck, ControlKind::kCheckBox, "Nu&mber of cases", 160, 40, 140, 16);
-    add(kCovObservationsCheck, ControlKind::kCheckBox, "&Number of obs.", 160, 58, 140, 16);
-    add(kCovWeightsCheck, ControlKind::kCheckBox, "&Sum of weights", 160, 76, 140, 16);
-    add(0xFFFF, ControlKind::kStatic, "Layout:", 160, 100, 60, 14);
-    add(kCovLayoutCombo, ControlKind::kComboBox, "", 220, 98, 140, 20);
-    add(kCovSampleEdit, ControlKind::kEdit, "", matrix ? 1000 : 10, 140, 200, 18);
-    add(kCovBalancedCheck, ControlKind::kCheckBox,
-        matrix ? "&Balanced rows (listwise deletion)" : "&Balanced sample (listwise deletion)", 10, 162, 220, 16);
-    add(kCovConditioningEdit, ControlKind::kEdit, "", 10, 186, 200, 18);
-    add(0xFFFF, ControlKind::kStatic, "Weighting:", 240, 140, 70, 14);
-    add(kCovWeightingCombo, ControlKind::kComboBox, "", 310, 138, 120, 20);
-    add(kCovWeightLabel, ControlKind::kStatic, matrix ? "&Weight vector:" : "&Weight series:", 240, 164, 90, 14);
-    add(kCovWeightEdit, ControlKind::kEdit, "", 330, 162, 100, 18);
-    add(kCovDfCheck, ControlKind::kCheckBox, "&d.f. corrected covariances", 240, 188, 190, 16);
-    add(kCovMultipleLabel, ControlKind::kStatic, "Multiple comparison adjustments:", 10, 214, 200, 14);
-    add(kCovMultipleCombo, ControlKind::kComboBox, "", 210, 212, 120, 20);
-    add(0xFFFF, ControlKind::kStatic, "Sa&ved results basename:", 10, 240, 150, 14);
-    add(kCovBasenameEdit, ControlKind::kEdit, "", 160, 238, 120, 18);
-    add(1, ControlKind::kDefaultButton, "OK", 270, 295, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 355, 295, 75, 23);
-    RegisterDialogTemplate(t);
-}
 
 // One runner for both templates, which differ in their user-matrix form.
 int RunCovarianceDialog(const char* name, CovarianceDialogRecord& record) {
@@ -370,23 +331,7 @@ void CovarCompPage::OnWeightingChanged() {
     AfterControlsChanged();
 }
 
-void AddCovarianceUserMatrixControls(DialogTemplate& page, int top) {
-    auto add = [&page](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        page.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(6733, ControlKind::kStatic, "Matrix &name:", 10, top, 110, 14);
-    add(kCovUserMatrixEdit, ControlKind::kEdit, "", 120, top - 2, 140, 18);
-    add(6735, ControlKind::kStatic, "Number of &observations:", 10, top + 26, 140, 14);
-    add(kCovUserObservationsEdit, ControlKind::kEdit, "", 150, top + 24, 110, 18);
-    add(6740, ControlKind::kStatic, "&d.f. adjustment:", 10, top + 52, 140, 14);
-    add(kCovDfAdjustmentEdit, ControlKind::kEdit, "", 150, top + 50, 110, 18);
-    add(6736, ControlKind::kStatic, "&Column names (optional):", 10, top + 78, 200, 14);
-    add(kCovColumnNamesEdit, ControlKind::kEdit, "", 10, top + 94, 260, 18);
-}
-
 void RegisterCovarianceDialogWithTheKit() {
-    AddTemplate("STAT_COV_GROUP", false);
-    AddTemplate("STAT_COV_MATRIX", true);
     RegisterDialogRunner("STAT_COV_GROUP", NamedRunner<CovarianceDialogRecord, RunCovarianceDialog>);
     RegisterDialogRunner("STAT_COV_MATRIX", NamedRunner<CovarianceDialogRecord, RunCovarianceDialog>);
 }

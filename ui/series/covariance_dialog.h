@@ -13,7 +13,6 @@
 #include "ui/kit/dialog.h"
 #include "ui/kit/property_sheet.h"
 
-struct DialogTemplate;
 class CovarBaseSpecTran;
 class CovarMultiSpecTran;
 class CovarSpecTran;
@@ -139,9 +138,6 @@ private:
     void OnStatisticChanged();
 };
 
-// The templates and the runners through which the covariance view asks for
-// the dialog.
+// The runners through which the covariance view asks for the dialog (its
+// templates are templates/covariance_dialog.dlg).
 void RegisterCovarianceDialogWithTheKit();
-// Adds the user-matrix form of a covariance page to a template: the matrix
-// name, observations, d.f. adjustment and column names, at the given top.
-void AddCovarianceUserMatrixControls(DialogTemplate& page, int top);

@@ -30,34 +30,6 @@ const std::vector<std::string>& DistributionNames() {
     return names;
 }
 
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "EDF_Test";
-    t.caption = "EDF Test";
-    t.clientWidth = 420;
-    t.clientHeight = 260;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kStatic, "Distribution", 10, 10, 150, 14);
-    add(kDistributionList, ControlKind::kComboBox, "", 10, 26, 150, 20);
-    add(0xFFFF, ControlKind::kStatic, "Enter number or expression for parameter, or leave blank to estimate value",
-        170, 10, 240, 28);
-    for (int i = 0; i < 3; ++i) add(kParamEdits[i], ControlKind::kEdit, "", 170, 44 + 24 * i, 240, 18);
-    add(0xFFFF, ControlKind::kStatic, "Max iterations", 10, 120, 90, 14);
-    add(kMaxIterationsEdit, ControlKind::kEdit, "", 100, 118, 60, 18);
-    add(0xFFFF, ControlKind::kStatic, "Convergence", 10, 144, 90, 14);
-    add(kConvergenceEdit, ControlKind::kEdit, "", 100, 142, 60, 18);
-    add(kShowSettingsCheck, ControlKind::kCheckBox, "Display settings", 10, 168, 150, 16);
-    add(kMarquardtRadio, ControlKind::kRadioButton, "&Marquardt/Quadratic Hill", 170, 118, 240, 16);
-    add(kBhhhRadio, ControlKind::kRadioButton, "&Berndt-Hall-Hall-Hausman", 170, 138, 240, 16);
-    add(kComputedStartRadio, ControlKind::kRadioButton, "&Ostrel computed", 170, 162, 240, 16);
-    add(kUserStartRadio, ControlKind::kRadioButton, "&User specified in C()", 170, 182, 240, 16);
-    add(1, ControlKind::kDefaultButton, "OK", 250, 225, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 335, 225, 75, 23);
-    RegisterDialogTemplate(t);
-}
-
 class EdfDialog : public TDialog {
 public:
     explicit EdfDialog(EDFOptions* options) : TDialog(nullptr, "EDF_Test"), options_(options) {}
@@ -107,6 +79,5 @@ int RunEdfDialog(EdfDialogRecord& record) {
 }  // namespace
 
 void RegisterEdfDialogWithTheKit() {
-    AddTemplate();
     RegisterDialogRunner("EDF_Test", TypedRunner<EdfDialogRecord, RunEdfDialog>);
 }

@@ -2,5 +2,6 @@
 // parameter texts (blank to estimate) and the settings of the fit.
 #pragma once
 
-// The template "EDF Test" and the runner through which the view asks for it.
+// The runner through which the view asks for "EDF_Test" (its template is
+// templates/edf_dialog.dlg).
 void RegisterEdfDialogWithTheKit();

@@ -20,34 +20,6 @@ namespace {
 constexpr int kNameLength = 24;
 constexpr int kNumberLength = 32;
 
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "SERIES_HPFILTER";
-    t.caption = "Hodrick-Prescott Filter";
-    t.clientWidth = 330;
-    t.clientHeight = 250;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kStatic, "Smoothed series", 10, 10, 140, 14);
-    add(kHPTrendEdit, ControlKind::kEdit, "", 160, 8, 160, 18);
-    add(0xFFFF, ControlKind::kStatic, "Cycle series (optional)", 10, 32, 140, 14);
-    add(kHPCycleEdit, ControlKind::kEdit, "", 160, 30, 160, 18);
-    add(kHPEditLambdaRadio, ControlKind::kRadioButton, "Edit lambda directly", 10, 62, 300, 16);
-    add(0xFFFF, ControlKind::kStatic, "Lambda:", 30, 84, 60, 14);
-    add(kHPLambdaEdit, ControlKind::kEdit, "", 100, 82, 120, 18);
-    add(kHPPowerRuleRadio, ControlKind::kRadioButton, "Set lambda by Ravn Uhlig frequency rule", 10, 110, 300, 16);
-    add(kHPPowerLabel, ControlKind::kStatic, "Power:", 30, 132, 60, 14);
-    add(kHPPowerEdit, ControlKind::kEdit, "", 100, 130, 60, 18);
-    add(kHPSuggestTwoText, ControlKind::kStatic, "Hodrick and Prescott suggest power = 2", 30, 154, 290, 14);
-    add(kHPSuggestFourText, ControlKind::kStatic, "Ravn and Uhlig suggest power = 4", 30, 170, 290, 14);
-    add(kHPPowerErrorText, ControlKind::kStatic, "Error: power must be a positive number", 30, 154, 290, 14);
-    add(kHPOverflowErrorText, ControlKind::kStatic, "Error: numerical overflow. Try smaller power", 30, 170, 290, 14);
-    add(1, ControlKind::kDefaultButton, "OK", 160, 218, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 245, 218, 75, 23);
-    RegisterDialogTemplate(t);
-}
-
 class HPfilterDialog : public TDialog {
 public:
     explicit HPfilterDialog(HPFilterDialogRecord* record) : TDialog(nullptr, "SERIES_HPFILTER"), record_(record) {}
@@ -140,6 +112,5 @@ int RunHPFilterDialog(HPFilterDialogRecord& record) {
 }  // namespace
 
 void RegisterHPFilterDialogWithTheKit() {
-    AddTemplate();
     RegisterDialogRunner("SERIES_HPFILTER", TypedRunner<HPFilterDialogRecord, RunHPFilterDialog>);
 }

@@ -14,5 +14,5 @@ constexpr int kHPPowerRuleRadio = 487;
 constexpr int kHPPowerErrorText = 488;
 constexpr int kHPOverflowErrorText = 489;
 
-// Registers the dialog's template and its runner.
+// Registers the dialog's runner (its template is templates/hp_filter_dialog.dlg).
 void RegisterHPFilterDialogWithTheKit();

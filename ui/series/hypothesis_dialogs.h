@@ -2,5 +2,6 @@
 // and between series, the one-sample tests and the BDS test.
 #pragma once
 
-// Their templates and the runners through which the views ask for them.
+// The runners through which the views ask for them (their templates are
+// templates/hypothesis_dialogs.dlg).
 void RegisterHypothesisDialogsWithTheKit();

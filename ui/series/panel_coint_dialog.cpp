@@ -10,7 +10,6 @@
 #include "estimation/panel/unit_root/panel_coint.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "ui/kit/dialog.h"
-#include "ui/kit/control_rows.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -30,52 +29,6 @@ constexpr int kJohansenControls[] = {kPcoJohansenGroup,         kPcoLagIntervals
                                      kPcoLagIntervalsLabel,     kPcoJohansenCaseRadio,     kPcoJohansenCaseRadio + 1,
                                      kPcoJohansenCaseRadio + 2, kPcoJohansenCaseRadio + 3, kPcoJohansenCaseRadio + 4,
                                      kPcoLagIntervalsHint,      kPcoLagIntervalsHint + 1,  kPcoLagIntervalsHint + 2};
-
-void AddTemplate(const char* name) {
-    ControlRows add;
-    add(kPcoVariablesGroup, ControlKind::kGroupBox, "Variables", 10, 6, 450, 62);
-    add(kPcoVariablesHint, ControlKind::kStatic, "Enter at least two pool or ordinary series to test", 20, 22, 430, 14);
-    add(kPcoVariablesEdit, ControlKind::kEdit, "", 20, 40, 430, 18);
-    add(0xFFFF, ControlKind::kStatic, "Test type", 10, 76, 210, 14);
-    add(kPcoTestList, ControlKind::kComboBox, "", 10, 92, 210, 20);
-    add(kPcoTrendGroup, ControlKind::kGroupBox, "Deterministic trend specification", 10, 122, 210, 80);
-    add(kPcoInterceptRadio, ControlKind::kRadioButton, "&Individual intercept", 20, 140, 190, 16);
-    add(kPcoTrendRadio, ControlKind::kRadioButton, "Individual intercept and individual &trend", 20, 160, 190, 16);
-    add(kPcoNoneRadio, ControlKind::kRadioButton, "&No intercept or trend", 20, 180, 190, 16);
-    add(kPcoLagGroup, ControlKind::kGroupBox, "Lag length", 230, 76, 230, 150);
-    add(kPcoAutomaticLagRadio, ControlKind::kRadioButton, "&Automatic selection:", 240, 94, 210, 16);
-    add(kPcoCriterionList, ControlKind::kComboBox, "", 250, 114, 200, 20);
-    add(kPcoMaxLagsLabel, ControlKind::kStatic, "Ma&ximum lags:", 250, 142, 100, 14);
-    add(kPcoMaxLagsEdit, ControlKind::kEdit, "", 350, 140, 100, 18);
-    add(kPcoMaxLagsHint, ControlKind::kStatic, "(* - indicates automatic selection of maximum lags)", 250, 162, 200, 28);
-    add(kPcoUserLagRadio, ControlKind::kRadioButton, "&User specified: ", 240, 198, 110, 16);
-    add(kPcoUserLagEdit, ControlKind::kEdit, "", 350, 196, 100, 18);
-    add(kPcoSpectralGroup, ControlKind::kGroupBox, "Spectral estimation", 230, 234, 230, 130);
-    add(kPcoKernelLabel, ControlKind::kStatic, "Kernel method:", 240, 254, 100, 14);
-    add(kPcoKernelList, ControlKind::kComboBox, "", 340, 250, 110, 20);
-    add(kPcoAutomaticBandwidthRadio, ControlKind::kRadioButton, "Auto&matic:", 240, 282, 100, 16);
-    add(kPcoBandwidthMethodList, ControlKind::kComboBox, "", 340, 280, 110, 20);
-    add(kPcoBandwidthMethodLabel, ControlKind::kStatic, "Newey-West bandwidth", 340, 304, 110, 14);
-    add(kPcoUserBandwidthRadio, ControlKind::kRadioButton, "User s&pecified: ", 240, 332, 100, 16);
-    add(kPcoUserBandwidthEdit, ControlKind::kEdit, "", 340, 330, 110, 18);
-    add(kPcoJohansenGroup, ControlKind::kGroupBox, "Deterministic trend assumption of test", 10, 122, 250, 120);
-    add(kPcoJohansenCaseRadio, ControlKind::kRadioButton, "&1) No deterministic trend", 20, 140, 230, 16);
-    add(kPcoJohansenCaseRadio + 1, ControlKind::kRadioButton, "&2) No deterministic trend (restricted constant)", 20,
-        160, 230, 16);
-    add(kPcoJohansenCaseRadio + 2, ControlKind::kRadioButton, "&3) Linear deterministic trend", 20, 180, 230, 16);
-    add(kPcoJohansenCaseRadio + 3, ControlKind::kRadioButton, "&4) Linear deterministic trend (restricted)", 20, 200,
-        230, 16);
-    add(kPcoJohansenCaseRadio + 4, ControlKind::kRadioButton, "&5) Quadratic deterministic trend", 20, 220, 230, 16);
-    add(kPcoLagIntervalsGroup, ControlKind::kGroupBox, "Lag intervals", 270, 122, 190, 120);
-    add(kPcoLagIntervalsLabel, ControlKind::kStatic, "Lag intervals (in first differences):", 280, 140, 170, 14);
-    add(kPcoLagIntervalsEdit, ControlKind::kEdit, "", 280, 158, 170, 18);
-    add(kPcoLagIntervalsHint, ControlKind::kStatic, "Pairs of first and last lags,", 280, 184, 170, 14);
-    add(kPcoLagIntervalsHint + 1, ControlKind::kStatic, "e.g. 1 2 for lags 1 to 2,", 280, 200, 170, 14);
-    add(kPcoLagIntervalsHint + 2, ControlKind::kStatic, "0 0 for none.", 280, 216, 170, 14);
-    add(1, ControlKind::kDefaultButton, "OK", 300, 386, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 385, 386, 75, 23);
-    RegisterDialogTemplate(name, "Panel Cointegration Test", 470, 420, add.rows);
-}
 
 class PCointDialog : public TDialog {
 public:
@@ -200,9 +153,4 @@ private:
 
 int RunPanelCointDialog(PanelCointOptions& record, const char* templateName) {
     return RunDialogOnCopy(record, [&](PanelCointOptions* edited) { return new PCointDialog(edited, templateName); });
-}
-
-void RegisterPanelCointDialogTemplates() {
-    AddTemplate("POOL_COINT");
-    AddTemplate("PANEL_COINT");
 }

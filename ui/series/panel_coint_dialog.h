@@ -40,5 +40,3 @@ enum PanelCointControl : int {
 
 // 1 on OK with the record edited, else 0 (the record as it was).
 int RunPanelCointDialog(PanelCointOptions& record, const char* templateName);
-// The two templates, registered with the panel unit-root dialog's.
-void RegisterPanelCointDialogTemplates();

@@ -12,7 +12,6 @@
 #include "estimation/panel/unit_root/panel_root_dialogs.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "ui/kit/dialog.h"
-#include "ui/kit/control_rows.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/series/panel_coint_dialog.h"
@@ -37,42 +36,6 @@ bool OneOf(int code, std::initializer_list<int> codes) {
     for (int c : codes)
         if (c == code) return true;
     return false;
-}
-
-void AddTemplate(const char* name, const char* caption) {
-    ControlRows add;
-    add(kPurPoolSeriesGroup, ControlKind::kGroupBox, "Pool &series", 10, 6, 210, 44);
-    add(kPurPoolSeriesEdit, ControlKind::kEdit, "", 20, 24, 190, 18);
-    add(0xFFFF, ControlKind::kStatic, "Test type", 10, 58, 210, 14);
-    add(kPurTestList, ControlKind::kComboBox, "", 10, 74, 210, 20);
-    add(0xFFFF, ControlKind::kGroupBox, "Test for unit root in", 10, 104, 210, 80);
-    add(kPurLevelRadio, ControlKind::kRadioButton, "&Level", 20, 122, 190, 16);
-    add(kPurLevelRadio + 1, ControlKind::kRadioButton, "&1st difference", 20, 142, 190, 16);
-    add(kPurLevelRadio + 2, ControlKind::kRadioButton, "&2nd difference", 20, 162, 190, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "Include in test equation", 10, 192, 210, 80);
-    add(kPurNoneRadio, ControlKind::kRadioButton, "&None", 20, 210, 190, 16);
-    add(kPurInterceptRadio, ControlKind::kRadioButton, "&Individual intercept", 20, 230, 190, 16);
-    add(kPurTrendRadio, ControlKind::kRadioButton, "Individual intercept and &trend", 20, 250, 190, 16);
-    add(kPurBalancedCheck, ControlKind::kCheckBox, "Use &balanced sample", 10, 282, 210, 16);
-    add(kPurLagGroup, ControlKind::kGroupBox, "Lag length", 230, 6, 230, 150);
-    add(kPurAutomaticLagRadio, ControlKind::kRadioButton, "&Automatic selection:", 240, 24, 210, 16);
-    add(kPurCriterionList, ControlKind::kComboBox, "", 250, 44, 200, 20);
-    add(kPurMaxLagsLabel, ControlKind::kStatic, "Ma&ximum lags:", 250, 72, 100, 14);
-    add(kPurMaxLagsEdit, ControlKind::kEdit, "", 350, 70, 100, 18);
-    add(kPurMaxLagsHint, ControlKind::kStatic, "(* - indicates automatic selection of maximum lags)", 250, 92, 200, 28);
-    add(kPurUserLagRadio, ControlKind::kRadioButton, "&User specified: ", 240, 128, 110, 16);
-    add(kPurUserLagEdit, ControlKind::kEdit, "", 350, 126, 100, 18);
-    add(kPurSpectralGroup, ControlKind::kGroupBox, "Spectral estimation", 230, 164, 230, 150);
-    add(kPurKernelLabel, ControlKind::kStatic, "Kernel method:", 240, 184, 100, 14);
-    add(kPurKernelList, ControlKind::kComboBox, "", 340, 180, 110, 20);
-    add(kPurAutomaticBandwidthRadio, ControlKind::kRadioButton, "Auto&matic:", 240, 212, 100, 16);
-    add(kPurBandwidthMethodList, ControlKind::kComboBox, "", 340, 210, 110, 20);
-    add(kPurBandwidthMethodLabel, ControlKind::kStatic, "Bandwidth selection", 340, 234, 110, 14);
-    add(kPurUserBandwidthRadio, ControlKind::kRadioButton, "User s&pecified: ", 240, 262, 100, 16);
-    add(kPurUserBandwidthEdit, ControlKind::kEdit, "", 340, 260, 110, 18);
-    add(1, ControlKind::kDefaultButton, "OK", 300, 366, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 385, 366, 75, 23);
-    RegisterDialogTemplate(name, caption, 470, 400, add.rows);
 }
 
 class PUrootDialog : public TDialog {
@@ -290,10 +253,6 @@ int RunPanelCointDialogOfRecord(const char* name, PanelCointDialogRecord& record
 }  // namespace
 
 void RegisterPanelUnitRootDialogWithTheKit() {
-    AddTemplate("PANEL_UROOT", "Panel Unit Root Test");
-    AddTemplate("POOL_UROOT", "Unit Root Test");
-    AddTemplate("GROUP_UROOT", "Group Unit Root Test");
-    RegisterPanelCointDialogTemplates();
     for (const char* name : {"PANEL_UROOT", "POOL_UROOT", "GROUP_UROOT"})
         RegisterDialogRunner(name, NamedRunner<PanelUnitRootDialogRecord, RunPanelUnitRootDialogOfRecord>);
     for (const char* name : {"POOL_COINT", "PANEL_COINT"})

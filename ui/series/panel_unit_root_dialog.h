@@ -31,6 +31,7 @@ enum PanelUnitRootControl : int {
     kPurPoolSeriesEdit = 6129,
 };
 
-// The three templates and the panel cointegration dialog's, and the
-// runners of all five.
+// The runners of the three dialogs and of the panel cointegration
+// dialog's two (their templates are templates/panel_unit_root_dialog.dlg
+// and templates/panel_coint_dialog.dlg).
 void RegisterPanelUnitRootDialogWithTheKit();

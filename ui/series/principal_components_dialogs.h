@@ -33,26 +33,12 @@ enum PrincipalComponentsControl {
     kPcaLoadingsEdit = 7020,
     kPcaScoresMatrixEdit = 7021,
     kPcaSaveEdit = 7024,
-    kPcaSaveLabel = 7025,
     kPcaComponentsEdit = 7054,
-    kPcaComponentsPrompt = 7055,
-    kPcaComponentsGroup = 7056,
-    kPcaArrangementCombo = 7057,
-    kPcaArrangementLabel = 7058,
-    kPcaCentreCheck = 7059,
     kPcaScalingCombo = 7060,
     kPcaWeightEdit = 7061,
-    kPcaScalingLabel = 7062,
     kPcaSampleSizeCheck = 7064,
     kPcaLabelsCombo = 7066,
-    kPcaLabelsLabel = 7067,
-    kPcaProbabilityEdit = 7068,
-    kPcaProbabilityLabel = 7069,
-    kPcaGraphOptionsGroup = 7070,
     kPcaAxisCombo = 7071,
-    kPcaAxisEdit = 7072,
-    kPcaAxisLabel = 7073,
-    kPcaAxisSign = 7074,
 };
 
 // The display, selection and component graph controls of a dialog or page
@@ -92,5 +78,6 @@ private:
 // procedure modes, then the calculation page): 1 on OK.
 int RunPrincipalComponentsSheet(PrCompTran& record);
 
-// The templates and the runners of the principal-components views.
+// The runners of the principal-components views (their templates are
+// templates/principal_components_dialogs.dlg).
 void RegisterPrincipalComponentsDialogsWithTheKit();

@@ -18,36 +18,6 @@ const struct {
     int mode;
 } kNARadios[] = {{kResampleIncludeRadio, 0}, {kResampleExcludeRadio, 1}, {kResampleCopyRadio, 2}};
 
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "STAT_BootStrap";
-    t.caption = "Resample";
-    t.clientWidth = 400;
-    t.clientHeight = 300;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(kResampleWithoutReplacementCheck, ControlKind::kCheckBox, "&Draw without replacement", 10, 8, 250, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "NA handling", 10, 30, 380, 72);
-    add(kResampleIncludeRadio, ControlKind::kRadioButton, "&Include NAs in draws", 18, 46, 360, 16);
-    add(kResampleExcludeRadio, ControlKind::kRadioButton, "&Exclude NAs from draws", 18, 64, 360, 16);
-    add(kResampleCopyRadio, ControlKind::kRadioButton, "Exclude NAs from draws but copy NA &rows to output", 18, 82,
-        360, 16);
-    add(0xFFFF, ControlKind::kStatic, "Input sample", 10, 110, 120, 14);
-    add(kResampleInputEdit, ControlKind::kEdit, "", 10, 126, 185, 36);
-    add(0xFFFF, ControlKind::kStatic, "Output sample", 205, 110, 120, 14);
-    add(kResampleOutputEdit, ControlKind::kEdit, "", 205, 126, 185, 36);
-    add(0xFFFF, ControlKind::kStatic, "Series name(s)", 10, 172, 120, 14);
-    add(kResampleNamesEdit, ControlKind::kEdit, "", 140, 170, 120, 18);
-    add(0xFFFF, ControlKind::kStatic, "Weight series", 10, 196, 120, 14);
-    add(kResampleWeightEdit, ControlKind::kEdit, "", 140, 194, 120, 18);
-    add(0xFFFF, ControlKind::kStatic, "Block length", 10, 220, 120, 14);
-    add(kResampleBlockEdit, ControlKind::kEdit, "", 140, 218, 60, 18);
-    add(1, ControlKind::kDefaultButton, "OK", 230, 266, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 315, 266, 75, 23);
-    RegisterDialogTemplate(t);
-}
-
 class BootStrapDialog : public TDialog {
 public:
     explicit BootStrapDialog(ResampleDialogRecord* record) : TDialog(nullptr, "STAT_BootStrap"), record_(record) {}
@@ -112,6 +82,5 @@ int RunResampleDialog(ResampleDialogRecord& record) {
 }  // namespace
 
 void RegisterResampleDialogWithTheKit() {
-    AddTemplate();
     RegisterDialogRunner("STAT_BootStrap", TypedRunner<ResampleDialogRecord, RunResampleDialog>);
 }

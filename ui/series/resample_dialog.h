@@ -12,5 +12,5 @@ constexpr int kResampleBlockEdit = 3556;
 constexpr int kResampleIncludeRadio = 3557;
 constexpr int kResampleWithoutReplacementCheck = 3558;
 
-// Registers the dialog's template and its runner.
+// Registers the dialog's runner (its template is templates/resample_dialog.dlg).
 void RegisterResampleDialogWithTheKit();

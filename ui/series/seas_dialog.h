@@ -9,5 +9,6 @@ constexpr int kSeasSlidingSpans = 962;
 constexpr int kSeasTradingNever = 966, kSeasTradingAlways = 967, kSeasTradingIfSignificant = 968;
 constexpr int kSeasHolidayNever = 963, kSeasHolidayAlways = 964, kSeasHolidayIfSignificant = 965;
 
-// Registers the templates and SeasDialogAccess; called by StartUi.
+// Registers the runners (the templates are templates/seas_dialog.dlg);
+// called by StartUi.
 void RegisterSeasDialogWithTheKit();

@@ -1,5 +1,6 @@
-// The series property sheet: its templates, the four pages over the shared
-// record, the record's fill from the series and its apply after OK.
+// The series property sheet: the four pages over the shared record, the
+// record's fill from the series and its apply after OK (the pages'
+// templates are templates/series_property_sheet.dlg).
 #include "ui/series/series_property_sheet.h"
 
 #include <cstdlib>
@@ -94,94 +95,6 @@ void WriteDisplayRecord(const SeriesDisplayRecord& display, CellFormat& format) 
     if (display.comma && type != 9) word |= DisplayFormat::kDecimalComma;
     if (display.twoDigitYear && type >= 6 && type != 9) word |= DisplayFormat::kTwoDigitYear;
     format.part0.word = word;
-}
-
-DialogControl At(int id, ControlKind kind, const char* text, int x, int y, int w = 200, int h = 16) {
-    return MakeControl(id, kind, text, MakeRect(x, y, w, h));
-}
-
-void RegisterTemplates() {
-    using K = ControlKind;
-    std::vector<DialogControl> display = {
-        At(0xFFFF, K::kStatic, "Numeric display", 8, 8, 120, 14),
-        At(kSerPropTypeCombo, K::kComboBox, "", 8, 24, 160, 20),
-        At(kSerPropDigitsLabel, K::kStatic, "Number of digits:", 8, 50, 110, 14),
-        At(kSerPropDigitsEdit, K::kEdit, "", 120, 48, 40, 18),
-        At(kSerPropDateFormatLabel, K::kStatic, "Date format:", 8, 50, 110, 14),
-        At(kSerPropDateFormatCombo, K::kComboBox, "", 120, 48, 160, 20),
-        At(kSerPropParensCheck, K::kCheckBox, "Parens for negative", 8, 74),
-        At(kSerPropPercentCheck, K::kCheckBox, "Trailing %", 8, 92),
-        At(kSerPropThousandsCheck, K::kCheckBox, "Thousands separator", 8, 110),
-        At(kSerPropCommaCheck, K::kCheckBox, "Comma as decimal", 8, 128),
-        At(kSerPropTwoDigitYearCheck, K::kCheckBox, "Two digit year", 8, 146),
-        At(0xFFFF, K::kStatic, "Column width:", 216, 8, 100, 14),
-        At(kSerPropWidthEdit, K::kEdit, "", 320, 6, 50, 18),
-        At(0xFFFF, K::kStatic, "Justification:", 216, 32, 100, 14),
-        At(kSerPropJustifyCombo, K::kComboBox, "", 320, 30, 90, 20),
-        At(0xFFFF, K::kStatic, "Indent:", 216, 56, 100, 14),
-        At(kSerPropIndentEdit, K::kEdit, "", 320, 54, 50, 18),
-        At(kSerPropResetButton, K::kButton, "Reset to Spreadsheet Defaults", 216, 150, 200, 22)};
-    RegisterDialogTemplate("SERIES_PROP_FORMAT", "Display", 440, 200, display);
-    // Texts have no number format: width, justification and indent only.
-    RegisterDialogTemplate("SERIES_PROP_FORMAT_ALPHA", "Display", 440, 200,
-                           {At(0xFFFF, K::kStatic, "Column width:", 8, 8, 100, 14),
-                            At(kSerPropWidthEdit, K::kEdit, "", 112, 6, 50, 18),
-                            At(0xFFFF, K::kStatic, "Justification:", 8, 32, 100, 14),
-                            At(kSerPropJustifyCombo, K::kComboBox, "", 112, 30, 90, 20),
-                            At(0xFFFF, K::kStatic, "Indent:", 8, 56, 100, 14),
-                            At(kSerPropIndentEdit, K::kEdit, "", 112, 54, 50, 18),
-                            At(kSerPropResetButton, K::kButton, "Reset to Spreadsheet Defaults", 8, 150, 200, 22)});
-    RegisterDialogTemplate(
-        "SERIES_PROP_LINK_SPEC", "Link Spec", 440, 330,
-        {At(0xFFFF, K::kStatic, "Source series:", 8, 8, 100, 14),
-         At(kLinkSourceSeriesEdit, K::kEdit, "", 112, 6, 150, 18),
-         At(0xFFFF, K::kStatic, "Source page:", 8, 30, 100, 14),
-         At(kLinkSourcePageEdit, K::kEdit, "", 112, 28, 150, 18),
-         At(kLinkMergeGroup, K::kGroupBox, "Merge by", 8, 52, 420, 46),
-         At(kLinkMergeDateRadio, K::kRadioButton, "Date", 16, 66, 200),
-         At(kLinkMergeMatchRadio, K::kRadioButton, "General match merge criteria", 16, 82, 250),
-         At(kLinkFrequencyGroup, K::kGroupBox, "Frequency conversion", 8, 104, 420, 90),
-         At(kLinkHighToLowLabel, K::kStatic, "High to low conversion:", 16, 120, 150, 14),
-         At(kLinkHighToLowCombo, K::kComboBox, "", 170, 118, 200, 20),
-         At(kLinkNoPartialCheck, K::kCheckBox, "No conversion of partial periods", 16, 142, 300),
-         At(kLinkLowToHighLabel, K::kStatic, "Low to high conversion:", 16, 166, 150, 14),
-         At(kLinkLowToHighCombo, K::kComboBox, "", 170, 164, 200, 20),
-         At(kLinkMatchGroup, K::kGroupBox, "Match merge", 8, 104, 420, 220),
-         At(kLinkIdCaption, K::kStatic, "ID series (for matching)", 16, 120, 200, 14),
-         At(kLinkSourceIdsLabel, K::kStatic, "Source ID:", 16, 138, 100, 14),
-         At(kLinkSourceIdsEdit, K::kEdit, "", 120, 136, 300, 18),
-         At(kLinkDestinationIdsLabel, K::kStatic, "Destination ID:", 16, 160, 100, 14),
-         At(kLinkDestinationIdsEdit, K::kEdit, "", 120, 158, 300, 18),
-         At(kLinkNaCategoryCheck, K::kCheckBox, "Treat NA as ID category", 16, 182, 300),
-         At(kLinkContractionLabel, K::kStatic, "Contraction method:", 16, 206, 130, 14),
-         At(kLinkContractionCombo, K::kComboBox, "", 150, 204, 200, 20),
-         At(kLinkQuantileLabel, K::kStatic, "Quantile:", 16, 230, 100, 14),
-         At(kLinkQuantileEdit, K::kEdit, "", 120, 228, 60, 18),
-         At(kLinkSampleLabel, K::kStatic, "Source sample:", 16, 254, 100, 14),
-         At(kLinkSampleEdit, K::kEdit, "", 120, 252, 300, 18)});
-    RegisterDialogTemplate(
-        "SERIES_PROP_UPDATE", "Values", 440, 200,
-        {At(kSerPropValuesGroup, K::kGroupBox, "Numeric values", 8, 6, 420, 70),
-         At(kSerPropNumericRadio, K::kRadioButton, "Numeric data ", 16, 22, 300),
-         At(kSerPropFormulaRadio, K::kRadioButton, "Formula  (values updated automatically)", 16, 40, 300),
-         At(kSerPropLinkRadio, K::kRadioButton, "Database link (values update on refresh)", 16, 58, 300),
-         At(kSerPropSpecLabel, K::kStatic, "Expression (formula) for series values", 8, 86, 300, 14),
-         At(kSerPropSpecEdit, K::kEdit, "", 8, 102, 420, 18),
-         At(kSerPropMaxLengthLabel, K::kStatic, "Maximum length:", 8, 130, 110, 14),
-         At(kSerPropMaxLengthEdit, K::kEdit, "", 120, 128, 50, 18),
-         // Outside the visible area, and disabled: the apply does not read it.
-         At(kSerPropUpdateCombo, K::kComboBox, "", 8, 400, 300, 20)});
-    RegisterDialogTemplate("SERIES_PROP_FC", "Freq Convert", 440, 200,
-                           {At(0xFFFF, K::kStatic, "High to low frequency method", 8, 8, 200, 14),
-                            At(kSerPropHighToLowCombo, K::kComboBox, "", 8, 24, 200, 20),
-                            At(kSerPropNoPartialCheck, K::kCheckBox,
-                               "Propagate NA's in conversion  Do not convert partial periods", 8, 50, 420),
-                            At(0xFFFF, K::kStatic, "Low to high frequency method", 8, 80, 200, 14),
-                            At(kSerPropLowToHighCombo, K::kComboBox, "", 8, 96, 200, 20)});
-    RegisterDialogTemplate("SERIES_PROP_VALMAP", "Value Map", 440, 200,
-                           {At(0xFFFF, K::kStatic, "ValMap name:", 8, 8, 100, 14),
-                            At(kSerPropValMapEdit, K::kEdit, "", 110, 6, 200, 18),
-                            At(0xFFFF, K::kStatic, "Leave blank to remove map", 110, 28, 200, 14)});
 }
 
 // ---- Display ---------------------------------------------------------------------------
@@ -752,6 +665,5 @@ void ShowSeriesProperties(series* shown, int page) {
 }
 
 void RegisterSeriesPropertySheetWithTheKit() {
-    RegisterTemplates();
     RegisterSeriesPropertyAccess(SeriesPropertyAccess{ShowSeriesProperties});
 }

@@ -124,5 +124,6 @@ void UpdateLinkSourceFlags(LinkSpecRecord& record, series* link);
 // reopen.
 void ShowSeriesProperties(series* shown, int page);
 
-// Registers the pages' templates and the series' SeriesPropertyAccess.
+// Registers the series' SeriesPropertyAccess (the pages' templates are
+// templates/series_property_sheet.dlg).
 void RegisterSeriesPropertySheetWithTheKit();

@@ -21,42 +21,6 @@ const struct {
                      {kSmoothAdditiveRadio, kSmoothAdditive},
                      {kSmoothMultiplicativeRadio, kSmoothMultiplicative}};
 
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "SERIES_SMOOTH";
-    t.caption = "Exponential Smoothing";
-    t.clientWidth = 400;
-    t.clientHeight = 270;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kGroupBox, "Smoothing method", 10, 6, 200, 116);
-    add(kSmoothSingleRadio, ControlKind::kRadioButton, "&Single (1)", 18, 22, 184, 16);
-    add(kSmoothDoubleRadio, ControlKind::kRadioButton, "&Double (1)", 18, 40, 184, 16);
-    add(kSmoothNoSeasonalRadio, ControlKind::kRadioButton, "Holt-Winters - No seasonal (2)", 18, 58, 184, 16);
-    add(kSmoothAdditiveRadio, ControlKind::kRadioButton, "&Holt-Winters - &Additive (3)", 18, 76, 184, 16);
-    add(kSmoothMultiplicativeRadio, ControlKind::kRadioButton, "Holt-Winters - &Multiplicative (3)", 18, 94, 184,
-        16);
-    add(0xFFFF, ControlKind::kGroupBox, "Smoothing parameters", 220, 6, 170, 116);
-    add(0xFFFF, ControlKind::kStatic, "Alpha:", 228, 24, 50, 14);
-    add(kSmoothAlphaEdit, ControlKind::kEdit, "", 290, 22, 60, 18);
-    add(0xFFFF, ControlKind::kStatic, "Beta:", 228, 46, 50, 14);
-    add(kSmoothBetaEdit, ControlKind::kEdit, "", 290, 44, 60, 18);
-    add(0xFFFF, ControlKind::kStatic, "Gamma:", 228, 68, 50, 14);
-    add(kSmoothGammaEdit, ControlKind::kEdit, "", 290, 66, 60, 18);
-    add(0xFFFF, ControlKind::kStatic, "Enter number between  0 and 1, or E to estimate.", 228, 88, 154, 28);
-    add(0xFFFF, ControlKind::kStatic, "Smoothed series", 10, 132, 100, 14);
-    add(kSmoothNameEdit, ControlKind::kEdit, "", 120, 130, 120, 18);
-    add(0xFFFF, ControlKind::kStatic, "Cycle for seasonal", 250, 132, 90, 14);
-    add(kSmoothCycleEdit, ControlKind::kEdit, "", 340, 130, 50, 18);
-    add(0xFFFF, ControlKind::kStatic, "Estimation sample", 10, 156, 120, 14);
-    add(kSmoothSampleEdit, ControlKind::kEdit, "", 10, 172, 380, 36);
-    add(0xFFFF, ControlKind::kStatic, "Forecasts begin in period following estimation endpoint.", 10, 212, 380, 14);
-    add(1, ControlKind::kDefaultButton, "OK", 230, 238, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 315, 238, 75, 23);
-    RegisterDialogTemplate(t);
-}
-
 class SmoothDialog : public TDialog {
 public:
     explicit SmoothDialog(SmoothDialogRecord* record) : TDialog(nullptr, "SERIES_SMOOTH"), record_(record) {}
@@ -98,6 +62,5 @@ int RunSmoothDialog(SmoothDialogRecord& record) {
 }  // namespace
 
 void RegisterSmoothDialogWithTheKit() {
-    AddTemplate();
     RegisterDialogRunner("SERIES_SMOOTH", TypedRunner<SmoothDialogRecord, RunSmoothDialog>);
 }

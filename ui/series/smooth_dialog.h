@@ -14,5 +14,5 @@ constexpr int kSmoothCycleEdit = 468;
 constexpr int kSmoothNameEdit = 469;
 constexpr int kSmoothSampleEdit = 470;
 
-// Registers the dialog's template and its runner.
+// Registers the dialog's runner (its template is templates/smooth_dialog.dlg).
 void RegisterSmoothDialogWithTheKit();

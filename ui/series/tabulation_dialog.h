@@ -29,6 +29,6 @@ enum XTabDialogControl {
     kXTabCumulativeCheck = 1536,
 };
 
-// The templates "STAT_XTAB_ONEWAY" and "STAT_XTAB_CROSS" and the runners
-// through which the tabulations ask for them.
+// The runners through which the tabulations ask for "STAT_XTAB_ONEWAY" and
+// "STAT_XTAB_CROSS" (their templates are templates/tabulation_dialog.dlg).
 void RegisterTabulationDialogWithTheKit();

@@ -16,6 +16,7 @@
 #include "seasonal/tramo/tramo_options.h"
 #include "seasonal/tramo/tramo_sheet_model.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/property_sheet.h"
@@ -25,85 +26,6 @@ namespace {
 const std::vector<std::string> kAllocations = {"Separate additional component", "Trend", "Cycle",
                                                "Seasonal component", "Irregular component",
                                                "Seasonally adjusted series"};
-
-DialogControl At(int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-    return MakeControl(id, kind, text, MakeRect(x, y, w, h));
-}
-
-void RegisterTemplates() {
-    using K = ControlKind;
-    RegisterDialogTemplate("Tramo_Main", "Tramo/Seats", 420, 300,
-                {At(0xFFFF, K::kGroupBox, "&Run mode", 8, 6, 200, 60),
-                 At(kTramoRunSeatsCheck, K::kCheckBox, "Run &Seats after Tramo", 16, 22, 184, 16),
-                 At(0xFFFF, K::kStatic, "Forecast horizon:", 16, 44, 100, 14),
-                 At(kTramoHorizonEdit, K::kEdit, "", 120, 42, 40, 18),
-                 At(0xFFFF, K::kStatic, "&Transformation", 8, 74, 200, 14),
-                 At(kTramoTransformationList, K::kComboBox, "", 8, 90, 200, 20),
-                 At(0xFFFF, K::kStatic, "&ARIMA order search", 8, 118, 200, 14),
-                 At(kTramoArimaList, K::kComboBox, "", 8, 134, 200, 20),
-                 At(0xFFFF, K::kStatic, "D", 8, 162, 30, 14), At(3109, K::kEdit, "", 40, 160, 30, 18),
-                 At(0xFFFF, K::kStatic, "AR", 76, 162, 30, 14), At(3107, K::kEdit, "", 108, 160, 30, 18),
-                 At(0xFFFF, K::kStatic, "MA", 144, 162, 30, 14), At(3108, K::kEdit, "", 176, 160, 30, 18),
-                 At(0xFFFF, K::kStatic, "SD", 8, 186, 30, 14), At(3112, K::kEdit, "", 40, 184, 30, 18),
-                 At(0xFFFF, K::kStatic, "SAR", 76, 186, 30, 14), At(3110, K::kEdit, "", 108, 184, 30, 18),
-                 At(0xFFFF, K::kStatic, "SMA", 144, 186, 30, 14), At(3111, K::kEdit, "", 176, 184, 30, 18),
-                 At(0xFFFF, K::kGroupBox, "Series to save", 216, 6, 196, 200),
-                 At(0xFFFF, K::kStatic, "&Base name:", 224, 24, 70, 14),
-                 At(kTramoBaseNameEdit, K::kEdit, "", 296, 22, 108, 18),
-                 At(3115, K::kCheckBox, "&Forecast ( _HAT)", 224, 46, 180, 16),
-                 At(3116, K::kCheckBox, "&Linearized ( _LIN)", 224, 64, 180, 16),
-                 At(3117, K::kCheckBox, "Inter&polated ( _POL)", 224, 82, 180, 16),
-                 At(3118, K::kCheckBox, "Seasonally &adjusted ( _SA)", 224, 100, 180, 16),
-                 At(3119, K::kCheckBox, "&Trend ( _TRD)", 224, 118, 180, 16),
-                 At(3120, K::kCheckBox, "&Irregular ( _IR)", 224, 136, 180, 16),
-                 At(3121, K::kCheckBox, "&Seasonal factor ( _SF)", 224, 154, 180, 16),
-                 At(3122, K::kCheckBox, "C&ycle ( _CYC)", 224, 172, 180, 16)});
-    RegisterDialogTemplate("Tramo_Exog", "Regressors", 420, 300,
-                {At(0xFFFF, K::kGroupBox, "User specified exogenous series", 8, 6, 404, 110),
-                 At(kTramoRegressorList, K::kListBox, "", 16, 22, 300, 86),
-                 At(kTramoRegressorAdd, K::kButton, "&Add", 324, 22, 80, 22),
-                 At(kTramoRegressorEdit, K::kButton, "&Edit", 324, 50, 80, 22),
-                 At(kTramoRegressorRemove, K::kButton, "&Remove", 324, 78, 80, 22),
-                 At(0xFFFF, K::kStatic, "Trading &day adjustment", 8, 124, 200, 14),
-                 At(kTramoTradingDayList, K::kComboBox, "", 8, 140, 260, 20),
-                 At(kTramoSignificantCheck, K::kCheckBox, "Only if &significant", 276, 142, 136, 16),
-                 At(kTramoUserHolidayCheck, K::kCheckBox, "&User Holiday Series: ", 8, 168, 150, 16),
-                 At(kTramoHolidaySeriesEdit, K::kEdit, "", 160, 166, 150, 18),
-                 At(0xFFFF, K::kStatic, "&Easter adjustment", 8, 196, 200, 14),
-                 At(kTramoEasterList, K::kComboBox, "", 8, 212, 200, 20)});
-    RegisterDialogTemplate("Tramo_Outlier", "Outliers", 420, 300,
-                {At(0xFFFF, K::kStatic, "Automatic &detection", 8, 8, 200, 14),
-                 At(kTramoOutlierList, K::kComboBox, "", 8, 24, 300, 20),
-                 At(kTramoUserOutlierGroup, K::kGroupBox, "User specified outliers", 8, 54, 404, 120),
-                 At(kTramoOutlierEntries, K::kListBox, "", 16, 70, 300, 96),
-                 At(kTramoOutlierAdd, K::kButton, "&Add", 324, 70, 80, 22),
-                 At(kTramoOutlierEdit, K::kButton, "&Edit", 324, 98, 80, 22),
-                 At(kTramoOutlierRemove, K::kButton, "&Remove", 324, 126, 80, 22)});
-    // The holiday box lies below the visible area and stays disabled.
-    DialogControl holiday = At(kTramoEntryHolidayCheck, K::kCheckBox, "&Use as holiday in trading day adjustment",
-                               8, 140, 300, 16);
-    holiday.enabled = false;
-    RegisterDialogTemplate("Tramo_ExogChild", "User Exogenous Series/Group", 320, 110,
-                {At(0xFFFF, K::kStatic, "&Name:", 8, 10, 60, 14),
-                 At(kTramoEntryNameEdit, K::kEdit, "", 70, 8, 240, 18),
-                 At(kTramoEntryAllocationLabel, K::kStatic, "&Allocate regression effect in Seats to", 8, 34, 300, 14),
-                 At(kTramoEntryAllocationList, K::kComboBox, "", 8, 50, 300, 20), holiday,
-                 At(kIdOk, K::kDefaultButton, "OK", 150, 80, 75, 23),
-                 At(kIdCancel, K::kButton, "Cancel", 235, 80, 75, 23)});
-    RegisterDialogTemplate("Tramo_OutlierChild", "Outlier Dates", 320, 200,
-                {At(kTramoInnovationRadio, K::kRadioButton, "&Innovation Outlier (io)", 8, 8, 200, 16),
-                 At(kTramoAdditiveRadio, K::kRadioButton, "&Additive Outlier (ao)", 8, 26, 200, 16),
-                 At(kTramoLevelShiftRadio, K::kRadioButton, "&Level Shift (ls)", 8, 44, 200, 16),
-                 At(kTramoTemporaryRadio, K::kRadioButton, "&Temporary Change (tc)", 8, 62, 200, 16),
-                 At(0xFFFF, K::kStatic, "Year", 8, 88, 60, 14),
-                 At(kTramoYearList, K::kComboBox, "", 70, 86, 80, 20),
-                 At(kTramoPeriodLabel, K::kStatic, "Period", 160, 88, 60, 14),
-                 At(kTramoPeriodList, K::kComboBox, "", 220, 86, 80, 20),
-                 At(kTramoOutlierAllocationLabel, K::kStatic, "Allocate regression effect in Seats to", 8, 116, 300, 14),
-                 At(kTramoOutlierAllocationList, K::kComboBox, "", 8, 132, 300, 20),
-                 At(kIdOk, K::kDefaultButton, "OK", 150, 168, 75, 23),
-                 At(kIdCancel, K::kButton, "Cancel", 235, 168, 75, 23)});
-}
 
 // The index of a list's selection kept valid: the same when it still
 // names an entry, else the first.
@@ -494,19 +416,20 @@ private:
     int selected_ = 0;
 };
 
-int ShowTramoPropertySheet(TramoSeatsDialogData& data, oxTramoSeatsOptions& options, const TramoSample& range) {
+int ShowTramoPropertySheet(TramoOptionsSheetRecord& shown) {
+    assert(shown.options && shown.range && "the sheet edits the entry lists of options over a sample");
+    TramoSeatsDialogData& data = shown.fields;
+    oxTramoSeatsOptions& options = *shown.options;
+    const TramoSample& range = *shown.range;
     TPropertySheet sheet(nullptr, "TRAMO/SEATS Options");
     sheet.AddPage(new TramoSeatsPage(&sheet, data));
     sheet.AddPage(new TramoUsrExogPage(&sheet, data, options));
     sheet.AddPage(new TramoOutlierPage(&sheet, data, options, range));
-    return sheet.DoModal();
+    return sheet.DoModal() == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
 
 void RegisterTramoSheetWithTheKit() {
-    RegisterTemplates();
-    TramoSheetAccess access;
-    access.ShowTramoPropertySheet = ShowTramoPropertySheet;
-    RegisterTramoSheetAccess(access);
+    RegisterSheetRunner("TRAMO/SEATS Options", TypedRunner<TramoOptionsSheetRecord, ShowTramoPropertySheet>);
 }

@@ -40,5 +40,6 @@ constexpr int kTramoUserOutlierGroup = 3149;
 constexpr int kTramoUserHolidayCheck = 3150;
 constexpr int kTramoHolidaySeriesEdit = 3151;
 
-// Registers the templates and the seasonal library's hook.
+// Registers the seasonal library's hook (the templates are
+// templates/tramo_sheet.dlg).
 void RegisterTramoSheetWithTheKit();

@@ -62,46 +62,6 @@ std::vector<std::string> SpectralNames(int test) {
     return names;
 }
 
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "SERIES_UROOT";
-    t.caption = "Unit Root Test";
-    t.clientWidth = 420;
-    t.clientHeight = 330;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kStatic, "Test type", 10, 10, 200, 14);
-    add(kTestList, ControlKind::kComboBox, "", 10, 26, 260, 20);
-    add(0xFFFF, ControlKind::kGroupBox, "Test for unit root in", 10, 56, 190, 80);
-    add(kLevelRadio, ControlKind::kRadioButton, "&Level", 20, 74, 170, 16);
-    add(kLevelRadio + 1, ControlKind::kRadioButton, "&1st difference", 20, 94, 170, 16);
-    add(kLevelRadio + 2, ControlKind::kRadioButton, "&2nd difference", 20, 114, 170, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "Include in test equation", 10, 146, 190, 80);
-    add(kInterceptRadio, ControlKind::kRadioButton, "&Intercept", 20, 164, 170, 16);
-    add(kInterceptRadio + 1, ControlKind::kRadioButton, "&Trend and intercept", 20, 184, 170, 16);
-    add(kNoneRadio, ControlKind::kRadioButton, "&None", 20, 204, 170, 16);
-    add(kLagGroup, ControlKind::kGroupBox, "Lag length", 210, 56, 200, 170);
-    add(kAutomaticLagRadio, ControlKind::kRadioButton, "&Automatic selection:", 220, 74, 180, 16);
-    add(kCriterionList, ControlKind::kComboBox, "", 230, 94, 170, 20);
-    add(kMaxLagsLabel, ControlKind::kStatic, "Ma&ximum lags:", 230, 122, 100, 14);
-    add(kMaxLagsEdit, ControlKind::kEdit, "", 340, 120, 60, 18);
-    add(kUserLagRadio, ControlKind::kRadioButton, "&User specified:", 220, 150, 120, 16);
-    add(kUserLagEdit, ControlKind::kEdit, "", 340, 148, 60, 18);
-    add(kSpectralGroup, ControlKind::kGroupBox, "Spectral estimation method", 210, 56, 200, 50);
-    add(kSpectralList, ControlKind::kComboBox, "", 220, 74, 180, 20);
-    add(kTruncationGroup, ControlKind::kGroupBox, "Bandwidth", 210, 112, 200, 114);
-    add(kAutomaticBandwidthRadio, ControlKind::kRadioButton, "Automatic &selection:", 220, 130, 180, 16);
-    add(kTruncationList, ControlKind::kComboBox, "", 230, 150, 170, 20);
-    add(kSpectralMaxLagsLabel, ControlKind::kStatic, "Ma&ximum lags:", 230, 176, 100, 14);
-    add(kSpectralMaxLagsEdit, ControlKind::kEdit, "", 340, 174, 60, 18);
-    add(kUserBandwidthRadio, ControlKind::kRadioButton, "&User specified:", 220, 200, 120, 16);
-    add(kUserBandwidthEdit, ControlKind::kEdit, "", 340, 198, 60, 18);
-    add(1, ControlKind::kDefaultButton, "OK", 250, 295, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 335, 295, 75, 23);
-    RegisterDialogTemplate(t);
-}
-
 class UnitRootSpecDialog : public TDialog {
 public:
     explicit UnitRootSpecDialog(UnitRootDialogState* state) : TDialog(nullptr, "SERIES_UROOT"), state_(state) {}
@@ -228,6 +188,5 @@ int RunUnitRootSpecDialog(UnitRootDialogState& state) {
 }  // namespace
 
 void RegisterUnitRootDialogWithTheKit() {
-    AddTemplate();
     RegisterDialogRunner("SERIES_UROOT", TypedRunner<UnitRootDialogState, RunUnitRootSpecDialog>);
 }

@@ -3,6 +3,6 @@
 // the test equation or the spectral estimation method with its bandwidth.
 #pragma once
 
-// The template "SERIES_UROOT" and the runner through which the view asks
-// for it.
+// The runner through which the view asks for "SERIES_UROOT" (its template
+// is templates/unit_root_dialog.dlg).
 void RegisterUnitRootDialogWithTheKit();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -16,41 +17,6 @@ constexpr int kAlphabeticalRadio = 6482;
 constexpr int kAppearanceRadio = 6483;
 // Names of 24 characters with the terminating NUL.
 constexpr int kNameLength = 23;
-
-void AddTemplates() {
-    auto add = [](DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    DialogTemplate sort;
-    sort.name = "VALMAP_SORT";
-    sort.caption = "Sort ValMap";
-    sort.clientWidth = 260;
-    sort.clientHeight = 120;
-    add(sort, 0xFFFF, ControlKind::kGroupBox, "Sort entries by", 10, 6, 150, 100);
-    add(sort, kSortRadios[0], ControlKind::kRadioButton, "Value - &Numeric", 18, 24, 130, 16);
-    add(sort, kSortRadios[1], ControlKind::kRadioButton, "Value - &Text", 18, 48, 130, 16);
-    add(sort, kSortRadios[2], ControlKind::kRadioButton, "&Label", 18, 72, 130, 16);
-    add(sort, 1, ControlKind::kDefaultButton, "OK", 175, 12, 75, 23);
-    add(sort, 2, ControlKind::kButton, "Cancel", 175, 42, 75, 23);
-    RegisterDialogTemplate(sort);
-
-    DialogTemplate alpha;
-    alpha.name = "SERIES_ALPHATONUM";
-    alpha.caption = "Alpha to Numeric";
-    alpha.clientWidth = 330;
-    alpha.clientHeight = 190;
-    add(alpha, 0xFFFF, ControlKind::kGroupBox, "Created objects", 10, 6, 310, 70);
-    add(alpha, 0xFFFF, ControlKind::kStatic, "Series name:", 18, 24, 100, 14);
-    add(alpha, kSeriesNameEdit, ControlKind::kEdit, "", 120, 22, 190, 18);
-    add(alpha, 0xFFFF, ControlKind::kStatic, "ValMap name:", 18, 48, 100, 14);
-    add(alpha, kMapNameEdit, ControlKind::kEdit, "", 120, 46, 190, 18);
-    add(alpha, 0xFFFF, ControlKind::kGroupBox, "Numeric value assignment", 10, 84, 310, 64);
-    add(alpha, kAlphabeticalRadio, ControlKind::kRadioButton, "Alphabetical order", 18, 102, 290, 16);
-    add(alpha, kAppearanceRadio, ControlKind::kRadioButton, "Order of appearance in Alpha series", 18, 124, 290, 16);
-    add(alpha, 1, ControlKind::kDefaultButton, "OK", 160, 158, 75, 23);
-    add(alpha, 2, ControlKind::kButton, "Cancel", 245, 158, 75, 23);
-    RegisterDialogTemplate(alpha);
-}
 
 // Radio buttons of one group: the one turned on turns the others off.
 void KeepOneOn(TDialog& dialog, const std::vector<int>& group, const DialogControl& control) {
@@ -68,10 +34,12 @@ void Exchange(TDialog& dialog, bool save, int id, std::string& field) {
     }
 }
 
-int RunSort(int* order) { return RunModalDialog(new ValMapSortDialog(nullptr, order), 1) == kIdOk ? 1 : 0; }
+int RunSort(ValMapSortRecord& record) {
+    return RunModalDialog(new ValMapSortDialog(nullptr, &record.order), 1) == kIdOk ? kDialogOk : kDialogCancel;
+}
 
-int RunAlphaToNum(MakeMapRequest* request) {
-    return RunModalDialog(new AlphaToNumDialog(nullptr, request), 1) == kIdOk ? 1 : 0;
+int RunAlphaToNum(MakeMapRequest& request) {
+    return RunModalDialog(new AlphaToNumDialog(nullptr, &request), 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
@@ -112,9 +80,6 @@ void AlphaToNumDialog::OnControlChanged(const DialogControl& control) {
 }
 
 void RegisterValMapDialogsWithTheKit() {
-    AddTemplates();
-    ValMapDialogAccess access;
-    access.RunSortDialog = RunSort;
-    access.RunAlphaToNumDialog = RunAlphaToNum;
-    RegisterValMapDialogs(access);
+    RegisterDialogRunner("VALMAP_SORT", TypedRunner<ValMapSortRecord, RunSort>);
+    RegisterDialogRunner("SERIES_ALPHATONUM", TypedRunner<MakeMapRequest, RunAlphaToNum>);
 }

@@ -1,10 +1,10 @@
 // The dialogs of value maps: the sort dialog of a map ("VALMAP_SORT") and
 // the dialog that names what MAKEMAP makes of an alpha series
 // ("SERIES_ALPHATONUM", caption "Alpha to Numeric"), over the records of
-// data/valmaps/valmap_dialogs.h.
+// data/valmaps/valmap_dialog_records.h.
 #pragma once
 
-#include "data/valmaps/valmap_dialogs.h"
+#include "data/valmaps/valmap_dialog_records.h"
 #include "ui/kit/dialog.h"
 
 class ValMapSortDialog : public TDialog {
@@ -28,5 +28,6 @@ private:
     MakeMapRequest* request_;
 };
 
-// The templates, and the hook through which value maps run the dialogs.
+// The runners through which value maps run the dialogs (their templates
+// are templates/valmap_dialogs.dlg).
 void RegisterValMapDialogsWithTheKit();

@@ -16,112 +16,12 @@
 #include "seasonal/x12_options.h"
 #include "seasonal/x12_sheet_model.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/property_sheet.h"
 
 namespace {
-
-DialogControl At(int id, ControlKind kind, const char* text, int x, int y, int w = 200, int h = 16) {
-    return MakeControl(id, kind, text, MakeRect(x, y, w, h));
-}
-
-void RegisterTemplates() {
-    using K = ControlKind;
-    RegisterDialogTemplate("X12_X11", "Seasonal Adjustment", 440, 320,
-                {At(0xFFFF, K::kStatic, "&Base name:", 8, 8, 70, 14), At(kX12BaseNameEdit, K::kEdit, "", 80, 6, 120, 18),
-                 At(0xFFFF, K::kGroupBox, "Adjustment method", 8, 30, 200, 90),
-                 At(1964, K::kRadioButton, "&Multiplicative", 16, 46), At(1965, K::kRadioButton, "&Additive", 16, 64),
-                 At(1966, K::kRadioButton, "&Pseudo-additive", 16, 82), At(1967, K::kRadioButton, "&Log-additive", 16, 100),
-                 At(0xFFFF, K::kGroupBox, "Component series to save", 216, 6, 216, 132),
-                 At(kX12SaveD10Check, K::kCheckBox, "Final &seasonal factors ( _SF)", 224, 22),
-                 At(kX12SaveD11Check, K::kCheckBox, "Final seasonally &adjusted series ( _SA)", 224, 40),
-                 At(kX12SaveD12Check, K::kCheckBox, "Final &trend-cycle ( _TC)", 224, 58),
-                 At(kX12SaveD13Check, K::kCheckBox, "Final &irregular component ( _IR)", 224, 76),
-                 At(kX12SaveD16Check, K::kCheckBox, "&Combined seasonal/trading day factors ( _D16)", 224, 94),
-                 At(kX12SaveD18Check, K::kCheckBox, "Combined &holiday/trading day factors ( _D18)", 224, 112),
-                 At(0xFFFF, K::kGroupBox, "Trend filter (Henderson)", 8, 146, 200, 70),
-                 At(kX12TrendAutoRadio, K::kRadioButton, "&Auto (X12 default)", 16, 162),
-                 At(kX12TrendFixedRadio, K::kRadioButton, "&Fixed", 16, 180, 80, 16),
-                 At(kX12TrendLengthEdit, K::kEdit, "", 100, 178, 60, 18),
-                 At(0xFFFF, K::kStatic, "&Seasonal Filter", 216, 146, 200, 14),
-                 At(kX12SeasonalFilterList, K::kComboBox, "", 216, 162, 200, 20)});
-    RegisterDialogTemplate("X12_RegARIMA", "ARIMA Options", 440, 320,
-                {At(0xFFFF, K::kGroupBox, "Data transformation", 8, 6, 200, 90),
-                 At(kX12TransformNoneRadio, K::kRadioButton, "&None", 16, 22),
-                 At(kX12TransformLogisticRadio, K::kRadioButton, "&Logistic", 16, 40),
-                 At(kX12TransformAutoRadio, K::kRadioButton, "A&uto (log or none)", 16, 58),
-                 At(kX12BoxCoxRadio, K::kRadioButton, "&Box-Cox power:", 16, 76, 110, 16),
-                 At(kX12PowerEdit, K::kEdit, "", 130, 74, 60, 18),
-                 At(0xFFFF, K::kGroupBox, "ARIMA spec", 216, 6, 216, 72),
-                 At(kX12NoArimaRadio, K::kRadioButton, "&No ARIMA", 224, 22),
-                 At(kX12InLineRadio, K::kRadioButton, "&Specify in-line", 224, 40),
-                 At(kX12FromFileRadio, K::kRadioButton, "Select from &file", 224, 58),
-                 At(0xFFFF, K::kStatic, "&In-line Specification", 8, 104, 200, 14),
-                 At(kX12ArimaModelEdit, K::kEdit, "", 8, 120, 424, 18),
-                 At(0xFFFF, K::kStatic, "File:", 8, 146, 40, 14), At(kX12ModelFileEdit, K::kEdit, "", 50, 144, 300, 18),
-                 At(kX12BrowseButton, K::kButton, "Browse...", 356, 142, 76, 22),
-                 At(kX12OutOfSampleCheck, K::kCheckBox, "Select by &out-of-sample fit (default in-sample)", 8, 170, 424),
-                 At(kX12BestCheck, K::kCheckBox, "Select &best  (default is first acceptable)", 8, 188, 424),
-                 At(0xFFFF, K::kGroupBox, "Regressors", 8, 212, 200, 52),
-                 At(kX12ConstantCheck, K::kCheckBox, "&Constant", 16, 228),
-                 At(kX12SeasonalDummiesCheck, K::kCheckBox, "Seasonal &dummies", 16, 246),
-                 At(0xFFFF, K::kStatic, "ARIMA estimation sample (subsample of workfile sample)", 216, 212, 216, 28),
-                 At(kX12ArimaSampleEdit, K::kEdit, "", 216, 242, 216, 18)});
-    std::vector<DialogControl> trade = {
-        At(0xFFFF, K::kGroupBox, "Adjustment option", 8, 6, 200, 90),
-        At(kX12CalendarNoneRadio, K::kRadioButton, "&None", 16, 22),
-        At(kX12CalendarX11Radio, K::kRadioButton, "Adjust in &X11 step", 16, 40),
-        At(kX12CalendarArimaRadio, K::kRadioButton, "Adjust in &ARIMA step", 16, 58),
-        At(kX12AicCheck, K::kCheckBox, "Apply only if significant (&AIC) ", 16, 76),
-        At(0xFFFF, K::kGroupBox, "Trading day effects", 8, 104, 424, 92),
-        At(kX12NoTradingRadio, K::kRadioButton, "No trading day effects", 16, 120, 300),
-        At(kX12DayOfWeekRadio, K::kRadioButton, "Flow &day-of-week/leap year effects", 16, 138, 300),
-        At(kX12WeekdayWeekendRadio, K::kRadioButton, "Flow &weekday-weekend/leap year effects", 16, 156, 300),
-        At(kX12StockRadio, K::kRadioButton, "&Stock day-of-week:", 16, 174, 150),
-        At(kX12StockDayList, K::kComboBox, "", 170, 172, 60, 20),
-        At(0xFFFF, K::kGroupBox, "Holiday effects", 216, 6, 216, 96)};
-    const char* const holidays[4] = {"&Easter", "&Labor day", "&Thanksgiving/Christmas", "&Statistics Canada Easter"};
-    for (int k = 0; k < 4; ++k) {
-        trade.push_back(At(kX12EasterCheck + k, K::kCheckBox, holidays[k], 224, 22 + 18 * k, 150, 16));
-        trade.push_back(At(kX12EasterDaysList + k, K::kComboBox, "", 376, 20 + 18 * k, 50, 20));
-    }
-    RegisterDialogTemplate("X12_Trade", "Trading Day/Holiday", 440, 320, trade);
-    RegisterDialogTemplate("X12_Outlier", "Outliers", 440, 320,
-                {At(0xFFFF, K::kStatic, "Additive Outliers in X11 step", 8, 8, 300, 14),
-                 At(kX12X11OutlierList, K::kListBox, "", 8, 24, 320, 90),
-                 At(kX12X11OutlierAdd, K::kButton, "&Add", 340, 24, 80, 22),
-                 At(kX12X11OutlierEdit, K::kButton, "&Edit", 340, 50, 80, 22),
-                 At(kX12X11OutlierRemove, K::kButton, "&Remove", 340, 76, 80, 22),
-                 At(0xFFFF, K::kStatic, "Outliers in ARIMA step", 8, 124, 300, 14),
-                 At(kX12ArimaOutlierList, K::kListBox, "", 8, 140, 320, 90),
-                 At(kX12ArimaOutlierAdd, K::kButton, "A&dd", 340, 140, 80, 22),
-                 At(kX12ArimaOutlierEdit, K::kButton, "E&dit", 340, 166, 80, 22),
-                 At(kX12ArimaOutlierRemove, K::kButton, "Re&move", 340, 192, 80, 22)});
-    RegisterDialogTemplate("X12_DIAG", "Diagnostics", 440, 320,
-                {At(0xFFFF, K::kGroupBox, "Stability analysis", 8, 6, 200, 72),
-                 At(kX12StabilityNoneRadio, K::kRadioButton, "&None", 16, 22),
-                 At(kX12SlidingSpansRadio, K::kRadioButton, "&Sliding spans", 16, 40),
-                 At(kX12HistoryRadio, K::kRadioButton, "&Historical revisions", 16, 58),
-                 At(0xFFFF, K::kGroupBox, "Other diagnostics", 216, 6, 216, 72),
-                 At(kX12ResidualCheck, K::kCheckBox, "&Residual diagnostics", 224, 22),
-                 At(kX12OutlierDetectionCheck, K::kCheckBox, "&Outlier detection", 224, 40),
-                 At(kX12SpectralCheck, K::kCheckBox, "&Spectral plots", 224, 58)});
-    RegisterDialogTemplate("X12_OutlierDate", "Outlier Dates", 320, 200,
-                {At(3000, K::kRadioButton, "&Additive Outlier", 8, 8), At(3001, K::kRadioButton, "&Level Shift", 8, 26),
-                 At(3002, K::kRadioButton, "&Temporary Level Change", 8, 44),
-                 At(kX12RampRadio, K::kRadioButton, "&Ramp Effect", 8, 62),
-                 At(kX12FirstYearLabel, K::kStatic, "Year", 8, 90, 70, 14),
-                 At(kX12FirstYearList, K::kComboBox, "", 80, 88, 70, 20),
-                 At(kX12FirstPeriodLabel, K::kStatic, "Month", 160, 90, 60, 14),
-                 At(kX12FirstPeriodList, K::kComboBox, "", 222, 88, 60, 20),
-                 At(kX12SecondYearLabel, K::kStatic, "End Year", 8, 116, 70, 14),
-                 At(kX12SecondYearList, K::kComboBox, "", 80, 114, 70, 20),
-                 At(kX12SecondPeriodLabel, K::kStatic, "Month", 160, 116, 60, 14),
-                 At(kX12SecondPeriodList, K::kComboBox, "", 222, 114, 60, 20),
-                 At(kIdOk, K::kDefaultButton, "OK", 150, 168, 75, 23),
-                 At(kIdCancel, K::kButton, "Cancel", 235, 168, 75, 23)});
-}
 
 // Radio groups: the record's int per button, one set.
 void ExchangeRadios(TDialog& dialog, bool save, std::initializer_list<std::pair<int, int*>> radios) {
@@ -505,21 +405,22 @@ private:
     X12DialogRecord& r_;
 };
 
-int RunX12OptionsSheet(X12DialogRecord& record, X12Options& options, const X12SheetSample& range) {
+int RunX12OptionsSheet(X12OptionsSheetRecord& shown) {
+    assert(shown.options && "the sheet edits the outlier lists of options");
+    X12DialogRecord& record = shown.fields;
+    X12Options& options = *shown.options;
+    const X12SheetSample& range = shown.range;
     TPropertySheet sheet(nullptr, "X12 Options");
     sheet.AddPage(new X12X11OptPage(&sheet, record));
     sheet.AddPage(new X12regARIMAOptPage(&sheet, record));
     sheet.AddPage(new X12TradeHolidayOptPage(&sheet, record, range.periodsPerYear == 4));
     sheet.AddPage(new X12OutlierOptPage(&sheet, options, range));
     sheet.AddPage(new X12DiagnosticsOptPage(&sheet, record));
-    return sheet.DoModal();
+    return sheet.DoModal() == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
 
 void RegisterX12SheetWithTheKit() {
-    RegisterTemplates();
-    X12SheetAccess access;
-    access.RunX12OptionsSheet = RunX12OptionsSheet;
-    RegisterX12SheetAccess(access);
+    RegisterSheetRunner("X12 Options", TypedRunner<X12OptionsSheetRecord, RunX12OptionsSheet>);
 }

@@ -67,5 +67,6 @@ constexpr int kX12SecondYearLabel = 3010;
 constexpr int kX12SecondPeriodLabel = 3011;
 constexpr int kX12SpectralCheck = 3030;
 
-// Registers the templates and the seasonal library's hook.
+// Registers the seasonal library's hook (the templates are
+// templates/x12_sheet.dlg).
 void RegisterX12SheetWithTheKit();

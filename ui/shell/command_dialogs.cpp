@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "command/commands/command_dialog_access.h"
+#include "command/commands/command_dialog_records.h"
 #include "core/text/vstring.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/workfile/id_page_dialog.h"
 #include "ui/workfile/link_manage_dialog.h"
@@ -208,50 +209,54 @@ private:
 };
 
 
-int AskArguments(const char* templateName, int limit, vstring& text) {
-    const int result = RunModalDialog(new OneEdit(nullptr, templateName, limit + 1, text.c_str(), 0), 1);
+// The template asked for is the one-line input shown.
+int AskArguments(const char* templateName, ArgumentsRecord& record) {
+    const int result =
+        RunModalDialog(new OneEdit(nullptr, templateName, record.limit + 1, record.text.c_str(), 0), 1);
     const char* entered = SharedEditBuffer();
-    if (result != kIdOk || entered[0] == 0) return 0;
-    text.AssignUpperOutsideQuotes(entered);
-    return 1;
+    if (result != kIdOk || entered[0] == 0) return kDialogCancel;
+    record.text.AssignUpperOutsideQuotes(entered);
+    return kDialogOk;
 }
 
-int RunSort(vstring& keys, bool* descending) {
-    std::string text(keys.c_str());
-    int down = *descending ? 1 : 0;
-    if (RunModalDialog(new SortDialog(nullptr, &text, &down), 1) != kIdOk) return 0;
-    keys.AssignUpperOutsideQuotes(text.c_str());
-    *descending = down != 0;
-    return 1;
+int RunSort(SortKeysRecord& record) {
+    std::string text(record.keys.c_str());
+    int down = record.descending ? 1 : 0;
+    if (RunModalDialog(new SortDialog(nullptr, &text, &down), 1) != kIdOk) return kDialogCancel;
+    record.keys.AssignUpperOutsideQuotes(text.c_str());
+    record.descending = down != 0;
+    return kDialogOk;
 }
 
-int RunCopy(vstring& source, vstring& destination) {
-    std::string from(source.c_str()), to(destination.c_str());
-    if (RunModalDialog(new ObCopyDialog(nullptr, &from, &to), 1) != kIdOk) return 0;
-    source.AssignUpperOutsideQuotes(from.c_str());
-    destination.AssignUpperOutsideQuotes(to.c_str());
-    return 1;
+int RunCopy(CopyNamesRecord& record) {
+    std::string from(record.source.c_str()), to(record.destination.c_str());
+    if (RunModalDialog(new ObCopyDialog(nullptr, &from, &to), 1) != kIdOk) return kDialogCancel;
+    record.source.AssignUpperOutsideQuotes(from.c_str());
+    record.destination.AssignUpperOutsideQuotes(to.c_str());
+    return kDialogOk;
 }
 
-int RunSample(const char* templateName, const char* caption, vstring& range, vstring& condition, int* setPage) {
-    Fields fields{range.c_str(), condition.c_str(), *setPage};
-    auto* dialog = new FieldsDialog(templateName, caption, &fields, kSampleRangeEdit, kSampleRangeLength,
-                                    kSampleConditionEdit, kSampleConditionLength, kSampleSetPageCheck);
-    if (RunModalDialog(dialog, 1) != kIdOk) return 0;
-    range.AssignFromChars(fields.first.c_str());
-    condition.AssignFromChars(fields.second.c_str());
-    *setPage = fields.flag;
-    return 1;
+// The template asked for tells the page's sample from a sample object's.
+int RunSample(const char* templateName, SampleRecord& record) {
+    Fields fields{record.range.c_str(), record.condition.c_str(), record.setPage};
+    auto* dialog = new FieldsDialog(templateName, record.caption.c_str(), &fields, kSampleRangeEdit,
+                                    kSampleRangeLength, kSampleConditionEdit, kSampleConditionLength,
+                                    kSampleSetPageCheck);
+    if (RunModalDialog(dialog, 1) != kIdOk) return kDialogCancel;
+    record.range.AssignFromChars(fields.first.c_str());
+    record.condition.AssignFromChars(fields.second.c_str());
+    record.setPage = fields.flag;
+    return kDialogOk;
 }
 
-int RunGenr(vstring& equation, vstring& sampleText) {
-    Fields fields{equation.c_str(), sampleText.c_str(), 0};
+int RunGenr(GenrRecord& record) {
+    Fields fields{record.equation.c_str(), record.sampleText.c_str(), 0};
     auto* dialog = new FieldsDialog("Genr", nullptr, &fields, kGenrEquationEdit, kGenrEquationLength,
                                     kGenrSampleEdit, kGenrSampleLength, 0);
-    if (RunModalDialog(dialog, 1) != kIdOk) return 0;
-    equation.AssignUpperOutsideQuotes(fields.first.c_str());
-    sampleText.AssignUpperOutsideQuotes(fields.second.c_str());
-    return 1;
+    if (RunModalDialog(dialog, 1) != kIdOk) return kDialogCancel;
+    record.equation.AssignUpperOutsideQuotes(fields.first.c_str());
+    record.sampleText.AssignUpperOutsideQuotes(fields.second.c_str());
+    return kDialogOk;
 }
 
 // The new-object dialog over the caller's type index and name.
@@ -276,12 +281,11 @@ private:
     std::string* name_;
 };
 
-int RunNewObject(const char* const* typeNames, int typeCount, int* type, vstring& name) {
-    std::vector<std::string> types(typeNames, typeNames + typeCount);
-    std::string text(name.c_str());
-    if (RunModalDialog(new NewObjectDialog(types, type, &text), 1) != kIdOk) return 0;
-    name.AssignFromChars(text.c_str());
-    return 1;
+int RunNewObject(NewObjectRecord& record) {
+    std::string text(record.name.c_str());
+    if (RunModalDialog(new NewObjectDialog(record.typeNames, &record.type, &text), 1) != kIdOk) return kDialogCancel;
+    record.name.AssignFromChars(text.c_str());
+    return kDialogOk;
 }
 
 // The matrix dialog: one radio button per kind, rows and columns.
@@ -306,12 +310,12 @@ private:
     std::string* columns_;
 };
 
-int RunMatrix(int* kind, int* rows, int* columns) {
-    std::string rowText = std::to_string(*rows), columnText = std::to_string(*columns);
-    if (RunModalDialog(new MatrixDialog(kind, &rowText, &columnText), 1) != kIdOk) return 0;
-    *rows = std::atoi(rowText.c_str());
-    *columns = std::atoi(columnText.c_str());
-    return 1;
+int RunMatrix(MatrixSizeRecord& record) {
+    std::string rowText = std::to_string(record.rows), columnText = std::to_string(record.columns);
+    if (RunModalDialog(new MatrixDialog(&record.kind, &rowText, &columnText), 1) != kIdOk) return kDialogCancel;
+    record.rows = std::atoi(rowText.c_str());
+    record.columns = std::atoi(columnText.c_str());
+    return kDialogOk;
 }
 
 }  // namespace
@@ -400,12 +404,48 @@ private:
     std::string* list_;
 };
 
-int RunUnlink(int* listed, vstring& list) {
-    std::string text = list.c_str();
-    if (RunModalDialog(new UnlinkDialog(listed, &text), 1) != kIdOk) return 0;
-    list = text.c_str();
-    return 1;
+int RunUnlink(UnlinkRecord& record) {
+    std::string text = record.list.c_str();
+    if (RunModalDialog(new UnlinkDialog(&record.listed, &text), 1) != kIdOk) return kDialogCancel;
+    record.list = text.c_str();
+    return kDialogOk;
 }
+
+// The workfile's dialogs and sheets over their records; each answers 1 on OK.
+int Ended(int ok) { return ok == 1 ? kDialogOk : kDialogCancel; }
+
+// The manager runs to its end; its own codes but Cancel pass through.
+int RunLinkManager(EmptyDialogRecord&) {
+    const int code = RunLinkManageDialog();
+    return code == kIdCancel ? kDialogCancel : code;
+}
+
+int RunIdPage(IdPageRecord& record) {
+    assert(record.spec && "the dialog fills a page request");
+    return Ended(RunIdPageDialog(*record.spec));
+}
+
+int RunPageCopy(PageCopySheetRecord& record) {
+    assert(record.spec && "the sheet edits PAGECOPY's settings");
+    return Ended(RunPageCopySheet(*record.spec, record.observations, record.included));
+}
+
+int RunPageAppend(PageAppendSheetRecord& record) {
+    assert(record.spec && "the sheet edits PAGEAPPEND's settings");
+    return Ended(RunPageAppendSheet(*record.spec));
+}
+
+int RunPageStack(PageStackSheetRecord& record) {
+    assert(record.spec && "the sheet edits PAGESTACK's settings");
+    return Ended(RunPageStackSheet(*record.spec));
+}
+
+int RunPageUnstack(PageUnstackSheetRecord& record) {
+    assert(record.spec && "the sheet edits PAGEUNSTACK's settings");
+    return Ended(RunPageUnstackSheet(*record.spec));
+}
+
+}  // namespace
 
 // Every window of the workfile goes without a question, before the
 // workfile does: an untitled group shown from it would otherwise keep
@@ -420,26 +460,24 @@ void CloseWorkbookWindows(workbook* book) {
         if (window->Workbook() == book && window != TheFrame().commandWindow) window->DestroyAndUnregister();
 }
 
-}  // namespace
-
 void RegisterCommandDialogsWithTheKit() {
     AddTemplates();
     AddUnlinkTemplate();
-    CommandDialogAccess access;
-    access.AskArguments = AskArguments;
-    access.RunSortDialog = RunSort;
-    access.RunCopyDialog = RunCopy;
-    access.RunSampleDialog = RunSample;
-    access.RunGenrDialog = RunGenr;
-    access.RunNewObjectDialog = RunNewObject;
-    access.RunMatrixDialog = RunMatrix;
-    access.RunUnlinkDialog = RunUnlink;
-    access.CloseWorkbookWindows = CloseWorkbookWindows;
-    access.RunLinkManageDialog = RunLinkManageDialog;
-    access.RunIdPageDialog = RunIdPageDialog;
-    access.RunPageCopySheet = RunPageCopySheet;
-    access.RunPageAppendSheet = RunPageAppendSheet;
-    access.RunPageStackSheet = RunPageStackSheet;
-    access.RunPageUnstackSheet = RunPageUnstackSheet;
-    RegisterCommandDialogAccess(access);
+    for (const char* name : {"SeriesList", "Series", "WF_Contract"})
+        RegisterDialogRunner(name, NamedRunner<ArgumentsRecord, AskArguments>);
+    RegisterDialogRunner("WF_Sort", TypedRunner<SortKeysRecord, RunSort>);
+    RegisterDialogRunner("OBJ_COPY", TypedRunner<CopyNamesRecord, RunCopy>);
+    RegisterDialogRunner("Sample", NamedRunner<SampleRecord, RunSample>);
+    RegisterDialogRunner("SampleOb", NamedRunner<SampleRecord, RunSample>);
+    RegisterDialogRunner("Genr", TypedRunner<GenrRecord, RunGenr>);
+    RegisterDialogRunner("OBJ_NEW", TypedRunner<NewObjectRecord, RunNewObject>);
+    RegisterDialogRunner("OBJ_NEWMATRIX", TypedRunner<MatrixSizeRecord, RunMatrix>);
+    RegisterDialogRunner("WF_UNLINK", TypedRunner<UnlinkRecord, RunUnlink>);
+    RegisterDialogRunner("LINK_MANAGE", TypedRunner<EmptyDialogRecord, RunLinkManager>);
+    RegisterDialogRunner("WF_INDEX_CREATE", TypedRunner<IdPageRecord, RunIdPage>);
+    RegisterSheetRunner("Workfile Copy By Link", TypedRunner<PageCopySheetRecord, RunPageCopy>);
+    RegisterSheetRunner("Workfile Copy By Value", TypedRunner<PageCopySheetRecord, RunPageCopy>);
+    RegisterSheetRunner("Workfile Append", TypedRunner<PageAppendSheetRecord, RunPageAppend>);
+    RegisterSheetRunner("Workfile Stack", TypedRunner<PageStackSheetRecord, RunPageStack>);
+    RegisterSheetRunner("Workfile Unstack", TypedRunner<PageUnstackSheetRecord, RunPageUnstack>);
 }

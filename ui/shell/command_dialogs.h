@@ -2,12 +2,14 @@
 // and "Series", the sort dialog "WF_Sort", the copy dialog "OBJ_COPY", the
 // sample dialogs "Sample" and "SampleOb", the generate dialog "Genr", the
 // new-object dialog "OBJ_NEW" and the matrix dialog "OBJ_NEWMATRIX",
-// run for the command layer through its dialog hook.
+// which the command layer runs through the dialog host.
 #pragma once
 
 #include <string>
 
 #include "ui/kit/dialog.h"
+
+class workbook;
 
 class SortDialog : public TDialog {
 public:
@@ -30,5 +32,9 @@ private:
     std::string* destination_;
 };
 
-// The templates, and the hook through which the commands run the dialogs.
+// The templates and their runners.
 void RegisterCommandDialogsWithTheKit();
+
+// Closes every window of a workfile that goes, before it goes, but the
+// command window (the command layer's CommandWindowAccess).
+void CloseWorkbookWindows(workbook* book);

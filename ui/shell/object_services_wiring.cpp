@@ -1,10 +1,11 @@
 // The window kit's side of the object layer's window services (destroying,
-// showing and refreshing object windows, status messages and questions) and
-// of the file utilities' overwrite question and file dialog.
+// showing and refreshing object windows, status messages and questions), of
+// the file utilities' overwrite question and file dialog, and of the
+// commands' windows.
 #include <algorithm>
 #include <string>
 
-#include "command/commands/object_routing.h"
+#include "command/commands/command_window_access.h"
 #include "core/files/file_prompt_access.h"
 #include "core/files/file_types.h"
 #include "core/objects/nobject.h"
@@ -20,6 +21,8 @@
 #include "ui/kit/window_kit.h"
 #include "ui/kit/window_registry.h"
 #include "ui/series/series_window.h"
+#include "ui/shell/command_dialogs.h"
+#include "ui/text/text_window.h"
 
 namespace {
 
@@ -136,9 +139,13 @@ void RegisterObjectWindowServices() {
     files.PromptForFileName = PromptForFileName;
     RegisterFilePromptAccess(files);
 
-    // Object commands open and find object windows here.
-    ObjectRoutingWindowAccess routing;
-    routing.ShowObjectWindow = ShowObjectWindow;
-    routing.WindowOf = ObjectWindowOf;
-    RegisterObjectRoutingWindowAccess(routing);
+    // Object commands open and find object windows here, OPEN of a program
+    // file opens a program window, and a workfile that goes closes its
+    // windows.
+    CommandWindowAccess commandWindows;
+    commandWindows.ShowObjectWindow = ShowObjectWindow;
+    commandWindows.WindowOf = ObjectWindowOf;
+    commandWindows.OpenProgramWindow = [](const char* path) { return OpenProgramWindow(path); };
+    commandWindows.CloseWorkbookWindows = CloseWorkbookWindows;
+    RegisterCommandWindowAccess(commandWindows);
 }

@@ -1,11 +1,16 @@
-// The window kit's side of the output commands: SHOW and EDIT open object
-// windows through it, and SHOW without arguments asks for the objects.
-#include "output/commands/output_window_access.h"
+// The window kit's side of the output library: SHOW and EDIT open object
+// windows through it, SHOW without arguments asks for the objects, and
+// the printers, the graphs of spools and the tables' measure come with it.
+#include "output/commands/show_dialog_records.h"
+#include "output/output_front_end_access.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/nob_window.h"
 #include "ui/kit/shared_edit_buffer.h"
+#include "ui/print/print_wiring.h"
 #include "ui/shell/ui_startup.h"
+#include "ui/table/table_window.h"
 
 namespace {
 
@@ -28,21 +33,24 @@ void RegisterShowTemplate() {
     RegisterDialogTemplate(show);
 }
 
-int AskObjectsToShow(std::string* text) {
-    const int answer = RunModalDialog(new OneEdit(nullptr, "OBJ_SHOW", kShowTextLimit, text->c_str(), 1), 1);
-    if (answer != kIdOk) return 0;
-    *text = SharedEditBuffer();
-    return 1;
+int AskObjectsToShow(ObjectsToShowRecord& record) {
+    const int answer = RunModalDialog(new OneEdit(nullptr, "OBJ_SHOW", kShowTextLimit, record.text.c_str(), 1), 1);
+    if (answer != kIdOk) return kDialogCancel;
+    record.text = SharedEditBuffer();
+    return kDialogOk;
 }
 
 }  // namespace
 
-void RegisterOutputWindowServices() {
+void RegisterOutputFrontEnd() {
     RegisterShowTemplate();
-    OutputWindowAccess access;
+    OutputFrontEndAccess access;
     access.ShowObjectView = [](nobject* object, viewObject* view) {
         return ShowObjectWindow(object, view, 1) != nullptr ? 1 : 0;
     };
-    access.AskObjectsToShow = AskObjectsToShow;
-    RegisterOutputWindowAccess(access);
+    FillPrinterServices(access);
+    FillSpoolGraphServices(access);
+    FillTableMeasureServices(access);
+    RegisterOutputFrontEndAccess(access);
+    RegisterDialogRunner("OBJ_SHOW", TypedRunner<ObjectsToShowRecord, AskObjectsToShow>);
 }

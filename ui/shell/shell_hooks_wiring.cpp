@@ -7,6 +7,7 @@
 #include "core/settings/settings_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/shell/ui_startup.h"
 
 namespace {
@@ -44,9 +45,9 @@ void SetJustification(int high, int low) {
     defaultJustificationLow = low;
 }
 
-int RunFilterDialog(const char*, void*, ObFilterDialogData&) {
+int RunFilterDialog(ObjectFilterRecord&) {
     SetErrorWithChars(kErrorNotAvailableYet, "The object filter dialog", nullptr);
-    return 0;
+    return kDialogCancel;
 }
 
 }  // namespace
@@ -72,8 +73,6 @@ void RegisterShellHooks() {
     shell.SetJustification = SetJustification;
     RegisterShellSettingsAccess(shell);
 
-    ObjectFilterDialogAccess filter;
-    filter.RunFilterDialog = RunFilterDialog;
-    RegisterObjectFilterDialogAccess(filter);
+    RegisterDialogRunner("OBJ_FILTER", TypedRunner<ObjectFilterRecord, RunFilterDialog>);
 }
 

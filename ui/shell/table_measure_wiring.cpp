@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "output/table/table_measure_access.h"
+#include "output/output_front_end_access.h"
 #include "ui/kit/device_metrics.h"
 #include "ui/kit/shell_settings.h"
 #include "ui/kit/shell_utilities.h"
@@ -85,8 +85,7 @@ LogFont DefaultFont() { return FromDescription(SettingTableFont()); }
 
 }  // namespace
 
-void RegisterTableMeasureServices() {
-    TableMeasureAccess access;
+void FillTableMeasureServices(OutputFrontEndAccess& access) {
     access.AverageCharWidth = AverageCharWidth;
     access.TextWidth = TextWidth;
     access.PixelsPerInch = PixelsPerInch;
@@ -94,5 +93,4 @@ void RegisterTableMeasureServices() {
     access.MeasureFontAtScale = MeasureFontAtScale;
     access.DefaultFont = DefaultFont;
     access.FrozenTablesEditable = [] { return false; };
-    RegisterTableMeasureAccess(access);
 }

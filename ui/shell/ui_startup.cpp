@@ -2,7 +2,6 @@
 #include "ui/database/database_window.h"
 #include "ui/series/band_pass_dialog.h"
 #include "ui/graph/distribution_matrix_dialogs.h"
-#include "ui/graph/factor_options_dialog.h"
 #include "ui/graph/stat_layer_dialogs.h"
 #include "ui/estimation/ml_options_dialog.h"
 #include "ui/estimation/pool_dialogs.h"
@@ -61,7 +60,6 @@
 #include "ui/series/seas_dialog.h"
 #include "ui/equation/wald_dialogs.h"
 #include "ui/workfile/page_create_dialog.h"
-#include "ui/kit/shell_services.h"
 #include "ui/workfile/structure_dialog.h"
 #include "ui/series/tramo_sheet.h"
 #include "ui/workfile/wf_save_dialog.h"
@@ -92,7 +90,6 @@
 #include "ui/text/text_window.h"
 #include "ui/desktop/document_types.h"
 #include "ui/options/options_menu.h"
-#include "ui/print/print_wiring.h"
 
 namespace {
 
@@ -116,23 +113,20 @@ void RegisterTimers() {
 }  // namespace
 
 void StartUi(DialogMode mode) {
-    RegisterShellServices(PlatformShellServices());
     RegisterTimers();
     StartWindowKit(mode);
-    RegisterWindowKitSettingsFromStore();
+    ConnectWindowKitToSettingsStore();
     RegisterShellHooks();
-    RegisterObjectWindowDefaults();
     RegisterMatrixWindowServices();
     RegisterEquationWindowServices();
     RegisterVarWindowServices();
-    RegisterTableMeasureServices();
+    RegisterOutputFrontEnd();
     RegisterTableWindowServices();
     RegisterSpoolWindowServices();
     RegisterGroupWindowMaker();
     RegisterValMapWindowMaker();
     RegisterSeriesWindowMaker();
     RegisterEstimationTextWindows();
-    RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
     RegisterStructureDialogWithTheKit();
     RegisterForecastDialogWithTheKit();
@@ -170,7 +164,6 @@ void StartUi(DialogMode mode) {
     RegisterBandPassDialogWithTheKit();
     RegisterDistMatrixDialogsWithTheKit();
     RegisterStatLayerDialogTemplates();
-    RegisterFactorOptionsDialogTemplate();
     RegisterMLOptionsDialogWithTheKit();
     RegisterSSAutoSpecSheetWithTheKit();
     RegisterSSForecastDialogWithTheKit();
@@ -207,5 +200,4 @@ void StartUi(DialogMode mode) {
     RegisterGraphOptionsDialogWithTheKit();
     RegisterTextWindowServices();
     RegisterOptionsDialogsWithTheKit();
-    RegisterPrintingWithTheKit();
 }

@@ -8,13 +8,17 @@
 // registers the same hooks and resets the kit's shared state.
 void StartUi(DialogMode mode);
 
-// Gives the tables the screen's text measure and the settings' table font
-// (called by StartUi).
-void RegisterTableMeasureServices();
+struct OutputFrontEndAccess;
 
-// Gives the output commands (SHOW, EDIT) the kit's object windows (called by
-// StartUi).
-void RegisterOutputWindowServices();
+// Sets the tables' fields of the output layer's OutputFrontEndAccess: the
+// screen's text measure and the settings' table font.
+void FillTableMeasureServices(OutputFrontEndAccess& access);
+
+// Gives the output layer its front end, registered whole: the kit's object
+// windows for SHOW and EDIT, the printers, the graphs' measure and picture
+// for spools and the screen's measure for tables; and SHOW's dialog of
+// objects (called by StartUi).
+void RegisterOutputFrontEnd();
 
 // Gives the settings store the terminal shell (no main frame), the tables
 // their default cell format and the object filter its dialog (called by

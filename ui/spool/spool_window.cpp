@@ -8,11 +8,12 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/commands/output_commands.h"
-#include "output/spool/spool_name_access.h"
+#include "output/spool/spool_name_dialog_records.h"
 #include "output/spool/spool_object.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/button_bar.h"
 #include "ui/kit/device_metrics.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shell_settings.h"
 #include "ui/kit/shell_utilities.h"
@@ -48,6 +49,16 @@ TNOBWindow* MakeSpoolWindow(nobject* object, workbook* book) {
     auto* spool = dynamic_cast<SpoolViewObject*>(object);
     if (!spool) return new TNOBWindow(object, book, 0);
     return new SpoolWindow(spool, book);
+}
+
+// The naming dialogs over a copy of the names, which OK writes back.
+int AskMemberName(const char* templateName, SpoolMemberNameRecord& record) {
+    std::string editedName = record.name, editedDisplay = record.displayName;
+    auto* dialog = new SpoolNameDialog(templateName, &editedName, &editedDisplay, record.prompt, nullptr);
+    if (RunModalDialog(dialog, 1) != kIdOk) return kDialogCancel;
+    record.name = editedName;
+    record.displayName = editedDisplay;
+    return kDialogOk;
 }
 
 }  // namespace
@@ -176,7 +187,7 @@ void SpoolWindow::CloseEdit() {
 }
 
 void SpoolWindow::Store() {
-    const NobWindowObjectAccess& access = GetNobWindowObjectAccess();
+    const NobWindowObjectAccess& access = CurrentNobWindowObjectAccess();
     if (access.StoreInDatabase) access.StoreInDatabase(spool_->GetStoredObject());
 }
 
@@ -245,15 +256,6 @@ bool SpoolWindow::OnCommand(int id) {
 void RegisterSpoolWindowServices() {
     RegisterObjectWindowMaker(kTypeSpool, MakeSpoolWindow);
     RegisterSpoolDialogTemplates();
-    SpoolNameAccess names;
-    names.AskMemberName = [](const char* templateName, const std::string& prompt, std::string* name,
-                             std::string* displayName) {
-        std::string editedName = *name, editedDisplay = *displayName;
-        auto* dialog = new SpoolNameDialog(templateName, &editedName, &editedDisplay, prompt, nullptr);
-        if (RunModalDialog(dialog, 1) != kIdOk) return 0;
-        *name = editedName;
-        *displayName = editedDisplay;
-        return 1;
-    };
-    RegisterSpoolNameAccess(names);
+    RegisterDialogRunner("SPOOL_NAME", NamedRunner<SpoolMemberNameRecord, AskMemberName>);
+    RegisterDialogRunner("SPOOL_DUPLICATENAME", NamedRunner<SpoolMemberNameRecord, AskMemberName>);
 }

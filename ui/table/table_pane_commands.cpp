@@ -13,7 +13,7 @@
 #include "core/text/current_error.h"
 #include "output/table/dense_table.h"
 #include "output/table/table.h"
-#include "output/views/table_dialog_access.h"
+#include "output/views/table_dialog_records.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/font_dialog.h"
@@ -490,12 +490,13 @@ void TTableSubWindow::EditCellComment() {
     const int row = cells_->DisplayRowToTableRow(s[1]);
     cell* view = row >= 0 && row < table_->GetRowCount() && column < table_->GetColumnCount() ? table_->GetCell(column, row)
                                                                                            : nullptr;
-    const TableDialogAccess& dialogs = GetTableDialogAccess();
-    if (!view || !dialogs.CellCommentDialog) return;
+    if (!view || !HasDialog("TAB_CELLCOMMENT")) return;
     const char* old = view->Record().GetComment();
-    std::string text = old ? old : "";
+    CellCommentRecord comment;
+    std::string& text = comment.text;
+    text = old ? old : "";
     if (text.size() > 256) text.resize(256);
-    if (dialogs.CellCommentDialog(&text) != 1) return;
+    if (RunDialog("TAB_CELLCOMMENT", comment) != kDialogOk) return;
     table_->SetCellComment(column, row, text.c_str());
     if (ErrorPending()) {
         ShowError(Owner());
@@ -508,13 +509,13 @@ void TTableSubWindow::EditCellComment() {
 
 void TTableSubWindow::SaveTableToDisk() {
     if (!cells_) return;
-    const TableDialogAccess& dialogs = GetTableDialogAccess();
-    if (!dialogs.TableFileSaveDialog) return;
-    TableFileSaveSettings settings;
+    if (!HasDialog("TAB_FILESAVE")) return;
+    TableFileSaveRecord record;
+    TableFileSaveSettings& settings = record.settings;
     std::string name = table_->GetNameChars();
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!name.empty()) settings.path = name + ".csv";
-    if (dialogs.TableFileSaveDialog(&settings) != 1) return;
+    if (RunDialog("TAB_FILESAVE", record) != kDialogOk) return;
     static const char* const kTypes[] = {"", "TXT", "RTF", "HTML", "CSV"};
     std::vector<vstring> options;
     options.emplace_back((std::string("T=") + kTypes[std::clamp(settings.fileType, 1, 4)]).c_str());

@@ -8,6 +8,7 @@
 
 #include "graph/graph.h"
 #include "graph/pane/graph_pane.h"
+#include "output/output_front_end_access.h"
 #include "output/spool/spool_object.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
@@ -180,7 +181,9 @@ bool RunTableWindowCommand(TBaseWindow* window, int id) {
 void RegisterTableWindowServices() {
     RegisterObjectWindowMaker(5, MakeTableWindow);
     RegisterTitleTemplate();
-    SpoolGraphAccess graphs;
+}
+
+void FillSpoolGraphServices(OutputFrontEndAccess& graphs) {
     graphs.MeasureGraph = [](viewObject* shown, double* widthInches, double* heightInches) {
         auto* graph = dynamic_cast<Graph*>(shown);
         *widthInches = graph ? graph->GetWidthInches() : 0;
@@ -198,5 +201,4 @@ void RegisterTableWindowServices() {
         *pixels = std::move(frames.back().pixels);
         return true;
     };
-    RegisterSpoolGraphAccess(graphs);
 }

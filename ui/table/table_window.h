@@ -9,6 +9,7 @@
 class Table;
 class TSubWindow;
 class viewObject;
+struct OutputFrontEndAccess;
 
 // The size a table's window opens at, in pixels. The width holds the
 // columns (widths in tenths of the character width cw) with the frame, a
@@ -50,6 +51,9 @@ TSubWindow* MakeTablePane(TBaseWindow* window, viewObject* view);
 // window's pane shows no table.
 bool RunTableWindowCommand(TBaseWindow* window, int id);
 
-// Registers the table window as the window of tables, the title dialog's
-// template and the graphs' measure for spools (called by StartUi).
+// Registers the table window as the window of tables and the title dialog's
+// template (called by StartUi).
 void RegisterTableWindowServices();
+// Sets the graphs' measure and picture for spools in the output layer's
+// OutputFrontEndAccess (StartUi registers the whole hook).
+void FillSpoolGraphServices(OutputFrontEndAccess& graphs);

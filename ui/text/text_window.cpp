@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "command/command_processor.h"
-#include "command/commands/object_routing.h"
-#include "command/commands/program_window_access.h"
+#include "command/commands/command_window_access.h"
 #include "command/program/program.h"
 #include "command/program/program_executor.h"
 #include "core/objects/object_header.h"
@@ -228,9 +227,6 @@ int CommandWindow::SaveAs() { return AskAndSave(true); }
 void RegisterTextWindowServices() {
     RegisterSaveQuestion("SAVE_CWIN", "Save");
     RegisterSaveQuestion("SAVEAS_CWIN", "Save As");
-    ProgramWindowAccess access;
-    access.OpenProgramWindow = [](const char* path) { return OpenProgramWindow(path); };
-    RegisterProgramWindowAccess(access);
 }
 
 // --- the command window ----------------------------------------------------------------------------
@@ -278,7 +274,7 @@ void CommandWindow::OnCommandLine(const std::string& line) {
             Equation* equation = ReleaseLastUntitledEquation();
             // The window opens on the estimation output.
             if (ObjectHeader* header = equation->Header()) header->lastViewCode = 1;
-            const ObjectRoutingWindowAccess& windows = GetObjectRoutingWindowAccess();
+            const CommandWindowAccess& windows = GetCommandWindowAccess();
             TBaseWindow* shown = windows.ShowObjectWindow ? windows.ShowObjectWindow(equation, nullptr, 1) : nullptr;
             if (!shown) delete equation;
             ShowError();

@@ -152,8 +152,8 @@ std::string PrintedFileName(const std::string& title);
 // The printed lines of a text at a printable width in device units (the
 // layout PrintTextObject draws).
 std::vector<std::string> LayoutPrintedLines(const std::string& text, int printableWidth);
-// Opens a program file in a program window (OPEN of a ".prg" file); false
-// with the error set.
+// Opens a program file in a program window (OPEN of a ".prg" file, through
+// the command layer's CommandWindowAccess); false with the error set.
 bool OpenProgramWindow(const std::string& path);
-// Registers the program windows with the command layer's OPEN (start-up).
+// Registers the command window's save questions (start-up).
 void RegisterTextWindowServices();

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "data/lists/group_report_spec.h"
-#include "output/views/table_dialog_access.h"
+#include "output/views/table_dialog_records.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -268,19 +269,23 @@ private:
     GroupReportSpec* spec_;
 };
 
-int RunRowDialog(GroupMemberRowSpec* row) {
-    return RunDialogOnCopy(*row, [&](GroupMemberRowSpec* edited) { return new GRrowDialog(edited); });
+int RunRowDialog(ReportRowRecord& record) {
+    assert(record.row && "the row dialog edits a member's rows");
+    const int ok = RunDialogOnCopy(*record.row, [&](GroupMemberRowSpec* edited) { return new GRrowDialog(edited); });
+    return ok ? kDialogOk : kDialogCancel;
 }
 
-int RunTableDialog(GroupReportSpec* spec) {
-    return RunDialogOnCopy(*spec, [&](GroupReportSpec* edited) { return new GRtableDialog(edited); });
+int RunTableDialog(ReportTableRecord& record) {
+    assert(record.spec && "the table dialog edits the table's settings");
+    const int ok = RunDialogOnCopy(*record.spec, [&](GroupReportSpec* edited) { return new GRtableDialog(edited); });
+    return ok ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
 
 void RegisterGroupReportDialogTemplates() { AddTemplates(); }
 
-void FillGroupReportDialogAccess(TableDialogAccess& access) {
-    access.ReportRowDialog = RunRowDialog;
-    access.ReportTableDialog = RunTableDialog;
+void RegisterGroupReportDialogRunners() {
+    RegisterDialogRunner("TAB_GRS_ENTRY", TypedRunner<ReportRowRecord, RunRowDialog>);
+    RegisterDialogRunner("TAB_GRS_TABLE", TypedRunner<ReportTableRecord, RunTableDialog>);
 }

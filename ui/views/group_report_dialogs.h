@@ -25,9 +25,7 @@ constexpr int kReportTitleEdit = 1338;
 constexpr int kReportMissingEdit = 1339;
 constexpr int kReportDisplayNamesCheck = 1340;
 
-struct TableDialogAccess;
-
-// Registers the templates; the launchers go into the output library's hook
-// that RegisterTableViewDialogsWithTheKit registers.
+// Registers the templates, and the runners (which
+// RegisterTableViewDialogsWithTheKit registers with its own).
 void RegisterGroupReportDialogTemplates();
-void FillGroupReportDialogAccess(TableDialogAccess& access);
+void RegisterGroupReportDialogRunners();

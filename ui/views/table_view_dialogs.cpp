@@ -9,8 +9,11 @@
 #include "core/files/file_prompt_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "output/views/table_dialog_access.h"
+#include "graph/graph_templates.h"
+#include "output/views/table_dialog_records.h"
+#include "ui/graph/graph_sort_dialog.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/views/group_report_dialogs.h"
 
@@ -221,8 +224,12 @@ private:
     int* code_;
 };
 
-int RunSeriesSortDialog(const char* seriesName, int* code) {
-    return RunDialogOnCopy(*code, [&](int* edited) { return new SeriesSortDialog(seriesName ? seriesName : "", edited); });
+// What RunDialogOnCopy answered, as the host's code.
+int Ended(int ok) { return ok ? kDialogOk : kDialogCancel; }
+
+int RunSeriesSortDialog(SeriesSortRecord& record) {
+    const std::string& name = record.seriesName;
+    return Ended(RunDialogOnCopy(record.code, [&](int* edited) { return new SeriesSortDialog(name, edited); }));
 }
 
 // --- the group sort -----------------------------------------------------------------------
@@ -300,8 +307,9 @@ private:
     GroupSortKeys* keys_;
 };
 
-int RunGroupSortDialog(const std::vector<std::string>& members, GroupSortKeys* keys) {
-    return RunDialogOnCopy(*keys, [&](GroupSortKeys* edited) { return new GrpSortDialog(members, edited); });
+int RunGroupSortDialog(GroupSortRecord& record) {
+    const std::vector<std::string>& members = record.members;
+    return Ended(RunDialogOnCopy(record.keys, [&](GroupSortKeys* edited) { return new GrpSortDialog(members, edited); }));
 }
 
 // --- the table file save -------------------------------------------------------------------
@@ -442,8 +450,8 @@ private:
     TableFileSaveSettings* settings_;
 };
 
-int RunTableFileSaveDialog(TableFileSaveSettings* settings) {
-    return RunDialogOnCopy(*settings, [&](TableFileSaveSettings* edited) { return new TabFileOptDialog(edited); });
+int RunTableFileSaveDialog(TableFileSaveRecord& record) {
+    return Ended(RunDialogOnCopy(record.settings, [&](TableFileSaveSettings* edited) { return new TabFileOptDialog(edited); }));
 }
 
 // --- the cell comment ----------------------------------------------------------------------
@@ -466,8 +474,8 @@ private:
     std::string* text_;
 };
 
-int RunCellCommentDialog(std::string* text) {
-    return RunDialogOnCopy(*text, [&](std::string* edited) { return new CellCommentDialog(edited); });
+int RunCellCommentDialog(CellCommentRecord& record) {
+    return Ended(RunDialogOnCopy(record.text, [&](std::string* edited) { return new CellCommentDialog(edited); }));
 }
 
 // --- the series to insert --------------------------------------------------------------------
@@ -485,8 +493,8 @@ private:
     std::string* text_;
 };
 
-int RunInsertSeriesDialog(std::string* text) {
-    return RunDialogOnCopy(*text, [&](std::string* edited) { return new InsSeriesDialog(edited); });
+int RunInsertSeriesDialog(InsertSeriesRecord& record) {
+    return Ended(RunDialogOnCopy(record.text, [&](std::string* edited) { return new InsSeriesDialog(edited); }));
 }
 
 // --- the new series kind ----------------------------------------------------------------------
@@ -547,15 +555,17 @@ private:
     int* kind_;
 };
 
-int RunNewSeriesDialog(const char* templateName, std::string* text, int* kind) {
-    std::string editedText = *text;
-    int editedKind = *kind;
+// Cancel All answers its own button's code.
+int RunNewSeriesDialog(const char* templateName, NewSeriesRecord& record) {
+    std::string editedText = record.text;
+    int editedKind = record.kind;
     const int answer = RunModalDialog(new GroupExpandTypeDialog(templateName, &editedText, &editedKind), 1);
     if (answer == kIdOk) {
-        *text = editedText;
-        *kind = editedKind;
+        record.text = editedText;
+        record.kind = editedKind;
+        return kDialogOk;
     }
-    return answer;
+    return answer == kCancelAllButton ? kCancelAllButton : kDialogCancel;
 }
 
 // --- inserting and deleting observations ---------------------------------------------------
@@ -595,24 +605,37 @@ private:
     InsertDeleteObsRequest* request_;
 };
 
-int RunInsertDeleteObsDialog(const char* templateName, InsertDeleteObsRequest* request) {
-    return RunDialogOnCopy(*request,
-                           [&](InsertDeleteObsRequest* edited) { return new InsDelObsDialog(templateName, edited); });
+int RunInsertDeleteObsDialog(const char* templateName, InsertDeleteObsRecord& record) {
+    return Ended(RunDialogOnCopy(record.request, [&](InsertDeleteObsRequest* edited) {
+        return new InsDelObsDialog(templateName, edited);
+    }));
 }
 
+constexpr const char* kInsertDeleteTemplates[] = {"SERIES_INSERTOBS",  "SERIES_DELETEOBS",  "GROUP_INSERTOBS",
+                                                  "GROUP_DELETEOBS",   "TABLE_INSERTCELLS", "TABLE_DELETECELLS",
+                                                  "TABLE_DELETEROWS"};
+
 }  // namespace
+
+int RunSortOrderDialog(const char*, DialogRecord& record) {
+    if (auto* graph = dynamic_cast<GraphSortRecord*>(&record)) {
+        assert(graph->graph && "the sort order dialog lists a graph's series");
+        return RunGraphSortDialog(graph->graph, graph->keys, graph->orders) ? kDialogOk : kDialogCancel;
+    }
+    return TypedRunner<GroupSortRecord, RunGroupSortDialog>("GROUP_SORT", record);
+}
 
 void RegisterTableViewDialogsWithTheKit() {
     AddTemplates();
     RegisterGroupReportDialogTemplates();
-    TableDialogAccess access;
-    access.SeriesSortDialog = RunSeriesSortDialog;
-    access.GroupSortDialog = RunGroupSortDialog;
-    access.TableFileSaveDialog = RunTableFileSaveDialog;
-    access.CellCommentDialog = RunCellCommentDialog;
-    access.NewSeriesDialog = RunNewSeriesDialog;
-    access.InsertSeriesDialog = RunInsertSeriesDialog;
-    access.InsertDeleteObsDialog = RunInsertDeleteObsDialog;
-    FillGroupReportDialogAccess(access);
-    RegisterTableDialogAccess(access);
+    RegisterDialogRunner("SERIES_SORT", TypedRunner<SeriesSortRecord, RunSeriesSortDialog>);
+    RegisterDialogRunner("GROUP_SORT", RunSortOrderDialog);
+    RegisterDialogRunner("TAB_FILESAVE", TypedRunner<TableFileSaveRecord, RunTableFileSaveDialog>);
+    RegisterDialogRunner("TAB_CELLCOMMENT", TypedRunner<CellCommentRecord, RunCellCommentDialog>);
+    RegisterDialogRunner("TAB_GRP_NEWSER", NamedRunner<NewSeriesRecord, RunNewSeriesDialog>);
+    RegisterDialogRunner("TAB_GRP_INVLD_NAME", NamedRunner<NewSeriesRecord, RunNewSeriesDialog>);
+    RegisterDialogRunner("GROUP_INSERTSERIES", TypedRunner<InsertSeriesRecord, RunInsertSeriesDialog>);
+    for (const char* name : kInsertDeleteTemplates)
+        RegisterDialogRunner(name, NamedRunner<InsertDeleteObsRecord, RunInsertDeleteObsDialog>);
+    RegisterGroupReportDialogRunners();
 }

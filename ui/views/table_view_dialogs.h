@@ -6,8 +6,10 @@
 // and delete of observations, cells, rows and columns ("SERIES_INSERTOBS",
 // "SERIES_DELETEOBS", "GROUP_INSERTOBS", "GROUP_DELETEOBS",
 // "TABLE_INSERTCELLS", "TABLE_DELETECELLS", "TABLE_DELETEROWS").
-// They reach the views through the output library's TableDialogAccess.
+// The views and tables ask for them through the dialog host.
 #pragma once
+
+#include "core/objects/dialog_host.h"
 
 // Control ids.
 constexpr int kSortKeyCombo = 1201;
@@ -44,5 +46,10 @@ constexpr int kCancelAllButton = 6663;
 // The longest cell comment.
 constexpr int kCellCommentLimit = 256;
 
-// Registers the templates and the output library's hook.
+// Registers the templates and their runners.
 void RegisterTableViewDialogsWithTheKit();
+
+// The runner of "GROUP_SORT", whose template the sort of a group's view and
+// the sort of a graph's observations share: it runs the dialog of the
+// record it is handed (a GroupSortRecord or a GraphSortRecord).
+int RunSortOrderDialog(const char* name, DialogRecord& record);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -73,8 +74,8 @@ void Exchange(TDialog& dialog, bool save, int id, std::string& field, int length
     }
 }
 
-int RunCreationDialog(PageCreationRecord* record) {
-    return RunModalDialog(new WFCreateDialog(nullptr, record), 1) == kIdOk ? 1 : 0;
+int RunCreationDialog(PageCreationRecord& record) {
+    return RunModalDialog(new WFCreateDialog(nullptr, &record), 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
@@ -122,7 +123,5 @@ void WFCreateDialog::Layout() {
 
 void RegisterPageCreationDialogWithTheKit() {
     AddCreateTemplate();
-    PageCreationDialogAccess access;
-    access.Run = RunCreationDialog;
-    RegisterPageCreationDialog(access);
+    RegisterDialogRunner("WF_STRUCT_CREATE", TypedRunner<PageCreationRecord, RunCreationDialog>);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ui/kit/dialog.h"
-#include "workfile/pages/page_creation_dialog_access.h"
+#include "workfile/pages/page_creation_dialog_records.h"
 
 class WFCreateDialog : public TDialog {
 public:
@@ -22,5 +22,5 @@ private:
     PageCreationRecord* record_;
 };
 
-// The template, and the hook through which page creation runs the dialog.
+// The template, and the runner through which page creation runs the dialog.
 void RegisterPageCreationDialogWithTheKit();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -120,8 +121,8 @@ bool IsRelativeBound(std::string text) {
     return first || last;
 }
 
-int RunStructureDialog(WFStructDialogData* data) {
-    return RunModalDialog(new WFStructDialog(nullptr, data), 1) == kIdOk ? 1 : 0;
+int RunStructureDialog(WFStructDialogData& data) {
+    return RunModalDialog(new WFStructDialog(nullptr, &data), 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
@@ -226,7 +227,5 @@ void WFStructDialog::UpdateBoundCaptions() {
 
 void RegisterStructureDialogWithTheKit() {
     AddStructureTemplate();
-    StructureDialogAccess access;
-    access.Run = RunStructureDialog;
-    RegisterStructureDialog(access);
+    RegisterDialogRunner("WF_STRUCT_COMB", TypedRunner<WFStructDialogData, RunStructureDialog>);
 }

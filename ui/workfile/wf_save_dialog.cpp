@@ -3,9 +3,10 @@
 
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
-#include "ui/kit/frontend.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
-#include "workfile/file/save_options_dialog_access.h"
+#include "ui/kit/frontend.h"
+#include "workfile/file/save_options_dialog_records.h"
 
 namespace {
 
@@ -43,12 +44,12 @@ void AddTemplate(const char* name, const char* caption, bool global) {
     RegisterDialogTemplate(t);
 }
 
-int RunFromSave(int* storageWord, bool global) {
+int RunFromSave(SaveOptionsRecord& record) {
     // A batch run has no one to ask: unless its script answers the dialog,
     // the setting decides, as it does while a program runs.
     auto* scripted = dynamic_cast<ScriptedFrontend*>(&CurrentFrontend());
-    if (scripted && !scripted->HasAnswerFor(global ? "GLOBAL_WF_SAVEOPT" : "WF_SAVEOPT")) return 1;
-    return ShowWorkfileSaveOptions(storageWord, global);
+    if (scripted && !scripted->HasAnswerFor("WF_SAVEOPT")) return kDialogOk;
+    return ShowWorkfileSaveOptions(&record.storageWord, false) ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
@@ -97,7 +98,5 @@ int ShowWorkfileSaveOptions(int* storageWord, bool global) {
 void RegisterSaveOptionsDialogWithTheKit() {
     AddTemplate("WF_SAVEOPT", "Workfile Save", false);
     AddTemplate("GLOBAL_WF_SAVEOPT", "Workfile Save Options", true);
-    SaveOptionsDialogAccess access;
-    access.Run = RunFromSave;
-    RegisterSaveOptionsDialog(access);
+    RegisterDialogRunner("WF_SAVEOPT", TypedRunner<SaveOptionsRecord, RunFromSave>);
 }

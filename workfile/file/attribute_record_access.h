@@ -6,7 +6,7 @@
 // so.
 #pragma once
 
-#include "workfile/file/record_layout.h"
+#include "core/files/record_layout.h"
 
 class GrAttributes;
 class workIOFile;

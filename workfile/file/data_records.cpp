@@ -14,7 +14,9 @@
 #include <immintrin.h>
 #endif
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/compressed_blocks.h"
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
@@ -29,11 +31,9 @@
 #include "data/series/alpha_records.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/group_report_records.h"
 #include "workfile/file/group_spec_record.h"
 #include "workfile/file/page_io.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/helper_wf.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
@@ -773,6 +773,14 @@ bool WriteTextArrayPartRecord(workIOFile* file, const fstringArray& array, Recor
     const std::vector<unsigned char> bulk = TextBulk(array);
     builder.Flush(header, bulk.data(), static_cast<int64_t>(bulk.size()));
     return !ErrorPending();
+}
+
+RecordHeader AppendTextArrayRecord(diskBuffer& builder, const fstringArray* part) {
+    RecordHeader header;
+    if (!ErrorPending() && part) WriteTextArrayPartRecord(builder.File(), *part, &header);
+    if (ErrorPending()) header = RecordHeader();
+    builder.AppendRecordRef(header);
+    return header;
 }
 
 fstringArray* ReadTextArrayPartRecord(workIOFile* file, const RecordHeader& header) {

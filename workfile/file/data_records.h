@@ -17,12 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "core/files/record_layout.h"
 #include "core/files/record_types.h"
 #include "core/numbers/display_format.h"
 #include "data/lists/group_report_spec.h"
-#include "workfile/file/record_layout.h"
 
 class workIOFile;
+class diskBuffer;
 class dblArray;
 class fstringArray;
 class object;
@@ -101,6 +102,10 @@ dblArray* ReadDoubleArrayRecord(workIOFile* file, const RecordHeader& header);
 // bytes. Null with the error for a damaged record.
 bool WriteTextArrayPartRecord(workIOFile* file, const fstringArray& array, RecordHeader* header);
 fstringArray* ReadTextArrayPartRecord(workIOFile* file, const RecordHeader& header);
+// Writes the text array as its record (type 100) into the builder's file
+// and appends its header to the builder (all zero for a null array or with
+// an error pending), which is also returned.
+RecordHeader AppendTextArrayRecord(diskBuffer& builder, const fstringArray* part);
 // Type 104, observation-group labels: width and count as in type 100, the
 // count 32-bit values kept beside the texts (where each group ends), then
 // the texts. values holds one per text.

@@ -3,7 +3,10 @@
 
 #include <sys/stat.h>
 
+#include "core/files/positional_io_specification.h"
+#include "core/files/record_layout.h"
 #include "core/files/save_replacement.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
 #include "core/objects/type_codes.h"
@@ -11,10 +14,7 @@
 #include "data/groups/series_list.h"
 #include "workfile/file/data_records.h"
 #include "workfile/file/group_spec_record.h"
-#include "workfile/file/io_specification.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/workfile.h"
 
 namespace {

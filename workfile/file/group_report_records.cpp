@@ -5,11 +5,11 @@
 #include <climits>
 #include <string>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "data/lists/group_report_spec.h"
-#include "workfile/file/disk_buffer.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

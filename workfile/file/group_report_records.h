@@ -20,7 +20,7 @@
 
 #include <memory>
 
-#include "workfile/file/record_layout.h"
+#include "core/files/record_layout.h"
 
 class workIOFile;
 struct GroupReportSpec;

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <string>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "data/groups/series_list.h"
 #include "workfile/file/data_records.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/workfile.h"
 
 namespace {

@@ -21,7 +21,7 @@
 
 #include <vector>
 
-#include "workfile/file/record_layout.h"
+#include "core/files/record_layout.h"
 
 class nobject;
 class object;

@@ -12,10 +12,10 @@
 
 #include <string>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
-#include "workfile/file/disk_buffer.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/links/series_link.h"
 
 int seriesLink::Write(diskBuffer* stream, void*) {

@@ -2,7 +2,7 @@
 // writes its record itself (seriesLink::Write).
 #pragma once
 
-#include "workfile/file/record_layout.h"
+#include "core/files/record_layout.h"
 
 class object;
 class workIOFile;

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/object_record_access.h"
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
 #include "core/objects/program_objects_access.h"
@@ -20,10 +23,9 @@
 #include "data/valmaps/valmap.h"
 #include "workfile/file/attribute_record_access.h"
 #include "workfile/file/data_records.h"
-#include "workfile/file/disk_buffer.h"
+#include "workfile/file/group_spec_record.h"
 #include "workfile/file/link_record.h"
 #include "workfile/file/valmap_record.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -405,4 +407,16 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
         return nullptr;
     }
     return named;
+}
+
+namespace {
+
+object* ReadHeldObject(workIOFile* file, const RecordHeader& header) { return ReadObject(file, header, nullptr); }
+
+}  // namespace
+
+void RegisterRecordHooks() {
+    RegisterObjectRecordAccess(ObjectRecordAccess{&WriteObjectRecord, &ReadHeldObject});
+    RegisterRecordTypeReader(kRecordGroupWithMembers, ReadGroupWithMembersRecord);
+    RegisterRecordTypeReader(kRecordGroupDefinition, ReadGroupDefinitionRecord);
 }

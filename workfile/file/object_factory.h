@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "workfile/file/record_layout.h"
+#include "core/files/record_layout.h"
 
 class workIOFile;
 class object;
@@ -75,3 +75,9 @@ int WriteWithEntry(workIOFile* file, nobject* stored, MainRecordWriter writeMain
 // The object of a directory entry, named and given its entry's state,
 // flags, view code and time; null (error pending) when it cannot be built.
 nobject* ReadDirectoryObject(workIOFile* file, int index);
+
+// Registers this factory behind the record stream's objects held in
+// records (ObjectRecordAccess), and the readers of the group records that
+// this layer reads itself (a group stored with its member series, or as its
+// definition only).
+void RegisterRecordHooks();

@@ -5,8 +5,10 @@
 #include <sstream>
 #include <vector>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/paths.h"
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/lists/object_list.h"
 #include "core/numbers/data_text_access.h"
 #include "core/numbers/na.h"
@@ -19,10 +21,8 @@
 #include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/file/data_records.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/structure_record.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 

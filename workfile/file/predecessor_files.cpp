@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/files/random_access_file.h"
+#include "core/files/record_layout.h"
 #include "core/files/save_replacement.h"
 #include "core/lists/object_list.h"
 #include "core/numbers/na.h"
@@ -20,7 +21,6 @@
 #include "data/dates/date_value.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
-#include "workfile/file/record_layout.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 

@@ -3,13 +3,13 @@
 
 #include <cstring>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_value.h"
 #include "data/series/series.h"
-#include "workfile/file/disk_buffer.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 

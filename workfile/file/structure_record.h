@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "workfile/file/record_layout.h"
+#include "core/files/record_layout.h"
 
 class workIOFile;
 class WFStructure;

@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/valmaps/valmap.h"
 #include "workfile/file/data_records.h"
-#include "workfile/file/disk_buffer.h"
 
 namespace {
 

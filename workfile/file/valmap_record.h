@@ -8,7 +8,7 @@
 // so that every text comes back as it was.
 #pragma once
 
-#include "workfile/file/record_layout.h"
+#include "core/files/record_layout.h"
 
 class workIOFile;
 class object;

@@ -8,6 +8,7 @@
 
 #include "core/files/file_types.h"
 #include "core/files/paths.h"
+#include "core/files/work_io_file.h"
 #include "core/lists/object_list.h"
 #include "core/objects/option_list.h"
 #include "core/settings/program_settings.h"
@@ -22,13 +23,11 @@
 #include "workfile/file/database_save_access.h"
 #include "workfile/file/page_io.h"
 #include "workfile/file/predecessor_files.h"
-#include "workfile/file/save_options_dialog_access.h"
-#include "workfile/file/work_io_file.h"
+#include "workfile/file/save_options_dialog_records.h"
 #include "workfile/pages/workbook.h"
 
 namespace {
 
-SaveOptionsDialogAccess saveOptionsDialog;
 bool storageDecided = false;
 
 bool ProgramRunning() {
@@ -51,25 +50,25 @@ private:
 
 }  // namespace
 
-void RegisterSaveOptionsDialog(const SaveOptionsDialogAccess& access) { saveOptionsDialog = access; }
-
 namespace {
 DatabaseSaveAccess databaseSave;
 }  // namespace
 
 void RegisterDatabaseSaveAccess(const DatabaseSaveAccess& access) { databaseSave = access; }
 const DatabaseSaveAccess& GetDatabaseSaveAccess() { return databaseSave; }
-const SaveOptionsDialogAccess& GetSaveOptionsDialog() { return saveOptionsDialog; }
 
 int ChooseSeriesStorage(const OptionList* options) {
     if (storageDecided) return 1;
     const bool decidedByOptions = options && (options->Has("1") || options->Has("2") || options->Has("C"));
     int word = GetProgramSettings().Option(kKeyWFStorageOptions);
-    const bool ask = (word & kStoragePrompt) && !decidedByOptions && !ProgramRunning() && saveOptionsDialog.Run;
+    const bool ask = (word & kStoragePrompt) && !decidedByOptions && !ProgramRunning() && HasDialog("WF_SAVEOPT");
     if (!ask) {
         PrepareSeriesSaveFormat(options);
     } else {
-        if (!saveOptionsDialog.Run(&word, false)) return 0;
+        SaveOptionsRecord record;
+        record.storageWord = word;
+        if (RunDialog("WF_SAVEOPT", record) != kDialogOk) return 0;
+        word = record.storageWord;
         // The answer replaces the setting's defaults for this save.
         OptionList answer;
         answer.Add(word & kStorageSinglePrecision ? "1" : "2");

@@ -3,15 +3,15 @@
 
 #include <cstring>
 
+#include "core/files/positional_io_specification.h"
+#include "core/files/record_layout.h"
+#include "core/files/work_io_file.h"
 #include "core/lists/object_list.h"
 #include "core/objects/nobject.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
 #include "workfile/file/data_records.h"
-#include "workfile/file/io_specification.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "data/samples/sample.h"
 #include "matrix/objects/matrix_objects.h"
 #include "data/series/series.h"
-#include "workfile/pages/page_creation_dialog_access.h"
+#include "workfile/pages/page_creation_dialog_records.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -209,8 +209,6 @@ int CreationIndexOfFrequency(int frequencyCode) {
 
 namespace {
 
-PageCreationDialogAccess creationDialog;
-
 // An undated page of the record's count, or error 39 for a count that is
 // no number.
 int CreateUndatedFromCount(workbook* book, const PageCreationRecord& record) {
@@ -256,9 +254,6 @@ int PageCreateCommand(workbook* book, const OptionList& options, const char* arg
     }
     return CreateWorkfileCommand(book, argumentText, pageName.c_str(), workfileName.c_str(), options.Has("?"));
 }
-
-void RegisterPageCreationDialog(const PageCreationDialogAccess& access) { creationDialog = access; }
-const PageCreationDialogAccess& GetPageCreationDialog() { return creationDialog; }
 
 int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* pageName, const char* workfileName,
                           bool showDialog) {
@@ -314,8 +309,8 @@ int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* 
         if (IsInteger(word(next + 2))) crossSections = std::stoi(word(next + 2));
     }
     if (showDialog) dialogNeeded = true;
-    const PageCreationDialogAccess& dialog = GetPageCreationDialog();
-    if (dialogNeeded && (IsProgramRunning() || !dialog.Run)) {
+    const bool canAsk = HasDialog("WF_STRUCT_CREATE");
+    if (dialogNeeded && (IsProgramRunning() || !canAsk)) {
         SetError(kErrorIncompleteInBatch);
         return 0;
     }
@@ -338,7 +333,7 @@ int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* 
     record.pageName = Unquoted(pageName).substr(0, 31);
     record.pageMode = book ? 1 : 0;
     for (;;) {
-        if (dialogNeeded && !dialog.Run(&record)) {
+        if (dialogNeeded && RunDialog("WF_STRUCT_CREATE", record) != kDialogOk) {
             SetError(kErrorSilent);
             return 0;
         }
@@ -356,7 +351,7 @@ int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* 
         if (made) return 1;
         // Interactively the error is shown and the dialog asks again.
         const int code = ErrorCode();
-        if (IsProgramRunning() || !dialog.Run || code == kErrorUserBreak || code == kErrorSilent) return 0;
+        if (IsProgramRunning() || !canAsk || code == kErrorUserBreak || code == kErrorSilent) return 0;
         ShowError();
         ClearError();
         dialogNeeded = true;

@@ -6,14 +6,13 @@
 
 #include "core/text/current_error.h"
 #include "workfile/pages/page_creation.h"
-#include "workfile/pages/page_creation_dialog_access.h"
+#include "workfile/pages/page_creation_dialog_records.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/restructure/page_restructure.h"
 
 namespace {
 
-StructureDialogAccess dialogAccess;
 constexpr int kUndatedIndex = 7;
 
 std::string Clean(const std::string& text) {
@@ -26,8 +25,6 @@ std::string Clean(const std::string& text) {
 
 }  // namespace
 
-void RegisterStructureDialog(const StructureDialogAccess& access) { dialogAccess = access; }
-const StructureDialogAccess& GetStructureDialog() { return dialogAccess; }
 
 void WFStructDialogData::FillFromPage(workfile* source) {
     page = source ? source : ActivePageOf(GetCurrentWorkfile());
@@ -140,8 +137,7 @@ bool WFStructDialogData::ReadIdentifiers(std::string* cross, std::string* date, 
 }
 
 int EditStructureDialog() {
-    const StructureDialogAccess& access = GetStructureDialog();
-    if (!access.Run) {
+    if (!HasDialog("WF_STRUCT_COMB")) {
         SetErrorWithChars(kErrorIncompleteInBatch, "PAGESTRUCT", "");
         return 0;
     }
@@ -150,7 +146,7 @@ int EditStructureDialog() {
     workfile* page = data.page;
     if (!page || !page->structure) return 0;
     for (;;) {
-        if (!access.Run(&data)) return 0;
+        if (RunDialog("WF_STRUCT_COMB", data) != kDialogOk) return 0;
         WFStructure& s = *page->structure;
         s.unstructured = 0;
         if (data.type == 0) {

@@ -1,17 +1,18 @@
-// The structure dialog of PAGESTRUCT without arguments: its data record
-// (filled from the page, read back as a regular frequency or as
-// identifiers), the loop that runs it until the restructuring succeeds or
-// the user cancels, and the hook through which the window kit above this
-// layer runs the dialog itself.
+// The structure dialog of PAGESTRUCT without arguments ("WF_STRUCT_COMB"):
+// its data record (filled from the page, read back as a regular frequency
+// or as identifiers) and the loop that runs it through the dialog host
+// until the restructuring succeeds or the user cancels.
 #pragma once
 
 #include <string>
+
+#include "core/objects/dialog_host.h"
 
 class workfile;
 
 // The choices of the structure dialog. Text fields keep the dialog's
 // lengths (128 characters for series lists, 16 for dates and counts).
-struct WFStructDialogData {
+struct WFStructDialogData : DialogRecord {
     // 0 unstructured, 1 regular, 2 dated by a date series, 3 dated panel,
     // 4 undated with identifiers, 5 undated panel.
     int type = 0;
@@ -35,14 +36,6 @@ struct WFStructDialogData {
     bool ReadIdentifiers(std::string* cross, std::string* date, int* frequency, std::string* start,
                          std::string* end, bool* gaps, bool* starts, bool* ends, bool* notRegular) const;
 };
-
-struct StructureDialogAccess {
-    // Runs the dialog over the record: 1 on OK (the record holds the
-    // choices), 0 on Cancel.
-    int (*Run)(WFStructDialogData* data) = nullptr;
-};
-void RegisterStructureDialog(const StructureDialogAccess& access);
-const StructureDialogAccess& GetStructureDialog();
 
 // The dialog loop of PAGESTRUCT: runs the dialog over the current page and
 // applies the choices; an error is shown and the dialog reopens as the

@@ -1,5 +1,5 @@
-// The commit of text edited in the window of an estimated object (a
-// state-space, likelihood or system object): the hook to the window's editor and
+// The hook to the windows of the estimated objects, and the commit of text
+// edited in the window of a state-space, likelihood or system object with
 // the question asked before edits discard the estimates.
 #include "estimation/equation/core/edited_text_access.h"
 
@@ -8,19 +8,19 @@
 
 namespace {
 
-EditedTextAccess& EditorAccess() {
-    static EditedTextAccess access;
+EstimationWindowAccess& WindowAccess() {
+    static EstimationWindowAccess access;
     return access;
 }
 
 }  // namespace
 
-void RegisterEditedTextAccess(const EditedTextAccess& access) { EditorAccess() = access; }
-const EditedTextAccess& GetEditedTextAccess() { return EditorAccess(); }
+void RegisterEstimationWindowAccess(const EstimationWindowAccess& access) { WindowAccess() = access; }
+const EstimationWindowAccess& GetEstimationWindowAccess() { return WindowAccess(); }
 
 int CommitEditedText(nobject* object, bool estimated, const char* question, void (*clearEstimates)(nobject*),
                      void (*setText)(nobject*, const std::string&)) {
-    const EditedTextAccess& access = GetEditedTextAccess();
+    const EstimationWindowAccess& access = GetEstimationWindowAccess();
     std::string edited;
     if (!access.EditedText || !access.EditedText(object, &edited)) return 1;
     if (estimated && !IsProgramRunning()) {

@@ -1,6 +1,8 @@
-// The hook through which a state-space, likelihood or system object
-// reaches the text edited in its window (filled by the interface library's
-// windows of these objects).
+// The hook through which the estimation objects reach their windows in the
+// interface library, which registers it whole with the windows of the
+// estimated objects: the text edited in the window of a state-space,
+// likelihood or system object, and the busy cursor of an equation
+// estimated by hand.
 #pragma once
 
 #include <string>
@@ -11,14 +13,17 @@ class nobject;
 // committed, else 0. BringToTop: the object's window in front. Discard:
 // the edits dropped, the window shows its current view again. Committed:
 // the editor's changes taken (its modified mark cleared).
-struct EditedTextAccess {
+struct EstimationWindowAccess {
     int (*EditedText)(nobject* object, std::string* text) = nullptr;
     void (*BringToTop)(nobject* object) = nullptr;
     void (*Discard)(nobject* object) = nullptr;
     void (*Committed)(nobject* object) = nullptr;
+    // Pushes and pops the busy cursor around the estimation; default none.
+    void (*BeginBusy)() = nullptr;
+    void (*EndBusy)() = nullptr;
 };
-void RegisterEditedTextAccess(const EditedTextAccess& access);
-const EditedTextAccess& GetEditedTextAccess();
+void RegisterEstimationWindowAccess(const EstimationWindowAccess& access);
+const EstimationWindowAccess& GetEstimationWindowAccess();
 
 // The commit of an estimated object's edited text: asked first, outside a
 // program, with the question given (Yes: clearEstimates runs and the text

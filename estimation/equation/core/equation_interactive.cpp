@@ -6,17 +6,13 @@
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "estimation/equation/core/edited_text_access.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/interactive_estimation_access.h"
 #include "estimation/equation/core/panel_handler_access.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-InteractiveEstimationAccess& Access() {
-    static InteractiveEstimationAccess access;
-    return access;
-}
 
 // The longest texts the dialog's edits hold.
 constexpr size_t kDialogSpecificationLimit = 32767;
@@ -43,10 +39,6 @@ void RefusePanelOperation(const Equation& equation) {
 }
 
 }  // namespace
-
-void RegisterInteractiveEstimationAccess(const InteractiveEstimationAccess& access) { Access() = access; }
-
-const InteractiveEstimationAccess& GetInteractiveEstimationAccess() { return Access(); }
 
 bool Equation::IsPanelPage() const {
     if (coarseMethod != kMethodLS && coarseMethod != kMethodTSLS && coarseMethod != kMethodArch &&
@@ -84,7 +76,7 @@ bool Equation::EstimateInteractive() {
             return false;
         }
         if (!ErrorPending()) {
-            const InteractiveEstimationAccess& access = Access();
+            const EstimationWindowAccess& access = GetEstimationWindowAccess();
             if (access.BeginBusy) access.BeginBusy();
             Estimate();
             if (access.EndBusy) access.EndBusy();

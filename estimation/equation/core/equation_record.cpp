@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/least_squares/stepwise.h"
 #include "matrix/objects/matrix_objects.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // What estimating an equation by hand needs of the window kit above this
 // library: the estimation sheet ("Equation Estimation", run through the
-// dialog host over the record below) and the busy cursor (the hook). The
-// kit registers both at its start-up; without the sheet the estimation
-// refuses clearly.
+// dialog host over the record below) and the busy cursor (the hook of
+// edited_text_access.h). The kit registers both at its start-up; without
+// the sheet the estimation refuses clearly.
 #pragma once
 
 #include "core/objects/dialog_host.h"
@@ -17,11 +17,3 @@ struct EstimationDialogRecord : DialogRecord {
     explicit EstimationDialogRecord(Equation& estimated) : equation(estimated) {}
     Equation& equation;  // not owned
 };
-
-struct InteractiveEstimationAccess {
-    // Pushes and pops the busy cursor around the estimation; default none.
-    void (*BeginBusy)() = nullptr;
-    void (*EndBusy)() = nullptr;
-};
-void RegisterInteractiveEstimationAccess(const InteractiveEstimationAccess& access);
-const InteractiveEstimationAccess& GetInteractiveEstimationAccess();

@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/record_layout.h"
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -25,9 +28,6 @@
 #include "matrix/dense/packed_factorisations.h"
 #include "numerics/sampling/sampling_distributions.h"
 #include "numerics/special/beta_family.h"
-#include "workfile/file/disk_buffer.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/workfile.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <algorithm>
 
+#include "core/files/disk_buffer.h"
 #include "core/text/current_error.h"
-#include "workfile/file/disk_buffer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "core/files/record_layout.h"
 #include "core/numbers/na.h"
-#include "workfile/file/record_layout.h"
 
 class workIOFile;
 

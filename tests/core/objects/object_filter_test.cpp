@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <optional>
 
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
-#include "support/scoped_hook.h"
+#include "support/scoped_dialogs.h"
 
 namespace {
 
@@ -28,27 +27,22 @@ private:
 ObFilterDialogData answer;
 ObFilterDialogData shown;
 int dialogResult = 1;
-int RunScriptedDialog(const char*, void*, ObFilterDialogData& data) {
-    shown = data;
-    if (dialogResult) data = answer;
-    return dialogResult;
+int RunScriptedDialog(ObjectFilterRecord& record) {
+    shown = record.data;
+    if (dialogResult) record.data = answer;
+    return dialogResult ? kDialogOk : kDialogCancel;
 }
 
 class ObjectFilterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        ObjectFilterDialogAccess access;
-        access.RunFilterDialog = RunScriptedDialog;
-        dialog_.emplace(access);
+        dialogs_.On<ObjectFilterRecord>("OBJ_FILTER", RunScriptedDialog);
         answer = ObFilterDialogData{};
         dialogResult = 1;
     }
-    void TearDown() override {
-        dialog_.reset();
-        ClearError();
-    }
-    std::optional<ScopedHook<RegisterObjectFilterDialogAccess, GetObjectFilterDialogAccess>> dialog_;
+    void TearDown() override { ClearError(); }
+    ScopedDialogs dialogs_;
     void Answer(const int (&categories)[8], const char* names) {
         std::memcpy(answer.categories, categories, sizeof categories);
         std::strcpy(answer.nameText, names);
@@ -112,7 +106,7 @@ TEST_F(ObjectFilterTest, CancelLeavesTheFilterAlone) {
     EXPECT_EQ(filter.Edit(nullptr, nullptr), 0);
     EXPECT_STREQ(filter.NameFilter().c_str(), "Q*");
     EXPECT_TRUE(filter.IsTypeIncluded(kTypeSeries));
-    ScopedHook<RegisterObjectFilterDialogAccess, GetObjectFilterDialogAccess> noKit(ObjectFilterDialogAccess{});
+    ScopedDialogs noKit;
     EXPECT_EQ(filter.Edit(nullptr, nullptr), 0);  // no dialog kit: Cancel
 }
 

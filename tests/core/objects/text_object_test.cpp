@@ -141,7 +141,7 @@ TEST_F(TextObjectTest, LoadsAndSavesFilesByteForByte) {
     EXPECT_EQ(kErrorAlreadyExists, ErrorCode());
 }
 
-// Records written to and read from memory, in place of the workfile.
+// Records written to and read from memory, in place of a workfile file.
 class TextRecordTest : public TextObjectTest {
 protected:
     MemoryRecord record_;
@@ -151,13 +151,13 @@ TEST_F(TextRecordTest, WritesAndReadsBack) {
     TextObject text;
     text.SetText("ab\r\n");
     text.SetDisplayFlags(1, 0x0203);
-    ASSERT_EQ(1, text.Write(nullptr, nullptr));
-    EXPECT_EQ(33, record_.type);
     const std::vector<unsigned char> expected = {0, 0, 4, 0, 0, 0, 1, 0, 3, 2, 'a', 'b', '\r', '\n', 0};
-    EXPECT_EQ(expected, record_.bytes);
+    ASSERT_EQ(static_cast<int>(expected.size()), text.Write(record_.Sink(), nullptr));
+    EXPECT_EQ(33, record_.Type());
+    EXPECT_EQ(expected, record_.Bytes());
 
     TextObject back;
-    ASSERT_EQ(1, back.Read(nullptr));
+    ASSERT_EQ(1, back.Read(record_.Cursor()));
     EXPECT_STREQ("ab\r\n", back.Text());
     EXPECT_EQ(4u, back.Length());
     EXPECT_EQ(1, back.DisplayFlagA());
@@ -167,7 +167,7 @@ TEST_F(TextRecordTest, WritesAndReadsBack) {
     record_.Load({0, 0, 2, 0, 0, 0, 'h', 'i', 0});
     record_.version = 800000;
     TextObject old;
-    ASSERT_EQ(1, old.Read(nullptr));
+    ASSERT_EQ(1, old.Read(record_.Cursor()));
     EXPECT_STREQ("hi", old.Text());
     EXPECT_EQ(0, old.DisplayFlagA());
 }
@@ -176,12 +176,12 @@ TEST_F(TextRecordTest, RefusesATextLongerThanItsRecord) {
     record_.Load({0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 'x', 0});
     TextObject text;
     text.SetText("kept");
-    EXPECT_EQ(0, text.Read(nullptr));
+    EXPECT_EQ(0, text.Read(record_.Cursor()));
     EXPECT_EQ(kErrorFileRead, ErrorCode());
     EXPECT_STREQ("kept", text.Text());
     ClearError();
     record_.Load({0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 'c'});  // the NUL is missing
-    EXPECT_EQ(0, text.Read(nullptr));
+    EXPECT_EQ(0, text.Read(record_.Cursor()));
     EXPECT_EQ(kErrorFileRead, ErrorCode());
 }
 

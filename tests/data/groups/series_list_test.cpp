@@ -107,18 +107,18 @@ TEST_F(Groups, TheRecordKeepsEveryMember) {
     for (int i = 0; i < members; ++i) group.AddMember(wide, -i, false, -1, true, nullptr);
     group.AddItems("Y Z(2)", false, true, kItemExpressions, false, nullptr);
     EXPECT_GT(group.GetMemberListText(true, false).size(), 786432u);
-    ASSERT_EQ(group.Write(nullptr, nullptr), 1);
-    EXPECT_EQ(record.type, kRecordGroup);
-    std::unique_ptr<series_list> back(series_list::ReadRecord(nullptr));
+    const int written = group.Write(record.Sink(), nullptr);
+    EXPECT_EQ(record.Type(), kRecordGroup);
+    EXPECT_EQ(written, static_cast<int>(record.Bytes().size()));
+    std::unique_ptr<series_list> back(series_list::ReadRecord(record.Cursor()));
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(back->Count(), members + 2);
     EXPECT_EQ(back->GetMemberLag(members - 1), -(members - 1));
     EXPECT_EQ(back->Entry(members + 1).writtenText, "Z(2)");
     EXPECT_EQ(back->GetMember(members), page_.Store().Find("Y"));
     // A record cut short is an error, not a smaller group.
-    record.bytes.resize(record.bytes.size() / 2);
-    record.readAt = 0;
-    EXPECT_EQ(series_list::ReadRecord(nullptr), nullptr);
+    record.Bytes().resize(record.Bytes().size() / 2);
+    EXPECT_EQ(series_list::ReadRecord(record.Cursor()), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorUnexpectedEnd);
 }
 

@@ -82,11 +82,12 @@ TEST(AlphaRecords, CompressedWhenTheSaveCompressesAndTheTextsRepeat) {
     MemoryRecord record;
     {
         ScopedSave save(true);
-        ASSERT_EQ(a.Write(nullptr, nullptr), 1);
+        ASSERT_GT(a.Write(record.Sink(), nullptr), 0);
     }
-    EXPECT_EQ(record.type, kRecordAlphaSeriesCompressed);
-    EXPECT_LT(record.bytes.size(), 22u + 12u * 5u);
-    std::unique_ptr<seriesAlpha> back(ReadAlphaSeriesRecord(record.type, record.bytes.data(), record.bytes.size()));
+    EXPECT_EQ(record.Type(), kRecordAlphaSeriesCompressed);
+    EXPECT_LT(record.Bytes().size(), 22u + 12u * 5u);
+    const Bytes& written = record.Bytes();
+    std::unique_ptr<seriesAlpha> back(ReadAlphaSeriesRecord(record.Type(), written.data(), written.size()));
     ASSERT_TRUE(back);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(Text(*back, i), names[i % 3]) << i;
 
@@ -95,15 +96,15 @@ TEST(AlphaRecords, CompressedWhenTheSaveCompressesAndTheTextsRepeat) {
     for (int i = 0; i < 12; ++i) a.SetText(i, std::to_string(i).c_str(), 0);
     {
         ScopedSave save(true);
-        ASSERT_EQ(a.Write(nullptr, nullptr), 1);
+        ASSERT_GT(a.Write(record.Sink(), nullptr), 0);
     }
-    EXPECT_EQ(record.type, kRecordAlphaSeries);
+    EXPECT_EQ(record.Type(), kRecordAlphaSeries);
     {
         ScopedSave save(false);
         for (int i = 0; i < 12; ++i) a.SetText(i, "same", 0);
-        ASSERT_EQ(a.Write(nullptr, nullptr), 1);
+        ASSERT_GT(a.Write(record.Sink(), nullptr), 0);
     }
-    EXPECT_EQ(record.type, kRecordAlphaSeries);
+    EXPECT_EQ(record.Type(), kRecordAlphaSeries);
 }
 
 TEST(AlphaRecords, MalformedBodiesAreRefused) {
@@ -149,11 +150,11 @@ TEST(AlphaRecords, TextArrayRoundTripAndLayout) {
     array.SetString(0, "wxyz", 0);
     array.SetString(1, "q", 0);
     MemoryRecord record;
-    ASSERT_EQ(array.Write(nullptr, nullptr), 1);
-    EXPECT_EQ(record.type, kRecordTextArray);
     const Bytes expected = {4, 0, 2, 0, 0, 0, 'w', 'x', 'y', 'z', 'q', 0, 0, 0};
-    EXPECT_EQ(record.bytes, expected);
-    std::unique_ptr<fstringArray> back(ReadTextArrayRecord(record.bytes.data(), record.bytes.size()));
+    ASSERT_EQ(array.Write(record.Sink(), nullptr), static_cast<int>(expected.size()));
+    EXPECT_EQ(record.Type(), kRecordTextArray);
+    EXPECT_EQ(record.Bytes(), expected);
+    std::unique_ptr<fstringArray> back(ReadTextArrayRecord(record.Bytes().data(), record.Bytes().size()));
     ASSERT_TRUE(back);
     EXPECT_EQ(std::string(back->GetString(0).c_str()), "wxyz");
     EXPECT_EQ(std::string(back->GetString(1).c_str()), "q");

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/files/object_record_access.h"
+#include "core/files/record_layout.h"
 #include "core/files/record_types.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/text/error_codes.h"
-#include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "data/series/alpha_series.h"
@@ -23,10 +25,7 @@
 #include "support/object_record_bytes.h"
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -90,8 +89,7 @@ protected:
 
 private:
     ScopedHome home_;
-    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
-    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+    ScopedHook<RegisterObjectRecordAccess, GetObjectRecordAccess> factoryHook_{GetObjectRecordAccess()};
 };
 
 // Estimates of 3 cross-sections by 2 periods with cross-section SUR

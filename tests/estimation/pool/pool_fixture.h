@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/files/object_record_access.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
-#include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "data/samples/sample_page_access.h"
@@ -21,9 +22,7 @@
 #include "expr/expr_startup.h"
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -94,6 +93,5 @@ private:
     ScopedHome home_;
     ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
     ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
-    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
-    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+    ScopedHook<RegisterObjectRecordAccess, GetObjectRecordAccess> factoryHook_{GetObjectRecordAccess()};
 };

@@ -20,18 +20,16 @@
 #include <cstring>
 #include <memory>
 
+#include "core/files/record_layout.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
-#include "core/objects/record_reader_access.h"
 #include "data/samples/sample.h"
 #include "matrix/objects/scalar.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/logl_parallel.h"
 #include "support/scoped_home.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "output/table/table.h"
 #include "output/views/group_spreadsheet.h"
 #include "data/groups/series_list.h"

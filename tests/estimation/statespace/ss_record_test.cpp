@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/objects/record_reader_access.h"
+#include "core/files/disk_buffer.h"
+#include "core/files/object_record_access.h"
+#include "core/files/record_layout.h"
+#include "core/files/work_io_file.h"
 #include "estimation/statespace/ss_record.h"
 #include "support/scoped_home.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "ss_fixture.h"
 
 namespace {
@@ -60,8 +60,7 @@ protected:
     ScopedHome home_;
 
 private:
-    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
-    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+    ScopedHook<RegisterObjectRecordAccess, GetObjectRecordAccess> factoryHook_{GetObjectRecordAccess()};
 };
 
 TEST_F(SSRecordTest, AnEstimatedObjectComesBackWhole) {

@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "core/files/object_record_access.h"
+#include "core/files/record_layout.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
-#include "core/objects/record_reader_access.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_handler.h"
 #include "estimation/system/system_record.h"
 #include "estimation/var/var_fixture.h"
 #include "support/object_record_bytes.h"
 #include "support/scoped_home.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 
@@ -48,8 +47,7 @@ protected:
 
 private:
     ScopedHome home_;
-    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
-    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+    ScopedHook<RegisterObjectRecordAccess, GetObjectRecordAccess> factoryHook_{GetObjectRecordAccess()};
 };
 
 TEST_F(SystemRecordTest, ANewSystemKeepsItsDefaults) {

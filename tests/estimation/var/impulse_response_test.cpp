@@ -13,8 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "core/files/object_record_access.h"
+#include "core/files/record_layout.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
-#include "core/objects/record_reader_access.h"
 #include "estimation/var/impulse_response.h"
 #include "estimation/var/var_record.h"
 #include "graph/graph.h"
@@ -23,10 +25,7 @@
 #include "output/table/table.h"
 #include "core/objects/text_object.h"
 #include "support/scoped_home.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "var_fixture.h"
 
 namespace {
@@ -517,8 +516,7 @@ protected:
         RegisterVarRecords();
     }
     ScopedHome home_;
-    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
-    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+    ScopedHook<RegisterObjectRecordAccess, GetObjectRecordAccess> factoryHook_{GetObjectRecordAccess()};
 };
 
 TEST_F(ImpulseRecordTest, SettingsComeBackWithTheVar) {

@@ -7,17 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "core/objects/record_reader_access.h"
+#include "core/files/object_record_access.h"
+#include "core/files/record_layout.h"
+#include "core/files/work_io_file.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/svar_results.h"
 #include "output/table/table.h"
 #include "estimation/var/var_record.h"
 #include "support/object_record_bytes.h"
 #include "support/scoped_home.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "var_fixture.h"
 
 namespace {
@@ -41,8 +40,7 @@ protected:
 
 private:
     ScopedHome home_;
-    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
-    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+    ScopedHook<RegisterObjectRecordAccess, GetObjectRecordAccess> factoryHook_{GetObjectRecordAccess()};
 };
 
 TEST_F(VarRecordTest, AnEstimatedVarComesBackWhole) {

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "core/files/object_record_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object.h"
-#include "core/objects/record_reader_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "expr/expr_startup.h"
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
-#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
 #include "workfile/file/workfile_save.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
@@ -754,8 +754,7 @@ protected:
     ScopedHome home_;
     ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
     ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
-    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
-    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+    ScopedHook<RegisterObjectRecordAccess, GetObjectRecordAccess> factoryHook_{GetObjectRecordAccess()};
 };
 
 TEST_F(RPNModelRecordTest, AStoredSpecificationComesBackAsItsTextWithAnEmptyList) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -21,7 +22,6 @@
 #include "graph/layers/bar_layer.h"
 #include "graph/layers/box_plot_layer.h"
 #include "support/test_page.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

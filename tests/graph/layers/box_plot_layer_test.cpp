@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
-#include "workfile/file/work_io_file.h"
 #include "type_drawing.h"
 
 namespace {

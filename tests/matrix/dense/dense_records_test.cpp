@@ -1,5 +1,5 @@
-// Dense-array records written through an in-memory record writer and read
-// back through an in-memory reader.
+// Dense-array records written into a record stream in memory and read
+// back from it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,13 +35,14 @@ TEST_F(DenseRecordsTest, EveryViewWritesItsLayoutAndReadsBack) {
     ints[0] = 1;
     ints[1] = -2;
     ints[2] = 300;
-    ASSERT_EQ(1, ints.WriteRecord(nullptr));
-    EXPECT_EQ(63, record_.type);
+    const int intsLength = ints.WriteRecord(record_.Sink());
+    ASSERT_EQ(intsLength, static_cast<int>(record_.Bytes().size()));
+    EXPECT_EQ(63, record_.Type());
     std::vector<unsigned char> expected = Prefix(1, 0, 2, 32, {3});
     for (unsigned char b : {1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0x2C, 1, 0, 0}) expected.push_back(b);
-    EXPECT_EQ(expected, record_.bytes);
+    EXPECT_EQ(expected, record_.Bytes());
     IntVector intsBack;
-    ASSERT_TRUE(intsBack.ReadRecord(nullptr));
+    ASSERT_TRUE(intsBack.ReadRecord(record_.Cursor()));
     ASSERT_EQ(3, intsBack.length);
     EXPECT_EQ(-2, intsBack[1]);
     EXPECT_EQ(300, intsBack[2]);
@@ -49,20 +50,23 @@ TEST_F(DenseRecordsTest, EveryViewWritesItsLayoutAndReadsBack) {
     RealMatrix m;
     m.Allocate(2, 3);
     for (int k = 0; k < 6; ++k) m.data[k] = k + 0.5;
-    ASSERT_EQ(1, m.WriteRecord(nullptr));
-    EXPECT_EQ(24u + 48u, record_.bytes.size());
-    EXPECT_EQ(Prefix(2, 0, 5, 64, {2, 3}), std::vector<unsigned char>(record_.bytes.begin(), record_.bytes.begin() + 24));
+    const int mLength = m.WriteRecord(record_.Sink());
+    ASSERT_EQ(mLength, static_cast<int>(record_.Bytes().size()));
+    EXPECT_EQ(24u + 48u, record_.Bytes().size());
+    const std::vector<unsigned char>& written = record_.Bytes();
+    EXPECT_EQ(Prefix(2, 0, 5, 64, {2, 3}), std::vector<unsigned char>(written.begin(), written.begin() + 24));
     RealMatrix back;
-    ASSERT_TRUE(back.ReadRecord(nullptr));
+    ASSERT_TRUE(back.ReadRecord(record_.Cursor()));
     ASSERT_EQ(2, back.rows);
     ASSERT_EQ(3, back.columns);
     for (int k = 0; k < 6; ++k) EXPECT_EQ(k + 0.5, back.data[k]);
 
     // A row of a matrix has a stride: it is written as its elements.
     RealVector row = m.Row(1);
-    ASSERT_EQ(1, row.WriteRecord(nullptr));
+    const int rowLength = row.WriteRecord(record_.Sink());
+    ASSERT_EQ(rowLength, static_cast<int>(record_.Bytes().size()));
     RealVector rowBack;
-    ASSERT_TRUE(rowBack.ReadRecord(nullptr));
+    ASSERT_TRUE(rowBack.ReadRecord(record_.Cursor()));
     ASSERT_EQ(3, rowBack.length);
     EXPECT_EQ(1.5, rowBack[0]);
     EXPECT_EQ(5.5, rowBack[2]);
@@ -70,23 +74,25 @@ TEST_F(DenseRecordsTest, EveryViewWritesItsLayoutAndReadsBack) {
     PackedSymMatrix s;
     s.Allocate(3);
     for (int k = 0; k < 6; ++k) s.data[k] = 10 + k;
-    ASSERT_EQ(1, s.WriteRecord(nullptr));
-    EXPECT_EQ(24u + 48u, record_.bytes.size());
+    const int sLength = s.WriteRecord(record_.Sink());
+    ASSERT_EQ(sLength, static_cast<int>(record_.Bytes().size()));
+    EXPECT_EQ(24u + 48u, record_.Bytes().size());
     // The second dimension field is not consulted.
-    record_.bytes[20] = 99;
+    record_.Bytes()[20] = 99;
     PackedSymMatrix sBack;
-    ASSERT_TRUE(sBack.ReadRecord(nullptr));
+    ASSERT_TRUE(sBack.ReadRecord(record_.Cursor()));
     ASSERT_EQ(3, sBack.order);
     for (int k = 0; k < 6; ++k) EXPECT_EQ(10 + k, sBack.data[k]);
 }
 
 TEST_F(DenseRecordsTest, EmptyVectorHasOnlyItsPrefix) {
     IntVector empty;
-    ASSERT_EQ(1, empty.WriteRecord(nullptr));
-    EXPECT_EQ(20u, record_.bytes.size());
+    const int emptyLength = empty.WriteRecord(record_.Sink());
+    ASSERT_EQ(emptyLength, static_cast<int>(record_.Bytes().size()));
+    EXPECT_EQ(20u, record_.Bytes().size());
     IntVector back;
     back.Allocate(4);
-    ASSERT_TRUE(back.ReadRecord(nullptr));
+    ASSERT_TRUE(back.ReadRecord(record_.Cursor()));
     EXPECT_EQ(0, back.length);
 }
 
@@ -96,7 +102,7 @@ TEST_F(DenseRecordsTest, ValuesAreLittleEndianWhateverTheMachine) {
     for (unsigned char b : {0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0x04, 0xC0}) bytes.push_back(b);
     record_.Load(bytes);
     RealVector v;
-    ASSERT_TRUE(v.ReadRecord(nullptr));
+    ASSERT_TRUE(v.ReadRecord(record_.Cursor()));
     ASSERT_EQ(2, v.length);
     EXPECT_EQ(1.0, v[0]);
     EXPECT_EQ(-2.5, v[1]);
@@ -126,7 +132,7 @@ TEST_F(DenseRecordsTest, RefusesRecordsOfAnotherKindOrLength) {
         v.Allocate(2);
         v[0] = 7;
         v[1] = 8;
-        EXPECT_FALSE(v.ReadRecord(nullptr)) << c.what;
+        EXPECT_FALSE(v.ReadRecord(record_.Cursor())) << c.what;
         EXPECT_EQ(c.error, ErrorCode()) << c.what;
         ASSERT_EQ(2, v.length) << c.what;  // untouched
         EXPECT_EQ(7, v[0]);
@@ -136,9 +142,10 @@ TEST_F(DenseRecordsTest, RefusesRecordsOfAnotherKindOrLength) {
     RealMatrix m;
     m.Allocate(1, 1);
     m(0, 0) = 1;
-    ASSERT_EQ(1, m.WriteRecord(nullptr));
+    const int mLength = m.WriteRecord(record_.Sink());
+    ASSERT_EQ(mLength, static_cast<int>(record_.Bytes().size()));
     IntVector ints;
-    EXPECT_FALSE(ints.ReadRecord(nullptr));
+    EXPECT_FALSE(ints.ReadRecord(record_.Cursor()));
     EXPECT_EQ(kErrorInternal, ErrorCode());
 }
 
@@ -146,10 +153,10 @@ TEST_F(DenseRecordsTest, NothingHappensWhileAnErrorIsPending) {
     SetError(kErrorNearSingular);
     RealVector v;
     v.Allocate(1);
-    record_.bytes.clear();
-    EXPECT_EQ(0, v.WriteRecord(nullptr));
-    EXPECT_TRUE(record_.bytes.empty());
-    EXPECT_FALSE(v.ReadRecord(nullptr));
+    record_.Bytes().clear();
+    EXPECT_EQ(0, v.WriteRecord(record_.Sink()));
+    EXPECT_TRUE(record_.Bytes().empty());
+    EXPECT_FALSE(v.ReadRecord(record_.Cursor()));
     EXPECT_EQ(kErrorNearSingular, ErrorCode());
 }
 

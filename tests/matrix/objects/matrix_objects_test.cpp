@@ -305,7 +305,7 @@ protected:
 
 TEST_F(MatrixRecords, MatrixRecordByteForByte) {
     std::unique_ptr<Matrix> m(MakeMatrix(2, 2, {1.5, NA, -2, 1e-37}));
-    ASSERT_EQ(m->Write(nullptr, nullptr), 1);
+    const int written = m->Write(record_.Sink(), nullptr);
     std::vector<unsigned char> expected;
     AppendLE(expected, 2, 4);  // rows
     AppendLE(expected, 2, 4);  // columns
@@ -315,14 +315,15 @@ TEST_F(MatrixRecords, MatrixRecordByteForByte) {
     AppendLE(expected, 0, 2);  // flag word
     // Column order, NA as 1e-37, a real 1e-37 as its neighbour toward zero.
     for (double x : {1.5, -2.0, 1e-37, std::nextafter(1e-37, 0.0)}) AppendLE(expected, Bits(x), 8);
-    EXPECT_EQ(record_.type, 13);
-    EXPECT_EQ(record_.bytes, expected);
+    EXPECT_EQ(written, static_cast<int>(expected.size()));
+    EXPECT_EQ(record_.Type(), 13);
+    EXPECT_EQ(record_.Bytes(), expected);
     // Writing leaves the object as it was.
     EXPECT_TRUE(IsNA(m->Data()[2]));
     EXPECT_EQ(m->Data()[3], 1e-37);
     EXPECT_EQ(m->Data()[1], -2);
 
-    std::unique_ptr<BaseMatrix> back(ReadMatrixRecord(13, record_.bytes.data(), record_.bytes.size()));
+    std::unique_ptr<BaseMatrix> back(ReadMatrixRecord(13, record_.Bytes().data(), record_.Bytes().size()));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetTypeCode(), 41);
     EXPECT_EQ(back->GetRowCount(), 2);
@@ -343,10 +344,11 @@ TEST_F(MatrixRecords, EveryClassRoundTrips) {
         int type;
     } cases[] = {{&row, 14}, {&c, 12}, {s.get(), 15}};
     for (const auto& item : cases) {
-        ASSERT_EQ(item.object->Write(nullptr, nullptr), 1);
-        EXPECT_EQ(record_.type, item.type);
-        EXPECT_EQ(record_.bytes.size(), 22u + 8u * item.object->GetLength());
-        std::unique_ptr<BaseMatrix> back(ReadMatrixRecord(item.type, record_.bytes.data(), record_.bytes.size()));
+        const int written = item.object->Write(record_.Sink(), nullptr);
+        EXPECT_EQ(record_.Type(), item.type);
+        EXPECT_EQ(record_.Bytes().size(), 22u + 8u * item.object->GetLength());
+        EXPECT_EQ(written, static_cast<int>(record_.Bytes().size()));
+        std::unique_ptr<BaseMatrix> back(ReadMatrixRecord(item.type, record_.Bytes().data(), record_.Bytes().size()));
         ASSERT_NE(back, nullptr) << item.type;
         EXPECT_EQ(back->GetTypeCode(), item.object->GetTypeCode());
         EXPECT_EQ(back->GetRowCount(), item.object->GetRowCount());
@@ -356,16 +358,16 @@ TEST_F(MatrixRecords, EveryClassRoundTrips) {
         std::vector<double> values(item.object->Data(), item.object->Data() + item.object->GetLength());
         ExpectElements(*back, values, 0);
         // Written again, the record is the same bytes.
-        std::vector<unsigned char> first = record_.bytes;
-        back->Write(nullptr, nullptr);
-        EXPECT_EQ(record_.bytes, first);
+        std::vector<unsigned char> first = record_.Bytes();
+        back->Write(record_.Sink(), nullptr);
+        EXPECT_EQ(record_.Bytes(), first);
     }
 }
 
 TEST_F(MatrixRecords, ShortOrInconsistentRecordsAreRefused) {
     std::unique_ptr<Matrix> m(MakeMatrix(2, 2, {1, 2, 3, 4}));
-    m->Write(nullptr, nullptr);
-    std::vector<unsigned char> bytes = record_.bytes;
+    m->Write(record_.Sink(), nullptr);
+    std::vector<unsigned char> bytes = record_.Bytes();
     EXPECT_EQ(ReadMatrixRecord(13, bytes.data(), bytes.size() - 1), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
     ClearError();

@@ -1,6 +1,6 @@
-// The scalar object: its record written and read back through in-memory
-// record hooks, short records, copies, and the
-// status-bar display of its value.
+// The scalar object: its record written and read back through a record
+// stream in memory, short records, a write the medium refuses, copies, and
+// the status-bar display of its value.
 #include "matrix/objects/scalar.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +39,10 @@ TEST_F(ScalarTest, TypeCodeAndValues) {
 TEST_F(ScalarTest, RecordRoundTripKeepsEveryValue) {
     for (double value : {-1.25e300, 0.0, 3.0, NA}) {
         Scalar* scalar = Scalar::ConstructValue(value);
-        ASSERT_EQ(scalar->Write(nullptr, nullptr), 1);
-        EXPECT_EQ(record_.type, 32);
-        ASSERT_EQ(record_.bytes.size(), 8u);
-        Scalar* back = Scalar::ConstructFromRecord(nullptr);
+        ASSERT_EQ(scalar->Write(record_.Sink(), nullptr), 8);
+        EXPECT_EQ(record_.Type(), 32);
+        ASSERT_EQ(record_.Bytes().size(), 8u);
+        Scalar* back = Scalar::ConstructFromRecord(record_.Cursor());
         ASSERT_NE(back, nullptr);
         // The bits come back unchanged, NA included.
         EXPECT_EQ(DoubleBits(back->GetValue()), DoubleBits(value));
@@ -51,24 +51,24 @@ TEST_F(ScalarTest, RecordRoundTripKeepsEveryValue) {
     }
     // Little-endian: 3.0 is 0x4008000000000000.
     Scalar* three = Scalar::ConstructValue(3.0);
-    three->Write(nullptr, nullptr);
-    EXPECT_EQ(record_.bytes[7], 0x40);
-    EXPECT_EQ(record_.bytes[6], 0x08);
-    EXPECT_EQ(record_.bytes[0], 0x00);
+    three->Write(record_.Sink(), nullptr);
+    EXPECT_EQ(record_.Bytes()[7], 0x40);
+    EXPECT_EQ(record_.Bytes()[6], 0x08);
+    EXPECT_EQ(record_.Bytes()[0], 0x00);
     delete three;
 }
 
 TEST_F(ScalarTest, ShortRecordFails) {
     record_.Load({1, 2, 3, 4});
-    EXPECT_EQ(Scalar::ConstructFromRecord(nullptr), nullptr);
+    EXPECT_EQ(Scalar::ConstructFromRecord(record_.Cursor()), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
 }
 
-TEST_F(ScalarTest, WritingWithoutARecordWriterFails) {
-    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> noWriter(RecordWriterAccess{});
+TEST_F(ScalarTest, WritingOntoAMediumThatRefusesFails) {
+    record_.RefuseWrites();
     Scalar* scalar = Scalar::ConstructValue(1.0);
-    EXPECT_EQ(scalar->Write(nullptr, nullptr), 0);
-    EXPECT_EQ(ErrorCode(), kErrorNoRecordHook);
+    EXPECT_EQ(scalar->Write(record_.Sink(), nullptr), 0);
+    EXPECT_EQ(ErrorCode(), kErrorFileWrite);
     delete scalar;
 }
 

@@ -12,12 +12,14 @@
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "output/commands/output_commands.h"
-#include "output/commands/output_window_access.h"
+#include "output/commands/show_dialog_records.h"
 #include "output/commands/view_commands.h"
+#include "output/output_front_end_access.h"
 #include "output/output_startup.h"
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
 #include "support/scoped_home.h"
+#include "support/scoped_dialogs.h"
 #include "support/scoped_hook.h"
 #include "support/test_page.h"
 
@@ -76,12 +78,12 @@ protected:
     }
     ScopedHome home;
     TestPage page{5};
-    OutputWindowAccess fake = [] {
-        OutputWindowAccess access;
+    OutputFrontEndAccess fake = [] {
+        OutputFrontEndAccess access;
         access.ShowObjectView = RecordShown;
         return access;
     }();
-    ScopedHook<RegisterOutputWindowAccess, GetOutputWindowAccess> windows{fake};
+    ScopedHook<RegisterOutputFrontEndAccess, GetOutputFrontEndAccess> windows{fake};
 };
 
 TEST_F(ViewCommandsTest, FreezeStoresACopyAndKeepsAnExistingNameUnlessOverwriting) {
@@ -151,17 +153,16 @@ TEST_F(ViewCommandsTest, ShowOpensTheObjectOnTheView) {
 
     // Typed without arguments, the user is asked for the objects.
     TheCommandProcessor().programRunning = 0;
-    OutputWindowAccess asking = fake;
-    asking.AskObjectsToShow = [](std::string* text) {
-        *text = "t1";
-        return 1;
-    };
-    ScopedHook<RegisterOutputWindowAccess, GetOutputWindowAccess> dialog(asking);
+    ScopedDialogs dialog;
+    dialog.On<ObjectsToShowRecord>("OBJ_SHOW", [](ObjectsToShowRecord& record) {
+        record.text = "t1";
+        return kDialogOk;
+    });
     EXPECT_EQ(Line("show"), 0);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2].object, page.Find("T1"));
-    asking.AskObjectsToShow = [](std::string*) { return 0; };
-    ScopedHook<RegisterOutputWindowAccess, GetOutputWindowAccess> cancelled(asking);
+    ScopedDialogs cancelled;
+    cancelled.On<ObjectsToShowRecord>("OBJ_SHOW", [](ObjectsToShowRecord&) { return kDialogCancel; });
     EXPECT_EQ(Line("show"), 0);
     EXPECT_EQ(shown.size(), 3u);
 }

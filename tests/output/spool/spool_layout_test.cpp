@@ -9,8 +9,8 @@
 
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
+#include "output/output_front_end_access.h"
 #include "output/spool/spool_object.h"
-#include "output/table/table_measure_access.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ class SpoolLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        RegisterTableMeasureAccess(TableMeasureAccess{});
+        RegisterOutputFrontEndAccess(OutputFrontEndAccess{});
     }
     void TearDown() override { ClearError(); }
     static int Proc(SpoolViewObject& spool, const char* word, const OptionList& options, const char* arguments) {

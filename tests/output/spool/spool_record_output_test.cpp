@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/object_label.h"
 #include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
@@ -20,15 +22,14 @@
 #include "core/text/error_codes.h"
 #include "output/filters/rtf_filter.h"
 #include "output/filters/spool.h"
+#include "output/output_front_end_access.h"
 #include "output/output_startup.h"
 #include "output/spool/print_manager.h"
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/workfile_startup.h"
 
 namespace {
@@ -75,8 +76,8 @@ public:
 };
 
 // Graphs of 4 by 3 inches drawn as a grey picture with a black frame.
-SpoolGraphAccess FourByThreeGraphs() {
-    SpoolGraphAccess access;
+OutputFrontEndAccess FourByThreeGraphs() {
+    OutputFrontEndAccess access;
     access.MeasureGraph = [](viewObject*, double* width, double* height) {
         *width = 4;
         *height = 3;
@@ -89,7 +90,7 @@ SpoolGraphAccess FourByThreeGraphs() {
     return access;
 }
 
-using ScopedGraphs = ScopedHook<RegisterSpoolGraphAccess, GetSpoolGraphAccess>;
+using ScopedGraphs = ScopedHook<RegisterOutputFrontEndAccess, GetOutputFrontEndAccess>;
 
 class SpoolRecordOutputTest : public ::testing::Test {
 protected:
@@ -368,7 +369,7 @@ TEST_F(SpoolRecordOutputTest, RtfHoldsAGraphAsAPngPictureOfItsSize) {
     EXPECT_EQ(bigEndian(20), 288u);
 
     // Without the graph layer a graph writes nothing.
-    ScopedGraphs none(SpoolGraphAccess{});
+    ScopedGraphs none(OutputFrontEndAccess{});
     RamSpool empty(0);
     spool.WriteAsRtf(empty, filter);
     EXPECT_EQ(std::string(empty.Bytes(), static_cast<size_t>(empty.Length())).find("pict"), std::string::npos);

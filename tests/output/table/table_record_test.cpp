@@ -44,9 +44,10 @@ TEST_F(TableRecordTest, StoredTableRoundTrips) {
     ASSERT_EQ(table.SetTextColor(2, 2, 2, 2, 0x0000FF, 0), 1);
     ASSERT_FALSE(ErrorPending());
 
-    ASSERT_EQ(table.WriteRecord(nullptr), 1);
-    EXPECT_EQ(record.type, 57);
-    std::unique_ptr<DenseSheet> back(DenseSheet::ConstructFromRecord(nullptr, 0));
+    const int written = table.WriteRecord(record.Sink());
+    EXPECT_EQ(record.Type(), 57);
+    EXPECT_EQ(written, static_cast<int>(record.Bytes().size()));
+    std::unique_ptr<DenseSheet> back(DenseSheet::ConstructFromRecord(record.Cursor(), 0));
     ASSERT_NE(back, nullptr) << CurrentError().code;
     EXPECT_STREQ(back->GetTitle().c_str(), "Stored");
     // The outline's mirrored borders grew the table by a column.
@@ -73,9 +74,9 @@ TEST_F(TableRecordTest, StoredTableRoundTrips) {
 
     // Written again, the read table gives the same bytes: nothing in them
     // depends on where the records lived in memory.
-    const std::vector<unsigned char> first = record.bytes;
-    ASSERT_EQ(back->WriteRecord(nullptr), 1);
-    EXPECT_EQ(record.bytes, first);
+    const std::vector<unsigned char> first = record.Bytes();
+    ASSERT_EQ(back->WriteRecord(record.Sink()), static_cast<int>(first.size()));
+    EXPECT_EQ(record.Bytes(), first);
 }
 
 // The cell count of a record is checked against its size: a forged count
@@ -84,8 +85,8 @@ TEST_F(TableRecordTest, CountsBeyondTheRecordAreRefused) {
     MemoryRecord record;
     DenseSheet table(2, 2, 100, 0);
     table.SetTextChars(0, 0, "x");
-    ASSERT_EQ(table.WriteRecord(nullptr), 1);
-    const std::vector<unsigned char> good = record.bytes;
+    ASSERT_GT(table.WriteRecord(record.Sink()), 0);
+    const std::vector<unsigned char> good = record.Bytes();
     // The column count follows the 4-byte title length (empty title) and the
     // 2-byte kind.
     struct Case {
@@ -104,7 +105,7 @@ TEST_F(TableRecordTest, CountsBeyondTheRecordAreRefused) {
         std::memcpy(bytes.data() + 6, &c.columns, 4);
         bytes.resize(bytes.size() - c.cut);
         record.Load(bytes);
-        EXPECT_EQ(DenseSheet::ConstructFromRecord(nullptr, 0), nullptr) << c.what;
+        EXPECT_EQ(DenseSheet::ConstructFromRecord(record.Cursor(), 0), nullptr) << c.what;
         EXPECT_EQ(CurrentError().code, kErrorRecordOverrun) << c.what;
     }
 }

@@ -18,8 +18,8 @@
 #include "data/groups/series_list.h"
 #include "data/lists/group_report_spec.h"
 #include "data/series/series.h"
+#include "output/output_front_end_access.h"
 #include "output/table/dense_table.h"
-#include "output/table/table_measure_access.h"
 #include "output/views/group_report.h"
 #include "support/scoped_hook.h"
 #include "support/series_test_page.h"
@@ -211,13 +211,13 @@ TEST_F(QuarterlyReportTest, LayoutLabelsAndMissingText) {
 TEST_F(QuarterlyReportTest, AppliedFontIsKeptAndMeasuresTheLabels) {
     // A display on which bold text is twice as wide as the average
     // character of 7 pixels.
-    TableMeasureAccess display;
+    OutputFrontEndAccess display;
     display.TextWidth = [](const LogFont& font, int, const char*, int n) { return n * (font.weight >= 700 ? 14 : 7); };
     display.MeasureFontAtScale = [](const LogFont&, double, int* line, int* width) {
         *line = 16;
         *width = 7;
     };
-    ScopedHook<RegisterTableMeasureAccess, GetTableMeasureAccess> scoped(display);
+    ScopedHook<RegisterOutputFrontEndAccess, GetOutputFrontEndAccess> scoped(display);
     GroupReport report(&group, page.Page());
     const int plain = report.GetColumnWidth(0);
     LogFont bold;
@@ -262,12 +262,12 @@ bool& MeasuredBold() {
 }
 
 TEST_F(QuarterlyReportTest, PrintMeasuresTheLabelsInBoldThenRestores) {
-    TableMeasureAccess display;
+    OutputFrontEndAccess display;
     display.TextWidth = [](const LogFont& font, int, const char*, int n) {
         if (font.weight >= 700) MeasuredBold() = true;
         return n * 7;
     };
-    ScopedHook<RegisterTableMeasureAccess, GetTableMeasureAccess> scoped(display);
+    ScopedHook<RegisterOutputFrontEndAccess, GetOutputFrontEndAccess> scoped(display);
     GroupReport report(&group, page.Page());
     const int shown = report.GetColumnWidth(0);
     MeasuredBold() = false;

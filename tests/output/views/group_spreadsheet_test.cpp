@@ -20,7 +20,8 @@
 #include "expr/expr_startup.h"
 #include "output/table/dense_table.h"
 #include "output/views/group_spreadsheet.h"
-#include "output/views/table_dialog_access.h"
+#include "output/views/table_dialog_records.h"
+#include "support/scoped_dialogs.h"
 #include "support/scoped_hook.h"
 #include "support/series_test_page.h"
 
@@ -54,18 +55,21 @@ ObjectWindowAccess FakeQuestions() {
     return windows;
 }
 
-TableDialogAccess FakeDialogs() {
-    TableDialogAccess dialogs;
-    dialogs.NewSeriesDialog = [](const char* name, std::string*, int* kind) {
+void AnswerNewSeries(ScopedDialogs& dialogs, const char* name) {
+    dialogs.On<NewSeriesRecord>(name, [name](NewSeriesRecord& record) {
         Questions().dialogs.emplace_back(name);
-        *kind = Questions().kind;
+        record.kind = Questions().kind;
         return Questions().dialogAnswer;
-    };
-    dialogs.InsertSeriesDialog = [](std::string* text) {
-        *text = Questions().inserted;
-        return 1;
-    };
-    return dialogs;
+    });
+}
+
+void AnswerWithFakes(ScopedDialogs& dialogs) {
+    AnswerNewSeries(dialogs, "TAB_GRP_NEWSER");
+    AnswerNewSeries(dialogs, "TAB_GRP_INVLD_NAME");
+    dialogs.On<InsertSeriesRecord>("GROUP_INSERTSERIES", [](InsertSeriesRecord& record) {
+        record.text = Questions().inserted;
+        return kDialogOk;
+    });
 }
 
 // A quarterly page of ten observations from 1990Q1 with X = 1..10, Y =
@@ -74,8 +78,8 @@ class GroupSheetTest : public ::testing::Test {
 protected:
     GroupSheetTest()
         : page(kFrequencyQuarterly, "1990Q1", 10),
-          questions(FakeQuestions()),
-          dialogs(FakeDialogs()) {
+          questions(FakeQuestions()) {
+        AnswerWithFakes(dialogs);
         Questions() = Asked();
         // Expression members are computed by the expression engine.
         StartExpr();
@@ -91,7 +95,7 @@ protected:
 
     SeriesTestPage page;
     ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> questions;
-    ScopedHook<RegisterTableDialogAccess, GetTableDialogAccess> dialogs;
+    ScopedDialogs dialogs;
     series* x = nullptr;
     series* y = nullptr;
     series_list group;
@@ -327,14 +331,15 @@ InsDelScript& InsDel() {
 
 TEST_F(GroupSheetTest, InsertDeleteDialogEditsTheRequest) {
     group.SetFlagByte(0, kSheetEditMode);
-    TableDialogAccess withInsDel = FakeDialogs();
-    withInsDel.InsertDeleteObsDialog = [](const char* name, InsertDeleteObsRequest* request) {
-        InsDel().templates.emplace_back(name);
-        InsDel().shown = *request;
-        if (InsDel().button == 1) *request = InsDel().answer;
-        return InsDel().button;
-    };
-    ScopedHook<RegisterTableDialogAccess, GetTableDialogAccess> scoped(withInsDel);
+    ScopedDialogs scoped;
+    AnswerWithFakes(scoped);
+    for (const char* name : {"SERIES_INSERTOBS", "SERIES_DELETEOBS", "GROUP_INSERTOBS", "GROUP_DELETEOBS"})
+        scoped.On<InsertDeleteObsRecord>(name, [name](InsertDeleteObsRecord& record) {
+            InsDel().templates.emplace_back(name);
+            InsDel().shown = record.request;
+            if (InsDel().button == 1) record.request = InsDel().answer;
+            return InsDel().button == 1 ? kDialogOk : kDialogCancel;
+        });
     InsDel() = InsDelScript();
     GroupSpreadSheet sheet(&group, page.Page());
     // X's observations 3 and 4 are selected; the dialog shows where they

@@ -19,7 +19,8 @@
 #include "data/series/series_display.h"
 #include "data/series/series_view_access.h"
 #include "output/views/series_spreadsheet.h"
-#include "output/views/table_dialog_access.h"
+#include "output/views/table_dialog_records.h"
+#include "support/scoped_dialogs.h"
 #include "support/scoped_hook.h"
 #include "support/series_test_page.h"
 #include "support/build_paths.h"
@@ -227,13 +228,12 @@ TEST(SeriesSpreadSheetTest, InsertDeleteAndTheSortDialog) {
 
     // The sort dialog takes key * 2 + ascending; the order byte keeps
     // key * 2 + descending.
-    TableDialogAccess dialogs;
-    dialogs.SeriesSortDialog = [](const char*, int* code) {
-        EXPECT_EQ(*code, 3) << "by value ascending opens as code 3";
-        *code = 0;
-        return 1;
-    };
-    ScopedHook<RegisterTableDialogAccess, GetTableDialogAccess> scoped(dialogs);
+    ScopedDialogs scoped;
+    scoped.On<SeriesSortRecord>("SERIES_SORT", [](SeriesSortRecord& record) {
+        EXPECT_EQ(record.code, 3) << "by value ascending opens as code 3";
+        record.code = 0;
+        return kDialogOk;
+    });
     ASSERT_EQ(sheet.SortDialog(), 1);
     EXPECT_EQ(x->SortOrder(), 1) << "observation order, descending";
     EXPECT_EQ(Cell(sheet, 1, kFirstObservationRow), "NA");

@@ -13,7 +13,7 @@
 #include "graph/graph_templates.h"
 #include "output/output_startup.h"
 #include "statlayers/statlayers_startup.h"
-#include "support/scoped_hook.h"
+#include "support/scoped_dialogs.h"
 #include "support/test_page.h"
 
 namespace {
@@ -44,20 +44,12 @@ protected:
 
 // The options sheet that a default graph typed outside a program asks for,
 // answered with OK.
-int sheetsShown = 0;
-int AnswerSheetOk(Graph*, TBaseWindow*, int) {
-    ++sheetsShown;
-    return 1;
-}
-
 TEST_F(GraphCommands, QuickGraphIsTheDefaultGraphOfTheList) {
-    sheetsShown = 0;
-    GraphOptionsDialogAccess sheet;
-    sheet.RunOptionsDialog = AnswerSheetOk;
-    ScopedHook<RegisterGraphOptionsDialogAccess, GetGraphOptionsDialogAccess> answered(sheet);
+    ScopedDialogs dialogs;
+    dialogs.On<GraphOptionsSheetRecord>("Graph Options", [](GraphOptionsSheetRecord&) { return kDialogOk; });
     Run("QUICKGRAPH(N=Q1) Y Z");
     ASSERT_FALSE(ErrorPending()) << CurrentError().code;
-    EXPECT_EQ(sheetsShown, 1);
+    EXPECT_EQ(dialogs.Count("Graph Options"), 1);
     Graph* quick = Named("Q1");
     ASSERT_NE(quick, nullptr);
     ASSERT_EQ(quick->LayerCount(), 1);

@@ -16,7 +16,6 @@
 #include "data/series/series.h"
 #include "estimation/equation/arch/arch_likelihood.h"
 #include "estimation/equation/core/equation.h"
-#include "estimation/equation/core/interactive_estimation_access.h"
 #include "estimation/equation/core/method_codes.h"
 #include "estimation/equation/core/option_records.h"
 #include "estimation/equation/core/panel_handler_access.h"
@@ -164,8 +163,6 @@ private:
     int made_ = 0;
     ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
     ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
-    ScopedHook<RegisterInteractiveEstimationAccess, GetInteractiveEstimationAccess> estimationHook_{
-        GetInteractiveEstimationAccess()};
 };
 
 // OK without a change writes exactly the items the method's records print

@@ -18,7 +18,6 @@
 #include "data/samples/sample_page_access.h"
 #include "data/series/series.h"
 #include "estimation/equation/core/equation.h"
-#include "estimation/equation/core/interactive_estimation_access.h"
 #include "estimation/equation/core/method_codes.h"
 #include "support/scoped_hook.h"
 #include "ui/equation/equation_dialog.h"
@@ -113,8 +112,6 @@ protected:
 private:
     ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
     ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
-    ScopedHook<RegisterInteractiveEstimationAccess, GetInteractiveEstimationAccess> estimationHook_{
-        GetInteractiveEstimationAccess()};
 };
 
 TEST_F(EquationWindowTest, OpensWideEnoughForTheOutputTable) {
@@ -130,7 +127,7 @@ TEST_F(EquationWindowTest, OpensWideEnoughForTheOutputTable) {
 TEST_F(EquationWindowTest, WithoutEstimatesOnlyTheRepresentationsLabelAndDerivativeViewsShow) {
     NobWindowObjectAccess recording;
     recording.OpenView = RecordingOpenView;
-    ScopedHook<RegisterNobWindowObjectAccess, GetNobWindowObjectAccess> scopedRecording(recording);
+    ScopedHook<SetNobWindowObjectAccess, CurrentNobWindowObjectAccess> scopedRecording(recording);
     Equation* equation = NewEquation("EQ1");
     TEquationWindow* window = OpenWindow(equation);
     ASSERT_NE(window, nullptr);

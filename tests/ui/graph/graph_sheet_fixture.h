@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "graph/graph.h"
 #include "graph/graph_records.h"
@@ -19,7 +20,6 @@
 #include "ui/graph/graph_sheet_support.h"
 #include "ui/graph/graph_template_page.h"
 #include "../ui_fixture.h"
-#include "workfile/file/work_io_file.h"
 
 namespace sheettest {
 

@@ -18,7 +18,6 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         RegisterStatLayerDialogTemplates();
-        RegisterFactorOptionsDialogTemplate();
     }
     // A control of the dialog as it was when the dialog ended: its first
     // state with every change after it applied.

@@ -13,7 +13,7 @@
 #include "core/objects/current_page.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/series.h"
-#include "import/dataset_dialog_access.h"
+#include "import/dataset_dialog_records.h"
 #include "import/dataset_read.h"
 #include "import/dataset_write.h"
 #include "import/dataset_spec.h"
@@ -43,10 +43,6 @@ protected:
         // Columns alpha (text), amount (number), beta (text), Apple (text).
         csv_ = home_.Root() + "/mixed.csv";
         std::ofstream(csv_) << "alpha,amount,beta,Apple\nx,1,y,z\nw,2,v,u\n";
-    }
-    void TearDown() override {
-        RegisterDatasetDialogAccess(DatasetDialogAccess{});
-        KitTest::TearDown();
     }
     static std::vector<unsigned char> Marks(const Datatable_r& table) { return table.selected; }
 

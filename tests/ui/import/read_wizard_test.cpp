@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "command/commands/object_routing.h"
+#include "command/commands/command_window_access.h"
 #include "core/objects/current_page.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
-#include "import/dataset_dialog_access.h"
+#include "import/dataset_dialog_records.h"
 #include "import/dataset_read.h"
 #include "import/dset/dset.h"
 #include "import/text_read_preview.h"
@@ -44,7 +44,7 @@ protected:
         // Windows opened on objects: the members of each group shown (no
         // window opens, so the group stays the reader's to free).
         Shown().clear();
-        ObjectRoutingWindowAccess windows;
+        CommandWindowAccess windows;
         windows.ShowObjectWindow = [](nobject* object, viewObject*, int) -> TBaseWindow* {
             if (auto* group = dynamic_cast<series_list*>(object))
                 Shown().push_back(group->GetMemberListText(false, false));
@@ -56,7 +56,6 @@ protected:
         windows_.reset();
         preview_.reset();
         if (dataset_) DsCloseDataset(dataset_);
-        RegisterDatasetDialogAccess(DatasetDialogAccess{});
         KitTest::TearDown();
     }
     static std::vector<std::string>& Shown() {
@@ -77,7 +76,7 @@ protected:
     DsDataset* dataset_ = nullptr;
     TextReadSpec spec_;
     std::unique_ptr<TextReadPreview> preview_;
-    std::optional<ScopedHook<RegisterObjectRoutingWindowAccess, GetObjectRoutingWindowAccess>> windows_;
+    std::optional<ScopedHook<RegisterCommandWindowAccess, GetCommandWindowAccess>> windows_;
 };
 
 // The page as pandas reads the file with the options chosen:

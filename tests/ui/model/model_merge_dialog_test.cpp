@@ -25,19 +25,19 @@ TEST_F(ModelMergeDialogTest, SourceAndName) {
     ModelMergeRecord record;
     driver.Answer("Mod_Merge", kIdOk,
                   {ControlInput::Value(kMergeTextFileRadio, 1), ControlInput::Text(kMergeNameEdit, "lines.txt")});
-    ASSERT_EQ(GetModelDialogAccess().RunMergeDialog(record), 1);
+    ASSERT_EQ(RunDialog("Mod_Merge", record), 1);
     const ShownDialog& shown = driver.Transcript().at(0);
     EXPECT_EQ(shown.caption, "Merge");
     EXPECT_EQ(record.source, kMergeFromTextFile);
     EXPECT_EQ(record.name, "lines.txt");
     // The database files are listed but cannot be chosen.
     driver.Answer("Mod_Merge", kIdOk, {ControlInput::Value(kMergeModelFileRadio, 1)});
-    EXPECT_EQ(GetModelDialogAccess().RunMergeDialog(record), 0);
+    EXPECT_EQ(RunDialog("Mod_Merge", record), 0);
     EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
     ClearError();
     EXPECT_EQ(record.source, kMergeFromTextFile);
     driver.Answer("Mod_Merge", 2, {ControlInput::Value(kMergeObjectRadio, 1)});
-    EXPECT_EQ(GetModelDialogAccess().RunMergeDialog(record), 0);
+    EXPECT_EQ(RunDialog("Mod_Merge", record), 0);
     EXPECT_EQ(record.source, kMergeFromTextFile) << "Cancel keeps the record";
 }
 

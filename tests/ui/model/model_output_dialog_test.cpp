@@ -16,6 +16,7 @@
 #include "model/model.h"
 #include "model/model_dialogs.h"
 #include "model/model_output.h"
+#include "model/model_window_access.h"
 #include "support/scoped_hook.h"
 #include "data/series/series_view_access.h"
 #include "output/views/group_spreadsheet.h"
@@ -107,8 +108,14 @@ TEST_F(ModelOutputDialogTest, OpeningOneSeriesGivesTheSeriesItself) {
 }
 
 TEST_F(ModelOutputDialogTest, ATransformIsRefusedBesideStandardErrors) {
-    const auto run = GetModelDialogAccess().RunOutputDialog;
-    ASSERT_NE(run, nullptr);
+    // The dialog as the model asks for it.
+    const auto run = [](const Model& model, ModOutputRequest& request, const char* name) {
+        OutputDialogRecord record;
+        record.model = &model;
+        record.request = &request;
+        return RunDialog(name, record);
+    };
+    ASSERT_TRUE(HasDialog("Mod_MakeGroup"));
     ModOutputRequest request = model_->OutputRequestForDialog(kOutputPurposeGroup, {});
     driver.Answer("Mod_MakeGroup", kIdOk,
                   {ControlInput::Value(kSelectStatisticCombo, 2), ControlInput::Value(kOutputTransformCombo, 3)});
@@ -173,9 +180,9 @@ TEST_F(ModelOutputDialogTest, TheMenuCodesRunTheirDialogs) {
     RegisterModelAddFactorDialogsWithTheKit();
     RegisterModelMergeDialogWithTheKit();
     static nobject* opened = nullptr;
-    ModelDialogAccess access = GetModelDialogAccess();
+    ModelWindowAccess access = GetModelWindowAccess();
     access.OpenObjectWindow = [](nobject* object) { opened = object; };
-    ScopedHook<RegisterModelDialogAccess, GetModelDialogAccess> hook(access);
+    ScopedHook<RegisterModelWindowAccess, GetModelWindowAccess> hook(access);
     const std::vector<ControlInput> actuals = {ControlInput::Value(kSelectActualsCheck, 1),
                                                ControlInput::Value(kSelectActiveCheck, 0)};
     driver.Answer("Mod_MakeGraph", kIdOk, actuals);

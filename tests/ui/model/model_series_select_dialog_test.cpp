@@ -19,6 +19,13 @@ protected:
         KitTest::SetUp();
         RegisterModelSeriesSelectDialogWithTheKit();
     }
+    // The dialog as the model asks for it.
+    static int RunSeriesSelect(const Model& model, ModOutputRequest& request) {
+        SeriesSelectRecord record;
+        record.model = &model;
+        record.request = &request;
+        return RunDialog("MOD_SER_SELECT", record);
+    }
     static const DialogControl* Find(const ShownDialog& shown, int id) {
         for (const DialogControl& control : shown.pages.at(0).controls)
             if (control.id == id) return &control;
@@ -36,7 +43,7 @@ TEST_F(ModelSeriesSelectDialogTest, ShowsTheRequestAndGivesBackTheChoices) {
                   {ControlInput::Value(kSelectActualsCheck, 1), ControlInput::Value(kSelectListedRadio, 1),
                    ControlInput::Text(kSelectNamesEdit, "y z"), ControlInput::Value(kSelectStatisticCombo, 5),
                    ControlInput::Value(kSelectAlternateCheck, 1)});
-    ASSERT_EQ(GetModelDialogAccess().RunSeriesSelectDialog(model, request), 1);
+    ASSERT_EQ(RunSeriesSelect(model, request), 1);
     const ShownDialog& shown = driver.Transcript().at(0);
     EXPECT_EQ(shown.caption, "Select Series");
     const DialogControl* scenarios = Find(shown, kSelectActiveCombo);
@@ -59,7 +66,7 @@ TEST_F(ModelSeriesSelectDialogTest, ShowsTheRequestAndGivesBackTheChoices) {
     EXPECT_EQ(request.mode, kOutputModeSelection);
     // Shown again, the listed names are lower case and can be edited.
     driver.Answer("MOD_SER_SELECT", 2, {ControlInput::Value(kSelectAllRadio, 1)});
-    EXPECT_EQ(GetModelDialogAccess().RunSeriesSelectDialog(model, request), 0);
+    EXPECT_EQ(RunSeriesSelect(model, request), 0);
     const ShownDialog& again = driver.Transcript().at(1);
     EXPECT_EQ(Find(again, kSelectNamesEdit)->text, "y z");
     EXPECT_TRUE(Find(again, kSelectNamesEdit)->enabled);

@@ -3,15 +3,13 @@
 // defaults of the Options menu.
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "ui/options/defaults_dialogs.h"
 #include "ui/options/options_menu.h"
 #include "ui/settings_fixture.h"
 #include "ui/workfile/wf_save_dialog.h"
-#include "workfile/file/save_options_dialog_access.h"
+#include "workfile/file/save_options_dialog_records.h"
 
 namespace uitest {
 namespace {
@@ -25,14 +23,8 @@ protected:
         SettingsTest::SetUp();
         MakeCommandWindow();
         RegisterOptionsDialogsWithTheKit();
-        saveDialog_.emplace(GetSaveOptionsDialog());
         RegisterSaveOptionsDialogWithTheKit();
     }
-    void TearDown() override {
-        saveDialog_.reset();
-        SettingsTest::TearDown();
-    }
-    std::optional<ScopedHook<RegisterSaveOptionsDialog, GetSaveOptionsDialog>> saveDialog_;
     static int NumberFormat() { return GetProgramSettings().Option(kKeyTableNumbFormat); }
 };
 

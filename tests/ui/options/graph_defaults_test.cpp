@@ -13,7 +13,7 @@
 #include "graph/graph_startup.h"
 #include "graph/graph_attributes.h"
 #include "graph/graph_templates.h"
-#include "support/scoped_hook.h"
+#include "support/scoped_dialogs.h"
 #include "ui/options/defaults_dialogs.h"
 #include "ui/settings_fixture.h"
 
@@ -26,11 +26,11 @@ int16_t sheetFrameWidth = 400;
 
 // The sheet as a user who moves the legend to position 7 and presses the
 // button of the test.
-int FakeSheet(Graph* graph, TBaseWindow*, int page) {
-    sheetPage = page;
-    graph->GetAttributes()->legendPosition = 7;
-    graph->GetAttributes()->frameWidth = sheetFrameWidth;
-    return sheetAnswer;
+int FakeSheet(GraphOptionsSheetRecord& record) {
+    sheetPage = record.requestCode;
+    record.graph->GetAttributes()->legendPosition = 7;
+    record.graph->GetAttributes()->frameWidth = sheetFrameWidth;
+    return sheetAnswer ? kDialogOk : kDialogCancel;
 }
 
 class GraphDefaultsTest : public SettingsTest {
@@ -42,9 +42,8 @@ protected:
         saved_.emplace();
         GlobalGraphDefaults().CopyTo(1, &*saved_);
         GlobalGraphDefaults().legendPosition = 2;
-        GraphOptionsDialogAccess sheet;
-        sheet.RunOptionsDialog = FakeSheet;
-        sheet_.emplace(sheet);
+        sheet_.emplace();
+        sheet_->On<GraphOptionsSheetRecord>("Graph Options", FakeSheet);
     }
     void TearDown() override {
         sheet_.reset();
@@ -56,7 +55,7 @@ protected:
 
 private:
     std::optional<GrAttributes> saved_;
-    std::optional<ScopedHook<RegisterGraphOptionsDialogAccess, GetGraphOptionsDialogAccess>> sheet_;
+    std::optional<ScopedDialogs> sheet_;
 };
 
 TEST_F(GraphDefaultsTest, OkMakesTheChoicesTheDefaultsOfNewGraphs) {

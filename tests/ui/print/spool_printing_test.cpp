@@ -8,6 +8,7 @@
 
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
+#include "output/output_front_end_access.h"
 #include "output/spool/print_manager.h"
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
@@ -22,8 +23,9 @@ class SpoolPrintingTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        printers_.emplace(GetPrinterAccess());
-        RegisterPrintingWithTheKit();
+        OutputFrontEndAccess printers = GetOutputFrontEndAccess();
+        FillPrinterServices(printers);
+        printers_.emplace(printers);
         ChoosePdfPrinter();
     }
     void TearDown() override {
@@ -39,7 +41,7 @@ protected:
     }
 
 private:
-    std::optional<ScopedHook<RegisterPrinterAccess, GetPrinterAccess>> printers_;
+    std::optional<ScopedHook<RegisterOutputFrontEndAccess, GetOutputFrontEndAccess>> printers_;
 };
 
 TEST_F(SpoolPrintingTest, TheDocumentTakesItsNameOnlyWhenWhole) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "seasonal/seas_dialog_access.h"
+#include "seasonal/seas_dialog_records.h"
 #include "ui/series/seas_dialog.h"
 #include "../ui_fixture.h"
 
@@ -18,7 +18,8 @@ protected:
         RegisterSeasDialogWithTheKit();
     }
     int Run(SeasDialogRecord& record, bool census, bool monthly) {
-        return GetSeasDialogAccess().RunSeasDialog(record, census, monthly);
+        record.monthly = monthly;
+        return RunDialog(census ? "X11_SEAS" : "X00_SEAS", record);
     }
 };
 

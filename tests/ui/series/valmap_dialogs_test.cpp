@@ -2,7 +2,6 @@
 // map's sort view and the naming dialog of MAKEMAP without both names.
 #include "ui/series/valmap_dialogs.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "core/objects/option_list.h"
 #include "data/series/alpha_series.h"
 #include "data/valmaps/valmap.h"
-#include "support/scoped_hook.h"
 #include "../ui_fixture.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workfile.h"
@@ -24,20 +22,14 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         MakeCommandWindow();
-        dialogs_.emplace(GetValMapDialogs());
         RegisterValMapDialogsWithTheKit();
         ASSERT_EQ(CreateWorkfileCommand(nullptr, "u 4", nullptr, nullptr), 1) << ErrorCode();
-    }
-    void TearDown() override {
-        dialogs_.reset();
-        KitTest::TearDown();
     }
     static std::vector<std::string> Values(const ValMap& map) {
         std::vector<std::string> values;
         for (int i = 2; i < map.Count(); ++i) values.push_back(map.Entry(i).valueText.c_str());
         return values;
     }
-    std::optional<ScopedHook<RegisterValMapDialogs, GetValMapDialogs>> dialogs_;
 };
 
 TEST_F(ValMapDialogsTest, TheSortViewSortsByTheChoiceOrNotAtAll) {

@@ -488,8 +488,7 @@ TEST_F(SpoolCommandsTest, GraphAndTextMembersPrintThemselves) {
                     "command -v pdftotext > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "poppler's tools are not installed";
     // Graphs measure by their size in inches, for this test only.
-    ScopedHook<RegisterSpoolGraphAccess, GetSpoolGraphAccess> graphs(GetSpoolGraphAccess());
-    RegisterTableWindowServices();
+    ScopedHook<RegisterOutputFrontEndAccess, GetOutputFrontEndAccess> graphs(WithKitGraphs());
     ViewServicesAccess services = GetViewServicesAccess();
     services.PrintText = PrintTextObject;  // the output layer's, as its start-up registers it
     ScopedHook<RegisterViewServicesAccess, GetViewServicesAccess> printing(services);
@@ -549,9 +548,9 @@ TEST_F(SpoolCommandsTest, AMemberOpenForEditingLendsTheSpoolItsBarMenusViewAndSt
     ObjectClassInfo* tables = MutableKindClassInfo(kClassTable);
     ButtonBar* keptBar = tables->buttonBar;
     tables->buttonBar = &tableBar;
-    NobWindowObjectAccess access = GetNobWindowObjectAccess();
+    NobWindowObjectAccess access = CurrentNobWindowObjectAccess();
     access.StoreInDatabase = [](nobject* object) { Stored().push_back(object); };
-    ScopedHook<RegisterNobWindowObjectAccess, GetNobWindowObjectAccess> storing(access);
+    ScopedHook<SetNobWindowObjectAccess, CurrentNobWindowObjectAccess> storing(access);
     Stored().clear();
 
     SpoolViewObject* spool = MakeSpool(0);

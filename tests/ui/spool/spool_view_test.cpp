@@ -12,9 +12,9 @@
 #include "core/objects/object_label.h"
 #include "graph/graph.h"
 #include "spool_window_fixture.h"
+#include "support/scoped_hook.h"
 #include "ui/spool/spool_geometry.h"
 #include "ui/spool/spool_member_panes.h"
-#include "ui/table/table_window.h"
 
 namespace spooltest {
 namespace {
@@ -35,7 +35,8 @@ int DarkPixels(const PaneFrame& picture) {
 }
 
 TEST_F(SpoolViewTest, AGraphMemberDrawsAtItsSizeInTheSpool) {
-    RegisterTableWindowServices();  // graphs measure by their size in inches
+    // Graphs measure by their size in inches.
+    ScopedHook<RegisterOutputFrontEndAccess, GetOutputFrontEndAccess> graphs(WithKitGraphs());
     SpoolViewObject* spool = MakeSpool(1);
     spool->InsertMember(LineGraphOf(50), -1, -1, false, true, nullptr);
     SpoolSubWin& shown = Open(spool, 1000, 1400);

@@ -12,7 +12,7 @@
 #include "core/objects/type_codes.h"
 #include "graph/graph.h"
 #include "output/spool/spool_object.h"
-#include "output/table/table_measure_access.h"
+#include "output/output_front_end_access.h"
 #include "ui/kit/canvas.h"
 #include "ui/kit/event_driver.h"
 #include "ui/kit/font_dialog.h"
@@ -20,6 +20,7 @@
 #include "ui/spool/spool_tree.h"
 #include "ui/spool/spool_view.h"
 #include "ui/spool/spool_window.h"
+#include "ui/table/table_window.h"
 
 namespace spooltest {
 
@@ -38,6 +39,14 @@ private:
     int type_, width_, height_;
 };
 
+// The front end registered now with the window kit's graphs: measured by
+// their size in inches and drawn by the graph pane.
+inline OutputFrontEndAccess WithKitGraphs() {
+    OutputFrontEndAccess access = GetOutputFrontEndAccess();
+    FillSpoolGraphServices(access);
+    return access;
+}
+
 // A line graph of one series of n observations.
 inline Graph* LineGraphOf(int n) {
     auto* graph = new Graph(nullptr);
@@ -53,7 +62,7 @@ class SpoolWindowTest : public uitest::KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        RegisterTableMeasureAccess(TableMeasureAccess{});
+        RegisterOutputFrontEndAccess(OutputFrontEndAccess{});
         RegisterSpoolDialogTemplates();
         RegisterFontDialogTemplate();
     }

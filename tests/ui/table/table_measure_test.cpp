@@ -7,7 +7,7 @@
 #include <string>
 
 #include "output/table/dense_table.h"
-#include "output/table/table_measure_access.h"
+#include "output/output_front_end_access.h"
 #include "support/scoped_hook.h"
 #include "table_pane_fixture.h"
 #include "ui/shell/ui_startup.h"
@@ -20,13 +20,15 @@ class MeasureTest : public PaneTest {
 protected:
     void SetUp() override {
         PaneTest::SetUp();
-        RegisterTableMeasureServices();
+        OutputFrontEndAccess measure = GetOutputFrontEndAccess();
+        FillTableMeasureServices(measure);
+        RegisterOutputFrontEndAccess(measure);
     }
     void TearDown() override {
         SetScreenMetrics(nullptr);
         PaneTest::TearDown();
     }
-    ScopedHook<RegisterTableMeasureAccess, GetTableMeasureAccess> keep{GetTableMeasureAccess()};
+    ScopedHook<RegisterOutputFrontEndAccess, GetOutputFrontEndAccess> keep{GetOutputFrontEndAccess()};
 };
 
 // Expected values worked from the fixed metrics' rules: at font scale f the

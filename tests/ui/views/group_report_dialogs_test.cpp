@@ -12,7 +12,7 @@
 #include "data/series/series.h"
 #include "output/views/group_report.h"
 #include "output/views/group_spreadsheet.h"
-#include "output/views/table_dialog_access.h"
+#include "output/views/table_dialog_records.h"
 #include "ui/views/group_report_dialogs.h"
 #include "ui/views/table_view_dialogs.h"
 #include "../ui_fixture.h"
@@ -28,7 +28,15 @@ protected:
         KitTest::SetUp();
         RegisterTableViewDialogsWithTheKit();
     }
-    const TableDialogAccess& Dialogs() { return GetTableDialogAccess(); }
+    // The row dialog as the group's formatted table asks for it.
+    struct ReportDialogs {
+        int ReportRowDialog(GroupMemberRowSpec* row) {
+            ReportRowRecord record;
+            record.row = row;
+            return RunDialog("TAB_GRS_ENTRY", record);
+        }
+    };
+    ReportDialogs Dialogs() { return ReportDialogs(); }
     static int ValueOf(const ShownDialog& shown, int id) {
         for (const DialogControl& control : shown.pages.at(0).controls)
             if (control.id == id) return control.value;

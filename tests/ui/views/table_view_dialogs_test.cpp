@@ -6,11 +6,54 @@
 #include <vector>
 
 #include "core/files/file_prompt_access.h"
-#include "output/views/table_dialog_access.h"
+#include "output/views/table_dialog_records.h"
 #include "ui/views/table_view_dialogs.h"
 #include "../ui_fixture.h"
 
 namespace {
+
+// Runs the dialog of the name over a record that holds a copy of the value,
+// which takes the record's field back on OK; the host's answer.
+template <class Record, class Value>
+int AskOver(const char* name, Value* value, Value Record::*field, Record record = Record()) {
+    record.*field = *value;
+    const int answer = RunDialog(name, record);
+    if (answer == kDialogOk) *value = record.*field;
+    return answer;
+}
+
+// The dialogs as the views and tables ask for them through the host.
+struct ViewDialogs {
+    int SeriesSortDialog(const char* seriesName, int* code) {
+        SeriesSortRecord record;
+        record.seriesName = seriesName;
+        return AskOver("SERIES_SORT", code, &SeriesSortRecord::code, record);
+    }
+    int GroupSortDialog(const std::vector<std::string>& members, GroupSortKeys* keys) {
+        GroupSortRecord record;
+        record.members = members;
+        return AskOver("GROUP_SORT", keys, &GroupSortRecord::keys, record);
+    }
+    int TableFileSaveDialog(TableFileSaveSettings* settings) {
+        return AskOver("TAB_FILESAVE", settings, &TableFileSaveRecord::settings);
+    }
+    int CellCommentDialog(std::string* text) { return AskOver("TAB_CELLCOMMENT", text, &CellCommentRecord::text); }
+    int InsertSeriesDialog(std::string* text) { return AskOver("GROUP_INSERTSERIES", text, &InsertSeriesRecord::text); }
+    int InsertDeleteObsDialog(const char* name, InsertDeleteObsRequest* request) {
+        return AskOver(name, request, &InsertDeleteObsRecord::request);
+    }
+    int NewSeriesDialog(const char* name, std::string* text, int* kind) {
+        NewSeriesRecord record;
+        record.text = *text;
+        record.kind = *kind;
+        const int answer = RunDialog(name, record);
+        if (answer == kDialogOk) {
+            *text = record.text;
+            *kind = record.kind;
+        }
+        return answer;
+    }
+};
 
 class TableViewDialogsTest : public uitest::KitTest {
 protected:
@@ -18,7 +61,7 @@ protected:
         KitTest::SetUp();
         RegisterTableViewDialogsWithTheKit();
     }
-    const TableDialogAccess& Dialogs() { return GetTableDialogAccess(); }
+    ViewDialogs Dialogs() { return ViewDialogs(); }
     const ShownDialog& Last() { return driver.Transcript().back(); }
     static int ValueOf(const ShownDialog& shown, int id) {
         for (const DialogControl& control : shown.pages.at(0).controls)

@@ -3,12 +3,9 @@
 // prefilled from the current page.
 #include "ui/workfile/page_create_dialog.h"
 
-#include <optional>
-
 #include "../ui_fixture.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/wf_structure.h"
-#include "support/scoped_hook.h"
 
 namespace uitest {
 namespace {
@@ -18,14 +15,8 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         MakeCommandWindow();
-        dialog_.emplace(GetPageCreationDialog());
         RegisterPageCreationDialogWithTheKit();
     }
-    void TearDown() override {
-        dialog_.reset();
-        KitTest::TearDown();
-    }
-    std::optional<ScopedHook<RegisterPageCreationDialog, GetPageCreationDialog>> dialog_;
     static workfile* Made() { return ActivePageOf(GetCurrentWorkfile()); }
 };
 

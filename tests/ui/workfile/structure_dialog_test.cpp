@@ -3,10 +3,7 @@
 // the kinds applied, and an error shown with the dialog reopened as left.
 #include "ui/workfile/structure_dialog.h"
 
-#include <optional>
-
 #include "data/series/series.h"
-#include "support/scoped_hook.h"
 #include "../ui_fixture.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/wf_structure.h"
@@ -20,12 +17,7 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         MakeCommandWindow();
-        dialog_.emplace(GetStructureDialog());
         RegisterStructureDialogWithTheKit();
-    }
-    void TearDown() override {
-        dialog_.reset();
-        KitTest::TearDown();
     }
     static workfile* Page() { return ActivePageOf(GetCurrentWorkfile()); }
     static series* Column(const char* name, const std::vector<double>& values) {
@@ -54,7 +46,6 @@ protected:
             if (control.id == id) return control;
         return DialogControl();
     }
-    std::optional<ScopedHook<RegisterStructureDialog, GetStructureDialog>> dialog_;
 };
 
 TEST_F(StructureDialogTest, ADatedPanelOpensAsOne) {

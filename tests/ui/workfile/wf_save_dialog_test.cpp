@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 
 #include "core/objects/option_list.h"
 #include "core/settings/program_settings.h"
@@ -16,9 +15,8 @@
 #include "data/series/series.h"
 #include "support/scoped_home.h"
 #include "../ui_fixture.h"
-#include "workfile/file/save_options_dialog_access.h"
+#include "workfile/file/save_options_dialog_records.h"
 #include "workfile/file/workfile_save.h"
-#include "support/scoped_hook.h"
 
 namespace uitest {
 namespace {
@@ -28,7 +26,6 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         MakeCommandWindow();
-        dialog_.emplace(GetSaveOptionsDialog());
         RegisterSaveOptionsDialogWithTheKit();
         savedWord_ = GetProgramSettings().Option(kKeyWFStorageOptions);
         savedBackup_ = GetProgramSettings().Option(kKeyBackupWF);
@@ -41,10 +38,8 @@ protected:
     void TearDown() override {
         GetProgramSettings().SetOption(kKeyWFStorageOptions, savedWord_);
         GetProgramSettings().SetOption(kKeyBackupWF, savedBackup_);
-        dialog_.reset();
         KitTest::TearDown();
     }
-    std::optional<ScopedHook<RegisterSaveOptionsDialog, GetSaveOptionsDialog>> dialog_;
     std::string Path() const { return home_.Root() + "/saved.wf1"; }
     bool Save(const char* option = nullptr) {
         OptionList options;

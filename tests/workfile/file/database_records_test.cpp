@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files/positional_io_specification.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -17,9 +19,7 @@
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/file/database_records.h"
 #include "workfile/file/group_spec_record.h"
-#include "workfile/file/io_specification.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/file/workfile_save.h"
 
 namespace {

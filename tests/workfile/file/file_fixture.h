@@ -1,5 +1,5 @@
 // The fixture of the workfile-file tests: the workfile fixture with the
-// record hooks registered, a temporary folder for the files, and helpers to
+// object factory registered, a temporary folder for the files, and helpers to
 // build pages and read files back as bytes.
 #pragma once
 
@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/objects/record_reader_access.h"
+#include "core/files/disk_buffer.h"
+#include "core/files/object_record_access.h"
 #include "core/text/vstring.h"
 #include "support/scoped_home.h"
-#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
 #include "../page_fixture.h"
 
 class WorkfileFileTest : public WorkfileTest {
@@ -33,6 +34,5 @@ protected:
 
 private:
     ScopedHome home_;
-    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
-    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+    ScopedHook<RegisterObjectRecordAccess, GetObjectRecordAccess> factoryHook_{GetObjectRecordAccess()};
 };

@@ -3,6 +3,7 @@
 // file into a page.
 #include <cstring>
 
+#include "core/files/record_layout.h"
 #include "core/numbers/data_text_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
@@ -13,7 +14,6 @@
 #include "file_fixture.h"
 #include "support/scoped_hook.h"
 #include "workfile/file/page_io.h"
-#include "workfile/file/record_layout.h"
 #include "workfile/file/workfile_save.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "data/series/series.h"
@@ -17,7 +18,6 @@
 #include "workfile/file/data_records.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/structure_record.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/file/workfile_save.h"
 #include "workfile/links/series_link.h"
 
@@ -65,7 +65,7 @@ public:
     int GetTypeCode() const override { return kTypeEquation; }
     int Write(diskBuffer* stream, void*) override {
         const unsigned char bytes[4] = {1, 2, 3, 4};
-        return GetRecordWriterAccess().WriteRecord(stream, 19, bytes, 4);
+        return stream->WriteRecord(19, bytes, 4);
     }
     std::vector<unsigned char> body;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/objects/modification_stamp.h"
 #include "core/objects/option_list.h"
@@ -18,7 +19,6 @@
 #include "workfile/file/data_records.h"
 #include "workfile/file/group_report_records.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/file/workfile_save.h"
 
 namespace {
@@ -193,7 +193,7 @@ TEST_F(WorkfileFileTest, ArraysStoredAsPartsComeBackFromTheirRecords) {
     // An array inside another record: its header is embedded in the prefix.
     diskBuffer owner(&f.writing, 13, 2 * kRecordHeaderBytes);
     const RecordHeader embeddedDoubles = owner.AppendObjectRecord(&doubles);
-    const RecordHeader embeddedTexts = owner.AppendTextArrayRecord(&texts);
+    const RecordHeader embeddedTexts = AppendTextArrayRecord(owner, &texts);
     RecordHeader labels;
     ASSERT_TRUE(WriteObsGroupLabelRecord(&f.writing, groups, ends, &labels));
     EXPECT_EQ(embeddedDoubles.type, 16);
@@ -251,7 +251,7 @@ public:
     StoredAs(int type, int bytes) : type_(type), bytes_(static_cast<size_t>(bytes), 0) {}
     int GetTypeCode() const override { return kTypeGraph; }
     int Write(diskBuffer* stream, void*) override {
-        return GetRecordWriterAccess().WriteRecord(stream, type_, bytes_.data(), static_cast<int>(bytes_.size()));
+        return stream->WriteRecord(type_, bytes_.data(), static_cast<int>(bytes_.size()));
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "data/series/alpha_series.h"
@@ -15,7 +16,6 @@
 #include "file_fixture.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/valmap_record.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/file/workfile_save.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/files/random_access_file.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/objects/modification_stamp.h"
 #include "core/objects/option_list.h"
@@ -21,7 +22,6 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 #include "platform/file_replacement.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/file/workfile_save.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "core/files/record_layout.h"
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "workfile/file/link_record.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/links/series_link.h"
 #include "../../workfile/page_fixture.h"
 #include "support/build_paths.h"

@@ -3,14 +3,13 @@
 // unestimated least-squares equation.
 #include <string>
 
-#include "core/objects/record_reader_access.h"
+#include "core/files/object_record_access.h"
+#include "core/files/work_io_file.h"
 #include "core/text/vstring.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/equation_record.h"
 #include "support/scoped_home.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/file/workfile_save.h"
 #include "../equation_fixture.h"
 
@@ -53,8 +52,7 @@ protected:
 
 private:
     ScopedHome home_;
-    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
-    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+    ScopedHook<RegisterObjectRecordAccess, GetObjectRecordAccess> factoryHook_{GetObjectRecordAccess()};
 };
 
 TEST_F(EquationRecordTest, EstimatedEquationsComeBackWithTheSameOutput) {

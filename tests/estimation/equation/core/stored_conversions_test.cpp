@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/objects/record_reader_access.h"
+#include "core/files/disk_buffer.h"
+#include "core/files/object_record_access.h"
+#include "core/files/record_layout.h"
+#include "core/files/work_io_file.h"
 #include "estimation/equation/core/equation_record.h"
 #include "support/scoped_home.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "../equation_fixture.h"
 
 namespace {
@@ -180,8 +180,7 @@ protected:
 
 private:
     ScopedHome home_;
-    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
-    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+    ScopedHook<RegisterObjectRecordAccess, GetObjectRecordAccess> factoryHook_{GetObjectRecordAccess()};
 };
 
 // The record type follows the options: 19 when they fit the legacy form

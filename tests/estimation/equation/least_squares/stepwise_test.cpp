@@ -3,15 +3,15 @@
 // equation (re-estimation, other methods, copies) and their record.
 #include <string>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/object_record_access.h"
+#include "core/files/record_layout.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/program_objects_access.h"
-#include "core/objects/record_reader_access.h"
 #include "estimation/equation/core/equation_record.h"
 #include "estimation/equation/least_squares/stepwise.h"
 #include "support/scoped_home.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/record_layout.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/file/workfile_save.h"
 #include "../equation_fixture.h"
 
@@ -299,8 +299,7 @@ protected:
 
 private:
     ScopedHome home_;
-    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
-    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+    ScopedHook<RegisterObjectRecordAccess, GetObjectRecordAccess> factoryHook_{GetObjectRecordAccess()};
 };
 
 TEST_F(StepwiseRecordTest, StepwiseEquationComesBackWithItsSearch) {

@@ -1,0 +1,72 @@
+// What the output library asks of the front end above it: the object
+// windows that SHOW and EDIT open, the shell's printers, the size and a
+// picture of the graphs that spools and their output hold (the graph
+// library lives in a layer above), and the display's measure of the text
+// of tables. The window kit registers it at start-up. Until then SHOW and
+// EDIT make their views and let them go; a printed view is a PDF file named
+// after its object and a job writes the path it was given; a graph measures
+// by its print size in pixels, prints as the outline of its box and writes
+// no picture; and a fixed measure serves tables, in which every character
+// is as wide as the average character (7 pixels).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "output/table/table_entries.h"
+
+class nobject;
+class viewObject;
+
+struct OutputFrontEndAccess {
+    // Opens (or brings up) the object's window on the view; null: the
+    // object's current view. The window takes the view whatever the answer:
+    // 1 when shown, 0 with the error set.
+    int (*ShowObjectView)(nobject* object, viewObject* view) = nullptr;
+
+    // The printers of the shell.
+    // Prints a view of the object on the chosen printer (orientation:
+    // negative landscape, positive portrait, 0 as the settings say). 1 when
+    // printed or failed with the error pending; 0 for a view the printers
+    // leave to the caller.
+    int (*PrintView)(nobject* object, viewObject* view, int orientation) = nullptr;
+    // The file a job meant for `path` draws into, so that only a whole
+    // document reaches its destination; "" when none can be made.
+    std::string (*BeginDocument)(const std::string& path) = nullptr;
+    // The drawn file delivered to `path` (or to the chosen printer) when
+    // complete, else removed; 1 on success, else 0 with the error set.
+    int (*EndDocument)(const std::string& drawnPath, const std::string& path, int complete) = nullptr;
+
+    // The graph library's side, for spools.
+    // The size of a graph at scale 1, in inches.
+    void (*MeasureGraph)(viewObject* graph, double* widthInches, double* heightInches) = nullptr;
+    // Draws the graph into a picture of width x height pixels at dpi, row
+    // by row, each pixel 0x00RRGGBB. False (the picture untouched) for a
+    // member that is no graph or a picture under 4 pixels a side.
+    bool (*DrawGraph)(viewObject* graph, int width, int height, int dpi, std::vector<uint32_t>* pixels) = nullptr;
+
+    // What tables ask of the display (the answers reach them through the
+    // functions of output/table/table_measure_access.h).
+    // The average character width of the program's table font, in pixels.
+    int (*AverageCharWidth)() = nullptr;
+    // Width in pixels of the first n characters of the text in the font,
+    // made at the given pixel height (negative: character height).
+    int (*TextWidth)(const LogFont& font, int pixelHeight, const char* text, int n) = nullptr;
+    // Vertical pixels per inch of the main frame's device.
+    int (*PixelsPerInch)() = nullptr;
+    // The global default table font.
+    LogFont (*DefaultFont)() = nullptr;
+    // Text height plus external leading, in pixels, of the font made at the
+    // pixel height (negative: character height).
+    int (*FontLineHeight)(const LogFont& font, int pixelHeight) = nullptr;
+    // The line height (text height plus external leading) and average
+    // character width of the font at a scale of its point size on the
+    // screen: the width is the wider of "Coefficien" / 8.5 (truncated) and
+    // the width of "0123456789" / 10 taken up.
+    void (*MeasureFontAtScale)(const LogFont& font, double scale, int* lineHeight, int* charWidth) = nullptr;
+    // Whether frozen copies start in edit mode.
+    bool (*FrozenTablesEditable)() = nullptr;
+};
+void RegisterOutputFrontEndAccess(const OutputFrontEndAccess& access);
+const OutputFrontEndAccess& GetOutputFrontEndAccess();
