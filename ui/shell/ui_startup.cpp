@@ -85,11 +85,8 @@
 #include "ui/series/x12_sheet.h"
 #include "ui/database/vendor_dialogs.h"
 #include "ui/kit/font_dialog.h"
-#include "ui/table/table_clipboard.h"
-#include "ui/table/table_options_sheet.h"
 #include "ui/text/text_window.h"
 #include "ui/desktop/document_types.h"
-#include "ui/options/options_menu.h"
 #include "ui/print/print_wiring.h"
 
 namespace {
@@ -136,8 +133,6 @@ void StartUi(DialogMode mode) {
     RegisterHetTestDialogWithTheKit();
     RegisterWaldDialogsWithTheKit();
     RegisterFontDialogTemplate();
-    RegisterTableClipboardTemplates();
-    RegisterTableOptionsTemplates();
     RegisterBreakpointDialogsWithTheKit();
     RegisterQregProcessSheetWithTheKit();
     RegisterChoiceDialogsWithTheKit();
@@ -201,6 +196,5 @@ void StartUi(DialogMode mode) {
     RegisterTableViewDialogsWithTheKit();
     RegisterGraphOptionsDialogWithTheKit();
     RegisterTextWindowServices();
-    RegisterOptionsDialogsWithTheKit();
     RegisterPrintingWithTheKit();
 }

@@ -50,6 +50,6 @@ TSubWindow* MakeTablePane(TBaseWindow* window, viewObject* view);
 // window's pane shows no table.
 bool RunTableWindowCommand(TBaseWindow* window, int id);
 
-// Registers the table window as the window of tables, the title dialog's
-// template and the graphs' measure for spools (called by StartUi).
+// Registers the table window as the window of tables and the graphs'
+// measure for spools (called by StartUi).
 void RegisterTableWindowServices();

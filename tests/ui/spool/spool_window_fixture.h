@@ -54,7 +54,6 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         RegisterTableMeasureAccess(TableMeasureAccess{});
-        RegisterSpoolDialogTemplates();
         RegisterFontDialogTemplate();
     }
     void TearDown() override {
