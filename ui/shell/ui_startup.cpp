@@ -85,11 +85,8 @@
 #include "ui/series/x12_sheet.h"
 #include "ui/database/vendor_dialogs.h"
 #include "ui/kit/font_dialog.h"
-#include "ui/table/table_clipboard.h"
-#include "ui/table/table_options_sheet.h"
 #include "ui/text/text_window.h"
 #include "ui/desktop/document_types.h"
-#include "ui/options/options_menu.h"
 
 namespace {
 
@@ -134,8 +131,6 @@ void StartUi(DialogMode mode) {
     RegisterHetTestDialogWithTheKit();
     RegisterWaldDialogsWithTheKit();
     RegisterFontDialogTemplate();
-    RegisterTableClipboardTemplates();
-    RegisterTableOptionsTemplates();
     RegisterBreakpointDialogsWithTheKit();
     RegisterQregProcessSheetWithTheKit();
     RegisterChoiceDialogsWithTheKit();
@@ -198,6 +193,4 @@ void StartUi(DialogMode mode) {
     RegisterExitQuestionTemplates();
     RegisterTableViewDialogsWithTheKit();
     RegisterGraphOptionsDialogWithTheKit();
-    RegisterTextWindowServices();
-    RegisterOptionsDialogsWithTheKit();
 }
