@@ -7,7 +7,7 @@
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
 #include "core/text/vstring.h"
-#include "data/samples/sample_condition_access.h"
+#include "data/samples/formula_evaluation_access.h"
 #include "expr/eval/one_shot_evaluation.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/formula_dependency.h"
@@ -76,12 +76,13 @@ int SymbolicExpressionText(const void* expression, char* buffer, int size, int) 
 }  // namespace
 
 void StartExpr() {
-    SampleConditionAccess access;
+    FormulaEvaluationAccess access;
+    SetFormulaSeriesEvaluation(&access);
     access.Compile = CompileCondition;
     access.Evaluate = EvaluateCondition;
     access.Release = ReleaseCondition;
     access.EvaluateInteger = EvaluateIntegerText;
-    RegisterSampleConditionAccess(access);
+    RegisterFormulaEvaluationAccess(access);
     RegisterFormulaDependencyHooks();
     ExpressionTextAccess text;
     text.EvaluateNumber = EvaluateTypedNumber;

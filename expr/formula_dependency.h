@@ -2,6 +2,12 @@
 // formula specifications of the dependency machinery.
 #pragma once
 
-// Registers the core's FormulaCompilerAccess and the series layer's
-// SeriesFormulaAccess over the formula compiler and interpreter.
+struct FormulaEvaluationAccess;
+
+// Registers the core's FormulaCompilerAccess over the formula compiler.
 void RegisterFormulaDependencyHooks();
+
+// Sets the formula series' fields of the data layer's evaluation hook (the
+// values of a compiled formula and what the page's cache asks of it) over
+// the interpreter; StartExpr registers the hook whole.
+void SetFormulaSeriesEvaluation(FormulaEvaluationAccess* evaluation);

@@ -80,7 +80,6 @@
 #include "ui/graph/graph_template_page.h"
 #include "ui/series/group_window.h"
 #include "ui/series/valmap_window.h"
-#include "ui/series/series_property_sheet.h"
 #include "ui/series/series_window.h"
 #include "ui/series/x12_sheet.h"
 #include "ui/database/vendor_dialogs.h"
@@ -177,7 +176,6 @@ void StartUi(DialogMode mode) {
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
     RegisterX12SheetWithTheKit();
-    RegisterSeriesPropertySheetWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterSystemDialogsWithTheKit();
     RegisterSeasDialogWithTheKit();

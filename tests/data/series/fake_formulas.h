@@ -15,7 +15,7 @@
 #include "core/objects/dependency_spec.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "data/series/series_formula_access.h"
+#include "data/samples/formula_evaluation_access.h"
 #include "support/scoped_hook.h"
 
 class FakeFormulas {
@@ -48,7 +48,12 @@ public:
             return formula;
         };
         compiler_.emplace(compiler);
-        SeriesFormulaAccess evaluator;
+        // The series' part of the evaluation hook; sample conditions stay as
+        // they are registered.
+        FormulaEvaluationAccess evaluator = GetFormulaEvaluationAccess();
+        evaluator.UsesObservationLags = nullptr;
+        evaluator.EndsInDate = nullptr;
+        evaluator.IsSyntaxError = nullptr;
         evaluator.EvaluateNumber = [](const DependencyFormula* formula, int obs) {
             return static_cast<const Formula*>(formula)->entry->value(obs);
         };
@@ -78,6 +83,6 @@ private:
 
     std::map<std::string, Entry> table_;
     std::optional<ScopedHook<RegisterFormulaCompilerAccess, GetFormulaCompilerAccess>> compiler_;
-    std::optional<ScopedHook<RegisterSeriesFormulaAccess, GetSeriesFormulaAccess>> evaluator_;
+    std::optional<ScopedHook<RegisterFormulaEvaluationAccess, GetFormulaEvaluationAccess>> evaluator_;
     static inline FakeFormulas* instance_ = nullptr;
 };
