@@ -12,7 +12,7 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
-#include "data/samples/sample_condition_access.h"
+#include "data/samples/formula_evaluation_access.h"
 #include "data/samples/sample_page_access.h"
 
 namespace {
@@ -24,9 +24,9 @@ struct BenchPage {
     BenchPage() {
         vsample range;
         structure = std::make_unique<SampleStructure>(range.frequency, range.calendar, kCount);
-        SamplePageAccess access;
+        DataPageAccess access;
         access.Structure = [](viewObject*) -> const SampleStructure* { return Instance().structure.get(); };
-        RegisterSamplePageAccess(access);
+        RegisterDataPageAccess(access);
     }
     static BenchPage& Instance() {
         static BenchPage page;
@@ -102,8 +102,8 @@ void BM_SetFromTextPairs(benchmark::State& state) {
 // observation: the time of the sample's side of an IF, one call per
 // included observation.
 void BM_SetFromTextWithCondition(benchmark::State& state) {
-    SampleConditionAccess previous = GetSampleConditionAccess();
-    SampleConditionAccess access;
+    FormulaEvaluationAccess previous = GetFormulaEvaluationAccess();
+    FormulaEvaluationAccess access = previous;
     static int handle;
     access.Compile = [](const char*, const char*, vstring* normalized) -> void* {
         *normalized = "X>0";
@@ -111,13 +111,14 @@ void BM_SetFromTextWithCondition(benchmark::State& state) {
     };
     access.Evaluate = [](void*, int obs) { return (obs & 1) ? 1.0 : 0.0; };
     access.Release = [](void*) {};
-    RegisterSampleConditionAccess(access);
+    access.EvaluateInteger = nullptr;
+    RegisterFormulaEvaluationAccess(access);
     sample s(BenchPage::Instance().Page(), -1, nullptr);
     for (auto _ : state) {
         s.SetFromText("@ALL IF X>0", 0, true);
         benchmark::DoNotOptimize(s.included);
     }
-    RegisterSampleConditionAccess(previous);
+    RegisterFormulaEvaluationAccess(previous);
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 

@@ -7,7 +7,7 @@
 #include "core/text/current_error.h"
 #include "core/text/expression_engine_access.h"
 #include "core/text/vstring.h"
-#include "data/samples/sample_condition_access.h"
+#include "data/samples/formula_evaluation_access.h"
 #include "expr/eval/one_shot_evaluation.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/formula_dependency.h"
@@ -76,13 +76,13 @@ int SymbolicExpressionText(const void* expression, char* buffer, int size, int) 
 }  // namespace
 
 void StartExpr() {
-    SampleConditionAccess access;
+    FormulaEvaluationAccess access;
+    SetFormulaSeriesEvaluation(&access);
     access.Compile = CompileCondition;
     access.Evaluate = EvaluateCondition;
     access.Release = ReleaseCondition;
     access.EvaluateInteger = EvaluateIntegerText;
-    RegisterSampleConditionAccess(access);
-    RegisterFormulaDependencyHooks();
+    RegisterFormulaEvaluationAccess(access);
     ExpressionEngineAccess engine;
     engine.EvaluateNumber = EvaluateTypedNumber;
     engine.SymbolicText = SymbolicExpressionText;

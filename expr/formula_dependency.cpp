@@ -1,6 +1,6 @@
 // The expression engine behind formula series: the formula compiler of the
 // core's expression engine hook (the formula as the dependency machinery
-// sees it) and the series layer's evaluation hook.
+// sees it) and the series' part of the data layer's evaluation hook.
 #include "expr/formula_dependency.h"
 
 #include <vector>
@@ -8,7 +8,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/dependency_spec.h"
 #include "core/text/current_error.h"
-#include "data/series/series_formula_access.h"
+#include "data/samples/formula_evaluation_access.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
@@ -116,12 +116,10 @@ DependencyFormula* CompileDependencyFormula(const char* text, int kind, nobject*
     return CompileFormula(text, kind, owner, page);
 }
 
-void RegisterFormulaDependencyHooks() {
-    SeriesFormulaAccess evaluation;
-    evaluation.EvaluateNumber = EvaluateNumber;
-    evaluation.EvaluateText = EvaluateText;
-    evaluation.UsesObservationLags = UsesObservationLags;
-    evaluation.EndsInDate = EndsInDate;
-    evaluation.IsSyntaxError = IsFormulaSyntaxError;
-    RegisterSeriesFormulaAccess(evaluation);
+void SetFormulaSeriesEvaluation(FormulaEvaluationAccess* evaluation) {
+    evaluation->EvaluateNumber = EvaluateNumber;
+    evaluation->EvaluateText = EvaluateText;
+    evaluation->UsesObservationLags = UsesObservationLags;
+    evaluation->EndsInDate = EndsInDate;
+    evaluation->IsSyntaxError = IsFormulaSyntaxError;
 }

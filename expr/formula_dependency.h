@@ -5,11 +5,14 @@
 class DependencyFormula;
 class nobject;
 class viewObject;
+struct FormulaEvaluationAccess;
 
-// Registers the series layer's SeriesFormulaAccess over the formula
-// interpreter.
-void RegisterFormulaDependencyHooks();
 // The formula compiler that StartExpr gives the core's ExpressionEngineAccess:
 // the text compiled for the owner (kind 4 selects the condition option);
 // null with the error set on failure.
 DependencyFormula* CompileDependencyFormula(const char* text, int kind, nobject* owner, viewObject* page);
+
+// Sets the formula series' fields of the data layer's evaluation hook (the
+// values of a compiled formula and what the page's cache asks of it) over
+// the interpreter; StartExpr registers the hook whole.
+void SetFormulaSeriesEvaluation(FormulaEvaluationAccess* evaluation);

@@ -6,7 +6,7 @@
 #include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
 #include "core/text/current_error.h"
-#include "data/series/series_view_access.h"
+#include "data/series/table_view_access.h"
 #include "output/commands/output_commands.h"
 #include "output/commands/view_commands.h"
 #include "output/spool/spool_object.h"
@@ -49,11 +49,12 @@ void StartOutput() {
     FillTableFromTextServices(commandOutput);
     FillTableStatementServices(commandOutput);
     RegisterCommandOutputAccess(commandOutput);
-    SeriesViewAccess seriesViews;
-    seriesViews.MakeSpreadsheet = [](series* shown) -> viewObject* { return MakeSeriesSpreadsheet(shown); };
-    seriesViews.MakeGroupSpreadsheet = [](series_list* shown) -> viewObject* { return MakeGroupSpreadsheet(shown); };
-    seriesViews.MakeGroupReport = [](series_list* shown) -> viewObject* { return MakeGroupReport(shown); };
-    RegisterSeriesViewAccess(seriesViews);
-    RegisterValMapTables();
+    TableViewAccess tableViews;
+    tableViews.MakeSpreadsheet = [](series* shown) -> viewObject* { return MakeSeriesSpreadsheet(shown); };
+    tableViews.MakeGroupSpreadsheet = [](series_list* shown) -> viewObject* { return MakeGroupSpreadsheet(shown); };
+    tableViews.MakeGroupReport = [](series_list* shown) -> viewObject* { return MakeGroupReport(shown); };
+    tableViews.MakeEditingTable = [](ValMap* map) -> viewObject* { return map ? MakeValMapEditingTable(*map) : nullptr; };
+    tableViews.MakeUsageTable = [](ValMap* map) -> viewObject* { return map ? MakeValMapUsageTable(*map) : nullptr; };
+    RegisterTableViewAccess(tableViews);
     RegisterSpoolObjects();
 }

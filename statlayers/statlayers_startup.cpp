@@ -1,7 +1,6 @@
 // Registers the hooks the statistical layer library provides and the graph commands it runs.
 #include "statlayers/statlayers_startup.h"
 
-#include "data/series/distribution_data_access.h"
 #include "data/series/graph_view_access.h"
 #include "graph/kinds/hist_graph.h"
 #include "statlayers/commands/graph_commands.h"
@@ -9,12 +8,14 @@
 #include "statlayers/ob_view_graph.h"
 
 void StartStatLayers() {
-    DistributionDataAccess access;
+    // The graph views of series and groups are the view graphs, the
+    // histogram the graph library's view, and their DISTDATA procedures the
+    // distribution matrices built here.
+    GraphViewAccess access;
+    access.MakeHistogram = MakeHistogramView;
+    access.CreateGraphView = CreateGraphViewFromCommand;
     access.ShowSeriesMatrix = ShowDistributionMatrixView;
     access.ShowGroupMatrices = ShowFitMatrixView;
-    RegisterDistributionDataAccess(access);
-    // The graph views of series and groups are the view graphs, and the
-    // histogram the graph library's view.
-    RegisterGraphViewAccess(GraphViewAccess{MakeHistogramView, CreateGraphViewFromCommand});
+    RegisterGraphViewAccess(access);
     RegisterGraphCommands();
 }

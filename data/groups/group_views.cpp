@@ -14,12 +14,11 @@
 #include "core/text/current_error.h"
 #include "data/groups/group_command_access.h"
 #include "data/groups/group_def_screen.h"
-#include "data/groups/group_system_access.h"
 #include "data/groups/series_list.h"
-#include "data/series/distribution_data_access.h"
 #include "data/series/graph_view_access.h"
-#include "data/series/series_view_access.h"
+#include "data/series/series_window_access.h"
 #include "data/series/statistical_view_access.h"
+#include "data/series/table_view_access.h"
 
 namespace {
 
@@ -148,11 +147,11 @@ viewObject* series_list::MakeNumberedView(int viewCode, int flag) {
     if (viewCode >= kGroupViewLine && viewCode <= kGroupViewBand) return GroupGraph(this, viewCode);
     switch (viewCode) {
         case kGroupViewSheet: {
-            const SeriesViewAccess& sheets = GetSeriesViewAccess();
+            const TableViewAccess& sheets = GetTableViewAccess();
             return sheets.MakeGroupSpreadsheet ? sheets.MakeGroupSpreadsheet(this) : nullptr;
         }
         case kGroupViewDatedTable: {
-            const SeriesViewAccess& sheets = GetSeriesViewAccess();
+            const TableViewAccess& sheets = GetTableViewAccess();
             return sheets.MakeGroupReport ? sheets.MakeGroupReport(this) : nullptr;
         }
         case kGroupViewDefinition:
@@ -197,13 +196,13 @@ viewObject* series_list::MakeNumberedView(int viewCode, int flag) {
             return nullptr;
         case kGroupViewSystem: {
             // The system opens in a window of its own, untitled until named.
-            const GroupSystemAccess& systems = GetGroupSystemAccess();
+            const SeriesWindowAccess& systems = GetSeriesWindowAccess();
             if (!systems.OpenSystem) return NotAvailableYet("A system made from a group");
             systems.OpenSystem(GetMemberListText(false, true).c_str());
             return nullptr;
         }
         case kGroupViewFitMatrix: {
-            const DistributionDataAccess& matrices = GetDistributionDataAccess();
+            const GraphViewAccess& matrices = GetGraphViewAccess();
             if (!matrices.ShowGroupMatrices) return NotAvailableYet("The scatter-fit matrix view");
             matrices.ShowGroupMatrices(this, nullptr, nullptr);
             return nullptr;
@@ -314,7 +313,7 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
             SortSheet(options.items, options.count);
             return nullptr;
         case kGroupProcDistributionData: {
-            const DistributionDataAccess& matrices = GetDistributionDataAccess();
+            const GraphViewAccess& matrices = GetGraphViewAccess();
             if (!matrices.ShowGroupMatrices) return NotAvailableYet("The scatter-fit matrix view (DISTDATA)");
             *code = 0;
             matrices.ShowGroupMatrices(this, &options, &arguments);

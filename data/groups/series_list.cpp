@@ -18,7 +18,7 @@
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
-#include "data/series/series_view_access.h"
+#include "data/series/table_view_access.h"
 
 series_list::series_list(int capacity) : var_list(kListKindSeries, capacity) {}
 

@@ -19,7 +19,8 @@
 #include "data/lists/list_series_access.h"
 #include "data/lists/list_text.h"
 #include "data/lists/var_list.h"
-#include "data/samples/sample_condition_access.h"
+#include "data/samples/formula_evaluation_access.h"
+#include "data/samples/sample_page_access.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 
@@ -27,11 +28,6 @@ namespace {
 
 constexpr auto SplitArguments = SplitListArguments;
 constexpr int kMaxItemArguments = 20;
-
-ListSeriesAccess& Registered() {
-    static ListSeriesAccess access;
-    return access;
-}
 
 
 
@@ -105,7 +101,7 @@ bool ArgumentAsInteger(const std::string& argument, long long* value) {
         *value = parsed;
         return true;
     }
-    const SampleConditionAccess& compiler = GetSampleConditionAccess();
+    const FormulaEvaluationAccess& compiler = GetFormulaEvaluationAccess();
     if (!compiler.EvaluateInteger || UpperAscii(text).find(" TO ") != std::string::npos ||
         UpperAscii(text).rfind("TO ", 0) == 0)
         return false;
@@ -152,11 +148,9 @@ std::string NormalisedGroup(const std::string& argument) {
 
 }  // namespace
 
-void RegisterListSeriesAccess(const ListSeriesAccess& access) { Registered() = access; }
-const ListSeriesAccess& GetListSeriesAccess() { return Registered(); }
-
 series* ResolveListSeries(const char* text, int kind, var_list* context, bool report) {
-    if (Registered().ResolveSeries) return Registered().ResolveSeries(text, kind, context, report);
+    const DataPageAccess& page = GetDataPageAccess();
+    if (page.ResolveSeries) return page.ResolveSeries(text, kind, context, report);
     if (ErrorPending()) return nullptr;
     // Without the page's resolver: an unnamed formula series that dies with
     // its last reference.
@@ -169,8 +163,14 @@ series* ResolveListSeries(const char* text, int kind, var_list* context, bool re
     return made;
 }
 
-series* ListPlaceholderSeries() { return Registered().PlaceholderSeries ? Registered().PlaceholderSeries() : nullptr; }
-var_list* ListPlaceholderGroup() { return Registered().PlaceholderGroup ? Registered().PlaceholderGroup() : nullptr; }
+series* ListPlaceholderSeries() {
+    const DataPageAccess& page = GetDataPageAccess();
+    return page.PlaceholderSeries ? page.PlaceholderSeries() : nullptr;
+}
+var_list* ListPlaceholderGroup() {
+    const DataPageAccess& page = GetDataPageAccess();
+    return page.PlaceholderGroup ? page.PlaceholderGroup() : nullptr;
+}
 
 // --- adding a found candidate ---------------------------------------------------------
 

@@ -1,24 +1,25 @@
-// The registrations of the hooks that samples reach up through, and the
-// calls through them with their answers without a page or a compiler.
+// The registrations of the hooks that samples (and formula series) reach up
+// through, and the calls through them with their answers without a page or
+// a compiler.
 #include "core/objects/current_page.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
-#include "data/samples/sample_condition_access.h"
+#include "data/samples/formula_evaluation_access.h"
 #include "data/samples/sample_page_access.h"
 
 namespace {
 
-SamplePageAccess pageAccess;
-SampleConditionAccess conditionAccess;
+DataPageAccess pageAccess;
+FormulaEvaluationAccess formulaAccess;
 
 }  // namespace
 
-void RegisterSamplePageAccess(const SamplePageAccess& access) { pageAccess = access; }
-const SamplePageAccess& GetSamplePageAccess() { return pageAccess; }
+void RegisterDataPageAccess(const DataPageAccess& access) { pageAccess = access; }
+const DataPageAccess& GetDataPageAccess() { return pageAccess; }
 
-void RegisterSampleConditionAccess(const SampleConditionAccess& access) { conditionAccess = access; }
-const SampleConditionAccess& GetSampleConditionAccess() { return conditionAccess; }
+void RegisterFormulaEvaluationAccess(const FormulaEvaluationAccess& access) { formulaAccess = access; }
+const FormulaEvaluationAccess& GetFormulaEvaluationAccess() { return formulaAccess; }
 
 const SampleStructure* PageStructureOf(viewObject* page) {
     return page && pageAccess.Structure ? pageAccess.Structure(page) : nullptr;

@@ -1,11 +1,13 @@
-// What a sample needs of the page it lives on beyond the core's page hook
-// (core/objects/current_page.h, which also finds its sample objects by
-// name): the page's structure in the types of the dates layer (its
-// calendar, observation count, cross-sections and their dates), its current
-// sample as a sample object, and the notice that it changed. The workfile
-// page registers it at start-up, as it registers the core's hook; until
-// then, and for every field it leaves empty, the answer is "no page": a
-// sample then keeps a regular structure of its own calendar and count.
+// What samples and variable lists need of the page they live on beyond the
+// core's page hook (core/objects/current_page.h, which also finds their
+// objects by name): for samples, the page's structure in the types of the
+// dates layer (its calendar, observation count, cross-sections and their
+// dates), its current sample as a sample object, and the notice that it
+// changed; for lists, the page's series resolver and placeholder series
+// (data/lists/list_series_access.h calls them). The workfile page registers
+// it at start-up, as it registers the core's hook; until then, and for
+// every field it leaves empty, the answer is "no page": a sample then keeps
+// a regular structure of its own calendar and count.
 #pragma once
 
 #include "data/dates/date_calendar.h"
@@ -13,6 +15,8 @@
 class viewObject;
 class nobject;
 class sample;
+class series;
+class var_list;
 
 // The structure of a page as samples read it. This base answers for a
 // regular page (dated at one frequency, or undated, without identifiers):
@@ -68,7 +72,7 @@ public:
     int count = 0;
 };
 
-struct SamplePageAccess {
+struct DataPageAccess {
     // The page's structure, made for the page on first need; it belongs to
     // the page. Null without a page.
     const SampleStructure* (*Structure)(viewObject* page) = nullptr;
@@ -76,10 +80,23 @@ struct SamplePageAccess {
     sample* (*CurrentSample)(viewObject* page) = nullptr;
     // Records that the page's current sample changed.
     void (*SampleChanged)(viewObject* page) = nullptr;
+
+    // A series for a list item that is not a plain name (an expression such
+    // as LOG(X), X+Y, SEX=1, or a page-qualified name), or null. kind 1
+    // asks for a series of an undefined name only, 3 for an expression, 4
+    // for one read with a context list; with report clear the resolver
+    // leaves no error behind. The series belongs to its references (the
+    // auto-delete bit is set).
+    series* (*ResolveSeries)(const char* text, int kind, var_list* context, bool report) = nullptr;
+    // The page's placeholder series and placeholder group, which stand in
+    // for names that do not exist yet while a group is read back (made on
+    // first use; null without a page).
+    series* (*PlaceholderSeries)() = nullptr;
+    var_list* (*PlaceholderGroup)() = nullptr;
 };
 // Replaces the whole registration; an empty struct means no page.
-void RegisterSamplePageAccess(const SamplePageAccess& access);
-const SamplePageAccess& GetSamplePageAccess();
+void RegisterDataPageAccess(const DataPageAccess& access);
+const DataPageAccess& GetDataPageAccess();
 
 // The calls through the hook, with their answers without a page.
 const SampleStructure* PageStructureOf(viewObject* page);

@@ -13,8 +13,8 @@
 #include "core/text/temp_strings.h"
 #include "data/dates/date_settings.h"
 #include "data/dates/date_text.h"
+#include "data/samples/formula_evaluation_access.h"
 #include "data/samples/sample.h"
-#include "data/samples/sample_condition_access.h"
 #include "data/samples/sample_tokens.h"
 #include "core/text/error_codes.h"
 
@@ -214,7 +214,7 @@ void sample::SetFromText(const char* textIn, int warnMode, bool restoreOnError) 
     SetStoredText(normalized.c_str());
     MarkModified();
     if (IsPageCurrentSample()) {
-        const SamplePageAccess& access = GetSamplePageAccess();
+        const DataPageAccess& access = GetDataPageAccess();
         if (access.SampleChanged) access.SampleChanged(page_);
     }
 }
@@ -453,7 +453,7 @@ void sample::ResolveDateToken(DateValue* date, long long* offset, command& cmd, 
         if (IsSignedInteger(offsetText.c_str())) {
             *offset = std::strtoll(offsetText.c_str(), nullptr, 10);
         } else {
-            const SampleConditionAccess& compiler = GetSampleConditionAccess();
+            const FormulaEvaluationAccess& compiler = GetFormulaEvaluationAccess();
             if (!compiler.EvaluateInteger) {
                 RaiseCompilerMissing("an offset written as an expression needs the formula compiler");
                 return;
@@ -655,7 +655,7 @@ void sample::ApplyCondition(vstring& condition, bool updateBounds) {
     vstring upper;
     upper.AssignUpperOutsideQuotes(condition.c_str());
     if (!CheckBalanced(upper.c_str())) return;
-    const SampleConditionAccess& compiler = GetSampleConditionAccess();
+    const FormulaEvaluationAccess& compiler = GetFormulaEvaluationAccess();
     if (!compiler.Compile || !compiler.Evaluate) {
         RaiseCompilerMissing("IF conditions of sample text need the formula compiler");
         return;

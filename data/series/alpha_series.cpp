@@ -11,7 +11,7 @@
 #include "core/objects/keyword_table.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/option_list.h"
-#include "data/series/series_property_access.h"
+#include "data/series/series_window_access.h"
 #include "data/series/statistical_view_access.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
@@ -22,7 +22,7 @@
 #include "data/samples/sample_page_access.h"
 #include "data/series/alpha_records.h"
 #include "data/series/series_realign.h"
-#include "data/series/series_view_access.h"
+#include "data/series/table_view_access.h"
 
 namespace {
 
@@ -218,7 +218,7 @@ viewObject* seriesAlpha::MakeView(int viewCode, int) {
     if (viewCode < 0) viewCode = GetCurrentViewCode();
     switch (viewCode) {
         case kAlphaViewSheet: {
-            const SeriesViewAccess& views = GetSeriesViewAccess();
+            const TableViewAccess& views = GetTableViewAccess();
             return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;
         }
         case kAlphaViewMakeMap:
@@ -227,7 +227,7 @@ viewObject* seriesAlpha::MakeView(int viewCode, int) {
         case kAlphaViewOneWay:
             return MakeViewWithOptions(this, viewCode, OptionList());
         case kAlphaViewProperties: {
-            const SeriesPropertyAccess& sheet = GetSeriesPropertyAccess();
+            const SeriesWindowAccess& sheet = GetSeriesWindowAccess();
             if (!sheet.ShowProperties) {
                 SetErrorWithChars(kErrorNotAvailableYet, "The series property sheet", nullptr);
                 return nullptr;

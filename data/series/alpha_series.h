@@ -116,7 +116,7 @@ public:
     // The descriptor that carries the keyword table.
     const ObjectClassInfo* GetClassInfo() const override;
     // A negative code is the view shown last. 0 the spreadsheet (through
-    // SeriesViewAccess); MAKEMAP (4) runs without arguments and makes no
+    // TableViewAccess); MAKEMAP (4) runs without arguments and makes no
     // view; the one-way tabulation (13) is made with no options; the
     // property sheet (17) is run and every other code makes no view.
     viewObject* MakeView(int viewCode, int flag) override;

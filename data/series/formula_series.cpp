@@ -12,17 +12,13 @@
 #include "core/text/current_error.h"
 #include "core/text/expression_engine_access.h"
 #include "core/text/text_case.h"
+#include "data/samples/formula_evaluation_access.h"
 #include "data/series/database_link_access.h"
 #include "data/series/formula_series.h"
 #include "data/series/series.h"
-#include "data/series/series_formula_access.h"
 
 namespace {
 
-SeriesFormulaAccess& FormulaHook() {
-    static SeriesFormulaAccess access;
-    return access;
-}
 std::vector<std::string>& RefreshFailures() {
     static std::vector<std::string> names;
     return names;
@@ -41,9 +37,6 @@ constexpr int kModeFormula = 3;
 constexpr int kModeFormulaUndefined = 4;
 
 }  // namespace
-
-void RegisterSeriesFormulaAccess(const SeriesFormulaAccess& access) { FormulaHook() = access; }
-const SeriesFormulaAccess& GetSeriesFormulaAccess() { return FormulaHook(); }
 
 const std::vector<std::string>& LinksThatFailedToRefresh() { return RefreshFailures(); }
 void StartLinkRefresh(int answer) {
@@ -108,7 +101,7 @@ seriesDepSpec::seriesDepSpec(series* owner, const char* text, int mode, viewObje
 
 void seriesDepSpec::EvaluateOwner() {
     series* target = static_cast<series*>(owner_);
-    const SeriesFormulaAccess& access = FormulaHook();
+    const FormulaEvaluationAccess& access = GetFormulaEvaluationAccess();
     int firstError = 0;
     vstring firstSubject, firstDetail;
     vstring text;
@@ -153,8 +146,9 @@ void seriesDepSpec::SetSpecification(const char* text, int mode) {
         return;
     }
     const ExpressionEngineAccess& compiler = GetExpressionEngineAccess();
+    const FormulaEvaluationAccess& evaluation = GetFormulaEvaluationAccess();
     bool textValued = static_cast<series*>(owner_)->IsTextValued();
-    if (!compiler.Compile || (textValued ? !FormulaHook().EvaluateText : !FormulaHook().EvaluateNumber)) {
+    if (!compiler.Compile || (textValued ? !evaluation.EvaluateText : !evaluation.EvaluateNumber)) {
         SetErrorWithChars(kErrorNotAvailableYet, "Formula compiler", "");
         compileError = kErrorNotAvailableYet;
         return;

@@ -1,4 +1,4 @@
-// The registration of the graph views of series and groups.
+// The registration of the graph views and DISTDATA procedures of series and groups.
 #include "data/series/graph_view_access.h"
 
 #include "core/text/compare_no_case.h"

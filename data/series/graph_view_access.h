@@ -1,8 +1,11 @@
-// The graph views of series and groups (the view graphs and the histogram), which the statistical graph layers register at start-up.
+// The graph views of series and groups (the view graphs and the histogram)
+// and the DISTDATA procedures that save the data behind their distribution
+// plots, which the statistical graph layers register at start-up.
 #pragma once
 
 class nobject;
 class series;
+class series_list;
 class viewObject;
 class vstring;
 struct OptionList;
@@ -32,8 +35,8 @@ enum GraphViewCode {
 // BOXPLOT, DOT, BAND), or -1.
 int GraphViewCodeFromWord(const char* word);
 
-// Without a registration a series or a group has no graph view: asking for
-// one is error 9800 ("not available yet").
+// Without a registration a series or a group has no graph view and no
+// DISTDATA procedure: asking for one is error 9800 ("not available yet").
 struct GraphViewAccess {
     // The histogram and statistics view of the series over the current
     // page's sample, owned by the caller; null with an error pending.
@@ -45,6 +48,12 @@ struct GraphViewAccess {
     // pending, or without one when there is nothing to show).
     viewObject* (*CreateGraphView)(nobject* object, int* viewCode, const OptionList& options,
                                    const vstring& arguments) = nullptr;
+    // The distribution matrix of a series: options and name (the argument
+    // text) are null for the view. The output table, owned by the caller,
+    // or null (an error pending, or nothing to show).
+    viewObject* (*ShowSeriesMatrix)(series* shown, const OptionList* options, const vstring* name) = nullptr;
+    // The fit matrices of a group, stored in the page; nothing to show.
+    void (*ShowGroupMatrices)(series_list* shown, const OptionList* options, const vstring* name) = nullptr;
 };
 void RegisterGraphViewAccess(const GraphViewAccess& access);
 const GraphViewAccess& GetGraphViewAccess();

@@ -108,10 +108,10 @@ public:
     // The series' keyword table (series_views.def).
     const ObjectClassInfo* GetClassInfo() const override;
     // The view of a code (a negative code: the view shown last): the
-    // spreadsheet through SeriesViewAccess, the statistical views through
+    // spreadsheet through TableViewAccess, the statistical views through
     // StatisticalViewAccess, the graphs through GraphViewAccess, the seasonal
     // adjustments through SeasonalProcedureAccess, the property sheet through
-    // SeriesPropertyAccess. A view whose library does not build it yet is
+    // SeriesWindowAccess. A view whose library does not build it yet is
     // error 9800; codes without a view make none.
     viewObject* MakeView(int viewCode, int flag) override;
     // The spreadsheet (its display letters and SORT words) and the

@@ -9,14 +9,13 @@
 #include "core/objects/chosen_view.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
-#include "data/series/distribution_data_access.h"
 #include "data/series/graph_view_access.h"
 #include "data/series/seasonal_procedure_access.h"
 #include "data/series/series.h"
 #include "data/series/series_display.h"
-#include "data/series/series_property_access.h"
-#include "data/series/series_view_access.h"
+#include "data/series/series_window_access.h"
 #include "data/series/statistical_view_access.h"
+#include "data/series/table_view_access.h"
 #include "matrix/objects/matrix_window.h"
 
 namespace {
@@ -123,7 +122,7 @@ viewObject* series::MakeView(int viewCode, int flag) {
     if (viewCode >= 70 && viewCode <= 89) return SeriesGraph(this, viewCode);
     switch (viewCode) {
         case kSeriesViewSheet: {
-            const SeriesViewAccess& views = GetSeriesViewAccess();
+            const TableViewAccess& views = GetTableViewAccess();
             return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;
         }
         // The histogram and its statistics are drawn by the graph library.
@@ -176,13 +175,13 @@ viewObject* series::MakeView(int viewCode, int flag) {
         case kSeriesViewTramoSeats:
             return RunSeasonalProcedure(this, kSeriesProcTramoSeats, OptionList(), vstring());
         case kSeriesViewProperties: {
-            const SeriesPropertyAccess& sheet = GetSeriesPropertyAccess();
+            const SeriesWindowAccess& sheet = GetSeriesWindowAccess();
             if (!sheet.ShowProperties) return NotAvailableYet("The series property sheet");
             sheet.ShowProperties(this, 0);
             return nullptr;
         }
         case kSeriesViewDistributionData: {
-            const DistributionDataAccess& matrices = GetDistributionDataAccess();
+            const GraphViewAccess& matrices = GetGraphViewAccess();
             if (!matrices.ShowSeriesMatrix) return NotAvailableYet("Distribution plot data (DISTDATA)");
             return matrices.ShowSeriesMatrix(this, nullptr, nullptr);
         }
@@ -261,7 +260,7 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
             SetSortOrderFromKey(*this, options.count > 0 ? options.items[0].c_str() : arguments.c_str());
             return nullptr;
         case kSeriesProcDistributionData: {
-            const DistributionDataAccess& matrices = GetDistributionDataAccess();
+            const GraphViewAccess& matrices = GetGraphViewAccess();
             if (!matrices.ShowSeriesMatrix) return NotAvailableYet("Distribution plot data (DISTDATA)");
             *code = 0;
             return matrices.ShowSeriesMatrix(this, &options, &arguments);

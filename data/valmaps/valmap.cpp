@@ -21,14 +21,10 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/series/series.h"
+#include "data/series/table_view_access.h"
 #include "platform/collation.h"
 
 namespace {
-
-ValMapViewAccess& ViewAccess() {
-    static ValMapViewAccess access;
-    return access;
-}
 
 const KeywordEntry kValMapKeywordTable[] = {
     {"SPREADSHEET", kValMapViewSheet},
@@ -169,9 +165,6 @@ ValLabel MissingEntry() {
 }
 
 }  // namespace
-
-void RegisterValMapViewAccess(const ValMapViewAccess& access) { ViewAccess() = access; }
-const ValMapViewAccess& GetValMapViewAccess() { return ViewAccess(); }
 
 // --- values ---------------------------------------------------------------------------------
 
@@ -615,7 +608,7 @@ void ValMap::RecalculateUsers() {
 viewObject* ValMap::MakeView(int viewCode, int) {
     if (ErrorPending()) return nullptr;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
-    const ValMapViewAccess& views = GetValMapViewAccess();
+    const TableViewAccess& views = GetTableViewAccess();
     switch (viewCode) {
         case kValMapViewSheet:
             if (views.MakeEditingTable) return views.MakeEditingTable(this);
@@ -655,7 +648,7 @@ viewObject* ValMap::RunProc(int* code, const OptionList& options, const vstring&
         ShowError();
         RecalculateUsers();
     }
-    const ValMapViewAccess& views = GetValMapViewAccess();
+    const TableViewAccess& views = GetTableViewAccess();
     *code = kValMapViewSheet;
     return views.MakeEditingTable ? views.MakeEditingTable(this) : nullptr;
 }

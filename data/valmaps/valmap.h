@@ -97,7 +97,7 @@ public:
     // is given (the caller owns an unnamed copy).
     nobject* Copy(const vstring& nameCommand) override;
     // 1 the summary text; 0 the editing table and 3 the usage table come
-    // from the output layer (ValMapViewAccess); 2, the sort dialog, sorts
+    // from the output layer (TableViewAccess); 2, the sort dialog, sorts
     // when it is answered. A negative code is the view shown last.
     viewObject* MakeView(int viewCode, int flag) override;
     // 201 APPEND (ADD): the pairs of the arguments, replacing labels with
@@ -221,14 +221,3 @@ private:
     bool singlesAnswer_ = false;  // the table may answer lookups
     bool onlySingles_ = false;    // and a value absent from it has no entry
 };
-
-// The views of value maps that the output layer builds: the editing table
-// (value and label columns) and the table of the series that use a map. The
-// output library registers them at start-up; unregistered, the views are
-// not available yet.
-struct ValMapViewAccess {
-    viewObject* (*MakeEditingTable)(ValMap* map) = nullptr;
-    viewObject* (*MakeUsageTable)(ValMap* map) = nullptr;
-};
-void RegisterValMapViewAccess(const ValMapViewAccess& access);
-const ValMapViewAccess& GetValMapViewAccess();

@@ -148,10 +148,3 @@ DenseTable* MakeValMapUsageTable(ValMap& map) {
     }
     return table;
 }
-
-void RegisterValMapTables() {
-    ValMapViewAccess access;
-    access.MakeEditingTable = [](ValMap* map) -> viewObject* { return map ? MakeValMapEditingTable(*map) : nullptr; };
-    access.MakeUsageTable = [](ValMap* map) -> viewObject* { return map ? MakeValMapUsageTable(*map) : nullptr; };
-    RegisterValMapViewAccess(access);
-}

@@ -54,6 +54,3 @@ DenseTable* MakeValMapEditingTable(ValMap& map);
 // page, then the numeric and the alpha series that name the map, each
 // group under its count and between rules, names in lower case.
 DenseTable* MakeValMapUsageTable(ValMap& map);
-
-// Registers both with the value maps (ValMapViewAccess).
-void RegisterValMapTables();

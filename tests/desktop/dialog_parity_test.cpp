@@ -143,13 +143,13 @@ TEST_F(DialogParityTest, WorkfileCreation) {
 
 TEST_F(DialogParityTest, EquationEstimationSheet) {
     std::optional<ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess>> pageHook;
-    std::optional<ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess>> sampleHook;
+    std::optional<ScopedHook<RegisterDataPageAccess, GetDataPageAccess>> sampleHook;
     workfile* page = nullptr;
     auto prepare = [&] {
         sampleHook.reset();
         pageHook.reset();
         pageHook.emplace(GetCurrentPageAccess());
-        sampleHook.emplace(GetSamplePageAccess());
+        sampleHook.emplace(GetDataPageAccess());
         StartData();
         workbook* book = uitest::MakeBook("EQDLG", "ANNUAL");
         SetCurrentWorkfile(book);

@@ -76,7 +76,7 @@ private:
     }
 
     ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
-    ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
+    ScopedHook<RegisterDataPageAccess, GetDataPageAccess> sampleHook_{GetDataPageAccess()};
     workfile* saved_ = GetCurrentWorkfile();
     workfile* page_ = nullptr;
 };

@@ -1312,7 +1312,6 @@ void RegisterTemplates() {
 
 void RegisterDatabaseWindowsWithTheKit() {
     RegisterTemplates();
-    RegisterHolderWindowTemplates();
     RegisterStoreFetchDialogTemplates();
     RegisterDialogRunner("DB_StoreDB", TypedRunner<StoreTsdFileRecord, AskStoreTsdFile>);
     RegisterDialogRunner("IO_Citibase", TypedRunner<CitibaseRecord, AskCitibaseNames>);

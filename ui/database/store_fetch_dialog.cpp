@@ -118,8 +118,9 @@ void AddTemplates() {
         RegisterDialogTemplate(t);
     }
     // The per-group halves of the storage defaults: the same controls, the
-    // other half hidden, the prompt box worded for the next groups.
-    if (!FindDialogTemplate("GLOBAL_DB_OPTIONS")) RegisterOptionsDialogTemplates();
+    // other half hidden, the prompt box worded for the next groups. The
+    // defaults' template is one of the files the kit registers.
+    RegisterShellDialogTemplates();
     const DialogTemplate* defaults = FindDialogTemplate("GLOBAL_DB_OPTIONS");
     if (!defaults) return;
     for (const bool store : {true, false}) {

@@ -8,37 +8,8 @@
 #include "estimation/equation/arma/arma_dialog_records.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_runners.h"
-#include "ui/kit/dialog_template.h"
 
 namespace {
-
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "EQ_ARMADLG_VIEWS";
-    t.caption = "ARMA Diagnostic Views";
-    t.clientWidth = 400;
-    t.clientHeight = 230;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(kArmaDiagnosticList, ControlKind::kListBox, "", 10, 10, 130, 70);
-    add(kArmaRootsText, ControlKind::kStatic, "Inverse roots of AR/MA polynomials", 150, 12, 240, 14);
-    add(kArmaCorrelogramGroup, ControlKind::kGroupBox, "Correlogram", 150, 8, 240, 44);
-    add(kArmaLagsLabel, ControlKind::kStatic, "Lags:", 160, 26, 60, 14);
-    add(kArmaResponseGroup, ControlKind::kGroupBox, "Response", 150, 8, 240, 44);
-    add(kArmaPeriodsLabel, ControlKind::kStatic, "Periods:", 160, 26, 60, 14);
-    add(kArmaHorizonEdit, ControlKind::kEdit, "", 230, 24, 60, 18);
-    add(kArmaImpulseGroup, ControlKind::kGroupBox, "Impulse", 150, 58, 240, 66);
-    add(kArmaOneSdRadio, ControlKind::kRadioButton, "One standard deviation", 160, 74, 200, 16);
-    add(kArmaUserImpulseRadio, ControlKind::kRadioButton, "User specified:", 160, 96, 110, 16);
-    add(kArmaImpulseEdit, ControlKind::kEdit, "", 280, 94, 90, 18);
-    add(kArmaDisplayGroup, ControlKind::kGroupBox, "Display", 150, 130, 240, 56);
-    add(kArmaGraphRadio, ControlKind::kRadioButton, "Graph", 160, 146, 100, 16);
-    add(kArmaTableRadio, ControlKind::kRadioButton, "Table", 160, 166, 100, 16);
-    add(1, ControlKind::kDefaultButton, "OK", 230, 198, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 315, 198, 75, 23);
-    RegisterDialogTemplate(t);
-}
 
 class ArmaStructDialog : public TDialog {
 public:
@@ -105,6 +76,5 @@ int EditArmaViews(ArmaDialogData& data) {
 }  // namespace
 
 void RegisterArmaDialogsWithTheKit() {
-    AddTemplate();
     RegisterDialogRunner("EQ_ARMADLG_VIEWS", TypedRunner<ArmaDialogData, EditArmaViews>);
 }

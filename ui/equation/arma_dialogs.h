@@ -18,5 +18,5 @@ constexpr int kArmaOneSdRadio = 6311;
 constexpr int kArmaUserImpulseRadio = 6312;
 constexpr int kArmaImpulseEdit = 6313;
 
-// Registers the template and its runner.
+// Registers the dialog's runner.
 void RegisterArmaDialogsWithTheKit();

@@ -1,60 +1,14 @@
-// The Chow and Quandt-Andrews test dialogs.
+// The Chow and Quandt-Andrews test dialogs (their templates are
+// templates/breakpoint_dialogs.dlg).
 #include "ui/equation/breakpoint_dialogs.h"
 
-#include <utility>
 #include <vector>
 
 #include "estimation/equation/diagnostics/breakpoint_dialog_records.h"
 #include "ui/kit/dialog_runners.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 
 namespace {
-
-// Every template of these dialogs has one size.
-void AddTemplate(const char* name, const char* caption, std::vector<DialogControl> controls) {
-    RegisterDialogTemplate(name, caption, 300, 220, std::move(controls));
-}
-
-void RegisterTemplates() {
-    // The constant-regressor forms keep the varying controls, out of sight.
-    AddTemplate("EQ_TEST_CHOW_CONST", "Chow Tests",
-                {MakeControl(kChowPrompt, ControlKind::kGroupBox, "Enter a breakpoint date", 8, 8, 284, 60),
-                 MakeControl(kChowBreakpointEdit, ControlKind::kEdit, "", 16, 26, 268, 34),
-                 MakeControl(kChowVaryingEdit, ControlKind::kEdit, "", 16, 400, 268, 34),
-                 MakeControl(kChowVaryingGroup, ControlKind::kStatic, "", 16, 440, 268, 14),
-                 MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", 130, 190, 75, 23),
-                 MakeControl(kIdCancel, ControlKind::kButton, "Cancel", 215, 190, 75, 23)});
-    AddTemplate("EQ_TEST_CHOW_VARY", "Chow Tests",
-                {MakeControl(kChowPrompt, ControlKind::kGroupBox, "One or more &dates for the breakpoint test", 8, 8, 284, 60),
-                 MakeControl(kChowBreakpointEdit, ControlKind::kEdit, "", 16, 26, 268, 34),
-                 MakeControl(kChowVaryingGroup, ControlKind::kGroupBox, "&Regressors to vary across breakpoints", 8, 76, 284,
-                     100),
-                 MakeControl(kChowVaryingEdit, ControlKind::kEdit, "", 16, 94, 268, 74),
-                 MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", 130, 190, 75, 23),
-                 MakeControl(kIdCancel, ControlKind::kButton, "Cancel", 215, 190, 75, 23)});
-    auto quandt = [](const char* name, const char* varyingText, int varyingY) {
-        AddTemplate(name, "Quandt-Andrews Test",
-                    {MakeControl(0xFFFF, ControlKind::kGroupBox, "Trimming", 8, 8, 284, 44),
-                     MakeControl(0xFFFF, ControlKind::kStatic, "&Choose an observation trimming percentage:", 16, 24, 200, 14),
-                     MakeControl(kQuandtTrimmingCombo, ControlKind::kComboBox, "", 224, 22, 60, 80),
-                     MakeControl(0xFFFF, ControlKind::kGroupBox, "Series names", 8, 58, 284, 80),
-                     MakeControl(0xFFFF, ControlKind::kStatic,
-                         "If you wish to save the individual test statistics in a series, enter a name for the series "
-                         "in the boxes below:", 16, 72, 268, 24),
-                     MakeControl(kQuandtLrLabel, ControlKind::kStatic, "&LR F-stat name:", 16, 100, 100, 14),
-                     MakeControl(kQuandtLrEdit, ControlKind::kEdit, "", 120, 98, 164, 16),
-                     MakeControl(kQuandtWaldLabel, ControlKind::kStatic, "&Wald F-stat name:", 16, 118, 100, 14),
-                     MakeControl(kQuandtWaldEdit, ControlKind::kEdit, "", 120, 116, 164, 16),
-                     MakeControl(kQuandtVaryingGroup, ControlKind::kGroupBox, "Breakpoint variables", 8, varyingY, 284, 44),
-                     MakeControl(kQuandtVaryingLabel, ControlKind::kStatic, varyingText, 16, varyingY + 14, 268, 14),
-                     MakeControl(kQuandtVaryingEdit, ControlKind::kEdit, "", 16, varyingY + 28, 268, 16),
-                     MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", 130, 190, 75, 23),
-                     MakeControl(kIdCancel, ControlKind::kButton, "Cancel", 215, 190, 75, 23)});
-    };
-    quandt("EQ_TEST_QUANDT_CONST", "", 400);
-    quandt("EQ_TEST_QUANDT_VARY", "&Enter the variables you wish to vary across breakpoints:", 142);
-}
 
 // A dialog that closed by neither button could not run (its error pending).
 int BreakpointDialogAnswer(int code) {
@@ -152,7 +106,6 @@ void AndrewsDlg::OnOK() {
 }
 
 void RegisterBreakpointDialogsWithTheKit() {
-    RegisterTemplates();
     for (const char* name : {"EQ_TEST_CHOW_CONST", "EQ_TEST_CHOW_VARY"})
         RegisterDialogRunner(name, NamedRunner<ChowDialogRecord, RunChow>);
     for (const char* name : {"EQ_TEST_QUANDT_CONST", "EQ_TEST_QUANDT_VARY"})

@@ -51,5 +51,5 @@ private:
     QuandtSpec& spec_;
 };
 
-// The templates and their runners, through which the tests run the dialogs.
+// The runners through which the tests run the dialogs.
 void RegisterBreakpointDialogsWithTheKit();

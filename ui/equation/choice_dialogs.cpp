@@ -7,47 +7,8 @@
 #include "estimation/equation/limited_dependent/choice_dialog_records.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_runners.h"
-#include "ui/kit/dialog_template.h"
 
 namespace {
-
-void AddTemplates() {
-    {
-        DialogTemplate t;
-        t.name = "EQ_BINARYPREDICT";
-        t.caption = "Prediction evaluation";
-        t.clientWidth = 300;
-        t.clientHeight = 90;
-        t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Success if probability is greater than: ",
-                                         MakeRect(10, 14, 200, 14)));
-        t.controls.push_back(MakeControl(kBinaryCutoffEdit, ControlKind::kEdit, "", MakeRect(214, 12, 76, 18)));
-        t.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(130, 56, 75, 23)));
-        t.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(215, 56, 75, 23)));
-        RegisterDialogTemplate(t);
-    }
-    DialogTemplate t;
-    t.name = "EQ_BINARYCHISQUARE";
-    t.caption = "Goodness-of-Fit Test";
-    t.clientWidth = 340;
-    t.clientHeight = 250;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kGroupBox, "Grouping based upon", 8, 6, 324, 86);
-    add(kFitByRiskRadio, ControlKind::kRadioButton, "Predicted &risk (Hosmer-Lemeshow test)", 16, 22, 300, 16);
-    add(kFitBySeriesRadio, ControlKind::kRadioButton, "&Series or series expression:", 16, 42, 300, 16);
-    add(kFitSeriesEdit, ControlKind::kEdit, "", 32, 62, 290, 18);
-    add(0xFFFF, ControlKind::kGroupBox, "Grouping method", 8, 98, 324, 110);
-    add(kFitQuantilesRadio, ControlKind::kRadioButton, "&Quantiles", 16, 114, 120, 16);
-    add(kFitGroupsEdit, ControlKind::kEdit, "", 150, 112, 60, 18);
-    add(kFitRandomizeCheck, ControlKind::kCheckBox, "Randomize ties to &balance cell sizes", 32, 134, 290, 16);
-    add(kFitDistinctRadio, ControlKind::kRadioButton, "Distinct &values", 16, 158, 120, 16);
-    add(0xFFFF, ControlKind::kStatic, "Maximum # of cells: ", 32, 180, 120, 14);
-    add(kFitMaxCellsEdit, ControlKind::kEdit, "", 150, 178, 60, 18);
-    add(1, ControlKind::kDefaultButton, "OK", 170, 218, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 255, 218, 75, 23);
-    RegisterDialogTemplate(t);
-}
 
 class BinaryPredictDialog : public TDialog {
 public:
@@ -118,7 +79,6 @@ int EditGoodnessOfFit(GoodnessOfFitRecord& record) {
 }  // namespace
 
 void RegisterChoiceDialogsWithTheKit() {
-    AddTemplates();
     RegisterDialogRunner("EQ_BINARYPREDICT", TypedRunner<CutoffRecord, EditCutoff>);
     RegisterDialogRunner("EQ_BINARYCHISQUARE", TypedRunner<GoodnessOfFitRecord, EditGoodnessOfFit>);
 }

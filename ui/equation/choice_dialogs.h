@@ -13,5 +13,5 @@ constexpr int kFitRandomizeCheck = 651;
 constexpr int kFitDistinctRadio = 652;
 constexpr int kFitMaxCellsEdit = 653;
 
-// Registers the two templates and their runners.
+// Registers the two dialogs' runners.
 void RegisterChoiceDialogsWithTheKit();

@@ -13,7 +13,6 @@
 #include "ui/equation/dpd_wizard_state.h"
 #include "ui/equation/equation_dialog_items.h"
 #include "ui/kit/device_metrics.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/property_sheet.h"
 #include "workfile/pages/workfile.h"
 
@@ -22,102 +21,20 @@ using eq_dialog::DisplayCase;
 
 namespace {
 
-constexpr int kNoId = 0xFFFF;
 // Edits hand back at most this much text.
 constexpr int kEditTextLimit = 8191;
 
 enum WizardPage { kFirst, kYSpec, kRegrs, kTrans, kIVGmm, kIVReg, kEstim, kClose, kPageCount };
 
+// The pages' templates (templates/dynamic_panel_wizard.dlg).
 const char* const kTemplates[kPageCount] = {"DPDWIZ_PAGE_FIRST", "DPDWIZ_PAGE_YSPEC", "DPDWIZ_PAGE_REGRS",
                                             "DPDWIZ_PAGE_TRANS", "DPDWIZ_PAGE_IVGMM", "DPDWIZ_PAGE_IVREG",
                                             "DPDWIZ_PAGE_ESTIM", "DPDWIZ_PAGE_CLOSE"};
-// The header line of each page; the first and last pages have none.
-const char* const kHeaders[kPageCount] = {nullptr,
-                                          "Specify dependent variable - Step 1 of 6",
-                                          "Specify any other regressors - Step 2 of 6",
-                                          "Select transformation method - Step 3 of 6",
-                                          "Specify GMM level instruments - Step 4 of 6",
-                                          "Specify regular instruments - Step 5 of 6",
-                                          "Select estimation method - Step 6 of 6",
-                                          nullptr};
 const char* const kIterationChoices[3] = {"1-step (for i.i.d. innovations)", "2-step (update weights once)",
                                           "n-step (iterate to convergence)"};
 
 // The wizard button flags of a page: Back 1, Next 2, Finish 4.
 constexpr int kBackFlag = 1, kNextFlag = 2, kFinishFlag = 4;
-
-using K = ControlKind;
-
-void AddPage(int page, std::vector<DialogControl> controls) {
-    if (kHeaders[page]) controls.insert(controls.begin(), MakeControl(kHeaderText, K::kStatic, kHeaders[page], 8, 4, 344, 14));
-    controls.push_back(MakeControl(kBack, K::kButton, "< &Back", 120, 226, 70, 23));
-    controls.push_back(MakeControl(kNext, K::kButton, "&Next >", 195, 226, 70, 23));
-    controls.push_back(MakeControl(kFinish, K::kButton, "Finish", 270, 226, 70, 23));
-    RegisterDialogTemplate(kTemplates[page], "Dynamic Panel Wizard", 360, 256, controls);
-}
-
-void RegisterTemplates() {
-    AddPage(kFirst,
-            {MakeControl(kWelcomeTitle, K::kStatic, "Welcome to the Dynamic Panel Data Model Wizard", 8, 8, 344, 24),
-             MakeControl(kNoId, K::kStatic,
-                         "This wizard helps you specify a dynamic panel data model with cross-section fixed "
-                         "effects, estimated by GMM. Such models suit panels of many cross-sections observed over "
-                         "a short time; static models are not specified here.",
-                         8, 40, 344, 60),
-             MakeControl(kUndatedWarning, K::kStatic,
-                         "Warning: you are about to specify a dynamic model for an undated panel.", 8, 110, 344, 28)});
-    AddPage(kYSpec, {MakeControl(kNoId, K::kStatic, "Dependent variable:", 8, 28, 160, 14),
-                     MakeControl(kDependentEdit, K::kEdit, "", 8, 44, 200, 18),
-                     MakeControl(kNoId, K::kStatic, "Lags of the dependent variable as regressors: From one up to", 8,
-                                 72, 260, 14),
-                     MakeControl(kLagList, K::kComboBox, "", 270, 70, 40, 20),
-                     MakeControl(kNoId, K::kStatic, "lag(s)", 314, 72, 40, 14),
-                     MakeControl(kDependentError, K::kStatic, "", 8, 100, 344, 28)});
-    AddPage(kRegrs, {MakeControl(kPeriodDummiesCheck, K::kCheckBox,
-                                 "&Include period dummy variables (period fixed effects)", 8, 28, 344, 16),
-                     MakeControl(kNoId, K::kStatic, "Other regressors (not lags of the dependent variable):", 8, 52, 344, 14),
-                     MakeControl(kRegressorsEdit, K::kEdit, "", 8, 68, 344, 60)});
-    AddPage(kTrans, {MakeControl(kDifferencesRadio, K::kRadioButton, "&Differences", 8, 28, 200, 16),
-                     MakeControl(kOrthogonalRadio, K::kRadioButton, "&Orthogonal deviations", 8, 48, 200, 16),
-                     MakeControl(kDummiesQuestion, K::kStatic,
-                                 "Should the period dummy variables be transformed as the other regressors are?", 8,
-                                 80, 344, 28),
-                     MakeControl(kNoTransformDummiesCheck, K::kCheckBox, "Do not &transform period dummy variables", 8,
-                                 112, 344, 16)});
-    AddPage(kIVGmm, {MakeControl(kNoId, K::kStatic, "GMM instruments (@DYN(series, first lag, last lag)):", 8, 28, 344, 14),
-                     MakeControl(kGmmInstrumentsEdit, K::kEdit, "", 8, 44, 344, 50),
-                     MakeControl(kGmmSpecificationText, K::kEdit, "", 8, 104, 344, 80)});
-    AddPage(kIVReg, {MakeControl(kTransformLabel, K::kStatic, "", 8, 28, 344, 14),
-                     MakeControl(kTransformedEdit, K::kEdit, "", 8, 44, 344, 34),
-                     MakeControl(kNoId, K::kStatic, "No transformation:", 8, 84, 344, 14),
-                     MakeControl(kUntransformedEdit, K::kEdit, "", 8, 100, 344, 34),
-                     MakeControl(kDummiesNote, K::kStatic, "", 8, 138, 344, 14),
-                     MakeControl(kRegularSpecificationText, K::kEdit, "", 8, 156, 344, 60)});
-    AddPage(kEstim,
-            {MakeControl(kNoId, K::kStatic, "GMM iterations:", 8, 28, 100, 14),
-             MakeControl(kIterationList, K::kComboBox, "", 110, 26, 242, 20),
-             MakeControl(kPeriodSurRadio, K::kRadioButton, "&Period SUR", 8, 56, 120, 16),
-             MakeControl(kPeriodSurText, K::kStatic, "Weights robust to period heteroskedasticity and correlation",
-                         130, 56, 222, 24),
-             MakeControl(kWhitePeriodRadio, K::kRadioButton, "&White period", 8, 86, 120, 16),
-             MakeControl(kWhitePeriodText, K::kStatic, "Weights robust to serial correlation and heteroskedasticity",
-                         130, 86, 222, 24),
-             MakeControl(kStandardErrorLabel, K::kStatic, "Standard errors:", 8, 120, 120, 14),
-             MakeControl(kStandardErrorText, K::kStatic, "", 130, 120, 222, 28),
-             MakeControl(kFixedWeightsText, K::kStatic, "", 8, 56, 344, 28),
-             MakeControl(kRobustLabel, K::kStatic, "Standard errors:", 8, 90, 120, 14),
-             MakeControl(kNonRobustRadio, K::kRadioButton, "Non-robust - &fixed weights from estimation", 8, 106, 344, 16),
-             MakeControl(kRobustSurRadio, K::kRadioButton, "&Robust - period SUR weights", 8, 126, 200, 16),
-             MakeControl(kRobustSurText, K::kStatic, "Robust to period heteroskedasticity and correlation", 210, 126,
-                         142, 24),
-             MakeControl(kRobustWhiteRadio, K::kRadioButton, "R&obust - White period weights", 8, 156, 200, 16),
-             MakeControl(kRobustWhiteText, K::kStatic, "Robust to serial correlation and heteroskedasticity", 210,
-                         156, 142, 24)});
-    AddPage(kClose, {MakeControl(kNoId, K::kStatic,
-                                 "Pressing Finish transfers the specification to the GMM estimation dialog, where "
-                                 "it can be changed further and estimated with OK.",
-                                 8, 8, 344, 60)});
-}
 
 // An edit's text, trimmed, as far as edits hand it back.
 std::string EditText(const TDialog& page, int id) {
@@ -382,7 +299,6 @@ bool IsUndatedPage() {
 int RunDynamicPanelWizard(PanelEstTran& record, std::string& specification, std::string& instruments,
                           TBaseWindow* owner) {
     if (ErrorPending()) return 2;
-    RegisterDynamicPanelWizardTemplates();
     DpdWizardState state(record, specification, instruments);
     state.undatedWarning = IsUndatedPage() ? 1 : 0;
     {
@@ -399,9 +315,4 @@ int RunDynamicPanelWizard(PanelEstTran& record, std::string& specification, std:
     specification = DisplayCase(newSpecification, newSpecification.size());
     instruments = DisplayCase(newInstruments, newInstruments.size());
     return 1;
-}
-
-void RegisterDynamicPanelWizardTemplates() {
-    if (FindDialogTemplate(kTemplates[kFirst])) return;
-    RegisterTemplates();
 }

@@ -59,6 +59,3 @@ constexpr int kFinish = 12325;
 // error is pending.
 int RunDynamicPanelWizard(PanelEstTran& record, std::string& specification, std::string& instruments,
                           TBaseWindow* owner);
-
-// Registers the eight page templates (idempotent).
-void RegisterDynamicPanelWizardTemplates();

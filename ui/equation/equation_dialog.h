@@ -492,6 +492,3 @@ private:
 // 1306), the error is cleared and the sheet shown again. true after OK,
 // false on Cancel or a failed run.
 bool RunEquationEstimationDialog(Equation& equation);
-
-// Registers the templates of the sheet's pages.
-void RegisterEquationDialogTemplates();

@@ -108,9 +108,6 @@ void EnableControls(TDialog& dialog, std::initializer_list<int> ids, bool enable
 // A flag of a record exchanged with a check box or radio button.
 void ExchangeFlag(TDialog& dialog, bool save, int id, bool& flag);
 
-// Registers the templates of the options pages and the panel pages.
-void RegisterEquationOptionTemplates();
-
 // The distributions of the binary (15), ordered (13) and censored (12)
 // pages: the labels and fine codes of the three buttons.
 struct DistributionRow {

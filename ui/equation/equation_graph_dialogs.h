@@ -46,5 +46,5 @@ private:
     EllipseDialogBuffer& buffer_;
 };
 
-// The templates and their runners, through which the views run the dialogs.
+// The runners through which the views run the dialogs.
 void RegisterEquationGraphDialogsWithTheKit();

@@ -7,7 +7,6 @@
 #include "estimation/equation/core/interactive_estimation_access.h"
 #include "estimation/pool/pool.h"
 #include "ui/equation/equation_dialog.h"
-#include "ui/equation/panel_options_page.h"
 #include "ui/estimation/pool_estimate_dialog.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/window_registry.h"
@@ -68,7 +67,5 @@ void TEquationWindow::OnFocus() { MakeCurrentEquation(); }
 
 void RegisterEquationWindowServices() {
     RegisterObjectWindowMaker(kTypeEquation, MakeEquationWindow);
-    RegisterEquationDialogTemplates();
-    RegisterPanelOptionsTemplates();
     RegisterSheetRunner("Equation Estimation", TypedRunner<EstimationDialogRecord, RunEstimationSheet>);
 }

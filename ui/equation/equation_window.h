@@ -39,7 +39,7 @@ private:
 };
 
 // Called once at start-up, after the window kit: the equation window for
-// the equation type, the estimation dialog's templates, and the sheet's
-// runner for the equation layer's interactive estimation (its busy cursor
-// comes with the estimation windows' hook, RegisterEstimationTextWindows).
+// the equation type, and the sheet's runner for the equation layer's
+// interactive estimation (its busy cursor comes with the estimation
+// windows' hook, RegisterEstimationTextWindows).
 void RegisterEquationWindowServices();

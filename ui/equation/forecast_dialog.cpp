@@ -1,4 +1,5 @@
-// The forecast dialog of an equation.
+// The forecast dialog of an equation (its templates are
+// templates/forecast_dialog.dlg).
 #include "ui/equation/forecast_dialog.h"
 
 #include <string>
@@ -6,65 +7,11 @@
 #include "core/text/text_case.h"
 #include "estimation/equation/forecast/forecast_dialog_records.h"
 #include "ui/kit/dialog_runners.h"
-#include "ui/kit/dialog_template.h"
 
 namespace {
 
 constexpr int kNameLength = 24;      // 25 characters with the terminating zero
 constexpr int kSampleLength = 1511;  // 1512 with it
-
-// The template: the simple one keeps the target radios outside the
-// visible area, disabled, and names the series under "Forecast of".
-void AddForecastTemplate(const char* name, bool simple) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = "Forecast";
-    t.clientWidth = 430;
-    t.clientHeight = 300;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kGroupBox, "Forecast of", 8, 6, 414, 56);
-    add(0xFFFF, ControlKind::kStatic, "Equation:", 16, 22, 60, 14);
-    add(kForecastEquationName, ControlKind::kStatic, "", 80, 22, 120, 14);
-    add(0xFFFF, ControlKind::kStatic, "Series:", 210, 22, 50, 14);
-    const int targetX = simple ? -1000 : 260;
-    add(kForecastFirstTargetRadio, ControlKind::kRadioButton, "", targetX, 20, 160, 16);
-    add(kForecastSecondTargetRadio, ControlKind::kRadioButton, "", targetX, 38, 160, 16);
-    add(kForecastSingleTarget, ControlKind::kStatic, "", 260, 22, 160, 14);
-    add(0xFFFF, ControlKind::kStatic, "Forecast &name:", 8, 72, 90, 14);
-    add(kForecastNameEdit, ControlKind::kEdit, "", 100, 70, 120, 18);
-    add(kForecastSeLabel, ControlKind::kStatic, "S.&E. (optional):", 8, 94, 90, 14);
-    add(kForecastSeEdit, ControlKind::kEdit, "", 100, 92, 120, 18);
-    add(kForecastVarianceLabel, ControlKind::kStatic, "GARCH(optional):", 8, 116, 90, 14);
-    add(kForecastVarianceEdit, ControlKind::kEdit, "", 100, 114, 120, 18);
-    add(kForecastSampleGroup, ControlKind::kGroupBox, "Forecast sample", 8, 140, 200, 100);
-    add(kForecastSampleEdit, ControlKind::kEdit, "", 16, 156, 184, 40);
-    add(kForecastMaBackcastLabel, ControlKind::kStatic, "MA backcast:", 16, 202, 70, 14);
-    add(kForecastMaBackcastCombo, ControlKind::kComboBox, "", 90, 200, 110, 20);
-    add(kForecastAdjustSampleCheck, ControlKind::kCheckBox, "A&djust start of forecast sample for NAs", -1000, 222,
-        180, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "Method", 230, 66, 192, 110);
-    add(kForecastDynamicRadio, ControlKind::kRadioButton, "&Dynamic forecast", 238, 82, 170, 16);
-    add(kForecastStaticRadio, ControlKind::kRadioButton, "S&tatic forecast", 238, 100, 170, 16);
-    add(kForecastStaticOnlyText, ControlKind::kStatic, "Static forecast  \n(no dynamics in equation)", 238, 82, 170,
-        30);
-    add(kForecastStructuralCheck, ControlKind::kCheckBox, "Str&uctural (ignore ARMA)", 238, 120, 170, 16);
-    add(kForecastCoefUncertaintyCheck, ControlKind::kCheckBox, "&Coef uncertainty in S.E. calc", 238, 138, 180, 16);
-    add(kForecastOutputGroup, ControlKind::kGroupBox, "Output", 230, 180, 192, 60);
-    add(kForecastGraphCheck, ControlKind::kCheckBox, "Forecast &graph", 238, 196, 170, 16);
-    add(kForecastEvaluationCheck, ControlKind::kCheckBox, "F&orecast evaluation", 238, 214, 170, 16);
-    add(kForecastInsertActualsCheck, ControlKind::kCheckBox, "Insert &actuals for out-of-sample observations", 8, 248,
-        300, 16);
-    add(kForecastFormCombo, ControlKind::kComboBox, "", 8, 270, 200, 20);
-    add(kIdOk, ControlKind::kDefaultButton, "OK", 260, 270, 75, 23);
-    add(kIdCancel, ControlKind::kButton, "Cancel", 345, 270, 75, 23);
-    if (simple)
-        for (DialogControl& control : t.controls)
-            if (control.id == kForecastFirstTargetRadio || control.id == kForecastSecondTargetRadio)
-                control.enabled = false;
-    RegisterDialogTemplate(t);
-}
 
 void ExchangeText(TDialog& dialog, bool save, int id, std::string& field, int length) {
     if (save) {
@@ -193,8 +140,6 @@ void ForecastDialog::OnControlChanged(const DialogControl& control) {
 }
 
 void RegisterForecastDialogWithTheKit() {
-    AddForecastTemplate("EQ_FORECAST", false);
-    AddForecastTemplate("EQ_FORECAST_SIMPLE", true);
     RegisterDialogRunner("EQ_FORECAST", NamedRunner<ForecastDialogRecord, RunForecastDialog>);
     RegisterDialogRunner("EQ_FORECAST_SIMPLE", NamedRunner<ForecastDialogRecord, RunForecastDialog>);
 }

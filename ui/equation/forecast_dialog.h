@@ -51,5 +51,5 @@ private:
     ForecastOptions& options_;
 };
 
-// The templates and their runner, through which FORECAST and FIT run the dialog.
+// The runner through which FORECAST and FIT run the dialog.
 void RegisterForecastDialogWithTheKit();

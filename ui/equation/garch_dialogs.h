@@ -7,5 +7,5 @@ constexpr int kPermanentComponentLabel = 1341;
 constexpr int kConditionalVarianceEdit = 1342;
 constexpr int kPermanentComponentEdit = 1343;
 
-// Registers the template and its runner.
+// Registers the dialog's runner.
 void RegisterGarchDialogsWithTheKit();

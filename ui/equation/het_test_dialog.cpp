@@ -12,7 +12,6 @@
 #include "estimation/equation/diagnostics/auxiliary_regression.h"
 #include "estimation/equation/diagnostics/het_test_dialog_records.h"
 #include "ui/kit/dialog_runners.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/property_sheet.h"
 
@@ -60,59 +59,6 @@ bool ValidateList(const std::string& text) {
     if (CheckHetRegressorWords(RemoveWord(text, "@REGS"))) return true;
     ShowMsgDialog("MSG_ERROR", "Variable or keyword not recognized", 0, 0);
     return false;
-}
-
-void RegisterTemplates() {
-    RegisterDialogTemplate("EQ_TEST_HET", "Heteroskedasticity Tests", 360, 250,
-                {MakeControl(0xFFFF, ControlKind::kStatic, "&Test type:", 8, 8, 120, 14),
-                 MakeControl(kHetTypeList, ControlKind::kListBox, "", 8, 24, 150, 90),
-                 MakeControl(kHetDescription, ControlKind::kStatic, "", 168, 24, 184, 60),
-                 MakeControl(kHetDependentText, ControlKind::kStatic, "", 168, 90, 184, 14),
-                 MakeControl(0xFFFF, ControlKind::kStatic, "&Regressors:", 8, 122, 120, 14),
-                 MakeControl(kHetRegressorEdit, ControlKind::kEdit, "", 8, 138, 344, 40),
-                 MakeControl(kHetAddButton, ControlKind::kButton, "&Add equation regressors", 8, 184, 160, 20),
-                 MakeControl(0xFFFF, ControlKind::kStatic, "&Number of lags:", 8, 122, 100, 14),
-                 MakeControl(kHetLagEdit, ControlKind::kEdit, "", 110, 120, 40, 18),
-                 MakeControl(kHetCrossCheck, ControlKind::kCheckBox, "Include White &cross terms", 8, 160, 200, 16),
-                 MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", 190, 220, 75, 23),
-                 MakeControl(kIdCancel, ControlKind::kButton, "Cancel", 275, 220, 75, 23)});
-    auto page = [](const char* name, std::vector<DialogControl> controls) {
-        controls.push_back(MakeControl(kPageText1, ControlKind::kStatic, "", 8, 8, 340, 40));
-        controls.push_back(MakeControl(kPageText2, ControlKind::kStatic, "", 8, 50, 340, 30));
-        controls.push_back(MakeControl(kHetWizBack, ControlKind::kButton, "< &Back", 120, 220, 70, 23));
-        controls.push_back(MakeControl(kHetWizNext, ControlKind::kButton, "&Next >", 195, 220, 70, 23));
-        controls.push_back(MakeControl(kHetWizFinish, ControlKind::kButton, "Finish", 270, 220, 70, 23));
-        RegisterDialogTemplate(name, "Heteroskedasticity Test Wizard", 360, 250, controls);
-    };
-    page(kPageTemplates[kPage1], {MakeControl(kHetWizDependentList, ControlKind::kListBox, "", 8, 90, 200, 60)});
-    page(kPageTemplates[kWhiteIntro],
-         {MakeControl(kHetWizWhiteCheck, ControlKind::kCheckBox, "&Include White specification", 8, 90, 240, 16)});
-    page(kPageTemplates[kWhitePage], {MakeControl(kHetWizWhiteCombo, ControlKind::kComboBox, "", 8, 90, 240, 20),
-                                      MakeControl(kHetWizCustomEdit, ControlKind::kEdit, "", 8, 116, 340, 40),
-                                      MakeControl(kHetWizCrossCheck, ControlKind::kCheckBox, "&Use cross terms", 8, 160,
-                                          160, 16),
-                                      MakeControl(kHetAddButton, ControlKind::kButton, "&Add regressors", 180, 160, 120, 20)});
-    page(kPageTemplates[kBpgIntro],
-         {MakeControl(kHetWizFunctionalCheck, ControlKind::kCheckBox, "", 8, 90, 280, 16)});
-    page(kPageTemplates[kBpgPage], {MakeControl(kHetWizFunctionalEdit, ControlKind::kEdit, "", 8, 90, 340, 50),
-                                    MakeControl(kHetAddButton, ControlKind::kButton, "&Add regressors", 8, 146, 120, 20),
-                                    MakeControl(kHetWizFunctionalNote, ControlKind::kStatic,
-                                        "White terms are included; the edit starts empty.", 8, 172, 340, 30)});
-    page(kPageTemplates[kBpgWeighted],
-         {MakeControl(0xFFFF, ControlKind::kStatic, "&Weighted variables", 8, 84, 160, 14),
-          MakeControl(kHetWizWeightedEdit, ControlKind::kEdit, "", 8, 100, 340, 30),
-          MakeControl(0xFFFF, ControlKind::kStatic, "&Unweighted variables", 8, 136, 160, 14),
-          MakeControl(kHetWizUnweightedEdit, ControlKind::kEdit, "", 8, 152, 340, 30),
-          MakeControl(kHetAddButton, ControlKind::kButton, "&Add regressors", 8, 190, 120, 20)});
-    page(kPageTemplates[kArchIntro],
-         {MakeControl(kHetWizArchCheck, ControlKind::kCheckBox, "&Include ARCH specification", 8, 90, 240, 16)});
-    page(kPageTemplates[kArchPage], {MakeControl(kHetWizLagRadio, ControlKind::kRadioButton, "&Number of lags:", 8, 90, 120,
-                                         16),
-                                     MakeControl(kHetWizLagEdit, ControlKind::kEdit, "", 130, 88, 60, 18),
-                                     MakeControl(kHetWizPairRadio, ControlKind::kRadioButton, "&Custom lag pairs:", 8, 114,
-                                         120, 16),
-                                     MakeControl(kHetWizPairEdit, ControlKind::kEdit, "", 130, 112, 200, 18)});
-    page(kPageTemplates[kPageN], {MakeControl(kHetWizFinalEdit, ControlKind::kEdit, "", 8, 90, 340, 60)});
 }
 
 class HetWizardPage : public TPropertyPage {
@@ -462,6 +408,5 @@ int HetTestDialog::RunWizard() {
 }
 
 void RegisterHetTestDialogWithTheKit() {
-    RegisterTemplates();
     RegisterDialogRunner("EQ_TEST_HET", TypedRunner<HetTestDialogRecord, RunHetTestDialog>);
 }

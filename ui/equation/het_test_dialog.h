@@ -76,6 +76,5 @@ private:
     bool gradients_ = false;
 };
 
-// The templates and the runners through which the tests run the dialog and
-// the lag prompt.
+// The runners through which the tests run the dialog and the lag prompt.
 void RegisterHetTestDialogWithTheKit();

@@ -57,6 +57,3 @@ private:
     // page leaves them to the specification page.
     bool ownsCovariance_;
 };
-
-// Registers the two templates (idempotent).
-void RegisterPanelOptionsTemplates();

@@ -1,72 +1,19 @@
-// The options sheet of the quantile process and its two tests.
+// The options sheet of the quantile process and its two tests (the pages'
+// templates are templates/quantile_process_sheet.dlg).
 #include "ui/equation/quantile_process_sheet.h"
 
 #include <cstdio>
 #include <string>
-#include <utility>
 
 #include "core/text/current_error.h"
 #include "estimation/equation/quantile/quantile_process_dialog_records.h"
-#include "ui/kit/control_rows.h"
 #include "ui/kit/dialog_runners.h"
-#include "ui/kit/dialog_template.h"
 
 namespace {
 
 constexpr int kListChars = 9999;
 constexpr int kNumberChars = 255;
 constexpr int kNameChars = 24;
-
-const char* const kListPrompt = "&Provide list of quantiles and/or the name of vectors containing quantile values:";
-
-// The rows every specification page shares: the two quantile choices, the
-// number and the list, from the top `y`.
-void AddQuantileRows(ControlRows& add, const char* prompt, int y, bool equationOnly) {
-    add(0xFFFF, ControlKind::kGroupBox, "Quantiles to Test", 8, y, 284, equationOnly ? 150 : 132);
-    add(equationOnly ? kQregSymmetryPrompt : 0xFFFF, ControlKind::kStatic, prompt, 16, y + 14, 268, 14);
-    add(kQregNumberRadio, ControlKind::kRadioButton, "&Quantiles", 16, y + 32, 80, 14);
-    add(kQregNumberEdit, ControlKind::kEdit, "", 100, y + 30, 50, 16);
-    add(kQregListRadio, ControlKind::kRadioButton, "&User-specified quantiles", 16, y + 50, 160, 14);
-    int next = y + 68;
-    if (equationOnly) {
-        add(kQregEquationOnlyRadio, ControlKind::kRadioButton, "", 16, next, 200, 14);
-        next += 18;
-    }
-    add(kQregListLabel, ControlKind::kStatic, kListPrompt, 16, next, 268, 24);
-    add(kQregListEdit, ControlKind::kEdit, "", 16, next + 26, 268, 36);
-}
-
-void RegisterTemplates() {
-    ControlRows slope;
-    AddQuantileRows(slope, "Test slopes of estimated equation against slopes for:", 8, false);
-    RegisterDialogTemplate("EQ_TEST_QREG_SLOPE", "Specification", 300, 220, std::move(slope.rows));
-
-    ControlRows symmetry;
-    AddQuantileRows(symmetry, "Test for symmetry using coefficients of equation and:", 8, true);
-    symmetry(0xFFFF, ControlKind::kGroupBox, "Test Specification", 8, 164, 284, 44);
-    symmetry(kQregAllCoefficientsRadio, ControlKind::kRadioButton, "&All coefficients", 16, 182, 120, 14);
-    symmetry(kQregInterceptRadio, ControlKind::kRadioButton, "&Intercept only", 150, 182, 120, 14);
-    RegisterDialogTemplate("EQ_TEST_QREG_SYMMETRY", "Specification", 300, 220, std::move(symmetry.rows));
-
-    ControlRows process;
-    process(0xFFFF, ControlKind::kGroupBox, "Output", 8, 8, 284, 44);
-    process(kQregTableRadio, ControlKind::kRadioButton, "&Table", 16, 26, 60, 14);
-    process(kQregGraphRadio, ControlKind::kRadioButton, "&Graph", 80, 26, 60, 14);
-    process(kQregSizeLabel, ControlKind::kStatic, "Confidence &Interval Size:", 146, 26, 90, 14);
-    process(kQregSizeEdit, ControlKind::kEdit, "", 240, 24, 44, 16);
-    AddQuantileRows(process, "Display coefficients for estimated specification and:", 58, false);
-    RegisterDialogTemplate("EQ_TEST_QREG_PROCESS", "Specification", 300, 220, std::move(process.rows));
-
-    ControlRows save;
-    save(0xFFFF, ControlKind::kGroupBox, "Save Quantile Estimates", 8, 8, 284, 84);
-    save(0xFFFF, ControlKind::kStatic, "&Quantiles Vector:", 16, 26, 110, 14);
-    save(kQregQuantileName, ControlKind::kEdit, "", 130, 24, 150, 16);
-    save(0xFFFF, ControlKind::kStatic, "Coe&fficient Matrix:", 16, 46, 110, 14);
-    save(kQregCoefficientName, ControlKind::kEdit, "", 130, 44, 150, 16);
-    save(0xFFFF, ControlKind::kStatic, "Co&variance Matrix:", 16, 66, 110, 14);
-    save(kQregCovarianceName, ControlKind::kEdit, "", 130, 64, 150, 16);
-    RegisterDialogTemplate("EQ_TEST_QREG_PROCESSAVE", "Output", 300, 220, std::move(save.rows));
-}
 
 const char* PageTemplate(QregProcessView view) {
     switch (view) {
@@ -220,7 +167,6 @@ bool QregProcessSavePage::DoDataExchange(bool save) {
 }
 
 void RegisterQregProcessSheetWithTheKit() {
-    RegisterTemplates();
     for (const char* caption : {"Quantile Process", "Quantile Slope Equality Test", "Symmetric Quantiles Test"})
         RegisterSheetRunner(caption, TypedRunner<QregProcessSheetRecord, RunQregProcessSheet>);
 }

@@ -71,6 +71,5 @@ private:
 // The caption of the view's sheet.
 const char* QregSheetCaption(QregProcessView view);
 
-// The templates, and the runner of the three sheets through which the views
-// run them.
+// The runner of the three sheets, through which the views run them.
 void RegisterQregProcessSheetWithTheKit();

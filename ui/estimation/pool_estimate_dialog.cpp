@@ -262,5 +262,4 @@ bool EstimatePoolFromWindow(Pool& pool) {
 void RegisterPoolEstimationTemplates() {
     if (FindDialogTemplate("POOL_EST")) return;
     AddSpecifyTemplate();
-    RegisterPanelOptionsTemplates();
 }

@@ -80,25 +80,6 @@ std::vector<std::string> FontFamilyNames() {
     return names;
 }
 
-void AddFontBaseControls(DialogTemplate& t, int x, int y) {
-    auto add = [&t](int id, ControlKind kind, const char* text, int left, int top, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(left, top, w, h)));
-    };
-    add(0xFFFF, ControlKind::kStatic, "&Font:", x, y, 150, 14);
-    add(kFontBaseFaceCombo, ControlKind::kComboBox, "", x, y + 16, 150, 120);
-    add(0xFFFF, ControlKind::kStatic, "Font st&yle:", x + 160, y, 100, 14);
-    add(kFontBaseStyleCombo, ControlKind::kComboBox, "", x + 160, y + 16, 100, 120);
-    add(0xFFFF, ControlKind::kStatic, "&Size:", x + 270, y, 50, 14);
-    add(kFontBaseSizeCombo, ControlKind::kComboBox, "", x + 270, y + 16, 50, 120);
-    add(kFontBaseStrikeOutCheck, ControlKind::kCheckBox, "Stri&keout", x, y + 146, 120, 16);
-    add(kFontBaseUnderlineCheck, ControlKind::kCheckBox, "&Underline", x, y + 166, 120, 16);
-    add(0xFFFF, ControlKind::kStatic, "&Text color:", x + 160, y + 146, 70, 14);
-    add(kFontBaseTextColourCombo, ControlKind::kComboBox, "", x + 230, y + 144, 90, 120);
-    add(0xFFFF, ControlKind::kStatic, "F&ill color:", x + 160, y + 170, 70, 14);
-    add(kFontBaseFillColourCombo, ControlKind::kComboBox, "", x + 230, y + 168, 90, 120);
-    add(kFontBaseSample, ControlKind::kListBox, "AaBbCc", x, y + 192, 320, 40);
-}
-
 CFontBaseDlg::CFontBaseDlg(const LogFont& font, const std::string& name, TDialog* owner, uint32_t textColour,
                            uint32_t fillColour)
     : font_(font), name_(name), owner_(owner), textColour_(textColour), fillColour_(fillColour) {}

@@ -1,9 +1,10 @@
 // CFontBaseDlg, the font chooser that lives inside another dialog (the table
 // options' Font/Color page, the graph font dialogs): a face list of the
 // display's font families, styles, sizes in points, three-state strike-out
-// and underline, text and fill colour boxes and a sample. The owner dialog
-// carries the controls (AddFontBaseControls) and forwards the user's
-// changes; the chooser keeps the font and what the user changed.
+// and underline, text and fill colour boxes and a sample. The owner
+// dialog's template carries the controls (the ids below) and the owner
+// forwards the user's changes; the chooser keeps the font and what the
+// user changed.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,6 @@
 
 class TDialog;
 struct DialogControl;
-struct DialogTemplate;
 
 // Control ids of the chooser in its owner's template.
 constexpr int kFontBaseFaceCombo = 1300;
@@ -29,9 +29,6 @@ constexpr int kFontBaseSample = 1307;
 
 // A colour box's value for "Auto" (the table default).
 constexpr uint32_t kAutoColour = 0xFFFFFFFFu;
-
-// Adds the chooser's controls to a template at (x, y).
-void AddFontBaseControls(DialogTemplate& dialogTemplate, int x, int y);
 
 // Every font family the display offers, each once, sorted without regard
 // to case: fontconfig's families when it is there, else a fixed list.

@@ -30,7 +30,6 @@
 #include "ui/shell/class_descriptors.h"
 #include "ui/database/database_window.h"
 #include "ui/workfile/link_paste.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/nob_window.h"
 #include "ui/kit/shell_settings.h"
@@ -548,23 +547,4 @@ bool WFGrpPasteDialog::OnCommand(int id) {
     if (!DoDataExchange(true)) return true;
     EndDialog(kIdYesToAll);
     return true;
-}
-
-void RegisterHolderWindowTemplates() {
-    DialogTemplate t;
-    t.name = "GROUP_PASTE";
-    t.caption = "Group Paste Options";
-    t.clientWidth = 300;
-    t.clientHeight = 130;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(kGroupPasteLabel, ControlKind::kStatic, "Group: ", 10, 8, 280, 16);
-    add(kGroupPasteBoth, ControlKind::kRadioButton, "Paste &both group definition && series", 10, 30, 200, 16);
-    add(kGroupPasteSeries, ControlKind::kRadioButton, "Paste only the &series in the group", 10, 50, 200, 16);
-    add(kGroupPasteDefinition, ControlKind::kRadioButton, "Paste only the group &definition", 10, 70, 200, 16);
-    add(kIdOk, ControlKind::kDefaultButton, "OK", 220, 30, 70, 23);
-    add(kIdYesToAll, ControlKind::kButton, "OK to All", 220, 58, 70, 23);
-    add(kIdCancel, ControlKind::kButton, "Cancel", 220, 86, 70, 23);
-    RegisterDialogTemplate(t);
 }

@@ -185,9 +185,9 @@ std::string GetCopiedObjectNamesText();
 // break stops the run, and its errors are shown.
 void CopyRowsBetweenDatabases(oxDatabase* destination, oxDatabase* source, const std::vector<HolderRow>& rows);
 
-// The group paste choice ("GROUP_PASTE"): 0 definition and series, 1 the
-// series only, 2 the definition only; the button (1 OK, 160 OK to All,
-// 2 Cancel).
+// The group paste choice ("GROUP_PASTE", templates/holder_window.dlg): 0
+// definition and series, 1 the series only, 2 the definition only; the
+// button (1 OK, 160 OK to All, 2 Cancel).
 class WFGrpPasteDialog : public TDialog {
 public:
     WFGrpPasteDialog(TBaseWindow* owner, const std::string& groupName, int* choice);
@@ -200,6 +200,3 @@ private:
     std::string groupName_;
     int* choice_;
 };
-
-// The templates of the holder windows' dialogs.
-void RegisterHolderWindowTemplates();

@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/options/options_dialogs.h"
 #include "ui/workfile/wf_save_dialog.h"
 
@@ -35,49 +33,7 @@ bool DigitNumber(const std::string& text, long* value) {
     return true;
 }
 
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "GLOBAL_SPREADSHEET";
-    t.caption = "Default Spreadsheet Options";
-    t.clientWidth = 440;
-    t.clientHeight = 330;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h,
-                   std::vector<std::string> items = {}) {
-        DialogControl control = MakeControl(id, kind, text, MakeRect(x, y, w, h));
-        control.items = std::move(items);
-        t.controls.push_back(control);
-    };
-    add(0xFFFF, ControlKind::kGroupBox, "Series spreadsheets", 8, 4, 200, 124);
-    add(kSeriesInSample, ControlKind::kRadioButton, "One column - data &in sample", 16, 20, 186, 16);
-    add(kSeriesAllData, ControlKind::kRadioButton, "&One column - all data", 16, 40, 186, 16);
-    add(kSeriesMultiple, ControlKind::kRadioButton, "&Multiple columns - all data", 16, 60, 186, 16);
-    add(kSeriesLabels, ControlKind::kCheckBox, "Include object &Labels", 16, 84, 186, 16);
-    add(kSeriesEdit, ControlKind::kCheckBox, "&Edit mode on", 16, 104, 186, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "Group spreadsheet", 8, 132, 200, 84);
-    add(kGroupInSample, ControlKind::kCheckBox, "Include only data in &sample", 16, 148, 186, 16);
-    add(kGroupTransposed, ControlKind::kCheckBox, "&Transpose - data in rows", 16, 168, 186, 16);
-    add(kGroupEdit, ControlKind::kCheckBox, "&Edit mode on", 16, 188, 186, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "Frozen tables", 8, 220, 200, 40);
-    add(kFrozenEdit, ControlKind::kCheckBox, "&Edit mode on", 16, 236, 186, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "Numeric display", 216, 4, 216, 150);
-    add(kDisplayList, ControlKind::kComboBox, "", 224, 20, 200, 100,
-        {"Fixed characters", "Significant digits", "Fixed decimal", "Scientific notation"});
-    add(kDigitsLabel, ControlKind::kStatic, "Number of chars:", 224, 48, 110, 16);
-    add(kDigits, ControlKind::kEdit, "", 340, 46, 40, 20);
-    add(kThousands, ControlKind::kCheckBox, "Thousand separator", 224, 74, 200, 16);
-    add(kCommaDecimal, ControlKind::kCheckBox, "Comma as decimal", 224, 94, 200, 16);
-    add(kParentheses, ControlKind::kCheckBox, "Parens for negative", 224, 114, 200, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "Text justification", 216, 158, 216, 60);
-    add(kJustificationList, ControlKind::kComboBox, "", 224, 174, 110, 80, {"Auto", "Left", "Center", "Right"});
-    add(kIndent, ControlKind::kEdit, "", 340, 174, 40, 20);
-    add(kIdOk, ControlKind::kDefaultButton, "OK", 260, 290, 80, 23);
-    add(kIdCancel, ControlKind::kButton, "Cancel", 350, 290, 80, 23);
-    RegisterDialogTemplate(t);
-}
-
 }  // namespace
-
-void RegisterDefaultsDialogTemplates() { AddTemplate(); }
 
 TableDefaultDialog::TableDefaultDialog() : TDialog(nullptr, "GLOBAL_SPREADSHEET") {}
 

@@ -1,8 +1,9 @@
 // The defaults that new spreadsheets, tables and graphs take: the
-// spreadsheet defaults dialog ("GLOBAL_SPREADSHEET") over the spreadsheet
-// words and the default number display and justification of tables, and
-// the graphics defaults, edited through the graph options sheet on a
-// preview graph and kept in "Graph60.ini" beside the settings.
+// spreadsheet defaults dialog ("GLOBAL_SPREADSHEET", its template in
+// templates/defaults_dialogs.dlg) over the spreadsheet words and the
+// default number display and justification of tables, and the graphics
+// defaults, edited through the graph options sheet on a preview graph and
+// kept in "Graph60.ini" beside the settings.
 #pragma once
 
 #include "ui/kit/dialog.h"
@@ -28,5 +29,3 @@ int EditWorkfileStorageDefaults();
 int EditGraphicsDefaults();
 // The six graph export keys as the settings hold them.
 void WriteGraphExportSettings();
-
-void RegisterDefaultsDialogTemplates();

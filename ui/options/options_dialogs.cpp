@@ -27,33 +27,6 @@
 
 namespace {
 
-struct Row {
-    int id;
-    ControlKind kind;
-    const char* text;
-    std::vector<std::string> items = {};
-};
-
-// A template of rows laid out top to bottom, with OK and Cancel at the right.
-void AddDialog(const char* name, const char* caption, const std::vector<Row>& rows) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 420;
-    int y = 8;
-    for (const Row& row : rows) {
-        const int height = row.kind == ControlKind::kComboBox ? 22 : 18;
-        DialogControl control = MakeControl(row.id, row.kind, row.text, MakeRect(8, y, 300, height));
-        control.items = row.items;
-        t.controls.push_back(control);
-        y += height + 4;
-    }
-    t.controls.push_back(MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", MakeRect(330, 8, 80, 23)));
-    t.controls.push_back(MakeControl(kIdCancel, ControlKind::kButton, "Cancel", MakeRect(330, 38, 80, 23)));
-    t.clientHeight = std::max(y + 8, 80);
-    RegisterDialogTemplate(t);
-}
-
 ProgramSettings& Settings() { return GetProgramSettings(); }
 
 std::string Text(const vstring& text) { return std::string(text.c_str(), static_cast<size_t>(text.Length())); }
@@ -151,78 +124,6 @@ bool LeadingNumber(const std::string& text, double* value) {
         return false;
     *value = std::strtod(chars, nullptr);
     return true;
-}
-
-void RegisterOptionsDialogTemplates() {
-    AddDialog("GLOBAL_PATHS", "Ostrel Paths",
-              {{kDataPath, ControlKind::kEdit, ""}, {kIniPath, ControlKind::kEdit, ""},
-               {kDatabasePath, ControlKind::kEdit, ""}, {kTempPath, ControlKind::kEdit, ""},
-               {kHelpPath, ControlKind::kEdit, ""}, {kProgramPath, ControlKind::kEdit, ""}});
-    std::vector<Row> window = {{kWarnIds[0], ControlKind::kCheckBox, "Series and matrices"},
-                               {kWarnIds[1], ControlKind::kCheckBox, "Groups"},
-                               {kWarnIds[2], ControlKind::kCheckBox, "Tables and graphs"},
-                               {kWarnIds[3], ControlKind::kCheckBox, "Equations"},
-                               {kWarnIds[4], ControlKind::kCheckBox, "Programs and texts"},
-                               {kOneUnIds[0], ControlKind::kCheckBox, "Workfiles"},
-                               {kOneUnIds[1], ControlKind::kCheckBox, "Series and matrices"},
-                               {kOneUnIds[2], ControlKind::kCheckBox, "Groups"},
-                               {kOneUnIds[3], ControlKind::kCheckBox, "Tables and graphs"},
-                               {kOneUnIds[4], ControlKind::kCheckBox, "Equations"},
-                               {kOneUnIds[5], ControlKind::kCheckBox, "Programs and texts"},
-                               {kFocusCommand, ControlKind::kRadioButton, "Command Window"},
-                               {kFocusActive, ControlKind::kRadioButton, "Active Window"},
-                               {kFontButtons[0], ControlKind::kButton, "Workfile Windows"},
-                               {kFontButtons[1], ControlKind::kButton, "Editors - Text Objects"},
-                               {kFontButtons[2], ControlKind::kButton, "Table Default"},
-                               {kFontButtons[3], ControlKind::kButton, "Message Boxes"}};
-    AddDialog("Global_WindowOptions", "Window Options", window);
-    AddDialog("GLOBAL_DateAndFC", "Default Frequency Conversion & Dates",
-              {{kHighToLow, ControlKind::kComboBox, "",
-                {"Average observations", "Sum observations", "First observation", "Last observations",
-                 "Max observation", "Min observation", "No down conversions"}},
-               {kLowToHigh, ControlKind::kComboBox, "",
-                {"Constant-match average", "Constant match-Sum", "Quadratic-match average", "Quadratic-match sum",
-                 "Linear-match last", "Cubic-match last", "No up conversions"}},
-               {kNoPartials, ControlKind::kCheckBox, "Propagate NAs / no partial periods"},
-               {kMonthFirst, ControlKind::kRadioButton, "&Month/Day/Year"},
-               {kDayFirst, ControlKind::kRadioButton, "&Day/Month/Year"},
-               {kColonDelimiter, ControlKind::kRadioButton, "Colon delimiter"},
-               {kFrequencyDelimiter, ControlKind::kRadioButton, "Frequency delimiter"}});
-    AddDialog("Global_ProgOptions", "Program Options",
-              {{kVerbose, ControlKind::kRadioButton, "&Verbose - Update screen and status line during execution"},
-               {kQuiet, ControlKind::kRadioButton, "&Quiet - No screen or status line updates during execution"},
-               {kVersion4, ControlKind::kCheckBox, "Version 4 compatible variable substitution and program boolean comparisons"},
-               {kMaxErrors, ControlKind::kEdit, "&Maximum errors before halting:"},
-               {kBackupProgram, ControlKind::kCheckBox, "Save the previous program file as a backup (.~RG)"},
-               {kColouring, ControlKind::kCheckBox, "&Use syntax coloring"}});
-    AddDialog("Global_EqOptions", "Estimation Options",
-              {{kMaxIterations, ControlKind::kEdit, "Max Iterations:"},
-               {kConvergence, ControlKind::kEdit, "Convergence:"},
-               {kNumericOnly, ControlKind::kCheckBox, "Use &numeric only"},
-               {kAccuracy, ControlKind::kRadioButton, "&Accuracy"},
-               {kSpeed, ControlKind::kRadioButton, "Spee&d"},
-               {kDisplaySettings, ControlKind::kCheckBox, "&Display settings"}});
-    AddDialog("GLOBAL_ALPHALEN", "Alpha Truncation Length", {{340, ControlKind::kEdit, ""}});
-    std::vector<std::string> millions, megabytes;
-    for (int m = 2; m <= 15; ++m) millions.push_back(std::to_string(m));
-    for (int mb = 200; mb <= 1000; mb += 50) megabytes.push_back(std::to_string(mb));
-    AddDialog("ADVANCED_SYSOP", "Advanced System Options",
-              {{kMaxObsList, ControlKind::kComboBox, "Maximum observations per series:", millions},
-               {kReserveList, ControlKind::kComboBox, "", megabytes},
-               {kMachineCode, ControlKind::kCheckBox, "Compile to Intel machine code"},
-               {kResetButton, ControlKind::kButton, "Reset to Ostrel Defaults"}});
-    AddDialog("GLOBAL_DB_OPTIONS", "Database Default Storage Options",
-              {{kStoreOneObject, ControlKind::kRadioButton, "Store group definition and series as one object"},
-               {kStoreSeparate, ControlKind::kRadioButton, "Store group definition and series as separate objects"},
-               {kStoreSeries, ControlKind::kRadioButton, "Store only the series (as separate objects)"},
-               {kStoreDefinition, ControlKind::kRadioButton, "Store only the group definition"},
-               {kPromptStore, ControlKind::kCheckBox, "Prompt on each group store"},
-               {kFetchBoth, ControlKind::kRadioButton, "Fetch group definition and series"},
-               {kFetchSeries, ControlKind::kRadioButton, "Fetch only the series"},
-               {kFetchDefinition, ControlKind::kRadioButton, "Fetch only the group definition"},
-               {kPromptFetch, ControlKind::kCheckBox, "Prompt on each group fetch"},
-               {kSinglePrecision, ControlKind::kRadioButton, "Single precision (7 digit accuracy)"},
-               {kDoublePrecision, ControlKind::kRadioButton, "Double precision (16 digit accuracy)"}});
 }
 
 // --- file locations ------------------------------------------------------------------------------

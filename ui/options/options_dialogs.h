@@ -98,4 +98,3 @@ int ChooseSettingsFont(int kind);
 // when no digit (after blanks and a sign) starts it.
 bool LeadingNumber(const std::string& text, double* value);
 
-void RegisterOptionsDialogTemplates();

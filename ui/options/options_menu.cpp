@@ -32,9 +32,3 @@ bool RunOptionsMenuCommand(int id) {
     default: return false;
     }
 }
-
-void RegisterOptionsDialogsWithTheKit() {
-    RegisterOptionsDialogTemplates();
-    RegisterDefaultsDialogTemplates();
-    RegisterPrintDialogTemplates();
-}

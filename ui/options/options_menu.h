@@ -5,6 +5,3 @@
 // Runs the command of the Options menu with that number; false when the
 // number is none of them.
 bool RunOptionsMenuCommand(int id);
-
-// The templates of the options dialogs and the print dialog.
-void RegisterOptionsDialogsWithTheKit();

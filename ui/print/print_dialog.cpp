@@ -46,77 +46,13 @@ constexpr int kSpoolGroup[] = {kSpoolMode,   kSpoolApply,      kSpoolTitles,   k
 
 const char* const kRedirectKinds[] = {"RTF file", "Text file (graphs print)", "Frozen objects", "Spool object"};
 const char* const kRedirectLabels[] = {"     Filename:", "     Filename:", "Base Object:", "Spool Name:"};
+// The graph sizes as the templates list them, Scale to Page last.
 const std::vector<std::string> kGraphSizes = {"Small - 75%", "Normal - 100%", "Large - 125%", "Custom",
                                               "Scale to Page"};
 constexpr size_t kMaxPath = 128;
 
 bool lastSelection = false;
 bool lastHeaders = false;
-
-void AddControls(DialogTemplate& t, bool graph, bool text, bool spool, bool range) {
-    auto add = [&](int id, ControlKind kind, const char* label, int x, int y, int w, int h,
-                   std::vector<std::string> items = {}, bool shown = true) {
-        DialogControl control = MakeControl(id, kind, label, MakeRect(x, y, w, h));
-        control.items = std::move(items);
-        if (!shown) {
-            control.visible = false;
-            control.enabled = false;
-        }
-        t.controls.push_back(control);
-    };
-    add(0xFFFF, ControlKind::kGroupBox, "Destination", 8, 4, 400, 92);
-    add(kPrinterRadio, ControlKind::kRadioButton, "&Printer:", 16, 20, 70, 16);
-    add(kPrinterList, ControlKind::kComboBox, "", 90, 18, 230, 120);
-    add(kPropertiesButton, ControlKind::kButton, "Propert&ies", 326, 18, 76, 22);
-    add(kRedirectRadio, ControlKind::kRadioButton, "&Redirect:", 16, 46, 70, 16);
-    add(kRedirectList, ControlKind::kComboBox, "", 90, 44, 150, 100,
-        std::vector<std::string>(std::begin(kRedirectKinds), std::end(kRedirectKinds)));
-    add(kRedirectLabel, ControlKind::kStatic, "     Filename:", 16, 70, 70, 16);
-    add(kRedirectName, ControlKind::kEdit, "", 90, 68, 230, 20);
-    add(kClearFileButton, ControlKind::kButton, "C&lear File", 326, 68, 76, 22);
-    add(0xFFFF, ControlKind::kGroupBox, "Graph options", 8, 100, 200, 130, {}, graph);
-    add(kGraphOrientation, ControlKind::kComboBox, "", 16, 116, 180, 60, {"Portrait", "Landscape"}, graph);
-    add(kGraphSize, ControlKind::kComboBox, "", 16, 142, 180, 100, kGraphSizes, graph);
-    add(kGraphPercentLabel, ControlKind::kStatic, "Percent of graph:", 16, 168, 100, 16, {}, graph);
-    add(kGraphPercent, ControlKind::kEdit, "", 120, 166, 40, 20, {}, graph);
-    add(kGraphPosition, ControlKind::kComboBox, "", 16, 190, 180, 80,
-        {"Top of page", "Center of page", "Bottom of page"}, graph);
-    add(kColourCheck, ControlKind::kCheckBox, "Print in color", 16, 212, 180, 16, {}, graph);
-    add(0xFFFF, ControlKind::kGroupBox, "Text/Table options", 212, 100, 196, 130, {}, text);
-    add(kTextOrientation, ControlKind::kComboBox, "", 220, 116, 180, 60, {"Portrait", "Landscape"}, text);
-    add(kTextSize, ControlKind::kComboBox, "", 220, 142, 180, 60, {"Normal - 100%", "Custom"}, text);
-    add(kTextPercentLabel, ControlKind::kStatic, "Percent:", 220, 168, 100, 16, {}, text);
-    add(kTextPercent, ControlKind::kEdit, "", 324, 166, 40, 20, {}, text);
-    add(kBoxCheck, ControlKind::kCheckBox, "Bo&x around tables", 220, 212, 180, 16, {}, text);
-    add(0xFFFF, ControlKind::kGroupBox, "Spool options", 8, 234, 400, 150, {}, spool);
-    add(kSpoolMode, ControlKind::kComboBox, "", 16, 250, 180, 80, {"Continuous", "Print to fit", "Individual"}, spool);
-    add(kSpoolApply, ControlKind::kCheckBox, "&Apply print mode to child spools", 16, 274, 180, 16, {}, spool);
-    add(kSpoolLabelsLabel, ControlKind::kStatic, "Object labels:", 16, 296, 90, 16, {}, spool);
-    add(kSpoolTitles, ControlKind::kCheckBox, "Print t&itles", 110, 296, 90, 16, {}, spool);
-    add(kSpoolComments, ControlKind::kCheckBox, "Print comment&s", 110, 316, 90, 16, {}, spool);
-    add(kSpoolChildSize, ControlKind::kComboBox, "", 220, 250, 180, 60, {"Native Dimensions", "Screen Proportional"},
-        spool);
-    add(kSpoolJustification, ControlKind::kComboBox, "", 220, 274, 180, 80, {"Left", "Center", "Center graphs only"},
-        spool);
-    add(kSpoolSize, ControlKind::kComboBox, "", 220, 298, 180, 60, {"Normal - 100%", "Custom"}, spool);
-    add(kSpoolPercentLabel, ControlKind::kStatic, "Percent:", 220, 324, 100, 16, {}, spool);
-    add(kSpoolPercent, ControlKind::kEdit, "", 324, 322, 40, 20, {}, spool);
-    add(kEntireRadio, ControlKind::kRadioButton, "Entire Table/Text", 16, 392, 130, 16, {}, range);
-    add(kSelectionRadio, ControlKind::kRadioButton, "Current Selection", 150, 392, 130, 16, {}, range);
-    add(kHeadersCheck, ControlKind::kCheckBox, "&Include headers", 290, 392, 110, 16, {}, range);
-    add(1, ControlKind::kDefaultButton, "OK", 420, 8, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 420, 38, 75, 23);
-}
-
-void AddTemplate(const char* name, bool graph, bool text, bool spool, bool range) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = "Print";
-    t.clientWidth = 505;
-    t.clientHeight = 420;
-    AddControls(t, graph, text, spool, range);
-    RegisterDialogTemplate(t);
-}
 
 bool FileExists(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -156,16 +92,8 @@ void EmptyFile(const std::string& path, const char* ddeFormat) {
 bool PrintSelectionChosen() { return lastSelection; }
 bool PrintHeadersChosen() { return lastHeaders; }
 
-void RegisterPrintDialogTemplates() {
-    AddTemplate("PRINTOPT", true, true, true, true);
-    AddTemplate("PRINTOPT_TEXT", false, true, false, true);
-    AddTemplate("PRINTOPT_GRAPH", true, false, false, false);
-    AddTemplate("PRINTOPT_SPOOL", false, false, true, true);
-}
-
 TPrtOptDlg::TPrtOptDlg(TBaseWindow* owner, const char* templateName, bool selectionExists, bool headersPossible)
     : TDialog(owner, templateName), selectionExists_(selectionExists), headersPossible_(headersPossible) {
-    if (!FindDialogTemplate("PRINTOPT")) RegisterPrintDialogTemplates();
     const OutputRedirection& state = GetOutputRedirection();
     names_[kRedirectRtf] = state.rtfFile;
     names_[kRedirectText] = state.textFile;

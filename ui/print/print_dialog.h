@@ -2,7 +2,8 @@
 // redirection of printed output (an RTF file, a text file, frozen objects
 // or a spool object), and the options of printed graphs, texts and spools.
 // "PRINTOPT" shows every group; "PRINTOPT_TEXT", "PRINTOPT_GRAPH" and
-// "PRINTOPT_SPOOL" show the destination and their own group only.
+// "PRINTOPT_SPOOL" show the destination and their own group only (the
+// templates are templates/print_dialog.dlg).
 #pragma once
 
 #include <string>
@@ -53,6 +54,3 @@ int ShowPrintDialog(TBaseWindow* owner, const char* templateName, bool selection
 // Whether the last print dialog chose to print the selection and its headers.
 bool PrintSelectionChosen();
 bool PrintHeadersChosen();
-
-// The dialog's templates.
-void RegisterPrintDialogTemplates();

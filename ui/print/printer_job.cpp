@@ -14,12 +14,12 @@
 #include "core/text/error_codes.h"
 #include "platform/event_queue.h"
 #include "platform/folders.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/shell_frame.h"
 #include "ui/print/print_settings.h"
 
 namespace {
 
+// The texts of the abort dialog (templates/printer_job.dlg).
 constexpr int kPrintingText = 101;
 constexpr int kPrinterText = 102;
 constexpr int kPortText = 103;
@@ -37,20 +37,6 @@ struct DeviceMode {
 DeviceMode& TheDeviceMode() {
     static DeviceMode mode;
     return mode;
-}
-
-void RegisterAbortTemplate() {
-    if (FindDialogTemplate("PRINTING")) return;
-    DialogTemplate t;
-    t.name = "PRINTING";
-    t.caption = "Print";
-    t.clientWidth = 260;
-    t.clientHeight = 110;
-    t.controls.push_back(MakeControl(kPrintingText, ControlKind::kStatic, "Printing %s", MakeRect(10, 8, 240, 16)));
-    t.controls.push_back(MakeControl(kPrinterText, ControlKind::kStatic, "on the %s Printer", MakeRect(10, 28, 240, 16)));
-    t.controls.push_back(MakeControl(kPortText, ControlKind::kStatic, "connected to %s", MakeRect(10, 48, 240, 16)));
-    t.controls.push_back(MakeControl(kIdCancel, ControlKind::kDefaultButton, "&Cancel", MakeRect(92, 76, 75, 23)));
-    RegisterDialogTemplate(t);
 }
 
 // The file name a document takes in the "PDF file" printer's folder: its
@@ -102,9 +88,7 @@ std::string ReplaceStaticText(const std::string& format, const std::string& argu
 
 TPrtAbortDlg::TPrtAbortDlg(TBaseWindow* owner, const std::string& document, const std::string& printer,
                            const std::string& port)
-    : TDialog(owner, "PRINTING"), document_(document), printer_(printer), port_(port) {
-    RegisterAbortTemplate();
-}
+    : TDialog(owner, "PRINTING"), document_(document), printer_(printer), port_(port) {}
 
 int TPrtAbortDlg::OnInitDialog() {
     TDialog::OnInitDialog();

@@ -1,15 +1,17 @@
-// The window of groups and its opening width.
+// The window of groups and its opening width, and the windows that series
+// and groups open from their views.
 #include "ui/series/group_window.h"
 
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
 #include "data/groups/group_def_screen.h"
-#include "data/groups/group_system_access.h"
 #include "data/groups/series_list.h"
+#include "data/series/series_window_access.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_builder.h"
 #include "ui/kit/device_metrics.h"
 #include "ui/kit/shell_frame.h"
+#include "ui/series/series_property_sheet.h"
 #include "ui/text/text_pane.h"
 
 namespace {
@@ -76,9 +78,12 @@ void TGroupWindow::UpdateGroup() {
 
 void RegisterGroupWindowMaker() {
     RegisterObjectWindowMaker(kTypeGroup, MakeGroupWindow);
+    SeriesWindowAccess windows;
+    windows.ShowProperties = ShowSeriesProperties;
     // The system made from a group opens untitled, as an estimated
     // equation does.
-    RegisterGroupSystemAccess(GroupSystemAccess{[](const char* memberText) {
+    windows.OpenSystem = [](const char* memberText) {
         if (System* made = MakeSystemFromGroup(memberText ? memberText : "")) ShowObjectWindow(made, nullptr, 1);
-    }});
+    };
+    RegisterSeriesWindowAccess(windows);
 }

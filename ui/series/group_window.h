@@ -36,6 +36,7 @@ private:
 // vertical scroll bar.
 int GroupWindowWidth(const DeviceMetrics& metrics);
 
-// Makes groups open in a TGroupWindow, and the system a group makes open in
-// its own window.
+// Makes groups open in a TGroupWindow, and registers the windows that series
+// and groups open from their views (SeriesWindowAccess): the series'
+// property sheet, and the system a group makes in its own window.
 void RegisterGroupWindowMaker();

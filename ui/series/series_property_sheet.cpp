@@ -19,7 +19,6 @@
 #include "data/dates/date_calendar.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
-#include "data/series/series_property_access.h"
 #include "workfile/links/series_link.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -662,8 +661,4 @@ void ShowSeriesProperties(series* shown, int page) {
         // entries, to be corrected or cancelled.
         record.openingMode = shown->IsFormulaSeries() ? 1 : shown->IsDatabaseSeries() ? 2 : 0;
     }
-}
-
-void RegisterSeriesPropertySheetWithTheKit() {
-    RegisterSeriesPropertyAccess(SeriesPropertyAccess{ShowSeriesProperties});
 }

@@ -121,9 +121,7 @@ void UpdateLinkSourceFlags(LinkSpecRecord& record, series* link);
 
 // Runs the sheet on the series (opened at the page given when it is above
 // 0) until the user cancels or an OK is applied without a request to
-// reopen.
+// reopen. The series reach it through the SeriesWindowAccess that
+// RegisterGroupWindowMaker registers; the pages' templates are
+// templates/series_property_sheet.dlg.
 void ShowSeriesProperties(series* shown, int page);
-
-// Registers the series' SeriesPropertyAccess (the pages' templates are
-// templates/series_property_sheet.dlg).
-void RegisterSeriesPropertySheetWithTheKit();

@@ -80,16 +80,12 @@
 #include "ui/graph/graph_template_page.h"
 #include "ui/series/group_window.h"
 #include "ui/series/valmap_window.h"
-#include "ui/series/series_property_sheet.h"
 #include "ui/series/series_window.h"
 #include "ui/series/x12_sheet.h"
 #include "ui/database/vendor_dialogs.h"
 #include "ui/kit/font_dialog.h"
-#include "ui/table/table_clipboard.h"
-#include "ui/table/table_options_sheet.h"
 #include "ui/text/text_window.h"
 #include "ui/desktop/document_types.h"
-#include "ui/options/options_menu.h"
 
 namespace {
 
@@ -134,8 +130,6 @@ void StartUi(DialogMode mode) {
     RegisterHetTestDialogWithTheKit();
     RegisterWaldDialogsWithTheKit();
     RegisterFontDialogTemplate();
-    RegisterTableClipboardTemplates();
-    RegisterTableOptionsTemplates();
     RegisterBreakpointDialogsWithTheKit();
     RegisterQregProcessSheetWithTheKit();
     RegisterChoiceDialogsWithTheKit();
@@ -182,7 +176,6 @@ void StartUi(DialogMode mode) {
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
     RegisterX12SheetWithTheKit();
-    RegisterSeriesPropertySheetWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterSystemDialogsWithTheKit();
     RegisterSeasDialogWithTheKit();
@@ -198,6 +191,4 @@ void StartUi(DialogMode mode) {
     RegisterExitQuestionTemplates();
     RegisterTableViewDialogsWithTheKit();
     RegisterGraphOptionsDialogWithTheKit();
-    RegisterTextWindowServices();
-    RegisterOptionsDialogsWithTheKit();
 }

@@ -1,11 +1,10 @@
-// The spool window's dialogs and their templates.
+// The spool window's dialogs (their templates are templates/spool_dialogs.dlg).
 #include "ui/spool/spool_dialogs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -31,19 +30,6 @@ std::string TenthsText(double tenths) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.12g", tenths * 0.1);
     return buffer;
-}
-
-UiRect Row(int row, int left = 10, int width = 150) { return MakeRect(left, 10 + 20 * row, width, 16); }
-
-DialogControl Edit(int id, UiRect rect, int limit) {
-    DialogControl control = MakeControl(id, ControlKind::kEdit, "", rect);
-    control.textLimit = limit;
-    return control;
-}
-
-void AddButtons(std::vector<DialogControl>& controls, int row) {
-    controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", Row(row, 10, 60)));
-    controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", Row(row, 80, 60)));
 }
 
 }  // namespace
@@ -254,83 +240,4 @@ bool CellCommentDialog::DoDataExchange(bool save) {
     ExchangeEditString(*this, save, kCommentEdit, *text_, limit_);
     if (save && limit_ > 0 && static_cast<int>(text_->size()) > limit_) text_->resize(static_cast<size_t>(limit_));
     return true;
-}
-
-// --- templates -----------------------------------------------------------------------------------------------------
-
-void RegisterSpoolDialogTemplates() {
-    {
-        std::vector<DialogControl> c;
-        c.push_back(MakeControl(kSpoolAttrBorders, ControlKind::kCheckBox, "Show &Borders", Row(0)));
-        c.push_back(MakeControl(kSpoolAttrNames, ControlKind::kCheckBox, "Show &Names", Row(1)));
-        c.push_back(MakeControl(kSpoolAttrDisplayNames, ControlKind::kCheckBox, "Use &Display Names", Row(2)));
-        c.push_back(MakeControl(kSpoolAttrComments, ControlKind::kCheckBox, "Show Comm&ents", Row(3)));
-        c.push_back(MakeControl(kSpoolAttrTitles, ControlKind::kCheckBox, "&Show Table Titles", Row(4)));
-        c.push_back(MakeControl(kSpoolAttrFont, ControlKind::kButton, "Font", Row(5, 10, 60)));
-        c.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Vertical spacing (inches):", Row(6)));
-        c.push_back(Edit(kSpoolAttrSpacing, Row(6, 170, 40), 3));
-        c.push_back(MakeControl(kSpoolAttrMargins, ControlKind::kCheckBox, "Use &Margins", Row(7)));
-        c.push_back(MakeControl(kSpoolAttrVerticalLabel, ControlKind::kStatic, "Vertical:", Row(8)));
-        c.push_back(Edit(kSpoolAttrVerticalMargin, Row(8, 170, 40), 3));
-        c.push_back(MakeControl(kSpoolAttrHorizontalLabel, ControlKind::kStatic, "Horizontal:", Row(9)));
-        c.push_back(Edit(kSpoolAttrHorizontalMargin, Row(9, 170, 40), 3));
-        AddButtons(c, 10);
-        RegisterDialogTemplate("SPOOL_ATTR", "Spool Properties", 230, 240, c);
-    }
-    {
-        std::vector<DialogControl> c;
-        c.push_back(MakeControl(0xFFFF, ControlKind::kGroupBox, "Size in inches", Row(0)));
-        c.push_back(MakeControl(6616, ControlKind::kStatic, "Width:", Row(1)));
-        c.push_back(Edit(kObjectAttrWidth, Row(1, 170, 50), 9));
-        c.push_back(MakeControl(6617, ControlKind::kStatic, "Height:", Row(2)));
-        c.push_back(MakeControl(kObjectAttrHeight, ControlKind::kStatic, "", Row(2, 170, 50)));
-        c.push_back(MakeControl(6618, ControlKind::kStatic, "Aspect ratio:", Row(3)));
-        c.push_back(MakeControl(kObjectAttrAspect, ControlKind::kStatic, "", Row(3, 170, 50)));
-        c.push_back(MakeControl(0xFFFF, ControlKind::kGroupBox, "Indent in inches", Row(4)));
-        c.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Horizontal:", Row(5)));
-        c.push_back(Edit(kObjectAttrHorizIndent, Row(5, 170, 50), 7));
-        c.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Vertical:", Row(6)));
-        c.push_back(Edit(kObjectAttrVertIndent, Row(6, 170, 50), 7));
-        c.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Object specific indents are relative to the spool margins",
-                                Row(7, 10, 220)));
-        c.push_back(MakeControl(kObjectAttrFixedNote, ControlKind::kStatic,
-                                "Custom object sizing is not permitted when in fixed width mode.", Row(8, 10, 220)));
-        AddButtons(c, 9);
-        RegisterDialogTemplate("SPOOL_OBJECTATTR", "Object Properties", 240, 220, c);
-    }
-    {
-        std::vector<DialogControl> c;
-        c.push_back(MakeControl(kDisplayGraphMode, ControlKind::kComboBox, "", Row(0)));
-        c.push_back(MakeControl(kDisplayGraphLabel, ControlKind::kStatic, "&Width Limit (inches):", Row(1)));
-        c.push_back(Edit(kDisplayGraphWidth, Row(1, 170, 50), 0));
-        c.push_back(MakeControl(kDisplayTableMode, ControlKind::kComboBox, "", Row(2)));
-        c.push_back(MakeControl(kDisplayTableLabel, ControlKind::kStatic, "&Width Limit (inches):", Row(3)));
-        c.push_back(Edit(kDisplayTableWidth, Row(3, 170, 50), 0));
-        c.push_back(MakeControl(kDisplayReset, ControlKind::kCheckBox, "&Reset objects to native width", Row(4, 10, 220)));
-        AddButtons(c, 5);
-        RegisterDialogTemplate("SPOOL_DISPLAYMODE", "Display Modes", 240, 140, c);
-    }
-    for (const char* name : {"SPOOL_NAME", "SPOOL_DUPLICATENAME"}) {
-        std::vector<DialogControl> c;
-        c.push_back(MakeControl(kNamePrompt, ControlKind::kStatic, "", Row(0, 10, 300)));
-        c.push_back(Edit(kNameObject, Row(1, 10, 200), 63));
-        c.push_back(Edit(kNameDisplay, Row(2, 10, 200), 63));
-        AddButtons(c, 3);
-        RegisterDialogTemplate(name, std::strcmp(name, "SPOOL_NAME") == 0 ? "Object Title" : "Duplicate Object Name", 320,
-                               100, c);
-    }
-    struct TextTemplate {
-        const char* name;
-        const char* caption;
-        const char* group;
-    };
-    for (const TextTemplate& t : {TextTemplate{"SPOOL_OBJCOMMENT", "Object Comment", ""},
-                                  TextTemplate{"SPOOL_ADDOBJECT", "Append Object", "Name(s) of objects to append"},
-                                  TextTemplate{"SPOOL_ADDSPOOL", "Spool Create", "Name for Spool object"}}) {
-        std::vector<DialogControl> c;
-        if (*t.group) c.push_back(MakeControl(0xFFFF, ControlKind::kGroupBox, t.group, Row(0, 10, 300)));
-        c.push_back(Edit(kCommentEdit, Row(1, 10, 300), 0));
-        AddButtons(c, 3);
-        RegisterDialogTemplate(t.name, t.caption, 320, 100, c);
-    }
 }

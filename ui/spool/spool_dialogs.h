@@ -131,6 +131,3 @@ private:
 // The font chooser on the spool's label font (its height in points); OK
 // stores the choice in the spool. 1 on OK.
 int ChooseSpoolLabelFont(TBaseWindow* owner, SpoolViewObject* spool);
-
-// Registers the templates of the spool window's dialogs.
-void RegisterSpoolDialogTemplates();

@@ -255,7 +255,6 @@ bool SpoolWindow::OnCommand(int id) {
 
 void RegisterSpoolWindowServices() {
     RegisterObjectWindowMaker(kTypeSpool, MakeSpoolWindow);
-    RegisterSpoolDialogTemplates();
     RegisterDialogRunner("SPOOL_NAME", NamedRunner<SpoolMemberNameRecord, AskMemberName>);
     RegisterDialogRunner("SPOOL_DUPLICATENAME", NamedRunner<SpoolMemberNameRecord, AskMemberName>);
 }

@@ -88,6 +88,5 @@ private:
     SpoolViewObject* spool_;
 };
 
-// Registers the spool window as the window of spools, and the templates of
-// its dialogs (StartUi).
+// Registers the spool window as the window of spools (StartUi).
 void RegisterSpoolWindowServices();

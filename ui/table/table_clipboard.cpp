@@ -49,46 +49,6 @@ const char* const kDelimiterItems[] = {"Auto Selection", "Tab", "Comma", "Semico
 const int kDelimiterModes[] = {kDelimitDetect, kDelimitTab, kDelimitComma, kDelimitSemicolon,
                                kDelimitBlank, kDelimitDoubleBlank, kDelimitNone};
 
-void AddCopyTemplate(const char* name, bool header) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = "Copy Precision";
-    t.clientWidth = 300;
-    t.clientHeight = header ? 120 : 100;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(kCopyFormattedRadio, ControlKind::kRadioButton, "&Formatted - Copy numbers as they appear in table", 10, 10, 280,
-        16);
-    add(kCopyUnformattedRadio, ControlKind::kRadioButton, "&Unformatted - Copy numbers at highest precision ", 10, 30,
-        280, 16);
-    add(kCopyHeaderCheck, ControlKind::kCheckBox, "&Include header information", 10, 54, 280, 16);
-    if (!header) {
-        t.controls.back().enabled = false;
-        t.controls.back().visible = false;
-    }
-    add(1, ControlKind::kDefaultButton, "OK", 150, t.clientHeight - 30, 60, 23);
-    add(2, ControlKind::kButton, "Cancel", 220, t.clientHeight - 30, 60, 23);
-    RegisterDialogTemplate(t);
-}
-
-void AddPasteSpecialTemplate() {
-    DialogTemplate t;
-    t.name = "TAB_PASTESPECIAL";
-    t.caption = "Paste Special";
-    t.clientWidth = 260;
-    t.clientHeight = 110;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kStatic, "Delimiter:", 10, 12, 70, 14);
-    add(kPasteDelimiterCombo, ControlKind::kComboBox, "", 80, 10, 160, 120);
-    add(kPasteTransposeCheck, ControlKind::kCheckBox, "Transpose clipboard contents", 10, 40, 230, 16);
-    add(1, ControlKind::kDefaultButton, "OK", 110, 76, 60, 23);
-    add(2, ControlKind::kButton, "Cancel", 180, 76, 60, 23);
-    RegisterDialogTemplate(t);
-}
-
 class CopyDialog : public TDialog {
 public:
     CopyDialog(TBaseWindow* owner, const char* templateName, CopyOptions* options)
@@ -218,12 +178,6 @@ std::string FieldText(const std::string& field, int kind, const ColumnProfile* p
 }
 
 }  // namespace
-
-void RegisterTableClipboardTemplates() {
-    AddCopyTemplate("TAB_COPYFORMAT", false);
-    AddCopyTemplate("TAB_COPYFMT_HDR", true);
-    AddPasteSpecialTemplate();
-}
 
 int RunCopyDialog(TBaseWindow* owner, bool headerChoice, CopyOptions& options) {
     return RunDialogOnCopy(options, [&](CopyOptions* edited) {

@@ -1,6 +1,7 @@
 // The dialogs of the table pane's clipboard commands: "Copy Precision"
 // (templates "TAB_COPYFORMAT" and "TAB_COPYFMT_HDR") and "Paste Special"
-// ("TAB_PASTESPECIAL"), over small records of their choices.
+// ("TAB_PASTESPECIAL", the three in templates/table_clipboard.dlg), over
+// small records of their choices.
 #pragma once
 
 class TBaseWindow;
@@ -17,8 +18,6 @@ struct PasteOptions {
     int transpose = 0;
 };
 
-// Registers the three templates (start-up).
-void RegisterTableClipboardTemplates();
 // 1 on OK with the record holding the choice; 0 otherwise. With
 // headerChoice the header template is used and its check box offered.
 int RunCopyDialog(TBaseWindow* owner, bool headerChoice, CopyOptions& options);

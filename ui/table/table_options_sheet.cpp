@@ -40,43 +40,6 @@ std::map<const Table*, int>& RememberedPages() {
     return pages;
 }
 
-void AddFormatControls(DialogTemplate& t, bool tablePage, bool groupDialog) {
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kStatic, "Numeric display:", 10, 10, 100, 14);
-    add(kFormatKindCombo, ControlKind::kComboBox, "", 110, 8, 150, 160);
-    add(kFormatDigitsLabel, ControlKind::kStatic, "Number of digits:", 10, 34, 100, 14);
-    add(kFormatDigitsEdit, ControlKind::kEdit, "", 110, 32, 40, 18);
-    add(kFormatDateCombo, ControlKind::kComboBox, "", 110, 56, 150, 160);
-    add(kFormatEuropeanCheck, ControlKind::kCheckBox, "Comma as decimal", 10, 82, 130, 16);
-    add(kFormatThousandsCheck, ControlKind::kCheckBox, "Thousands separator", 10, 100, 130, 16);
-    add(kFormatParensCheck, ControlKind::kCheckBox, "Parens for negative", 150, 82, 130, 16);
-    add(kFormatPercentCheck, ControlKind::kCheckBox, "Trailing %", 150, 100, 130, 16);
-    add(kFormatTwoDigitYearCheck, ControlKind::kCheckBox, "Two digit year", 10, 118, 130, 16);
-    add(0xFFFF, ControlKind::kStatic, "Justification:", 10, 144, 80, 14);
-    add(kFormatJustifyCombo, ControlKind::kComboBox, "", 90, 142, 80, 80);
-    add(0xFFFF, ControlKind::kStatic, "Indent:", 180, 144, 50, 14);
-    add(kFormatIndentEdit, ControlKind::kEdit, "", 230, 142, 30, 18);
-    add(0xFFFF, ControlKind::kStatic, "Column width:", 10, 168, 80, 14);
-    add(kFormatWidthEdit, ControlKind::kEdit, "", 90, 166, 50, 18);
-    t.controls.back().textLimit = 7;
-    if (tablePage) {
-        add(0xFFFF, ControlKind::kStatic, "Row height:", 150, 168, 70, 14);
-        add(kFormatRowHeightEdit, ControlKind::kEdit, "", 220, 166, 40, 18);
-        t.controls.back().textLimit = 7;
-        add(0xFFFF, ControlKind::kStatic, "Vertical:", 10, 192, 80, 14);
-        add(kFormatVerticalCombo, ControlKind::kComboBox, "", 90, 190, 80, 80);
-    }
-    if (groupDialog) add(kFormatApplyToSeriesCheck, ControlKind::kCheckBox, "Apply to underlying series", 10, 192, 200, 16);
-    if (!tablePage) add(kFormatResetButton, ControlKind::kButton, "Reset to Spreadsheet Defaults", 10, 214, 200, 23);
-}
-
-void AddButtons(DialogTemplate& t) {
-    t.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(t.clientWidth - 140, t.clientHeight - 30, 60, 23)));
-    t.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(t.clientWidth - 70, t.clientHeight - 30, 60, 23)));
-}
-
 // The controls of a number-format record, shared by the Format page and the
 // display-format dialog.
 class NumberFormatControls {
@@ -410,17 +373,6 @@ private:
     NumberFormatControls controls_;
 };
 
-void RegisterFormatTemplate(const char* name, const char* caption, bool tablePage, bool groupDialog) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 300;
-    t.clientHeight = 280;
-    AddFormatControls(t, tablePage, groupDialog);
-    if (!tablePage) AddButtons(t);
-    RegisterDialogTemplate(t);
-}
-
 // The selection of the pane in table rows, clipped to the table.
 bool SelectedBlock(TTableSubWindow& pane, int* c0, int* r0, int* c1, int* r1) {
     TTableWinSection* cells = pane.CellSection();
@@ -436,46 +388,6 @@ bool SelectedBlock(TTableSubWindow& pane, int* c0, int* r0, int* c1, int* r1) {
 }
 
 }  // namespace
-
-void RegisterTableOptionsTemplates() {
-    RegisterFormatTemplate("TAB_NUMFORMAT", "Format", true, false);
-    RegisterFormatTemplate("TAB_SERFORMAT", "Display Format", false, false);
-    RegisterFormatTemplate("TAB_SERFORMAT_ALPHA", "Display Format", false, false);
-    RegisterFormatTemplate("TAB_GRPFORMAT", "Display Format", false, true);
-    {
-        DialogTemplate t;
-        t.name = "FONT_PAGE";
-        t.caption = "Font/Color";
-        t.clientWidth = 340;
-        t.clientHeight = 280;
-        AddFontBaseControls(t, 10, 10);
-        t.controls.push_back(MakeControl(kFontPageDoubleRuleCheck, ControlKind::kCheckBox,
-                                         "Double horizontal lines through cell", MakeRect(10, 250, 250, 16)));
-        RegisterDialogTemplate(t);
-    }
-    {
-        DialogTemplate t;
-        t.name = "TAB_BORDERS";
-        t.caption = "Borders/Lines";
-        t.clientWidth = 300;
-        t.clientHeight = 240;
-        auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-            t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-        };
-        add(kBorderAllButton, ControlKind::kButton, "TAB_BORDALL_ADD", 10, 10, 40, 40);
-        add(kBorderOutsideButton, ControlKind::kButton, "TAB_BORDOUTSIDE_ADD", 60, 10, 40, 40);
-        add(kBorderInsideButton, ControlKind::kButton, "TAB_BORDINSIDE_ADD", 110, 10, 40, 40);
-        add(kBorderInsideLabel, ControlKind::kStatic, "Inside", 110, 52, 40, 14);
-        add(kBorderTopButton, ControlKind::kButton, "TAB_BORDTOP_ADD", 10, 80, 30, 30);
-        add(kBorderBottomButton, ControlKind::kButton, "TAB_BORDBOT_ADD", 10, 150, 30, 30);
-        add(kBorderLeftButton, ControlKind::kButton, "TAB_BORDLEFT_ADD", 50, 190, 30, 30);
-        add(kBorderRightButton, ControlKind::kButton, "TAB_BORDRIGHT_ADD", 170, 190, 30, 30);
-        add(kBorderInnerVerticalButton, ControlKind::kButton, "TAB_BORDVMID_ADD", 110, 190, 30, 30);
-        add(kBorderInnerHorizontalButton, ControlKind::kButton, "TAB_BORDHMID_ADD", 10, 115, 30, 30);
-        add(kBorderDoubleCheck, ControlKind::kCheckBox, "Double horizontal lines through cell", 50, 80, 240, 16);
-        RegisterDialogTemplate(t);
-    }
-}
 
 int ShowTableOptions(TTableSubWindow& pane, TBaseWindow* owner) {
     Table* table = pane.GetTable();

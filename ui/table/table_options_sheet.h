@@ -2,7 +2,8 @@
 // Format "TAB_NUMFORMAT", Font/Color "FONT_PAGE" and Borders/Lines
 // "TAB_BORDERS") and the spreadsheet views' "Display Format" dialog
 // ("TAB_SERFORMAT", "TAB_SERFORMAT_ALPHA", "TAB_GRPFORMAT"), over the
-// records of number_format_settings.h.
+// records of number_format_settings.h. The templates are
+// templates/table_options_sheet.dlg.
 #pragma once
 
 class TBaseWindow;
@@ -45,9 +46,6 @@ enum BorderControl {
     kBorderDoubleCheck = 2210,
     kBorderInsideLabel = 2211,
 };
-
-// Registers the templates of the sheet and the dialog (start-up).
-void RegisterTableOptionsTemplates();
 
 // Runs the sheet for the pane's selection; the owner is the command window
 // when null. 1 after OK (what was set is applied and the pane rebuilt), 2

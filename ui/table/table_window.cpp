@@ -1,4 +1,5 @@
-// The table window's opening size and its registration.
+// The table window's opening size, its title dialog (the template is
+// templates/table_window.dlg) and its registration.
 #include "ui/table/table_window.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include "output/table/table.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/dialog.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/frontend.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shared_edit_buffer.h"
@@ -124,7 +124,6 @@ void TBaseWindow::RebuildPane(int scrollX, int scrollY) {
 namespace {
 
 constexpr int kTitleTextLimit = 512;
-constexpr int kLabelId = 0xFFFF;  // a label no code addresses
 
 // The "TAB_TITLE" dialog over the title; true after OK with the title set.
 bool EditTableTitle(TBaseWindow* window, Table& table) {
@@ -133,19 +132,6 @@ bool EditTableTitle(TBaseWindow* window, Table& table) {
     table.SetTitle(vstring(SharedEditBuffer()));
     table.MarkModified();
     return !ErrorPending();
-}
-
-void RegisterTitleTemplate() {
-    DialogTemplate title;
-    title.name = "TAB_TITLE";
-    title.caption = "Table Title";
-    title.clientWidth = 320;
-    title.clientHeight = 80;
-    title.controls.push_back(MakeControl(kLabelId, ControlKind::kStatic, "Title:", MakeRect(10, 12, 40, 14)));
-    title.controls.push_back(MakeControl(kOneEditId, ControlKind::kEdit, "", MakeRect(55, 10, 255, 18)));
-    title.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(80, 45, 70, 22)));
-    title.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(170, 45, 70, 22)));
-    RegisterDialogTemplate(title);
 }
 
 }  // namespace
@@ -180,7 +166,6 @@ bool RunTableWindowCommand(TBaseWindow* window, int id) {
 
 void RegisterTableWindowServices() {
     RegisterObjectWindowMaker(5, MakeTableWindow);
-    RegisterTitleTemplate();
 }
 
 void FillSpoolGraphServices(OutputFrontEndAccess& graphs) {

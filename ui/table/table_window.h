@@ -51,8 +51,7 @@ TSubWindow* MakeTablePane(TBaseWindow* window, viewObject* view);
 // window's pane shows no table.
 bool RunTableWindowCommand(TBaseWindow* window, int id);
 
-// Registers the table window as the window of tables and the title dialog's
-// template (called by StartUi).
+// Registers the table window as the window of tables (called by StartUi).
 void RegisterTableWindowServices();
 // Sets the graphs' measure and picture for spools in the output layer's
 // OutputFrontEndAccess (StartUi registers the whole hook).

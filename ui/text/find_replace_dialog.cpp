@@ -1,56 +1,16 @@
-// The Find and Replace dialogs: templates, presets and the searches their
-// buttons run.
+// The Find and Replace dialogs: presets and the searches their buttons run
+// (the templates are templates/find_replace_dialog.dlg).
 #include "ui/text/find_replace_dialog.h"
-
-#include <vector>
-
-#include "ui/kit/dialog_template.h"
 
 namespace {
 
 constexpr const char kFindTemplate[] = "FINDDLGORD";
 constexpr const char kReplaceTemplate[] = "REPLACEDLGORD";
 
-void RegisterFindTemplates() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    std::vector<DialogControl> find = {
-        MakeControl(0, ControlKind::kStatic, "Fi&nd what:", MakeRect(6, 10, 60, 12)),
-        MakeControl(kFindWhatEdit, ControlKind::kEdit, "", MakeRect(70, 8, 160, 14)),
-        MakeControl(kWholeWordBox, ControlKind::kCheckBox, "Match &whole word only", MakeRect(6, 30, 120, 12)),
-        MakeControl(kMatchCaseBox, ControlKind::kCheckBox, "Match &case", MakeRect(6, 46, 120, 12)),
-        MakeControl(0, ControlKind::kGroupBox, "Direction", MakeRect(130, 26, 100, 30)),
-        MakeControl(kSearchUpRadio, ControlKind::kRadioButton, "&Up", MakeRect(136, 38, 40, 12)),
-        MakeControl(kSearchDownRadio, ControlKind::kRadioButton, "&Down", MakeRect(180, 38, 44, 12)),
-        MakeControl(kFindNextButton, ControlKind::kDefaultButton, "&Find Next", MakeRect(240, 6, 60, 16)),
-        MakeControl(kFindCloseButton, ControlKind::kButton, "Cancel", MakeRect(240, 26, 60, 16)),
-    };
-    find[1].textLimit = kFindTextLimit;
-    RegisterDialogTemplate(kFindTemplate, "Find", 306, 62, find);
-    std::vector<DialogControl> replace = {
-        MakeControl(0, ControlKind::kStatic, "Fi&nd what:", MakeRect(6, 10, 60, 12)),
-        MakeControl(kFindWhatEdit, ControlKind::kEdit, "", MakeRect(70, 8, 160, 14)),
-        MakeControl(0, ControlKind::kStatic, "Re&place with:", MakeRect(6, 28, 60, 12)),
-        MakeControl(kReplaceWithEdit, ControlKind::kEdit, "", MakeRect(70, 26, 160, 14)),
-        MakeControl(kWholeWordBox, ControlKind::kCheckBox, "Match &whole word only", MakeRect(6, 50, 120, 12)),
-        MakeControl(kMatchCaseBox, ControlKind::kCheckBox, "Match &case", MakeRect(6, 66, 120, 12)),
-        MakeControl(kFindNextButton, ControlKind::kDefaultButton, "&Find Next", MakeRect(240, 6, 60, 16)),
-        MakeControl(kReplaceButton, ControlKind::kButton, "&Replace", MakeRect(240, 26, 60, 16)),
-        MakeControl(kReplaceAllButton, ControlKind::kButton, "Replace &All", MakeRect(240, 46, 60, 16)),
-        MakeControl(kFindCloseButton, ControlKind::kButton, "Cancel", MakeRect(240, 66, 60, 16)),
-    };
-    replace[1].textLimit = kFindTextLimit;
-    replace[3].textLimit = kFindTextLimit;
-    RegisterDialogTemplate(kReplaceTemplate, "Replace", 306, 86, replace);
-}
-
 }  // namespace
 
 CFindReplaceDialog::CFindReplaceDialog(TEditClient& client, bool replace, const FindRequest& preset)
-    : TDialog(nullptr, replace ? kReplaceTemplate : kFindTemplate), client_(client), replace_(replace), preset_(preset) {
-    RegisterFindTemplates();
-}
+    : TDialog(nullptr, replace ? kReplaceTemplate : kFindTemplate), client_(client), replace_(replace), preset_(preset) {}
 
 int CFindReplaceDialog::OnInitDialog() {
     TDialog::OnInitDialog();

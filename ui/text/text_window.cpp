@@ -18,7 +18,6 @@
 #include "estimation/equation/core/equation_commands.h"
 #include "output/spool/print_manager.h"
 #include "ui/kit/busy_cursor.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/kit/frontend.h"
 #include "ui/kit/shell_frame.h"
@@ -162,21 +161,10 @@ bool OpenProgramWindow(const std::string& path) {
 
 namespace {
 
+// The radio buttons of the command window's save question (its templates
+// are templates/text_window.dlg).
 constexpr int kSaveCommands = 6500;
 constexpr int kSaveWorkfile = 6501;
-
-void RegisterSaveQuestion(const char* name, const char* caption) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 300;
-    t.clientHeight = 90;
-    t.controls.push_back(MakeControl(kSaveCommands, ControlKind::kRadioButton, "Save &Commands", MakeRect(10, 10, 200, 16)));
-    t.controls.push_back(MakeControl(kSaveWorkfile, ControlKind::kRadioButton, "Save &Workfile", MakeRect(10, 32, 200, 16)));
-    t.controls.push_back(MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", MakeRect(220, 10, 70, 23)));
-    t.controls.push_back(MakeControl(kIdCancel, ControlKind::kButton, "Cancel", MakeRect(220, 40, 70, 23)));
-    RegisterDialogTemplate(t);
-}
 
 }  // namespace
 
@@ -223,11 +211,6 @@ int CommandWindow::AskAndSave(bool saveAs) {
 
 int CommandWindow::Save() { return AskAndSave(false); }
 int CommandWindow::SaveAs() { return AskAndSave(true); }
-
-void RegisterTextWindowServices() {
-    RegisterSaveQuestion("SAVE_CWIN", "Save");
-    RegisterSaveQuestion("SAVEAS_CWIN", "Save As");
-}
 
 // --- the command window ----------------------------------------------------------------------------
 

@@ -155,5 +155,3 @@ std::vector<std::string> LayoutPrintedLines(const std::string& text, int printab
 // Opens a program file in a program window (OPEN of a ".prg" file, through
 // the command layer's CommandWindowAccess); false with the error set.
 bool OpenProgramWindow(const std::string& path);
-// Registers the command window's save questions (start-up).
-void RegisterTextWindowServices();

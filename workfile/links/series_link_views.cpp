@@ -14,7 +14,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
-#include "data/series/series_property_access.h"
+#include "data/series/series_window_access.h"
 #include "workfile/links/series_link.h"
 #include "workfile/pages/workfile.h"
 
@@ -129,7 +129,7 @@ TextObject* seriesLink::Describe() {
 viewObject* seriesLink::MakeView(int viewCode, int flag) {
     if (viewCode < 0) viewCode = GetCurrentViewCode();
     if (viewCode == kLinkViewProperties) {
-        if (const SeriesPropertyAccess& sheet = GetSeriesPropertyAccess(); sheet.ShowProperties)
+        if (const SeriesWindowAccess& sheet = GetSeriesWindowAccess(); sheet.ShowProperties)
             sheet.ShowProperties(this, 0);
         return nullptr;
     }

@@ -13,10 +13,10 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/lists/list_series_access.h"
+#include "data/samples/formula_evaluation_access.h"
 #include "data/series/alpha_series.h"
 #include "data/series/database_link_access.h"
 #include "data/series/series.h"
-#include "data/series/series_formula_access.h"
 #include "workfile/links/series_link.h"
 #include "workfile/pages/page_range.h"
 #include "workfile/pages/workbook.h"
@@ -57,7 +57,7 @@ const DependencyFormula* FormulaOf(series* cached) {
 }
 
 bool UsesObservationLags(series* cached) {
-    const SeriesFormulaAccess& access = GetSeriesFormulaAccess();
+    const FormulaEvaluationAccess& access = GetFormulaEvaluationAccess();
     const DependencyFormula* formula = FormulaOf(cached);
     return formula && access.UsesObservationLags && access.UsesObservationLags(formula);
 }
@@ -235,14 +235,14 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
         made = new seriesAlpha(seriesAlpha::FromExpression{}, key);
     }
     if (ErrorPending()) {
-        const SeriesFormulaAccess& access = GetSeriesFormulaAccess();
+        const FormulaEvaluationAccess& access = GetFormulaEvaluationAccess();
         if (ErrorCode() != kErrorOutOfMemory && access.IsSyntaxError && access.IsSyntaxError())
             AppendErrorDetailIn(vstring(key));
         delete made;
         if (!report && ErrorCode() != kErrorOutOfMemory) ClearError();
         return nullptr;
     }
-    const SeriesFormulaAccess& access = GetSeriesFormulaAccess();
+    const FormulaEvaluationAccess& access = GetFormulaEvaluationAccess();
     if (const DependencyFormula* formula = FormulaOf(made))
         if (access.EndsInDate && access.EndsInDate(formula)) {
             if (page->GetFrequency() == kFrequencyUndated) made->displayFormat.word = kUndatedDateDisplay;

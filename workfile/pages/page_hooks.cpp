@@ -9,7 +9,6 @@
 #include "core/text/name_patterns.h"
 #include "core/text/program_executor_access.h"
 #include "data/groups/series_list.h"
-#include "data/lists/list_series_access.h"
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
 #include "matrix/objects/matrix_objects.h"
@@ -228,24 +227,21 @@ void RegisterPageHooks() {
     access.CurrentSampleText = HookCurrentSampleText;
     RegisterCurrentPageAccess(access);
 
-    SamplePageAccess samples;
-    samples.Structure = HookStructure;
-    samples.CurrentSample = HookPageSample;
-    samples.SampleChanged = HookSampleChanged;
-    RegisterSamplePageAccess(samples);
-
+    DataPageAccess data;
+    data.Structure = HookStructure;
+    data.CurrentSample = HookPageSample;
+    data.SampleChanged = HookSampleChanged;
     // List items that are expressions become the page's automatic series;
     // members of groups read back before their series exist stand for the
     // page's placeholder series until the series come.
-    ListSeriesAccess lists;
-    lists.ResolveSeries = ResolveAutoSeries;
-    lists.PlaceholderSeries = [] {
+    data.ResolveSeries = ResolveAutoSeries;
+    data.PlaceholderSeries = [] {
         workfile* page = GetCurrentWorkfile();
         return page ? page->GetPlaceholderSeries(true) : nullptr;
     };
-    lists.PlaceholderGroup = []() -> var_list* {
+    data.PlaceholderGroup = []() -> var_list* {
         workfile* page = GetCurrentWorkfile();
         return page ? page->GetPlaceholderGroup(true) : nullptr;
     };
-    RegisterListSeriesAccess(lists);
+    RegisterDataPageAccess(data);
 }

@@ -257,7 +257,7 @@ vstring MakeDefaultObjectName(const nobject& named);
 // unless others still hold it) and is left empty.
 void ReleaseAutoSeriesCache(objectList* cache);
 // The current page's automatic series for a list item that is not a plain
-// name (the resolver of ListSeriesAccess, which the page hooks register):
+// name (the resolver of DataPageAccess, which the page hooks register):
 // kind 1 asks for a series of an undefined name only, 3 for an expression,
 // 4 for one read with a context list; null without a page or a series.
 series* ResolveAutoSeries(const char* text, int kind, var_list* context, bool report);

@@ -9,8 +9,8 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
-#include "data/lists/list_series_access.h"
 #include "data/lists/var_list.h"
+#include "data/samples/sample_page_access.h"
 #include "data/series/alpha_series.h"
 #include "list_test_page.h"
 #include "support/scoped_hook.h"
@@ -244,9 +244,12 @@ TEST_F(ListItems, ContextListsHoldPlaceholdersToldApartByText) {
     static series* placeholder = nullptr;
     series stand(kSeriesStored);
     placeholder = &stand;
-    ListSeriesAccess access;
+    // The lists' part of the page hook: no resolver, only the placeholder.
+    DataPageAccess access = GetDataPageAccess();
+    access.ResolveSeries = nullptr;
     access.PlaceholderSeries = []() { return placeholder; };
-    ScopedHook<RegisterListSeriesAccess, GetListSeriesAccess> hook(access);
+    access.PlaceholderGroup = nullptr;
+    ScopedHook<RegisterDataPageAccess, GetDataPageAccess> hook(access);
     var_list context(kListKindSeries, 4);
     {
         var_list list(kListKindSeries, 30);

@@ -10,7 +10,7 @@
 
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "data/samples/sample_condition_access.h"
+#include "data/samples/formula_evaluation_access.h"
 #include "support/scoped_hook.h"
 
 class FakeConditions {
@@ -18,7 +18,9 @@ public:
     using Condition = std::function<double(int)>;
     explicit FakeConditions(std::map<std::string, Condition> table) : table_(std::move(table)) {
         instance_ = this;
-        SampleConditionAccess access;
+        // The conditions' part of the evaluation hook; formula series stay
+        // as they are registered.
+        FormulaEvaluationAccess access = GetFormulaEvaluationAccess();
         access.Compile = [](const char* text, const char*, vstring* normalized) -> void* {
             auto found = instance_->table_.find(text);
             if (found == instance_->table_.end()) {
@@ -46,6 +48,6 @@ public:
 
 private:
     std::map<std::string, Condition> table_;
-    std::optional<ScopedHook<RegisterSampleConditionAccess, GetSampleConditionAccess>> conditions_;
+    std::optional<ScopedHook<RegisterFormulaEvaluationAccess, GetFormulaEvaluationAccess>> conditions_;
     static inline FakeConditions* instance_ = nullptr;
 };

@@ -16,7 +16,7 @@
 #include "core/text/current_error.h"
 #include "core/text/expression_engine_access.h"
 #include "core/text/vstring.h"
-#include "data/series/series_formula_access.h"
+#include "data/samples/formula_evaluation_access.h"
 #include "support/scoped_hook.h"
 
 class FakeFormulas {
@@ -49,7 +49,12 @@ public:
             return formula;
         };
         compiler_.emplace(compiler);
-        SeriesFormulaAccess evaluator;
+        // The series' part of the evaluation hook; sample conditions stay as
+        // they are registered.
+        FormulaEvaluationAccess evaluator = GetFormulaEvaluationAccess();
+        evaluator.UsesObservationLags = nullptr;
+        evaluator.EndsInDate = nullptr;
+        evaluator.IsSyntaxError = nullptr;
         evaluator.EvaluateNumber = [](const DependencyFormula* formula, int obs) {
             return static_cast<const Formula*>(formula)->entry->value(obs);
         };
@@ -79,6 +84,6 @@ private:
 
     std::map<std::string, Entry> table_;
     std::optional<ScopedHook<RegisterExpressionEngineAccess, GetExpressionEngineAccess>> compiler_;
-    std::optional<ScopedHook<RegisterSeriesFormulaAccess, GetSeriesFormulaAccess>> evaluator_;
+    std::optional<ScopedHook<RegisterFormulaEvaluationAccess, GetFormulaEvaluationAccess>> evaluator_;
     static inline FakeFormulas* instance_ = nullptr;
 };

@@ -103,7 +103,7 @@ protected:
 
 private:
     ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
-    ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
+    ScopedHook<RegisterDataPageAccess, GetDataPageAccess> sampleHook_{GetDataPageAccess()};
 };
 
 TEST_F(StackedPoolMatrixTest, CrossProductsEqualNumpyUnderBothLayouts) {

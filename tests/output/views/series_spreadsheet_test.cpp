@@ -17,7 +17,7 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "data/series/series_display.h"
-#include "data/series/series_view_access.h"
+#include "data/series/table_view_access.h"
 #include "output/views/series_spreadsheet.h"
 #include "output/views/table_dialog_records.h"
 #include "support/scoped_dialogs.h"
@@ -250,9 +250,13 @@ TEST(SeriesSpreadSheetTest, InsertDeleteAndTheSortDialog) {
 
 TEST(SeriesSpreadSheetTest, SheetWordsOfSeriesMakeTheView) {
     SeriesTestPage page(2);
-    SeriesViewAccess views;
+    // The series' spreadsheet alone; the value maps' tables stay as they
+    // are registered.
+    TableViewAccess views = GetTableViewAccess();
     views.MakeSpreadsheet = [](series* shown) -> viewObject* { return MakeSeriesSpreadsheet(shown); };
-    ScopedHook<RegisterSeriesViewAccess, GetSeriesViewAccess> scoped(views);
+    views.MakeGroupSpreadsheet = nullptr;
+    views.MakeGroupReport = nullptr;
+    ScopedHook<RegisterTableViewAccess, GetTableViewAccess> scoped(views);
     auto* a = new seriesAlpha(4, "NAMES", 1, 1);
     a->SetText(1, "west", 1);
     std::unique_ptr<viewObject> view(a->RunCommand("SHEET", OptionList(), vstring()));

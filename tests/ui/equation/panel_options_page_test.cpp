@@ -19,10 +19,6 @@ using namespace panel_options;
 
 class PanelOptionsPageTest : public KitTest {
 protected:
-    void SetUp() override {
-        KitTest::SetUp();
-        RegisterPanelOptionsTemplates();
-    }
     // The record of the method and items over the specification, and the
     // page over it made active.
     void Open(int method, const std::string& specification, const std::vector<std::string>& items,

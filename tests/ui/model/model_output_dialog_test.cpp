@@ -18,7 +18,7 @@
 #include "model/model_output.h"
 #include "model/model_window_access.h"
 #include "support/scoped_hook.h"
-#include "data/series/series_view_access.h"
+#include "data/series/table_view_access.h"
 #include "output/views/group_spreadsheet.h"
 #include "output/views/spread_sheet.h"
 #include "ui/kit/dialog.h"
@@ -198,9 +198,9 @@ TEST_F(ModelOutputDialogTest, TheMenuCodesRunTheirDialogs) {
 
     // Code 10: the group's spreadsheet (the page is undated) is the view,
     // and it owns the group.
-    SeriesViewAccess views = GetSeriesViewAccess();
+    TableViewAccess views = GetTableViewAccess();
     views.MakeGroupSpreadsheet = [](series_list* shown) -> viewObject* { return MakeGroupSpreadsheet(shown); };
-    ScopedHook<RegisterSeriesViewAccess, GetSeriesViewAccess> viewHook(views);
+    ScopedHook<RegisterTableViewAccess, GetTableViewAccess> viewHook(views);
     driver.Answer("Mod_MakeGroup", kIdOk, actuals);
     std::unique_ptr<viewObject> table(model_->MakeView(kModelViewGroup, 0));
     ASSERT_FALSE(ErrorPending()) << ErrorCode();

@@ -22,7 +22,6 @@ protected:
     void SetUp() override {
         SettingsTest::SetUp();
         MakeCommandWindow();
-        RegisterOptionsDialogsWithTheKit();
         RegisterSaveOptionsDialogWithTheKit();
     }
     static int NumberFormat() { return GetProgramSettings().Option(kKeyTableNumbFormat); }

@@ -28,7 +28,6 @@ protected:
     void SetUp() override {
         SettingsTest::SetUp();
         MakeCommandWindow();
-        RegisterOptionsDialogsWithTheKit();
     }
     int Count(const char* templateName) const {
         int n = 0;

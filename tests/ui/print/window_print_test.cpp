@@ -13,7 +13,6 @@
 #include "core/text/current_error.h"
 #include "output/table/dense_table.h"
 #include "ui/kit/device_metrics.h"
-#include "ui/options/options_menu.h"
 #include "ui/settings_fixture.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_section.h"
@@ -30,7 +29,6 @@ protected:
     void SetUp() override {
         SettingsTest::SetUp();
         MakeCommandWindow();
-        RegisterOptionsDialogsWithTheKit();
         ChoosePdfPrinter();
     }
     std::string Pdf(const std::string& name) const { return PdfFolder() + "/" + name; }

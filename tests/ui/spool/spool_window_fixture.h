@@ -63,7 +63,6 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         RegisterOutputFrontEndAccess(OutputFrontEndAccess{});
-        RegisterSpoolDialogTemplates();
         RegisterFontDialogTemplate();
     }
     void TearDown() override {

@@ -53,7 +53,6 @@ class ClipboardTest : public PaneTest {
 protected:
     void SetUp() override {
         PaneTest::SetUp();
-        RegisterTableClipboardTemplates();
         platform::HoldClipboardOpen("");
         platform::EmptyClipboard();
     }

@@ -26,10 +26,6 @@ using panetest::PaneTest;
 
 class OptionsSheetTest : public PaneTest {
 protected:
-    void SetUp() override {
-        PaneTest::SetUp();
-        RegisterTableOptionsTemplates();
-    }
     void TearDown() override {
         ClearError();
         PaneTest::TearDown();

@@ -84,7 +84,6 @@ public:
 };
 
 TEST_F(CommandWindowTest, SaveAsksWhetherTheCommandsOrTheWorkfileAreSaved) {
-    RegisterTextWindowServices();
     ScopedHome home;
     char* before = getcwd(nullptr, 0);
     ASSERT_EQ(chdir(home.Root().c_str()), 0);
