@@ -4,19 +4,14 @@
 #include <map>
 #include <string>
 
-#include <strings.h>
-
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shared_edit_buffer.h"
 
 namespace {
 
-struct CaseInsensitiveLess {
-    bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
-};
-
-using RunnerTable = std::map<std::string, DialogRunner, CaseInsensitiveLess>;
+using RunnerTable = std::map<std::string, DialogRunner, DialogNameLess>;
 
 RunnerTable& Dialogs() {
     static RunnerTable table;

@@ -5,24 +5,21 @@
 
 #include <utility>
 
-#include <algorithm>
 #include <map>
 #include <strings.h>
 
 namespace {
 
-struct CaseInsensitiveLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-        return strcasecmp(a.c_str(), b.c_str()) < 0;
-    }
-};
-
-std::map<std::string, DialogTemplate, CaseInsensitiveLess>& Templates() {
-    static std::map<std::string, DialogTemplate, CaseInsensitiveLess> templates;
+std::map<std::string, DialogTemplate, DialogNameLess>& Templates() {
+    static std::map<std::string, DialogTemplate, DialogNameLess> templates;
     return templates;
 }
 
 }  // namespace
+
+bool DialogNameLess::operator()(const std::string& a, const std::string& b) const {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+}
 
 DialogControl MakeControl(int id, ControlKind kind, const char* text, UiRect rect) {
     DialogControl control;

@@ -55,6 +55,12 @@ struct DialogTemplate {
     std::vector<DialogControl> controls;
 };
 
+// How template names compare: without regard to case, in the registry of
+// templates and in the kit's table of their runners alike.
+struct DialogNameLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
 // Adds or replaces a template (names compare without regard to case).
 void RegisterDialogTemplate(const DialogTemplate& dialogTemplate);
 // The same for a template of that caption, client size and controls.
