@@ -181,9 +181,9 @@ GraphLayer* QuantileEmpiricalOptions::AddLayersForData(StatLayerGraph& graph, in
 
 std::unique_ptr<StatGraphLayerList> MakeLayerList(int recordType) {
     switch (recordType) {
-    case 86: return std::make_unique<ScatplotLayerList>();
-    case 92: return std::make_unique<DistribLayerList>();
-    case 97: return std::make_unique<QuantileLayerList>();
+    case kRecordScatplotLayers: return std::make_unique<ScatplotLayerList>();
+    case kRecordDistribLayers: return std::make_unique<DistribLayerList>();
+    case kRecordQuantileLayers: return std::make_unique<QuantileLayerList>();
     default: return nullptr;
     }
 }
@@ -197,7 +197,7 @@ std::unique_ptr<StatGraphLayerList> StatGraphLayerList::Clone() const {
 
 void StatGraphLayerList::GetViewWords(uint32_t* type, uint32_t* flags) const {
     if (type) *type = 0;
-    if (flags) *flags = recordType_ == 86 ? 0x10000u : recordType_ == 92 ? 0x20000u : 0x30000u;
+    if (flags) *flags = recordType_ == kRecordScatplotLayers ? 0x10000u : recordType_ == kRecordDistribLayers ? 0x20000u : 0x30000u;
 }
 
 void StatGraphLayerList::Reset() {
@@ -214,8 +214,8 @@ int StatGraphLayerList::Append(std::unique_ptr<StatGraphLayerOptions> option) {
 int StatGraphLayerList::IsSoleEmpirical() const {
     if (Count() != 1) return 0;
     const int kind = options_[0]->GetSubKind();
-    if (recordType_ == 97) return kind == 1;
-    return recordType_ == 92 && kind >= 6 && kind <= 9;
+    if (recordType_ == kRecordQuantileLayers) return kind == 1;
+    return recordType_ == kRecordDistribLayers && kind >= 6 && kind <= 9;
 }
 
 int StatGraphLayerList::GetSingleKind() const {

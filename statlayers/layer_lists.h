@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/record_types.h"
 #include "core/objects/type_codes.h"
 #include "statlayers/layer_matrix.h"
 #include "statlayers/layer_options.h"
@@ -170,7 +171,7 @@ protected:
 
 class ScatplotLayerList : public StatGraphLayerList {
 public:
-    ScatplotLayerList() : StatGraphLayerList(86) {}
+    ScatplotLayerList() : StatGraphLayerList(kRecordScatplotLayers) {}
     int IsScatter() const override { return 1; }
     // Kinds 0 regression line ... 4 confidence ellipse; 0 for another kind,
     // with an error pending or when construction failed.
@@ -180,7 +181,7 @@ public:
 
 class DistribLayerList : public StatGraphLayerList {
 public:
-    DistribLayerList() : StatGraphLayerList(92) {}
+    DistribLayerList() : StatGraphLayerList(kRecordDistribLayers) {}
     int HasMixedFill() const override;
     // Sub-kinds 0-3 histograms, 4 kernel density, 5 theoretical, 6-9
     // empirical functions. Unless forced, a list of one empirical function
@@ -196,7 +197,7 @@ public:
 
 class QuantileLayerList : public StatGraphLayerList {
 public:
-    QuantileLayerList() : StatGraphLayerList(97) {}
+    QuantileLayerList() : StatGraphLayerList(kRecordQuantileLayers) {}
     // Kind 0 theoretical, 1 empirical; a sole empirical option stands alone
     // unless forced.
     int AddElement(int kind, const vstring* words, int force);

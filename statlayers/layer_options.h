@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/record_types.h"
 #include "core/objects/object.h"
 #include "statlayers/dist_transfers.h"
 #include "statlayers/scatter_transfers.h"
@@ -161,7 +162,7 @@ public:
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>& lines) const override;
     bool Equals(const StatGraphLayerOptions& other) const override;
-    int RecordType() const override { return 93; }
+    int RecordType() const override { return kRecordTheoryDistOptions; }
     void WriteFields(graph_records::RecordBytes& bytes) const override;
     void ReadFields(LayerFieldReader& reader) override;
 
@@ -195,7 +196,7 @@ public:
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>& lines) const override;
     bool Equals(const StatGraphLayerOptions& other) const override;
-    int RecordType() const override { return 94; }
+    int RecordType() const override { return kRecordKernelDistOptions; }
     void WriteFields(graph_records::RecordBytes& bytes) const override;
     void ReadFields(LayerFieldReader& reader) override;
 
@@ -237,7 +238,7 @@ public:
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>& lines) const override;
     bool Equals(const StatGraphLayerOptions& other) const override;
-    int RecordType() const override { return 95; }
+    int RecordType() const override { return kRecordHistogramOptions; }
     void WriteFields(graph_records::RecordBytes& bytes) const override;
     void ReadFields(LayerFieldReader& reader) override;
 
@@ -270,7 +271,7 @@ public:
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>& lines) const override;
     bool Equals(const StatGraphLayerOptions& other) const override;
-    int RecordType() const override { return 96; }
+    int RecordType() const override { return kRecordEmpiricalDistOptions; }
     void WriteFields(graph_records::RecordBytes& bytes) const override;
     void ReadFields(LayerFieldReader& reader) override;
 
@@ -312,7 +313,7 @@ public:
     int GetSubKind() const override { return 0; }
     GraphLayer* BuildLayer(const LayerBuildRequest& request) override;
     std::string ToOptionText() const override;
-    int RecordType() const override { return 99; }
+    int RecordType() const override { return kRecordQuantileTheoryOptions; }
 
     void ToTransfer(QuantileTheoryTransfer& transfer) const;
     void FromTransfer(const QuantileTheoryTransfer& transfer);
@@ -335,7 +336,7 @@ public:
     int GetSubKind() const override { return 1; }
     GraphLayer* BuildLayer(const LayerBuildRequest& request) override;
     std::string ToOptionText() const override;
-    int RecordType() const override { return 98; }
+    int RecordType() const override { return kRecordQuantileEmpiricalOptions; }
     bool TakesPairs() const override { return true; }
     GraphLayer* AddLayersForData(StatLayerGraph& graph, int& lineCounter, int& areaCounter, const LayerData& data,
                                  int index, uint32_t flags, const LayerStyle* style) override;
@@ -378,7 +379,7 @@ public:
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>& lines) const override;
     bool Equals(const StatGraphLayerOptions& other) const override;
-    int RecordType() const override { return 87; }
+    int RecordType() const override { return kRecordGlobalRegOptions; }
     void WriteFields(graph_records::RecordBytes& bytes) const override;
     void ReadFields(LayerFieldReader& reader) override;
 
@@ -406,7 +407,7 @@ public:
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>& lines) const override;
     bool Equals(const StatGraphLayerOptions& other) const override;
-    int RecordType() const override { return 88; }
+    int RecordType() const override { return kRecordKernelRegOptions; }
     void WriteFields(graph_records::RecordBytes& bytes) const override;
     void ReadFields(LayerFieldReader& reader) override;
 
@@ -440,7 +441,7 @@ public:
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>& lines) const override;
     bool Equals(const StatGraphLayerOptions& other) const override;
-    int RecordType() const override { return 89; }
+    int RecordType() const override { return kRecordLocalRegOptions; }
     void WriteFields(graph_records::RecordBytes& bytes) const override;
     void ReadFields(LayerFieldReader& reader) override;
 
@@ -465,7 +466,7 @@ public:
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>&) const override {}
     bool Equals(const StatGraphLayerOptions& other) const override { return other.RecordType() == 90; }
-    int RecordType() const override { return 90; }
+    int RecordType() const override { return kRecordOrthRegOptions; }
     void WriteFields(graph_records::RecordBytes&) const override {}
     void ReadFields(LayerFieldReader&) override {}
 
@@ -491,7 +492,7 @@ public:
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>&) const override {}
     bool Equals(const StatGraphLayerOptions& other) const override;
-    int RecordType() const override { return 91; }
+    int RecordType() const override { return kRecordScatCellipseOptions; }
     // The sizes go in a vector record of their own (layer_records.cpp).
     void WriteFields(graph_records::RecordBytes& bytes) const override;
     void ReadFields(LayerFieldReader& reader) override;

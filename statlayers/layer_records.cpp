@@ -74,17 +74,17 @@ bool ValuesOfVectorRecord(const StatLayerOption& stored, std::vector<double>* va
 
 std::unique_ptr<StatGraphLayerOptions> MakeOption(int recordType) {
     switch (recordType) {
-    case 87: return std::make_unique<GlobalRegOptions>();
-    case 88: return std::make_unique<KernelRegOptions>();
-    case 89: return std::make_unique<LocalRegOptions>();
-    case 90: return std::make_unique<OrthRegOptions>();
-    case 91: return std::make_unique<ScatCellipseOptions>();
-    case 93: return std::make_unique<TheoryDistOptions>();
-    case 94: return std::make_unique<KernelDistOptions>();
-    case 95: return std::make_unique<HistogramOptions>();
-    case 96: return std::make_unique<EmpiricalDistOptions>();
-    case 98: return std::make_unique<QuantileEmpiricalOptions>();
-    case 99: return std::make_unique<QuantileTheoryOptions>();
+    case kRecordGlobalRegOptions: return std::make_unique<GlobalRegOptions>();
+    case kRecordKernelRegOptions: return std::make_unique<KernelRegOptions>();
+    case kRecordLocalRegOptions: return std::make_unique<LocalRegOptions>();
+    case kRecordOrthRegOptions: return std::make_unique<OrthRegOptions>();
+    case kRecordScatCellipseOptions: return std::make_unique<ScatCellipseOptions>();
+    case kRecordTheoryDistOptions: return std::make_unique<TheoryDistOptions>();
+    case kRecordKernelDistOptions: return std::make_unique<KernelDistOptions>();
+    case kRecordHistogramOptions: return std::make_unique<HistogramOptions>();
+    case kRecordEmpiricalDistOptions: return std::make_unique<EmpiricalDistOptions>();
+    case kRecordQuantileEmpiricalOptions: return std::make_unique<QuantileEmpiricalOptions>();
+    case kRecordQuantileTheoryOptions: return std::make_unique<QuantileTheoryOptions>();
     default: return nullptr;
     }
 }
@@ -130,7 +130,7 @@ std::unique_ptr<StatGraphLayerOptions> OptionFromStored(const StatLayerOption& s
         }
     }
     if (auto* theory = dynamic_cast<QuantileTheoryOptions*>(option.get())) {
-        if (stored.vectorType == 93) {
+        if (stored.vectorType == kRecordTheoryDistOptions) {
             LayerFieldReader referenceReader(stored.vectorPrefix.data(), stored.vectorPrefix.size());
             theory->referenceDist.ReadFields(referenceReader);
             theory->referenceDist.legendLabels = referenceReader.Byte();

@@ -62,12 +62,9 @@ check "\bk[A-Za-z]*RecordType[[:space:]]*=[[:space:]]*[0-9]" \
   "record type as a local constant; use its name from core/files/record_types.def" \
   "core/text/error_codes.h:"
 
-# A class answering its record type as a number. The statistical layer
-# options' records (87 to 99) have no rows, and the likelihood object's
-# record 44 has a row without a name, so those two headers keep the numbers.
+# A class answering its record type as a number.
 check "RecordType\(\)[^;{]*\{[[:space:]]*return[[:space:]]*[0-9]" \
-  "record type returned as a number; use its name from core/files/record_types.def" \
-  "statlayers/layer_options.h:" "estimation/statespace/logl_object.h:"
+  "record type returned as a number; use its name from core/files/record_types.def"
 
 # Estimation method codes compared with or given as a number.
 check "\b(coarseMethod|fineMethod)\b[[:space:]]*(==|!=|<=|>=|<|>|=)[[:space:]]*[1-9]" \

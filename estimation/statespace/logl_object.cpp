@@ -43,7 +43,6 @@
 
 namespace {
 
-constexpr int kRecordLogl = 44;
 constexpr int kRef = 18;
 
 int16_t Short(int value) { return static_cast<int16_t>(std::clamp(value, 0, static_cast<int>(INT16_MAX))); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/record_types.h"
 #include "core/objects/modification_stamp.h"
 #include "core/objects/type_codes.h"
 #include "estimation/equation/core/iterative_optimizer.h"
@@ -38,7 +39,7 @@ public:
     int GetTypeCode() const override { return kTypeLogl; }
     // Its text is one of its views, not the object's only face.
     int IsViewObject() const override { return 0; }
-    int RecordType() const override { return 44; }
+    int RecordType() const override { return kRecordLogl; }
     // Record 44 (logl_record.cpp).
     int Write(diskBuffer* stream, void* context) override;
 

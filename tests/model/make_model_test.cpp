@@ -20,7 +20,7 @@ int windowsShown = 0;
 class Estimated : public nobject {
 public:
     explicit Estimated(bool valid = true) : nobject(0), valid_(valid) {}
-    int GetTypeCode() const override { return 3; }
+    int GetTypeCode() const override { return kTypeEquation; }
     int CanMakeModel() const override {
         if (!valid_) SetError(kErrorEstimatesNotValid);
         return valid_ ? 1 : 0;

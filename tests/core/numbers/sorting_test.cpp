@@ -335,7 +335,7 @@ TEST(SortingTest, ShufflesEveryPermutationOfThree) {
 // An alphanumeric series as far as CompareElements sees it.
 class AlphaStandIn : public object {
 public:
-    int GetTypeCode() const override { return 15; }
+    int GetTypeCode() const override { return kTypeAlpha; }
     const char* texts[3] = {"beta", "Alpha", "alpha"};
 };
 

@@ -93,14 +93,14 @@ public:
         Header()->columnCount = 1;
         for (int k = 0; k < n; ++k) Values()[k] = 0;
     }
-    int GetTypeCode() const override { return 43; }
+    int GetTypeCode() const override { return kTypeCoef; }
     double* Values() const { return static_cast<double*>(ClassData()); }
     double* ElementAt(int column, int row) override { return Values() + (column > 0 ? column : row); }
 };
 
 class TestGroup : public nobject {
 public:
-    int GetTypeCode() const override { return 38; }
+    int GetTypeCode() const override { return kTypeGroup; }
 };
 const char* MemberText(nobject*) { return "X1 X2(-1)"; }
 

@@ -34,7 +34,7 @@ constexpr int kObservations = 20;
 class TestSeries : public Vector {
 public:
     TestSeries() : Vector(kObservations, 0, 1) { FillNA(); }
-    int GetTypeCode() const override { return 44; }
+    int GetTypeCode() const override { return kTypeSeries; }
     int IsSeries() const override { return 1; }
 };
 
@@ -44,7 +44,7 @@ public:
         Header()->columnCount = 3;
         Header()->rowCount = kObservations;
     }
-    int GetTypeCode() const override { return 38; }
+    int GetTypeCode() const override { return kTypeGroup; }
     std::vector<TestSeries*> members;
 };
 

@@ -131,7 +131,7 @@ TEST_F(MatrixObjects, ResizeKeepsOverlapOrFills) {
 class TestSeries : public Vector {
 public:
     explicit TestSeries(int n) : Vector(n, 0, 1) {}
-    int GetTypeCode() const override { return 44; }
+    int GetTypeCode() const override { return kTypeSeries; }
     int IsSeries() const override { return 1; }
 };
 

@@ -236,7 +236,7 @@ TEST_F(MatrixProducts, KroneckerOuterAndDot) {
     class ScalarLike : public nvMatrix {
     public:
         ScalarLike() : nvMatrix(8) {}
-        int GetTypeCode() const override { return 35; }
+        int GetTypeCode() const override { return kTypeScalar; }
     } scalar;
     EXPECT_EQ(a->Kronecker(scalar, nullptr), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorKronecker);

@@ -21,7 +21,7 @@ public:
     ~TestSeries() override {
         if (deleted_) *deleted_ = true;
     }
-    int GetTypeCode() const override { return 44; }
+    int GetTypeCode() const override { return kTypeSeries; }
 
 private:
     bool* deleted_;

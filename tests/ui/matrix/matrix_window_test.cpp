@@ -24,7 +24,7 @@ namespace {
 
 class PlainSeries : public viewObject {
 public:
-    int GetTypeCode() const override { return 44; }
+    int GetTypeCode() const override { return kTypeSeries; }
 };
 
 // The lines of a text view (CR LF removed).
