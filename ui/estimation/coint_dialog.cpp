@@ -20,33 +20,6 @@ constexpr const char* kSpecificationTemplate = "VAR_CointExog";
 constexpr const char* kRestrictionTemplate = "VAR_RestrictPage";
 constexpr int kRestrictionControls[] = {3153, 3154, 3155, 3171, 3168, 3169, 3170};
 
-void RegisterTemplates() {
-    DialogTemplate t;
-    t.name = kSpecificationTemplate;
-    t.caption = "Cointegration Test Specification";
-    t.clientWidth = 360;
-    t.clientHeight = 260;
-    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Deterministic trend assumption of test", 8, 8, 220, 14));
-    const char* const trends[] = {"&1)   No intercept or trend in CE or test VAR",
-                                  "&2)   Intercept (no trend) in CE - no intercept in VAR",
-                                  "&3)   Intercept (no trend) in CE and test VAR",
-                                  "&4)   Intercept and trend in CE - no trend in VAR",
-                                  "&5)   Intercept and trend in CE - linear tend in VAR"};
-    for (int i = 0; i < 5; ++i)
-        t.controls.push_back(MakeControl(kCointTrendFirstRadio + i, ControlKind::kRadioButton, trends[i], 8, 26 + 18 * i, 300, 16));
-    t.controls.push_back(MakeControl(kCointSummarizeRadio, ControlKind::kRadioButton, "&6)   Summarize all 5 sets of assumptions",
-                             8, 116, 300, 16));
-    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Exog variables", 8, 140, 160, 14));
-    t.controls.push_back(MakeControl(kCointExogenousEdit, ControlKind::kEdit, "", 8, 156, 160, 40));
-    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Lag intervals", 180, 140, 160, 14));
-    t.controls.push_back(MakeControl(kCointLagEdit, ControlKind::kEdit, "", 180, 156, 160, 18));
-    t.controls.push_back(MakeControl(kCointSimulatedRadio, ControlKind::kRadioButton, "&MHM", 8, 210, 60, 16));
-    t.controls.push_back(MakeControl(kCointSizeLabel, ControlKind::kStatic, "Size:", 72, 210, 30, 16));
-    t.controls.push_back(MakeControl(kCointSizeEdit, ControlKind::kEdit, "", 104, 210, 50, 18));
-    t.controls.push_back(MakeControl(kCointOsterwaldLenumRadio, ControlKind::kRadioButton, "&Osterwald-Lenum", 180, 210, 120, 16));
-    RegisterDialogTemplate(t);
-}
-
 using CointOptPage = SharedRecordPage<CointTestDialogRecord>;
 
 class CointExogPage : public CointOptPage {
@@ -120,6 +93,5 @@ int RunCointTestSheetOfRecord(CointTestDialogRecord& record) {
 }  // namespace
 
 void RegisterCointTestDialogWithTheKit() {
-    RegisterTemplates();
     RegisterSheetRunner("Johansen Cointegration Test", TypedRunner<CointTestDialogRecord, RunCointTestSheetOfRecord>);
 }

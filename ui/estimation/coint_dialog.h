@@ -20,5 +20,6 @@ enum CointTestControl : int {
 
 // 1 on OK with the record written back, else the sheet's code.
 int RunCointTestSheet(CointTestDialogRecord& record, bool withRestrictions, VAR& var);
-// The specification page's template and the sheet's runner.
+// The sheet's runner (the specification page's template is
+// templates/coint_dialog.dlg).
 void RegisterCointTestDialogWithTheKit();

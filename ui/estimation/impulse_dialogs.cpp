@@ -1,11 +1,9 @@
-// The impulse-response sheet and the variance decomposition dialog: their
-// templates, the exchange with their records and the controls each choice
-// enables.
+// The impulse-response sheet and the variance decomposition dialog: the
+// exchange with their records and the controls each choice enables (their
+// templates are templates/impulse_dialogs.dlg).
 #include "ui/estimation/impulse_dialogs.h"
 
 #include <cassert>
-#include <utility>
-#include <vector>
 
 #include "estimation/var/impulse_dialog_records.h"
 #include "estimation/var/svar_results.h"
@@ -20,61 +18,6 @@ namespace {
 constexpr const char* kImpulseTemplate = "VAR_ImpRspImpulse";
 constexpr const char* kDisplayTemplate = "VAR_ImpRspDisplay";
 constexpr const char* kDecompTemplate = "VAR_VDecomp";
-
-DialogControl Row(int id, ControlKind kind, const char* text, int y) {
-    return MakeControl(id, kind, text, MakeRect(8, y, 200, 16));
-}
-
-// Every template of these dialogs has one size.
-void AddTemplate(const char* name, const char* caption, std::vector<DialogControl> controls) {
-    RegisterDialogTemplate(name, caption, 360, 300, std::move(controls));
-}
-
-void RegisterTemplates() {
-    using K = ControlKind;
-    AddTemplate(kImpulseTemplate, "Impulse Definition",
-                {Row(kImpStructuralRadio, K::kRadioButton, "&Structural Decomposition", 8),
-                 Row(kImpResidualDeviationRadio, K::kRadioButton, "Residual - one std.deviation", 26),
-                 Row(kImpResidualUnitRadio, K::kRadioButton, "Residual - &one unit", 44),
-                 Row(kImpGeneralisedRadio, K::kRadioButton, "&Generalized Impulses", 62),
-                 Row(kImpUserRadio, K::kRadioButton, "&User Specified", 80),
-                 Row(kImpUserMatrixEdit, K::kEdit, "", 98),
-                 Row(kImpCholeskyRadio, K::kRadioButton, "&Cholesky - dof adjusted", 116),
-                 Row(kImpCholeskyMleRadio, K::kRadioButton, "Cholesky - &no dof adjustment", 134),
-                 Row(kImpOrderingEdit, K::kEdit, "", 152)});
-    AddTemplate(kDisplayTemplate, "Display",
-                {Row(kImpTableRadio, K::kRadioButton, "&Table", 8),
-                 Row(kImpMultipleRadio, K::kRadioButton, "&Multiple Graphs", 26),
-                 Row(kImpCombinedRadio, K::kRadioButton, "&Combined Graphs", 44),
-                 Row(kImpImpulsesEdit, K::kEdit, "", 62),
-                 Row(kImpResponsesEdit, K::kEdit, "", 80),
-                 Row(kImpPeriodsEdit, K::kEdit, "", 98),
-                 Row(kImpAccumulateCheck, K::kCheckBox, "&Accumulated Responses", 116),
-                 Row(kImpErrorsGroup, K::kGroupBox, "Response Standard Errors", 134),
-                 Row(kImpErrorsNoneRadio, K::kRadioButton, "&None", 152),
-                 Row(kImpErrorsAnalyticRadio, K::kRadioButton, "&Analytic (asymptotic)", 170),
-                 Row(kImpErrorsMonteCarloRadio, K::kRadioButton, "&Monte Carlo", 188),
-                 Row(kImpReplicationsLabel, K::kStatic, "Repetitions:", 206),
-                 Row(kImpReplicationsEdit, K::kEdit, "", 224),
-                 Row(kImpNote, K::kStatic, "", 242)});
-    AddTemplate(kDecompTemplate, "VAR Variance Decompositions",
-                {Row(kDecResponsesEdit, K::kEdit, "", 8),
-                 Row(kDecPeriodsEdit, K::kEdit, "", 26),
-                 Row(kDecCholeskyRadio, K::kRadioButton, "Cholesky &Decomposition", 44),
-                 Row(kDecStructuralRadio, K::kRadioButton, "&Structural Decomposition", 62),
-                 Row(kDecOrderingEdit, K::kEdit, "", 80),
-                 Row(kDecTableRadio, K::kRadioButton, "&Table", 98),
-                 Row(kDecMultipleRadio, K::kRadioButton, "Multiple &Graphs", 116),
-                 Row(kDecCombinedRadio, K::kRadioButton, "&Combined Graphs", 134),
-                 Row(kImpErrorsGroup, K::kGroupBox, "Standard Errors", 152),
-                 Row(kDecErrorsNoneRadio, K::kRadioButton, "&None", 170),
-                 Row(kDecErrorsAnalyticRadio, K::kRadioButton, "", 188),
-                 Row(kDecErrorsMonteCarloRadio, K::kRadioButton, "&Monte Carlo", 206),
-                 Row(kImpReplicationsLabel, K::kStatic, "Repetitions:", 224),
-                 Row(kDecReplicationsEdit, K::kEdit, "", 242),
-                 Row(kIdOk, K::kDefaultButton, "OK", 262),
-                 Row(kIdCancel, K::kButton, "Cancel", 280)});
-}
 
 bool HasStructuralFactor(const VAR& var) {
     return var.structuralResults && var.structuralResults->HasEstimates() && var.structuralResults->factorMatrix.Present();
@@ -287,7 +230,6 @@ int RunVDecompDialogOfRecord(VDecompDialogRecord& record) {
 }  // namespace
 
 void RegisterImpulseDialogsWithTheKit() {
-    RegisterTemplates();
     RegisterSheetRunner("Impulse Responses", TypedRunner<ImpulseDialogRecord, RunImpRspSheetOfRecord>);
     RegisterDialogRunner(kDecompTemplate, TypedRunner<VDecompDialogRecord, RunVDecompDialogOfRecord>);
 }

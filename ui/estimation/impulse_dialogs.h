@@ -49,5 +49,6 @@ enum ImpulseDialogControl : int {
 // 1 on OK with the record written back, else the dialog's code.
 int RunImpRspSheet(ImpulseDialogRecord& record, VAR& var, ImpRsp& settings);
 int RunVDecompDialog(VDecompDialogRecord& record, VAR& var);
-// The templates and the runners of the sheet and the dialog.
+// The runners of the sheet and the dialog (their templates are
+// templates/impulse_dialogs.dlg).
 void RegisterImpulseDialogsWithTheKit();

@@ -64,32 +64,6 @@ private:
 
 }  // namespace
 
-void RegisterMakeSystemDialogTemplate() {
-    using K = ControlKind;
-    RegisterDialogTemplate(
-        kTemplate, "Make System", 360, 300,
-        {MakeControl(kMakeSysDependentLabel, K::kStatic, "&Dependent variable", 8, 8, 170, 12),
-         MakeControl(kMakeSysDependentEdit, K::kEdit, "", 8, 22, 170, 40),
-         MakeControl(0xFFFF, K::kStatic, "&Common coefficients", 8, 68, 170, 12),
-         MakeControl(kMakeSysCommonEdit, K::kEdit, "", 8, 82, 170, 40),
-         MakeControl(kMakeSysEquationLabel, K::kStatic, "Cross-section specific coefficients", 8, 128, 170, 12),
-         MakeControl(kMakeSysEquationEdit, K::kEdit, "", 8, 142, 170, 40),
-         MakeControl(0xFFFF, K::kGroupBox, "Instruments", 186, 8, 166, 150),
-         MakeControl(0xFFFF, K::kStatic, "Co&mmon", 192, 22, 150, 12),
-         MakeControl(kMakeSysCommonInstEdit, K::kEdit, "", 192, 36, 154, 40),
-         MakeControl(kMakeSysEquationInstLabel, K::kStatic, "Cross-section specific", 192, 82, 150, 12),
-         MakeControl(kMakeSysEquationInstEdit, K::kEdit, "", 192, 96, 154, 40),
-         MakeControl(kMakeSysExpandArCheck, K::kCheckBox, "Expand instrument list for &AR terms", 192, 140, 154, 14),
-         MakeControl(kMakeSysOptionLabel, K::kStatic, "Options", 8, 190, 170, 12),
-         MakeControl(kMakeSysFixedEffectsCheck, K::kCheckBox, "Include cross-section fi&xed effects", 8, 204, 200, 14),
-         MakeControl(0xFFFF, K::kStatic, "Coefficient name", 8, 222, 90, 12),
-         MakeControl(kMakeSysCoefNameEdit, K::kEdit, "", 100, 220, 78, 16),
-         MakeControl(kMakeSysTransformLabel, K::kStatic, "Dependent variable transformation", 186, 190, 166, 12),
-         MakeControl(kMakeSysTransformCombo, K::kComboBox, "", 186, 204, 100, 100),
-         MakeControl(kIdOk, K::kDefaultButton, "OK", 220, 270, 60, 20),
-         MakeControl(kIdCancel, K::kButton, "Cancel", 290, 270, 60, 20)});
-}
-
 int RunMakeSystemDialog(PoolEqTran& settings, int groupMode) {
     return RunDialogOnCopy(settings, [groupMode](PoolEqTran* copy) { return new PoolToSystemDialog(copy, groupMode); });
 }

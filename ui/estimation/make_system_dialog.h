@@ -27,4 +27,3 @@ enum MakeSystemControl : int {
 // The dialog over the settings, group mode 1 the system form and 0 the pool
 // form: 1 on OK with the settings edited, else 0 (they stay unchanged).
 int RunMakeSystemDialog(PoolEqTran& settings, int groupMode);
-void RegisterMakeSystemDialogTemplate();

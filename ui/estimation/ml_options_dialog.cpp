@@ -12,36 +12,6 @@
 
 namespace {
 
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "ML_ADVEST";
-    t.caption = "Estimation";
-    t.clientWidth = 342;
-    t.clientHeight = 240;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kGroupBox, "S&ample", 10, 6, 322, 50);
-    add(kMLSampleEdit, ControlKind::kEdit, "", 18, 24, 306, 22);
-    add(0xFFFF, ControlKind::kGroupBox, "Iteration Control", 10, 62, 160, 112);
-    add(0xFFFF, ControlKind::kStatic, "Max &Iterations:", 18, 82, 80, 14);
-    add(kMLMaxIterationsEdit, ControlKind::kEdit, "", 100, 80, 62, 20);
-    add(0xFFFF, ControlKind::kStatic, "&Convergence:", 18, 108, 80, 14);
-    add(kMLConvergenceEdit, ControlKind::kEdit, "", 100, 106, 62, 20);
-    add(kMLDisplaySettingsCheck, ControlKind::kCheckBox, "&Display settings", 18, 136, 144, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "Optimization algorithm", 180, 62, 152, 56);
-    add(kMLMarquardtRadio, ControlKind::kRadioButton, "&Marquardt", 188, 78, 136, 16);
-    add(kMLBhhhRadio, ControlKind::kRadioButton, "&Berndt-Hall-Hall-Hausman", 188, 96, 136, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "Derivatives", 180, 122, 152, 76);
-    add(0xFFFF, ControlKind::kStatic, "Select method to favor:", 188, 138, 136, 14);
-    add(kMLAccuracyRadio, ControlKind::kRadioButton, "&Accuracy", 188, 154, 136, 16);
-    add(kMLSpeedRadio, ControlKind::kRadioButton, "Spee&d", 188, 172, 136, 16);
-    add(kMLNumericOnlyCheck, ControlKind::kCheckBox, "Use &numeric only", 18, 160, 144, 16);
-    add(1, ControlKind::kDefaultButton, "&OK", 170, 208, 75, 23);
-    add(2, ControlKind::kButton, "&Cancel", 257, 208, 75, 23);
-    RegisterDialogTemplate(t);
-}
-
 class MLOptionsDialog : public TDialog {
 public:
     explicit MLOptionsDialog(MLEstOptions* record) : TDialog(nullptr, "ML_ADVEST"), record_(record) {}
@@ -89,6 +59,5 @@ int RunMLOptionsDialog(MLOptionsDialogRecord& record) {
 }  // namespace
 
 void RegisterMLOptionsDialogWithTheKit() {
-    AddTemplate();
     RegisterDialogRunner("ML_ADVEST", TypedRunner<MLOptionsDialogRecord, RunMLOptionsDialog>);
 }

@@ -13,5 +13,6 @@ constexpr int kMLMaxIterationsEdit = 1713;
 constexpr int kMLDisplaySettingsCheck = 1714;
 constexpr int kMLSampleEdit = 1715;
 
-// Registers the dialog's template and its runner.
+// Registers the dialog's runner (its template is
+// templates/ml_options_dialog.dlg).
 void RegisterMLOptionsDialogWithTheKit();

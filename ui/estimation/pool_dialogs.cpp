@@ -13,73 +13,10 @@
 
 namespace {
 
-constexpr int kNoId = 0xFFFF;
 constexpr int kOrganisationRadios[4] = {kPoolStackedRadio, kPoolMeansRemovedRadio, kPoolCrossSpecificRadio,
                                         kPoolPeriodSpecificRadio};
 // Individual, common, balanced: the sample modes 0, 1 and 2.
 constexpr int kSampleRadios[3] = {kPoolIndividualRadio, kPoolCommonRadio, kPoolBalancedRadio};
-const char* const kStatisticTexts[10] = {"&Observations", "&Mean", "M&edian", "&Variance", "Standard &Dev",
-                                         "&Skewnes", "&Kurtosis", "&Jarque-Bera", "Mi&n", "&Max"};
-
-void RegisterTemplates() {
-    RegisterDialogTemplate(
-        "POOL_LIST", "Series List", 360, 92,
-        {MakeControl(kNoId, ControlKind::kGroupBox, "List of ordinary and pool (specified with ?) series", 8, 6, 344, 46),
-         MakeControl(kOneEditId, ControlKind::kEdit, "", 16, 24, 328, 18),
-         MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", 180, 60, 75, 23),
-         MakeControl(kIdCancel, ControlKind::kButton, "Cancel", 270, 60, 75, 23)});
-    RegisterDialogTemplate(
-        "POOL_STATS", "Pool Descriptive Statistics", 380, 230,
-        {MakeControl(kNoId, ControlKind::kStatic, "Variables (specified with ?) to be described:", 8, 8, 364, 14),
-         MakeControl(kPoolSeriesEdit, ControlKind::kEdit, "", 8, 24, 364, 40),
-         MakeControl(kNoId, ControlKind::kGroupBox, "Data organization", 8, 72, 200, 110),
-         MakeControl(kPoolStackedRadio, ControlKind::kRadioButton, "Stacked data", 16, 90, 184, 16),
-         MakeControl(kPoolMeansRemovedRadio, ControlKind::kRadioButton, "Stacked - means removed", 16, 112, 184, 16),
-         MakeControl(kPoolCrossSpecificRadio, ControlKind::kRadioButton, "Cross section specific", 16, 134, 184, 16),
-         MakeControl(kPoolPeriodSpecificRadio, ControlKind::kRadioButton, "Time period specific", 16, 156, 184, 16),
-         MakeControl(kNoId, ControlKind::kGroupBox, "Sample", 216, 72, 156, 88),
-         MakeControl(kPoolIndividualRadio, ControlKind::kRadioButton, "Individual", 224, 90, 140, 16),
-         MakeControl(kPoolCommonRadio, ControlKind::kRadioButton, "Common", 224, 112, 140, 16),
-         MakeControl(kPoolBalancedRadio, ControlKind::kRadioButton, "Balanced", 224, 134, 140, 16),
-         MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", 210, 196, 75, 23),
-         MakeControl(kIdCancel, ControlKind::kButton, "Cancel", 295, 196, 75, 23)});
-    DialogTemplate make;
-    make.name = "POOL_MAKESTATS";
-    make.caption = "Make Pool Descriptive Series";
-    make.clientWidth = 380;
-    make.clientHeight = 250;
-    make.controls = {MakeControl(kNoId, ControlKind::kStatic, "Variables (specified with ?):", 8, 8, 364, 14),
-                     MakeControl(kPoolSeriesEdit, ControlKind::kEdit, "", 8, 24, 364, 40),
-                     MakeControl(kNoId, ControlKind::kGroupBox, "Statistics", 8, 72, 224, 136),
-                     MakeControl(kNoId, ControlKind::kGroupBox, "Sample", 240, 72, 132, 88),
-                     MakeControl(kPoolIndividualRadio, ControlKind::kRadioButton, "&Individual", 248, 90, 116, 16),
-                     MakeControl(kPoolCommonRadio, ControlKind::kRadioButton, "&Common", 248, 112, 116, 16),
-                     MakeControl(kPoolBalancedRadio, ControlKind::kRadioButton, "&Balanced", 248, 134, 116, 16),
-                     MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", 210, 218, 75, 23),
-                     MakeControl(kIdCancel, ControlKind::kButton, "Cancel", 295, 218, 75, 23)};
-    for (int s = 0; s < 10; ++s)
-        make.controls.push_back(MakeControl(kPoolStatisticChecks[s], ControlKind::kCheckBox, kStatisticTexts[s],
-                                    16 + 108 * (s / 5), 90 + 22 * (s % 5), 104, 16));
-    // The organisation buttons of the record lie outside the client area:
-    // statistic series are always made across the cross-sections.
-    const char* const organisation[4] = {"Stacked data", "Stacked - means removed", "Cross section specific",
-                                         "Time period specific"};
-    for (int o = 0; o < 4; ++o)
-        make.controls.push_back(
-            MakeControl(kOrganisationRadios[o], ControlKind::kRadioButton, organisation[o], 400, 90 + 22 * o, 160, 16));
-    RegisterDialogTemplate(make);
-    RegisterDialogTemplate(
-        "POOL_TEST_OMIT", "Omitted Variable Test", 380, 230,
-        {MakeControl(kNoId, ControlKind::kGroupBox, "One or more test series", 8, 6, 364, 180),
-         MakeControl(kNoId, ControlKind::kStatic, "Co&mmon coefficients:", 16, 22, 348, 14),
-         MakeControl(kPoolOmitCommonEdit, ControlKind::kEdit, "", 16, 38, 348, 30),
-         MakeControl(kNoId, ControlKind::kStatic, "C&ross-section specific coefficients:", 16, 74, 348, 14),
-         MakeControl(kPoolOmitCrossEdit, ControlKind::kEdit, "", 16, 90, 348, 30),
-         MakeControl(kNoId, ControlKind::kStatic, "&Period specific coefficients:", 16, 126, 348, 14),
-         MakeControl(kPoolOmitPeriodEdit, ControlKind::kEdit, "", 16, 142, 348, 30),
-         MakeControl(kIdOk, ControlKind::kDefaultButton, "&OK", 210, 196, 75, 23),
-         MakeControl(kIdCancel, ControlKind::kButton, "&Cancel", 295, 196, 75, 23)});
-}
 
 // Radio buttons of one group: choosing one clears the others.
 void KeepOneOf(TDialog& dialog, const DialogControl& changed, std::initializer_list<int> group) {
@@ -185,7 +122,6 @@ int RunOmittedDialog(PoolOmittedBuffers& buffers) {
 }  // namespace
 
 void RegisterPoolDialogsWithTheKit() {
-    RegisterTemplates();
     RegisterDialogRunner("POOL_LIST", TypedRunner<PoolSeriesListRecord, AskSeriesList>);
     RegisterDialogRunner("Pool_Stats", TypedRunner<PoolStatSettings, RunStatDialog>);
     RegisterDialogRunner("POOL_MAKESTATS", TypedRunner<PoolStatSettings, RunMakeStatDialog>);

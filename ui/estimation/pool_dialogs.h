@@ -19,5 +19,6 @@ constexpr int kPoolOmitCommonEdit = 935;
 constexpr int kPoolOmitCrossEdit = 936;
 constexpr int kPoolOmitPeriodEdit = 937;
 
-// Registers the templates and their runners.
+// Registers the dialogs' runners (their templates are
+// templates/pool_dialogs.dlg).
 void RegisterPoolDialogsWithTheKit();

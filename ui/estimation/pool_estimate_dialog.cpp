@@ -1,6 +1,7 @@
-// The pool estimation sheet: its two templates, the specification and
-// instrument pages over the pool's option record, the run that stores the
-// record into the pool, and the interactive estimation of a pool's window.
+// The pool estimation sheet: the specification and instrument pages over
+// the pool's option record (their templates are
+// templates/pool_estimate_dialog.dlg), the run that stores the record into
+// the pool, and the interactive estimation of a pool's window.
 #include "ui/estimation/pool_estimate_dialog.h"
 
 #include <memory>
@@ -30,62 +31,11 @@ using eq_dialog::SelectedIndex;
 
 namespace {
 
-constexpr int kNoId = 0xFFFF;
 constexpr int kDependentLength = 511;
 constexpr int kListLength = 4096;
 constexpr int kSampleTextLength = 1024;
 
 const char* const kMethodChoices[2] = {"LS  -  Least Squares (and AR)", "TSLS  -  Two-Stage Least Squares (and AR)"};
-
-void Add(DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-    t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-}
-
-void AddSpecifyTemplate() {
-    DialogTemplate t;
-    t.name = "POOL_EST";
-    t.caption = "Specification";
-    t.clientWidth = 420;
-    t.clientHeight = 300;
-    Add(t, kNoId, ControlKind::kStatic, "&Dependent variable", 8, 6, 200, 14);
-    Add(t, kDependentEdit, ControlKind::kEdit, "", 8, 20, 200, 18);
-    Add(t, kNoId, ControlKind::kStatic, "Estimation method", 216, 6, 196, 14);
-    Add(t, kMethodList, ControlKind::kComboBox, "", 216, 20, 196, 20);
-    Add(t, kNoId, ControlKind::kGroupBox, "Regressors and AR() terms", 8, 44, 200, 190);
-    Add(t, kNoId, ControlKind::kStatic, "&Common coefficients:", 16, 58, 184, 14);
-    Add(t, kCommonEdit, ControlKind::kEdit, "", 16, 72, 184, 40);
-    Add(t, kNoId, ControlKind::kStatic, "Cross-section &specific coefficients:", 16, 116, 184, 14);
-    Add(t, kCrossSectionEdit, ControlKind::kEdit, "", 16, 130, 184, 40);
-    Add(t, kNoId, ControlKind::kStatic, "&Period specific coefficients:", 16, 174, 184, 14);
-    Add(t, kPeriodEdit, ControlKind::kEdit, "", 16, 188, 184, 40);
-    Add(t, kNoId, ControlKind::kGroupBox, "Effects specification", 216, 44, 196, 76);
-    Add(t, kNoId, ControlKind::kStatic, "Cross-section:", 224, 60, 90, 14);
-    Add(t, kCrossEffectList, ControlKind::kComboBox, "", 318, 58, 86, 20);
-    Add(t, kNoId, ControlKind::kStatic, "Period:", 224, 86, 90, 14);
-    Add(t, kPeriodEffectList, ControlKind::kComboBox, "", 318, 84, 86, 20);
-    Add(t, kWeightingLabel, ControlKind::kStatic, "&Weights:", 216, 128, 90, 14);
-    Add(t, kWeightingList, ControlKind::kComboBox, "", 216, 142, 196, 20);
-    Add(t, kNoId, ControlKind::kStatic, "&Estimation sample:", 216, 170, 196, 14);
-    Add(t, kSampleEdit, ControlKind::kEdit, "", 216, 184, 196, 18);
-    Add(t, kBalanceCheck, ControlKind::kCheckBox, "&Balance Sample", 216, 208, 196, 16);
-    RegisterDialogTemplate(t);
-
-    DialogTemplate inst;
-    inst.name = "POOL_INST";
-    inst.caption = "Instruments";
-    inst.clientWidth = 420;
-    inst.clientHeight = 300;
-    Add(inst, kNoId, ControlKind::kGroupBox, "Instrument list", 8, 6, 404, 200);
-    Add(inst, kNoId, ControlKind::kStatic, "&Common:", 16, 20, 388, 14);
-    Add(inst, kCommonEdit, ControlKind::kEdit, "", 16, 34, 388, 40);
-    Add(inst, kNoId, ControlKind::kStatic, "Cross-section &specific:", 16, 80, 388, 14);
-    Add(inst, kCrossSectionEdit, ControlKind::kEdit, "", 16, 94, 388, 40);
-    Add(inst, kNoId, ControlKind::kStatic, "&Period specific:", 16, 140, 388, 14);
-    Add(inst, kPeriodEdit, ControlKind::kEdit, "", 16, 154, 388, 40);
-    Add(inst, kLaggedRegressorsCheck, ControlKind::kCheckBox, "&Include lagged regressors for equations with AR terms",
-        8, 214, 404, 16);
-    RegisterDialogTemplate(inst);
-}
 
 std::vector<std::string> Texts(const char* const* texts, int count) { return std::vector<std::string>(texts, texts + count); }
 
@@ -257,9 +207,4 @@ bool EstimatePoolFromWindow(Pool& pool) {
         // given, which the pool now holds.
         ShowError();
     }
-}
-
-void RegisterPoolEstimationTemplates() {
-    if (FindDialogTemplate("POOL_EST")) return;
-    AddSpecifyTemplate();
 }

@@ -76,6 +76,3 @@ int RunPoolEstimationDialog(Pool& pool);
 // given. Cancel puts the pool back as it was, estimates and all. True when
 // the pool was estimated.
 bool EstimatePoolFromWindow(Pool& pool);
-
-// Registers "POOL_EST" and "POOL_INST" (idempotent).
-void RegisterPoolEstimationTemplates();

@@ -65,7 +65,6 @@ void TPoolWindow::Estimate() {
 
 void RegisterPoolWindowWithTheKit() {
     RegisterObjectWindowMaker(kTypePool, MakePoolWindow);
-    RegisterPoolEstimationTemplates();
     PoolWindowAccess access;
     access.TakeScreenEdits = TakeScreenEdits;
     RegisterPoolWindowAccess(access);

@@ -1,5 +1,6 @@
-// The residual test and residual procedure dialogs: their templates, the
-// exchange with their records and the controls each choice opens or closes.
+// The residual test and residual procedure dialogs: the exchange with
+// their records and the controls each choice opens or closes (their
+// templates are templates/residual_test_dialogs.dlg).
 #include "ui/estimation/residual_test_dialogs.h"
 
 #include <initializer_list>
@@ -26,109 +27,6 @@ constexpr int kGarchDisplayGroup = 6900, kGarchSampleGroup = 6905, kGarchDateRad
               kGarchVariablesEdit = 6922, kGarchMatrixRadio = 6923, kGarchIncludePresample = 6924, kGarchSampleEdit = 6925,
               kGarchDateEdit = 6926, kGarchGroupVariances = 6927, kGarchDisplayList = 6928, kGarchBaseEdit = 6929,
               kGarchGroupPlaceholder = 6930;
-
-struct TemplateBuilder {
-    DialogTemplate t;
-    TemplateBuilder(const char* name, const char* caption, int width, int height) {
-        t.name = name;
-        t.caption = caption;
-        t.clientWidth = width;
-        t.clientHeight = height;
-    }
-    void Add(int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    }
-};
-
-void AddDisplayGroup(TemplateBuilder& b) {
-    b.Add(0xFFFF, ControlKind::kGroupBox, "Display", 7, 7, 110, 58);
-    b.Add(kGraphRadio, ControlKind::kRadioButton, "&Graph", 14, 18, 90, 12);
-    b.Add(kByVariableRadio, ControlKind::kRadioButton, "Tabulate by &Variable", 14, 32, 98, 12);
-    b.Add(kByLagRadio, ControlKind::kRadioButton, "&Tabulate by Lag", 14, 46, 90, 12);
-    b.Add(0xFFFF, ControlKind::kStatic, "&Lags to include:", 14, 74, 60, 10);
-    b.Add(kLagEdit, ControlKind::kEdit, "", 78, 72, 30, 12);
-}
-
-void AddResidualTypeGroup(TemplateBuilder& b, int x) {
-    b.Add(kResidualKindGroup, ControlKind::kGroupBox, "Residual type", x, 7, 110, 82);
-    b.Add(kOrdinaryRadio, ControlKind::kRadioButton, "&Ordinary", x + 7, 18, 90, 12);
-    b.Add(kResidualKindLabel, ControlKind::kStatic, "Standardized residuals using:", x + 7, 32, 100, 10);
-    b.Add(kCholeskyRadio, ControlKind::kRadioButton, "&Cholesky of covariance", x + 7, 44, 100, 12);
-    b.Add(kCorrelationRadio, ControlKind::kRadioButton, "Square root of co&rrelation", x + 7, 58, 100, 12);
-    b.Add(kCovarianceRadio, ControlKind::kRadioButton, "Square root of co&variance", x + 7, 72, 100, 12);
-}
-
-void RegisterTemplates() {
-    {
-        TemplateBuilder b("MRES_MultCorrelogram", "Correlogram Specification", 178, 101);
-        AddDisplayGroup(b);
-        b.Add(kIdOk, ControlKind::kDefaultButton, "&OK", 124, 7, 50, 14);
-        b.Add(kIdCancel, ControlKind::kButton, "&Cancel", 124, 24, 50, 14);
-        RegisterDialogTemplate(b.t);
-    }
-    {
-        TemplateBuilder b("SYS_MultCorrelogram", "Correlogram Specification", 240, 121);
-        AddDisplayGroup(b);
-        AddResidualTypeGroup(b, 124);
-        b.Add(kIdOk, ControlKind::kDefaultButton, "OK", 66, 100, 50, 14);
-        b.Add(kIdCancel, ControlKind::kButton, "Cancel", 124, 100, 50, 14);
-        RegisterDialogTemplate(b.t);
-    }
-    {
-        TemplateBuilder b("MRES_MultJBera", "Multivariate Normality Tests", 188, 106);
-        b.Add(0xFFFF, ControlKind::kGroupBox, "Orthogonalization Method:", 7, 7, 174, 70);
-        b.Add(kCholeskyRadio, ControlKind::kRadioButton, "Cholesky of covariance (&Lutkepohl)", 14, 18, 160, 12);
-        b.Add(kCorrelationRadio, ControlKind::kRadioButton, "Square root of correlation (&Doornik-Hansen)", 14, 32, 160, 12);
-        b.Add(kCovarianceRadio, ControlKind::kRadioButton, "Square root of covariance (&Urzua)", 14, 46, 160, 12);
-        b.Add(kStructuralRadio, ControlKind::kRadioButton, "&Structural factorization", 14, 60, 160, 12);
-        b.Add(kIdOk, ControlKind::kDefaultButton, "&OK", 40, 85, 50, 14);
-        b.Add(kIdCancel, ControlKind::kButton, "&Cancel", 98, 85, 50, 14);
-        RegisterDialogTemplate(b.t);
-    }
-    {
-        TemplateBuilder b("SYS_LAGSPEC", "Residual autocorrelation test ", 240, 110);
-        b.Add(0xFFFF, ControlKind::kGroupBox, "Lag selection", 7, 7, 110, 40);
-        b.Add(0xFFFF, ControlKind::kStatic, "Lags to include:", 14, 22, 60, 10);
-        b.Add(kLagEdit, ControlKind::kEdit, "", 78, 20, 30, 12);
-        AddResidualTypeGroup(b, 124);
-        b.Add(kIdOk, ControlKind::kDefaultButton, "OK", 66, 92, 50, 14);
-        b.Add(kIdCancel, ControlKind::kButton, "Cancel", 124, 92, 50, 14);
-        RegisterDialogTemplate(b.t);
-    }
-    {
-        TemplateBuilder b("SYS_MAKERESID", "Make Residuals", 240, 110);
-        AddResidualTypeGroup(b, 7);
-        b.Add(0xFFFF, ControlKind::kGroupBox, "&Basename for residuals", 124, 7, 110, 30);
-        b.Add(kBaseNameEdit, ControlKind::kEdit, "", 131, 18, 96, 12);
-        b.Add(kIdOk, ControlKind::kDefaultButton, "&OK", 66, 92, 50, 14);
-        b.Add(kIdCancel, ControlKind::kButton, "&Cancel", 124, 92, 50, 14);
-        RegisterDialogTemplate(b.t);
-    }
-    {
-        TemplateBuilder b("SYS_GARCH", "Conditional Variance", 300, 200);
-        b.Add(kGarchDisplayGroup, ControlKind::kGroupBox, "Display", 7, 7, 140, 90);
-        b.Add(kGarchDisplayList, ControlKind::kComboBox, "", 14, 18, 126, 60);
-        b.Add(kGarchGraphRadio, ControlKind::kRadioButton, "&Graphs", 14, 36, 60, 12);
-        b.Add(kGarchMatrixRadio, ControlKind::kRadioButton, "&Matrices", 14, 50, 60, 12);
-        b.Add(kGarchListRadio, ControlKind::kRadioButton, "&List", 14, 64, 60, 12);
-        b.Add(kGarchGroupVariances, ControlKind::kCheckBox, "G&roup variances", 14, 78, 80, 12);
-        b.Add(kGarchGroupPlaceholder, ControlKind::kCheckBox, "G&roup variances", 14, 78, 80, 12);
-        b.Add(kGarchBaseLabel, ControlKind::kStatic, "&Base name:", 14, 78, 40, 10);
-        b.Add(kGarchBaseEdit, ControlKind::kEdit, "", 60, 78, 80, 12);
-        b.Add(0xFFFF, ControlKind::kGroupBox, "Var&iables", 154, 7, 140, 90);
-        b.Add(kGarchVariablesEdit, ControlKind::kEdit, "", 161, 18, 126, 70);
-        b.Add(kGarchSampleGroup, ControlKind::kGroupBox, "&Sample", 7, 104, 287, 60);
-        b.Add(kGarchDateRadio, ControlKind::kRadioButton, "&Date", 14, 116, 40, 12);
-        b.Add(kGarchDateEdit, ControlKind::kEdit, "", 60, 116, 100, 12);
-        b.Add(kGarchPresampleRadio, ControlKind::kRadioButton, "&Presample", 14, 130, 60, 12);
-        b.Add(kGarchSampleEdit, ControlKind::kEdit, "", 14, 116, 200, 12);
-        b.Add(kGarchIncludePresample, ControlKind::kCheckBox, "Include &presample data", 14, 144, 120, 12);
-        b.Add(kGarchPresamplePlaceholder, ControlKind::kCheckBox, "Include &presample data", 14, 144, 120, 12);
-        b.Add(kIdOk, ControlKind::kDefaultButton, "OK", 180, 176, 50, 14);
-        b.Add(kIdCancel, ControlKind::kButton, "Cancel", 240, 176, 50, 14);
-        RegisterDialogTemplate(b.t);
-    }
-}
 
 // Only one radio of a group stays set once one is clicked.
 bool SelectOnly(TDialog& dialog, const DialogControl& control, std::initializer_list<int> group) {
@@ -382,7 +280,6 @@ int RunMakeMVGarchDialogOfRecord(MakeGarchDialogRecord& record) { return RunMake
 }  // namespace
 
 void RegisterResidualTestDialogsWithTheKit() {
-    RegisterTemplates();
     for (const char* name : {"MRES_MultCorrelogram", "SYS_MultCorrelogram"})
         RegisterDialogRunner(name, NamedRunner<CorrelogramDialogRecord, RunMultCorrelDialogOfRecord>);
     RegisterDialogRunner("MRES_MultJBera", TypedRunner<NormalityDialogRecord, RunMultJBeraDialogOfRecord>);

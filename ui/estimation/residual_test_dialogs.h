@@ -18,7 +18,8 @@ int RunSystemLagDialog(MakeResidOptions& record, bool residualType);
 int RunMakeResidDialog(MakeResidOptions& record);
 int RunMakeMVGarchDialog(MakeGarchOptions& record);
 
-// The templates "MRES_MultCorrelogram", "SYS_MultCorrelogram",
-// "MRES_MultJBera", "SYS_LAGSPEC", "SYS_MAKERESID" and "SYS_GARCH", and
-// the runners of those dialogs (the lag prompt "LagSpec" is the kit's own).
+// The runners of the dialogs "MRES_MultCorrelogram", "SYS_MultCorrelogram",
+// "MRES_MultJBera", "SYS_LAGSPEC", "SYS_MAKERESID" and "SYS_GARCH", whose
+// templates are templates/residual_test_dialogs.dlg (the lag prompt
+// "LagSpec" is the kit's own).
 void RegisterResidualTestDialogsWithTheKit();

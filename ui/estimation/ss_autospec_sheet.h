@@ -16,5 +16,6 @@ class nobject;
 // The sheet's owner: the object's open window, else the command window.
 TBaseWindow* AutoSpecSheetOwner(nobject* object);
 
-// Registers the page templates and the sheet's runner.
+// Registers the sheet's runner (the page templates are
+// templates/ss_autospec_sheet.dlg).
 void RegisterSSAutoSpecSheetWithTheKit();

@@ -12,45 +12,6 @@
 
 namespace {
 
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "SS_Forecast";
-    t.caption = "Forecast";
-    t.clientWidth = 420;
-    t.clientHeight = 320;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kGroupBox, "Method", 10, 6, 190, 96);
-    add(kSSForecastDynamic, ControlKind::kRadioButton, "D&ynamic", 18, 22, 170, 16);
-    add(kSSForecastNStep, ControlKind::kRadioButton, "&N-period ahead", 18, 42, 120, 16);
-    add(kSSForecastPeriods, ControlKind::kEdit, "", 140, 40, 50, 20);
-    add(kSSForecastSmoothed, ControlKind::kRadioButton, "&Smoothed", 18, 62, 170, 16);
-    add(0xFFFF, ControlKind::kGroupBox, "Output", 210, 6, 200, 150);
-    add(kSSForecastSignals, ControlKind::kCheckBox, "Si&gnals", 218, 22, 80, 16);
-    add(kSSForecastSignalNames, ControlKind::kEdit, "", 300, 20, 100, 20);
-    add(kSSForecastSignalSEs, ControlKind::kCheckBox, "Signa&l SEs", 218, 52, 80, 16);
-    add(kSSForecastSignalSENames, ControlKind::kEdit, "", 300, 50, 100, 20);
-    add(kSSForecastStates, ControlKind::kCheckBox, "S&tates", 218, 82, 80, 16);
-    add(kSSForecastStateNames, ControlKind::kEdit, "", 300, 80, 100, 20);
-    add(kSSForecastStateSEs, ControlKind::kCheckBox, "Stat&e SEs", 218, 112, 80, 16);
-    add(kSSForecastStateSENames, ControlKind::kEdit, "", 300, 110, 100, 20);
-    add(0xFFFF, ControlKind::kGroupBox, "Initial states", 10, 104, 190, 110);
-    add(kSSForecastOneStepStates, ControlKind::kRadioButton, "One-ste&p states from estimation", 18, 118, 180, 16);
-    add(kSSForecastSmoothedStates, ControlKind::kRadioButton, "Smoothe&d states from estimation", 18, 136, 180, 16);
-    add(kSSForecastComputedStates, ControlKind::kRadioButton, "&Computed from the model", 18, 154, 180, 16);
-    add(kSSForecastUserStates, ControlKind::kRadioButton, "&User Specified", 18, 172, 90, 16);
-    add(kSSForecastMeanName, ControlKind::kEdit, "", 110, 170, 40, 20);
-    add(kSSForecastVarianceName, ControlKind::kEdit, "", 152, 170, 40, 20);
-    add(0xFFFF, ControlKind::kGroupBox, "Forecast sample", 10, 216, 400, 40);
-    add(kSSForecastSample, ControlKind::kEdit, "", 18, 232, 384, 20);
-    add(798, ControlKind::kStatic, "Note: lagged endogenous variables are treated as exogenous in forecasts.", 10, 260,
-        400, 14);
-    add(1, ControlKind::kDefaultButton, "OK", 250, 282, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 335, 282, 75, 23);
-    RegisterDialogTemplate(t);
-}
-
 class SSForecastDialog : public TDialog {
 public:
     explicit SSForecastDialog(SSForecastOptions* record) : TDialog(nullptr, "SS_Forecast"), r_(record) {}
@@ -133,6 +94,5 @@ int RunSSForecastDialog(SSForecastDialogRecord& record) {
 }  // namespace
 
 void RegisterSSForecastDialogWithTheKit() {
-    AddTemplate();
     RegisterDialogRunner("SS_Forecast", TypedRunner<SSForecastDialogRecord, RunSSForecastDialog>);
 }

@@ -10,5 +10,6 @@ constexpr int kSSForecastSample = 652, kSSForecastDynamic = 653, kSSForecastNSte
               kSSForecastComputedStates = 782, kSSForecastUserStates = 781, kSSForecastMeanName = 779,
               kSSForecastVarianceName = 780;
 
-// Registers the dialog's template and its runner.
+// Registers the dialog's runner (its template is
+// templates/ss_forecast_dialog.dlg).
 void RegisterSSForecastDialogWithTheKit();

@@ -7,5 +7,6 @@
 // the names edit.
 constexpr int kSSSelectFirstChoice = 785, kSSSelectNames = 797;
 
-// Registers the four templates and their runner.
+// Registers the runner of the four dialogs (their templates are
+// templates/ss_select_dialog.dlg).
 void RegisterSSSelectDialogWithTheKit();

@@ -1,10 +1,9 @@
-// The "SVAR Options" sheet: its two pages' templates, the exchange with
-// the record and the controls that the text and matrix forms show.
+// The "SVAR Options" sheet: the exchange of its two pages with the record
+// and the controls that the text and matrix forms show (the pages'
+// templates are templates/svar_dialog.dlg).
 #include "ui/estimation/svar_dialog.h"
 
 #include <cassert>
-#include <utility>
-#include <vector>
 
 #include "estimation/var/svar_dialog_records.h"
 #include "estimation/var/var.h"
@@ -17,51 +16,6 @@ namespace {
 
 constexpr const char* kRestrictTemplate = "VAR_SVARrestrict";
 constexpr const char* kOptimTemplate = "VAR_SVARoptim";
-
-DialogControl Row(int id, ControlKind kind, const char* text, int y) {
-    return MakeControl(id, kind, text, MakeRect(8, y, 300, 16));
-}
-
-// Every template of these dialogs has one size.
-void AddTemplate(const char* name, const char* caption, std::vector<DialogControl> controls) {
-    RegisterDialogTemplate(name, caption, 420, 380, std::move(controls));
-}
-
-void RegisterTemplates() {
-    using K = ControlKind;
-    AddTemplate(kRestrictTemplate, "Identifying Restrictions",
-                {Row(kSvarHelpEdit, K::kEdit, "", 8),
-                 Row(kSvarTextRadio, K::kRadioButton, "&Text", 120),
-                 Row(kSvarMatrixRadio, K::kRadioButton, "&Matrix", 138),
-                 Row(kSvarTextEdit, K::kEdit, "", 156),
-                 Row(kSvarPatternGroup, K::kGroupBox, "Identifying Restrictions  (Ae = Bu where E[u'u] is identity matrix)",
-                     174),
-                 Row(kSvarShortRunRadio, K::kRadioButton, "&Short-run pattern", 192),
-                 Row(kSvarLongRunRadio, K::kRadioButton, "&Long-run pattern", 210),
-                 Row(kSvarALabel, K::kStatic, "A:", 228),
-                 Row(kSvarANameEdit, K::kEdit, "", 246),
-                 Row(kSvarBLabel, K::kStatic, "B:", 264),
-                 Row(kSvarBNameEdit, K::kEdit, "", 282),
-                 Row(kSvarLrLabel, K::kStatic, "LR:", 300),
-                 Row(kSvarLrNameEdit, K::kEdit, "", 318)});
-    AddTemplate(kOptimTemplate, "Optimization Control",
-                {Row(kSvarStartFixedRadio, K::kRadioButton, "&Fixed", 8),
-                 Row(kSvarFixedStartEdit, K::kEdit, "", 26),
-                 Row(kSvarStartCurrentRadio, K::kRadioButton, "User S&pecified", 44),
-                 Row(kSvarStartUniformRadio, K::kRadioButton, "Draw from &Uniform (0,1)", 62),
-                 Row(kSvarStartNormalRadio, K::kRadioButton, "Draw from Standard &Normal", 80),
-                 Row(kSvarMaxIterationsEdit, K::kEdit, "", 98),
-                 Row(kSvarConvergenceEdit, K::kEdit, "", 116),
-                 Row(kSvarNormalizeCheck, K::kCheckBox, "Normalize &Sign", 134),
-                 // Outside the visible page and disabled; no part of the
-                 // exchange.
-                 Row(kSvarTraceCheck, K::kCheckBox, "&Trace Iterations", 400),
-                 Row(kSvarALabel, K::kStatic, "&A Matrix Name:", 418),
-                 Row(kSvarBLabel, K::kStatic, "&B Matrix Name:", 436),
-                 Row(kSvarPatternGroup, K::kStatic, "Implicit Form Parameters:", 454),
-                 Row(kSvarImplicitAEdit, K::kEdit, "", 472),
-                 Row(kSvarImplicitBEdit, K::kEdit, "", 490)});
-}
 
 void SelectOnly(TDialog& dialog, int chosen, std::initializer_list<int> group) {
     for (int id : group)
@@ -201,6 +155,5 @@ int RunSvarSheetOfRecord(SvarDialogRecord& record) {
 }  // namespace
 
 void RegisterSvarDialogWithTheKit() {
-    RegisterTemplates();
     RegisterSheetRunner("SVAR Options", TypedRunner<SvarDialogRecord, RunSvarSheetOfRecord>);
 }

@@ -37,5 +37,5 @@ enum SvarDialogControl : int {
 // opens on the restriction type of the VAR's structural results (0 when
 // there are none).
 int RunSvarSheet(SvarDialogRecord& record, VAR& var, int restrictionType);
-// The templates and the sheet's runner.
+// The sheet's runner (the pages' templates are templates/svar_dialog.dlg).
 void RegisterSvarDialogWithTheKit();

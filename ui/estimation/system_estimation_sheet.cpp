@@ -38,83 +38,6 @@ constexpr int kIterationGroup[] = {785, 778, 779, 769, 770, 771, 772};
 constexpr int kOptimisationGroup[] = {784, 628, 627};
 constexpr int kArchOptions[] = {6961, 6977, 6941, 6945, 6944, 6942, 6943, 6960};
 
-void RegisterTemplates() {
-    using K = ControlKind;
-    RegisterDialogTemplate(
-        kEstimationTemplate, "Estimation", 380, 300,
-        {MakeControl(0xFFFF, K::kStatic, "Method", 8, 8, 60, 12),
-         MakeControl(kSysMethodCombo, K::kComboBox, "", 8, 22, 180, 120),
-         MakeControl(0xFFFF, K::kStatic, "Estimation sample", 200, 8, 170, 12),
-         MakeControl(kSysSampleEdit, K::kEdit, "", 200, 22, 170, 40),
-         MakeControl(6979, K::kGroupBox, "Estimation settings", 8, 44, 180, 40),
-         MakeControl(kSysLaggedRegressorsCheck, K::kCheckBox, "Add &lagged regressors to instruments for linear equations with AR terms", 14, 58, 170, 20),
-         MakeControl(kSysIdentityCheck, K::kCheckBox, "&Identity weighting matrix in estimation (2SLS)", 14, 86, 170, 14),
-         MakeControl(kSysHacGroup, K::kGroupBox, "GMM-Time series (HAC)", 8, 104, 364, 90),
-         MakeControl(kSysPrewhitenCheck, K::kCheckBox, "&Prewhitening", 14, 118, 100, 14),
-         MakeControl(774, K::kStatic, "Kernel Options", 14, 134, 100, 12),
-         MakeControl(kSysBartlettRadio, K::kRadioButton, "&Bartlett", 14, 148, 100, 14),
-         MakeControl(kSysQuadraticRadio, K::kRadioButton, "&Quadratic", 14, 164, 100, 14),
-         MakeControl(775, K::kStatic, "Bandwidth Selection", 140, 118, 120, 12),
-         MakeControl(kSysFixedRadio, K::kRadioButton, "&Fixed", 140, 132, 60, 14),
-         MakeControl(776, K::kStatic, "NW", 206, 132, 20, 12),
-         MakeControl(kSysBandwidthEdit, K::kEdit, "", 230, 130, 40, 16),
-         MakeControl(777, K::kStatic, "(\"NW\" or a number)", 276, 132, 90, 12),
-         MakeControl(kSysAndrewsRadio, K::kRadioButton, "&Andrews", 140, 150, 80, 14),
-         MakeControl(kSysVariableNwRadio, K::kRadioButton, "&Variable - Newey-West", 140, 166, 140, 14),
-         MakeControl(6978, K::kGroupBox, "Variance and distribution specification", 8, 44, 364, 150),
-         MakeControl(6939, K::kStatic, "Model type", 14, 58, 70, 12),
-         MakeControl(kSysModelCombo, K::kComboBox, "", 90, 56, 160, 80),
-         MakeControl(6963, K::kStatic, "Variance terms", 14, 76, 70, 12),
-         MakeControl(6964, K::kStatic, "ARCH", 14, 92, 40, 12),
-         MakeControl(kSysArchOrderEdit, K::kEdit, "", 60, 90, 30, 16),
-         MakeControl(kSysTarchLabel, K::kStatic, "TARCH", 96, 92, 40, 12),
-         MakeControl(kSysTarchOrderEdit, K::kEdit, "", 140, 90, 30, 16),
-         MakeControl(6967, K::kStatic, "GARCH", 176, 92, 40, 12),
-         MakeControl(kSysGarchOrderEdit, K::kEdit, "", 220, 90, 30, 16),
-         MakeControl(6968, K::kStatic, "Variance regressors", 14, 112, 100, 12),
-         MakeControl(kSysRegressorsEdit, K::kEdit, "", 120, 110, 250, 16),
-         MakeControl(6969, K::kStatic, "Coefficient restrictions", 14, 130, 120, 12),
-         MakeControl(kSysTermList, K::kListBox, "", 14, 144, 120, 46),
-         MakeControl(6962, K::kStatic, "Term", 140, 130, 60, 12),
-         MakeControl(kSysRestrictionLabel, K::kStatic, "Restriction:", 140, 146, 60, 12),
-         MakeControl(kSysRestrictionCombo, K::kComboBox, "", 204, 144, 160, 80),
-         MakeControl(6974, K::kStatic, "Error distribution", 140, 166, 80, 12),
-         MakeControl(kSysDistributionCombo, K::kComboBox, "", 224, 164, 140, 60),
-         MakeControl(kSysIntegratedCheck, K::kCheckBox, "Integrated", 300, 92, 60, 14),
-         MakeControl(6931, K::kStatic, "GARCH Restriction:", 300, 76, 70, 12),
-         MakeControl(6971, K::kStatic, "Rank", 300, 58, 30, 12),
-         MakeControl(6973, K::kEdit, "", 334, 56, 30, 16)});
-    RegisterDialogTemplate(
-        kIterationTemplate, "Options", 380, 300,
-        {MakeControl(785, K::kGroupBox, "Iteration control", 8, 8, 180, 120),
-         MakeControl(778, K::kStatic, "Iterate weights and coefs", 14, 22, 160, 12),
-         MakeControl(kSysSimultaneousRadio, K::kRadioButton, "&Simultaneous updating", 14, 36, 160, 14),
-         MakeControl(kSysSequentialRadio, K::kRadioButton, "Se&quential updating", 14, 52, 160, 14),
-         MakeControl(779, K::kStatic, "Update weights once, then...", 14, 70, 160, 12),
-         MakeControl(kSysConvergeRadio, K::kRadioButton, "I&terate coefs to convergence", 14, 84, 160, 14),
-         MakeControl(kSysUpdateOnceRadio, K::kRadioButton, "&Update coefs once", 14, 100, 160, 14),
-         MakeControl(0xFFFF, K::kStatic, "Max &Iterations:", 200, 8, 80, 12),
-         MakeControl(kSysMaxIterationsEdit, K::kEdit, "", 290, 6, 80, 16),
-         MakeControl(0xFFFF, K::kStatic, "Con&vergence:", 200, 28, 80, 12),
-         MakeControl(kSysConvergenceEdit, K::kEdit, "", 290, 26, 80, 16),
-         MakeControl(kSysDisplayCheck, K::kCheckBox, "&Display settings", 200, 46, 120, 14),
-         MakeControl(784, K::kGroupBox, "Optimization algorithm", 200, 64, 172, 44),
-         MakeControl(kSysMarquardtRadio, K::kRadioButton, "&Marquardt", 206, 78, 120, 14),
-         MakeControl(kSysBhhhRadio, K::kRadioButton, "&BHHH", 206, 92, 120, 14),
-         MakeControl(0xFFFF, K::kStatic, "Derivatives", 200, 112, 80, 12),
-         MakeControl(kSysAccuracyRadio, K::kRadioButton, "Select method to favor &accuracy", 200, 126, 170, 14),
-         MakeControl(kSysSpeedRadio, K::kRadioButton, "Select method to favor &speed", 200, 140, 170, 14),
-         MakeControl(kSysNumericCheck, K::kCheckBox, "Use &numeric only", 200, 154, 170, 14),
-         MakeControl(6961, K::kGroupBox, "ARCH options", 8, 134, 180, 150),
-         MakeControl(6977, K::kStatic, "Starting coefficient value", 14, 148, 160, 12),
-         MakeControl(kSysStartingList, K::kComboBox, "", 14, 162, 160, 60),
-         MakeControl(6945, K::kStatic, "Coefficient name", 14, 182, 160, 12),
-         MakeControl(kSysCoefNameEdit, K::kEdit, "", 14, 196, 160, 16),
-         MakeControl(6942, K::kStatic, "Starting (presample) covariance", 14, 216, 160, 12),
-         MakeControl(kSysPresampleList, K::kComboBox, "", 14, 230, 160, 120),
-         MakeControl(kSysBollerslevCheck, K::kCheckBox, "&Bollerslev-Wooldridge robust std. errors & covariance", 14, 250, 170, 24)});
-}
-
 void ExchangeFlag(TDialog& dialog, bool save, int id, bool& flag) {
     int value = flag ? 1 : 0;
     ExchangeCheck(dialog, save, id, value);
@@ -492,8 +415,6 @@ int RunMakeSystemDialogOfRecord(MakeSystemDialogRecord& record) {
 }  // namespace
 
 void RegisterSystemDialogsWithTheKit() {
-    RegisterTemplates();
-    RegisterMakeSystemDialogTemplate();
     RegisterSheetRunner(kSheetCaption, TypedRunner<SysEstimationDialogData, RunSystemEstimationSheetOfRecord>);
     RegisterDialogRunner("POOL_TOSYS", TypedRunner<MakeSystemDialogRecord, RunMakeSystemDialogOfRecord>);
 }

@@ -66,6 +66,8 @@ std::unique_ptr<TPropertySheet> MakeSystemEstimationSheet(SysEstimationDialogDat
 bool SystemSheetTimerRunning(TPropertySheet& sheet);
 void TickSystemSheetTimer(TPropertySheet& sheet);
 
-// The templates "SYSTAB_PAGE_EST", "SYSTAB_PAGE_ITR" and "POOL_TOSYS",
-// and the runners of the sheet and of the "Make System" dialog.
+// The runners of the sheet and of the "Make System" dialog (the templates
+// "SYSTAB_PAGE_EST" and "SYSTAB_PAGE_ITR" are
+// templates/system_estimation_sheet.dlg, "POOL_TOSYS"
+// templates/make_system_dialog.dlg).
 void RegisterSystemDialogsWithTheKit();

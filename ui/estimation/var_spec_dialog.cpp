@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "estimation/var/johansen/coint_views.h"
 #include "estimation/var/var.h"
@@ -21,54 +20,6 @@ constexpr const char* kCointegrationTemplate = "VAR_CointSpecPage";
 constexpr const char* kRestrictionTemplate = "VAR_RestrictPage";
 constexpr int kCointegrationControls[] = {3159, 3160, 3161, 3162, 3163, 3164, 3165, 3166, 3172, 3173, 3174, 3181};
 constexpr int kRestrictionControls[] = {3153, 3154, 3155, 3167, 3168, 3169, 3170, 3171};
-
-void AddTemplate(const char* name, const char* caption, const std::vector<DialogControl>& controls) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 360;
-    t.clientHeight = 260;
-    t.controls = controls;
-    RegisterDialogTemplate(t);
-}
-
-void RegisterTemplates() {
-    AddTemplate(kBasicsTemplate, "Basics",
-                {MakeControl(kVarUnrestrictedRadio, ControlKind::kRadioButton, "&Unrestricted VAR", 8, 8, 160, 16),
-                 MakeControl(kVarVecRadio, ControlKind::kRadioButton, "&Vector Error Correction", 8, 26, 160, 16),
-                 MakeControl(0xFFFF, ControlKind::kStatic, "Endogenous Variables", 180, 8, 170, 14),
-                 MakeControl(kVarEndogenousEdit, ControlKind::kEdit, "", 180, 24, 170, 60),
-                 MakeControl(kVarLagGroup, ControlKind::kGroupBox, "&Lag Intervals for Endogenous:", 8, 50, 160, 44),
-                 MakeControl(kVarLagEdit, ControlKind::kEdit, "", 16, 68, 140, 18),
-                 MakeControl(0xFFFF, ControlKind::kStatic, "Exogenous Variables", 180, 92, 170, 14),
-                 MakeControl(kVarExogenousEdit, ControlKind::kEdit, "", 180, 108, 170, 50),
-                 MakeControl(kVarExogenousNote, ControlKind::kStatic, "", 180, 162, 170, 14),
-                 MakeControl(0xFFFF, ControlKind::kStatic, "Estimation Sample", 8, 104, 160, 14),
-                 MakeControl(kVarSampleEdit, ControlKind::kEdit, "", 8, 120, 160, 40)});
-    std::vector<DialogControl> cointegration = {
-        MakeControl(kVarNotApplicableNote, ControlKind::kStatic, "", 8, 8, 340, 14),
-        MakeControl(0xFFFF, ControlKind::kStatic, "Deterministic Trend Specification", 8, 28, 220, 14)};
-    const char* const trends[] = {"&1) No intercept or trend in CE or test VAR",
-                                  "&2) Intercept (no trend) in CE - no intercept in VAR",
-                                  "&3) Intercept (no trend) in CE and test VAR",
-                                  "&4) Intercept and trend in CE - no trend in VAR",
-                                  "&5) Intercept and trend in CE - linear trend in VAR"};
-    for (int i = 0; i < 5; ++i)
-        cointegration.push_back(MakeControl(kVarTrendFirstRadio + i, ControlKind::kRadioButton, trends[i], 8, 46 + 18 * i, 300, 16));
-    for (int id : {3166, 3172, 3173, 3174}) cointegration.push_back(MakeControl(id, ControlKind::kStatic, "", 8, 140, 10, 10));
-    cointegration.push_back(MakeControl(kVarRankGroup, ControlKind::kGroupBox, "Cointegrating Rank", 8, 160, 200, 44));
-    cointegration.push_back(MakeControl(kVarRankLabel, ControlKind::kStatic, "&Number of cointegrating:", 16, 178, 120, 14));
-    cointegration.push_back(MakeControl(kVarRankEdit, ControlKind::kEdit, "", 140, 176, 40, 18));
-    AddTemplate(kCointegrationTemplate, "Cointegration", cointegration);
-    std::vector<DialogControl> restrictions = {
-        MakeControl(kVarImposeCheck, ControlKind::kCheckBox, "&Impose Restrictions", 8, 8, 160, 16),
-        MakeControl(kVarRestrictionEdit, ControlKind::kEdit, "", 8, 28, 340, 60),
-        MakeControl(kVarRestrictionHelp, ControlKind::kEdit, "", 8, 94, 340, 80),
-        MakeControl(kVarIterationsEdit, ControlKind::kEdit, "", 8, 200, 60, 18),
-        MakeControl(kVarConvergenceEdit, ControlKind::kEdit, "", 100, 200, 80, 18)};
-    for (int id : {3167, 3168, 3169, 3170, 3171}) restrictions.push_back(MakeControl(id, ControlKind::kStatic, "", 200, 200, 10, 10));
-    AddTemplate(kRestrictionTemplate, "VEC Restrictions", restrictions);
-}
 
 using VarOptPage = SharedRecordPage<VarSpecDialogRecord>;
 
@@ -169,6 +120,5 @@ int RunVarSpecSheetOfRecord(VarSpecDialogRecord& record) {
 }  // namespace
 
 void RegisterVarSpecDialogWithTheKit() {
-    RegisterTemplates();
     RegisterSheetRunner("VAR Specification", TypedRunner<VarSpecDialogRecord, RunVarSpecSheetOfRecord>);
 }

@@ -32,7 +32,8 @@ enum VarSpecControl : int {
 // Runs the sheet on the record (the VAR's kind chooses the Basics page's
 // start): 1 on OK with the record written back, else the sheet's code.
 int RunVarSpecSheet(VarSpecDialogRecord& record, VAR& var);
-// The templates and the sheet's runner.
+// The sheet's runner (the pages' templates are
+// templates/var_spec_dialog.dlg).
 void RegisterVarSpecDialogWithTheKit();
 
 // A page of a sheet whose pages share one record (the VAR and Johansen
