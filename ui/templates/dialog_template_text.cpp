@@ -274,10 +274,14 @@ bool ReadDialogTemplateText(std::string_view text, std::vector<DialogTemplate>& 
         at = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // A comment is free text: it is set aside before its words are
+        // read, so an unbalanced quote in it is no fault.
+        size_t first = line.find_first_not_of(" \t");
+        bool comment = first != std::string_view::npos && line[first] == '#';
         std::vector<Word> words;
         std::string fault;
-        if (!SplitWords(line, words, fault)) return fail(fault);
-        if (words.empty() || (!words[0].quoted && words[0].text[0] == '#')) {
+        if (!comment && !SplitWords(line, words, fault)) return fail(fault);
+        if (comment || words.empty()) {
             if (end == text.size()) break;
             continue;
         }

@@ -52,7 +52,9 @@ TEST(DialogTemplateText, ReadsBackWhatItWrites) {
     const std::string text = DialogTemplateText(sample);
     std::vector<DialogTemplate> read;
     std::string error;
-    ASSERT_TRUE(ReadDialogTemplateText("# two of them\n" + text + "\n" + text, read, error)) << error;
+    // A comment is free text, an unbalanced quote in it included.
+    ASSERT_TRUE(ReadDialogTemplateText("# two of them, \"quoted\n  # disables \"Use numeric\n" + text + "\n" + text, read, error))
+        << error;
     ASSERT_EQ(read.size(), 2u);
     ExpectSame(read[0], sample);
     EXPECT_EQ(read[1].caption, sample.caption);
