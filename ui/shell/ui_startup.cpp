@@ -83,7 +83,6 @@
 #include "ui/series/series_window.h"
 #include "ui/series/x12_sheet.h"
 #include "ui/database/vendor_dialogs.h"
-#include "ui/kit/font_dialog.h"
 #include "ui/text/text_window.h"
 #include "ui/desktop/document_types.h"
 
@@ -129,7 +128,6 @@ void StartUi(DialogMode mode) {
     RegisterEquationGraphDialogsWithTheKit();
     RegisterHetTestDialogWithTheKit();
     RegisterWaldDialogsWithTheKit();
-    RegisterFontDialogTemplate();
     RegisterBreakpointDialogsWithTheKit();
     RegisterQregProcessSheetWithTheKit();
     RegisterChoiceDialogsWithTheKit();
