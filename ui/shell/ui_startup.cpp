@@ -43,7 +43,6 @@
 #include "ui/series/correlogram_dialogs.h"
 #include "ui/equation/equation_window.h"
 #include "ui/estimation/var_window.h"
-#include "ui/shell/exit_questions.h"
 #include "ui/matrix/matrix_object_window.h"
 #include "ui/kit/nob_window.h"
 #include "ui/equation/equation_graph_dialogs.h"
@@ -186,7 +185,6 @@ void StartUi(DialogMode mode) {
     RegisterResidualTestDialogsWithTheKit();
     RegisterDatabaseWindowsWithTheKit();
     RegisterVendorDialogsWithTheKit();
-    RegisterExitQuestionTemplates();
     RegisterTableViewDialogsWithTheKit();
     RegisterGraphOptionsDialogWithTheKit();
 }
