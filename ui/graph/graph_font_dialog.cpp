@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "graph/graph_font.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/font_dialog.h"
 
 int RunFontDialog(LogFontRecord* font, uint32_t* colour, TBaseWindow* owner, int fontScale) {
@@ -23,7 +22,6 @@ int RunFontDialog(LogFontRecord* font, uint32_t* colour, TBaseWindow* owner, int
     record.italic = font->italic;
     record.underline = font->underline;
     record.strikeOut = font->strikeOut;
-    if (!FindDialogTemplate("FontDlg")) RegisterFontDialogTemplate();
     if (!RunFontDialog(owner, record)) return 0;
     std::memset(font->faceName, 0, sizeof font->faceName);
     std::strncpy(font->faceName, record.faceName.c_str(), sizeof font->faceName - 1);

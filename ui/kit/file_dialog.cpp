@@ -1,4 +1,5 @@
-// The shared open and save file dialog and the workfile type lists.
+// The shared open and save file dialog and the workfile type lists (the
+// dialog's template is templates/file_dialog.dlg).
 #include "ui/kit/file_dialog.h"
 
 #include <sys/stat.h>
@@ -233,26 +234,6 @@ std::string FixExtensionForPattern(const std::string& name, const std::string& p
 
 bool UpdateDefaultDirectoryTicked() { return updateDirectoryTicked; }
 
-void RegisterFileDialogTemplate() {
-    DialogTemplate made;
-    made.name = kTemplateName;
-    made.caption = "Open";
-    made.clientWidth = 420;
-    made.clientHeight = 150;
-    made.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Look &in:", UiRect{8, 10, 70, 24}));
-    made.controls.push_back(MakeControl(kFileFolderEdit, ControlKind::kEdit, "", UiRect{74, 8, 330, 26}));
-    made.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "File &name:", UiRect{8, 40, 70, 54}));
-    made.controls.push_back(MakeControl(kFileNameEdit, ControlKind::kEdit, "", UiRect{74, 38, 330, 56}));
-    made.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Files of &type:", UiRect{8, 70, 70, 84}));
-    made.controls.push_back(MakeControl(kFileTypeCombo, ControlKind::kComboBox, "", UiRect{74, 68, 250, 168}));
-    made.controls.push_back(
-        MakeControl(kUpdateDirectoryCheck, ControlKind::kCheckBox, "Update &default directory", UiRect{74, 100, 300, 116}));
-    made.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "&Open", UiRect{340, 38, 412, 60}));
-    made.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", UiRect{340, 68, 412, 90}));
-    made.controls[3].textLimit = static_cast<int>(kFileNameLimit);
-    RegisterDialogTemplate(made);
-}
-
 std::string PromptForFileName(int filterId, bool open, const vstring* initialPath, TBaseWindow* owner,
                               bool multiSelect, int filterIndex, int actionEntries, int* chosenIndex) {
     ClearSharedEditBuffer();
@@ -279,7 +260,6 @@ std::string PromptForFileName(int filterId, bool open, const vstring* initialPat
             name = path;
         }
     }
-    if (!FindDialogTemplate(kTemplateName)) RegisterFileDialogTemplate();
 
     FileDialogResult result;
     TFileDialog* dialog = new TFileDialog(owner, entries, actionEntries, filterIndex, folder, name, &result);

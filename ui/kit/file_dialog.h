@@ -72,6 +72,3 @@ std::string FixExtensionForPattern(const std::string& name, const std::string& p
 // Whether the box was ticked when the last dialog closed (it starts ticked
 // so in the next one).
 bool UpdateDefaultDirectoryTicked();
-// Registers the template (StartUi; the dialog registers it too when run
-// before).
-void RegisterFileDialogTemplate();

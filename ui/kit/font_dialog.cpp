@@ -1,5 +1,6 @@
 // The "FontDlg" chooser: faces, styles and sizes as combo boxes, the size
-// read as a decimal number of points and checked against the limits.
+// read as a decimal number of points and checked against the limits (the
+// template is templates/font_dialog.dlg).
 #include "ui/kit/font_dialog.h"
 
 #include <cmath>
@@ -14,31 +15,6 @@ namespace {
 
 const char* const kStyles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
 const int kSizes[] = {2, 4, 6, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "FontDlg";
-    t.caption = "Font";
-    t.clientWidth = 420;
-    t.clientHeight = 260;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kStatic, "&Font:", 10, 10, 160, 14);
-    add(kFontFaceCombo, ControlKind::kComboBox, "", 10, 26, 160, 120);
-    add(0xFFFF, ControlKind::kStatic, "Font st&yle:", 180, 10, 110, 14);
-    add(kFontStyleCombo, ControlKind::kComboBox, "", 180, 26, 110, 120);
-    add(0xFFFF, ControlKind::kStatic, "&Size:", 300, 10, 60, 14);
-    add(kFontSizeCombo, ControlKind::kComboBox, "", 300, 26, 60, 120);
-    add(0xFFFF, ControlKind::kGroupBox, "Effects", 10, 150, 160, 60);
-    add(kFontStrikeOutCheck, ControlKind::kCheckBox, "Stri&keout", 20, 166, 140, 16);
-    add(kFontUnderlineCheck, ControlKind::kCheckBox, "&Underline", 20, 186, 140, 16);
-    add(kFontSampleText, ControlKind::kStatic, "AaBbYyZz", 180, 160, 180, 40);
-    add(kFontSizeErrorText, ControlKind::kStatic, "", 10, 220, 250, 14);
-    add(1, ControlKind::kDefaultButton, "OK", 370, 26, 45, 23);
-    add(2, ControlKind::kButton, "Cancel", 370, 56, 45, 23);
-    RegisterDialogTemplate(t);
-}
 
 class FontDlg : public TDialog {
 public:
@@ -101,8 +77,6 @@ private:
 };
 
 }  // namespace
-
-void RegisterFontDialogTemplate() { AddTemplate(); }
 
 int RunFontDialog(TBaseWindow* owner, FontDialogRecord& record) {
     return RunDialogOnCopy(record, [&](FontDialogRecord* edited) { return new FontDlg(owner, edited); });

@@ -28,8 +28,6 @@ struct FontDialogRecord {
     int maxPoints = 72;
 };
 
-// Registers the template (start-up).
-void RegisterFontDialogTemplate();
 // Shows the chooser over the record; 1 on OK (the record holds the
 // choice), 0 otherwise. A size that is not a number within the limits keeps
 // the dialog open with its error line shown.

@@ -1,4 +1,5 @@
-// The dialogs of the general commands.
+// The dialogs of the general commands (their templates are
+// templates/command_dialogs.dlg).
 #include "ui/shell/command_dialogs.h"
 
 #include <cstdlib>
@@ -53,126 +54,6 @@ void Exchange(TDialog& dialog, bool save, int id, std::string& field, int length
         dialog.SetControlTextLimit(id, length);
         dialog.SetControlText(id, field.substr(0, static_cast<size_t>(length)));
     }
-}
-
-void AddTemplates() {
-    for (const char* name : {"SeriesList", "Series"}) {
-        DialogTemplate t;
-        t.name = name;
-        t.caption = name[6] ? "Series List" : "Series";
-        t.clientWidth = 360;
-        t.clientHeight = 90;
-        t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic,
-                                         name[6] ? "List of series, groups, and/or series expressions"
-                                                 : "Series name or series expression",
-                                         MakeRect(10, 10, 340, 14)));
-        t.controls.push_back(MakeControl(kOneEditId, ControlKind::kEdit, "", MakeRect(10, 28, 340, 18)));
-        t.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(180, 58, 75, 23)));
-        t.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(270, 58, 75, 23)));
-        RegisterDialogTemplate(t);
-    }
-    // PAGECONTRACT's sample.
-    DialogTemplate contract;
-    contract.name = "WF_Contract";
-    contract.caption = "Workfile Contract";
-    contract.clientWidth = 360;
-    contract.clientHeight = 90;
-    contract.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic,
-                                            "Sample of observations to keep within the workfile",
-                                            MakeRect(10, 10, 340, 14)));
-    contract.controls.push_back(MakeControl(kOneEditId, ControlKind::kEdit, "", MakeRect(10, 28, 340, 18)));
-    contract.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(180, 58, 75, 23)));
-    contract.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(270, 58, 75, 23)));
-    RegisterDialogTemplate(contract);
-    DialogTemplate sort;
-    sort.name = "WF_Sort";
-    sort.caption = "Sort Workfile Series";
-    sort.clientWidth = 360;
-    sort.clientHeight = 130;
-    auto add = [](DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(sort, 0xFFFF, ControlKind::kStatic, "Enter one or more series names or series expressions", 10, 10, 340, 14);
-    add(sort, kSortKeysEdit, ControlKind::kEdit, "", 10, 28, 340, 18);
-    add(sort, 0xFFFF, ControlKind::kGroupBox, "Sort order", 10, 54, 160, 64);
-    add(sort, kAscendingRadio, ControlKind::kRadioButton, "&Ascending", 18, 70, 140, 16);
-    add(sort, kDescendingRadio, ControlKind::kRadioButton, "&Descending", 18, 92, 140, 16);
-    add(sort, 1, ControlKind::kDefaultButton, "OK", 190, 95, 75, 23);
-    add(sort, 2, ControlKind::kButton, "Cancel", 275, 95, 75, 23);
-    RegisterDialogTemplate(sort);
-
-    DialogTemplate copy;
-    copy.name = "OBJ_COPY";
-    copy.caption = "Object Copy";
-    copy.clientWidth = 360;
-    copy.clientHeight = 130;
-    add(copy, 0xFFFF, ControlKind::kStatic, "Source:", 10, 10, 340, 14);
-    add(copy, kCopySourceEdit, ControlKind::kEdit, "", 10, 26, 340, 18);
-    add(copy, 0xFFFF, ControlKind::kStatic, "Destination:", 10, 52, 340, 14);
-    add(copy, kCopyDestinationEdit, ControlKind::kEdit, "", 10, 68, 340, 18);
-    add(copy, 1, ControlKind::kDefaultButton, "OK", 190, 98, 75, 23);
-    add(copy, 2, ControlKind::kButton, "Cancel", 275, 98, 75, 23);
-    RegisterDialogTemplate(copy);
-
-    for (bool object : {false, true}) {
-        DialogTemplate t;
-        t.name = object ? "SampleOb" : "Sample";
-        t.caption = "Sample";
-        t.clientWidth = 360;
-        t.clientHeight = 170;
-        add(t, 0xFFFF, ControlKind::kStatic, "Sample range pairs (or sample object to copy)", 10, 10, 340, 14);
-        add(t, kSampleRangeEdit, ControlKind::kEdit, "", 10, 26, 340, 18);
-        add(t, 0xFFFF, ControlKind::kStatic, "IF condition (optional)", 10, 52, 340, 14);
-        add(t, kSampleConditionEdit, ControlKind::kEdit, "", 10, 68, 340, 18);
-        add(t, kSampleSetPageCheck, ControlKind::kCheckBox, "Set workfile sample equal to this.", 10, 98, 340, 16);
-        add(t, 1, ControlKind::kDefaultButton, "OK", 190, 135, 75, 23);
-        add(t, 2, ControlKind::kButton, "Cancel", 275, 135, 75, 23);
-        if (!object) t.controls[4].enabled = false;
-        RegisterDialogTemplate(t);
-    }
-
-    DialogTemplate genr;
-    genr.name = "Genr";
-    genr.caption = "Generate Series by Equation";
-    genr.clientWidth = 360;
-    genr.clientHeight = 150;
-    add(genr, 0xFFFF, ControlKind::kStatic, "Enter equation", 10, 10, 340, 14);
-    add(genr, kGenrEquationEdit, ControlKind::kEdit, "", 10, 26, 340, 40);
-    add(genr, 0xFFFF, ControlKind::kStatic, "Sample", 10, 74, 340, 14);
-    add(genr, kGenrSampleEdit, ControlKind::kEdit, "", 10, 90, 340, 18);
-    add(genr, 1, ControlKind::kDefaultButton, "OK", 190, 118, 75, 23);
-    add(genr, 2, ControlKind::kButton, "Cancel", 275, 118, 75, 23);
-    RegisterDialogTemplate(genr);
-
-    DialogTemplate created;
-    created.name = "OBJ_NEW";
-    created.caption = "New Object";
-    created.clientWidth = 360;
-    created.clientHeight = 120;
-    add(created, 0xFFFF, ControlKind::kStatic, "Type of object", 10, 10, 160, 14);
-    add(created, kNewTypeCombo, ControlKind::kComboBox, "", 10, 26, 160, 20);
-    add(created, 0xFFFF, ControlKind::kStatic, "Name for object", 190, 10, 160, 14);
-    add(created, kNewNameEdit, ControlKind::kEdit, "", 190, 26, 160, 18);
-    add(created, 1, ControlKind::kDefaultButton, "OK", 190, 85, 75, 23);
-    add(created, 2, ControlKind::kButton, "Cancel", 275, 85, 75, 23);
-    RegisterDialogTemplate(created);
-
-    DialogTemplate matrix;
-    matrix.name = "OBJ_NEWMATRIX";
-    matrix.caption = "New Matrix";
-    matrix.clientWidth = 300;
-    matrix.clientHeight = 150;
-    add(matrix, kMatrixRadio, ControlKind::kRadioButton, "&Matrix", 10, 10, 150, 16);
-    add(matrix, kSymRadio, ControlKind::kRadioButton, "&Symmetric Matrix", 10, 30, 150, 16);
-    add(matrix, kVectorRadio, ControlKind::kRadioButton, "&Vector", 10, 50, 150, 16);
-    add(matrix, kCoefRadio, ControlKind::kRadioButton, "&Coefficient Vector", 10, 70, 150, 16);
-    add(matrix, 0xFFFF, ControlKind::kStatic, "&Rows:", 170, 12, 50, 14);
-    add(matrix, kRowsEdit, ControlKind::kEdit, "", 225, 10, 65, 18);
-    add(matrix, 0xFFFF, ControlKind::kStatic, "Co&lumns:", 170, 40, 50, 14);
-    add(matrix, kColumnsEdit, ControlKind::kEdit, "", 225, 38, 65, 18);
-    add(matrix, 1, ControlKind::kDefaultButton, "OK", 130, 115, 75, 23);
-    add(matrix, 2, ControlKind::kButton, "Cancel", 215, 115, 75, 23);
-    RegisterDialogTemplate(matrix);
 }
 
 // The fields of one dialog run, kept by the caller.
@@ -349,31 +230,7 @@ constexpr int kAllLinksRadio = 4040;
 constexpr int kListedLinksRadio = 4041;
 constexpr int kUnlinkListEdit = 4042;
 constexpr int kConvertLinksRadio = 4043;
-constexpr int kDeleteLinksRadio = 4044;
 constexpr int kUnlinkListLength = 65533;
-
-void AddUnlinkTemplate() {
-    DialogTemplate t;
-    t.name = "WF_UNLINK";
-    t.caption = "Break Links";
-    t.clientWidth = 360;
-    t.clientHeight = 150;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(kAllLinksRadio, ControlKind::kRadioButton, "All links", 10, 10, 160, 16);
-    add(kListedLinksRadio, ControlKind::kRadioButton, "Listed links", 10, 30, 160, 16);
-    add(kUnlinkListEdit, ControlKind::kEdit, "", 10, 50, 340, 40);
-    add(kConvertLinksRadio, ControlKind::kRadioButton, "Convert links to series && alphas", 10, 100, 250, 16);
-    // Links are always converted: the choice to delete them stays off and
-    // out of sight.
-    add(kDeleteLinksRadio, ControlKind::kRadioButton, "Delete link objects", 10, 400, 250, 16);
-    add(1, ControlKind::kDefaultButton, "OK", 190, 120, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 275, 120, 75, 23);
-    t.controls[3].enabled = false;
-    t.controls[4].enabled = false;
-    RegisterDialogTemplate(t);
-}
 
 // UNLINK's dialog: all links, or the listed ones (the list edit is open
 // only then).
@@ -461,8 +318,6 @@ void CloseWorkbookWindows(workbook* book) {
 }
 
 void RegisterCommandDialogsWithTheKit() {
-    AddTemplates();
-    AddUnlinkTemplate();
     for (const char* name : {"SeriesList", "Series", "WF_Contract"})
         RegisterDialogRunner(name, NamedRunner<ArgumentsRecord, AskArguments>);
     RegisterDialogRunner("WF_Sort", TypedRunner<SortKeysRecord, RunSort>);

@@ -32,7 +32,8 @@ private:
     std::string* destination_;
 };
 
-// The templates and their runners.
+// Registers the runners of these dialogs and of the workfile's dialogs and
+// sheets with the kit (StartUi).
 void RegisterCommandDialogsWithTheKit();
 
 // Closes every window of a workfile that goes, before it goes, but the

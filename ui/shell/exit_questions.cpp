@@ -1,4 +1,5 @@
-// The questions before the program ends, asked through the front end.
+// The questions before the program ends, asked through the front end (the
+// file-name question's template is templates/exit_questions.dlg).
 #include "ui/shell/exit_questions.h"
 
 #include <string>
@@ -7,7 +8,6 @@
 #include "command/program/program_executor.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/frontend.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shared_edit_buffer.h"
@@ -59,18 +59,4 @@ bool ConfirmLeavingWithChangedWorkfiles() {
         if (answer != kIdYes || !SaveChanged(book)) return false;
     }
     return true;
-}
-
-void RegisterExitQuestionTemplates() {
-    DialogTemplate saveAs;
-    saveAs.name = "WF_SAVE_AS";
-    saveAs.caption = "Save workfile as";
-    saveAs.clientWidth = 320;
-    saveAs.clientHeight = 90;
-    saveAs.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "File name", UiRect{10, 10, 310, 24}));
-    saveAs.controls.push_back(MakeControl(kOneEditId, ControlKind::kEdit, "", UiRect{10, 28, 310, 46}));
-    saveAs.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", UiRect{75, 58, 150, 81}));
-    saveAs.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", UiRect{170, 58, 245, 81}));
-    saveAs.controls[1].textLimit = kPathLimit;
-    RegisterDialogTemplate(saveAs);
 }

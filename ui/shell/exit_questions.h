@@ -8,6 +8,3 @@
 // that fails (its error shown), keeps the session. True when the program may
 // end; always true when no one can be asked.
 bool ConfirmLeavingWithChangedWorkfiles();
-
-// Registers the template of the file-name question (StartUi).
-void RegisterExitQuestionTemplates();

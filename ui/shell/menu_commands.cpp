@@ -276,6 +276,7 @@ void OpenHomePage() {
     }
 }
 
+// The about box (its templates are templates/menu_commands.dlg).
 class TAboutDialog : public TDialog {
 public:
     explicit TAboutDialog(const char* templateName) : TDialog(nullptr, templateName) {}
@@ -294,21 +295,7 @@ public:
     }
 };
 
-void RegisterAboutTemplates() {
-    for (const char* name : {"ABOUTBOX", "ABOUTBOXBIGFONT"}) {
-        if (FindDialogTemplate(name)) continue;
-        std::vector<DialogControl> controls;
-        controls.push_back(MakeControl(1008, ControlKind::kStatic, "Ostrel, an econometrics workstation",
-                                       UiRect{120, 10, 380, 60}));
-        controls.push_back(MakeControl(1007, ControlKind::kStatic, "Credits", UiRect{120, 10, 380, 60}));
-        controls.push_back(MakeControl(1009, ControlKind::kButton, "Credits", UiRect{200, 80, 280, 103}));
-        controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", UiRect{300, 80, 380, 103}));
-        RegisterDialogTemplate(name, "About Ostrel", 400, 120, controls);
-    }
-}
-
 void ShowAbout() {
-    RegisterAboutTemplates();
     const char* name = ScreenMetrics().LogicalPixelsPerInch() < 100 ? "ABOUTBOX" : "ABOUTBOXBIGFONT";
     RunModalDialog(new TAboutDialog(name), 1);
 }

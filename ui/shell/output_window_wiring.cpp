@@ -1,10 +1,10 @@
 // The window kit's side of the output library: SHOW and EDIT open object
 // windows through it, SHOW without arguments asks for the objects, and
 // the printers, the graphs of spools and the tables' measure come with it.
+// The question's template is templates/output_window_wiring.dlg.
 #include "output/commands/show_dialog_records.h"
 #include "output/output_front_end_access.h"
 #include "ui/kit/dialog_runners.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/nob_window.h"
 #include "ui/kit/shared_edit_buffer.h"
@@ -17,22 +17,6 @@ namespace {
 // The field takes as much as the shared edit buffer holds.
 constexpr int kShowTextLimit = 24576;
 
-void RegisterShowTemplate() {
-    DialogTemplate show;
-    show.name = "OBJ_SHOW";
-    show.caption = "Show";
-    show.clientWidth = 320;
-    show.clientHeight = 90;
-    show.controls.push_back(
-        MakeControl(0xFFFF, ControlKind::kStatic, "Objects to display in a single window", UiRect{10, 10, 310, 24}));
-    UiRect edit{10, 28, 310, 46};
-    show.controls.push_back(MakeControl(kOneEditId, ControlKind::kEdit, "", edit));
-    show.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", UiRect{75, 58, 150, 81}));
-    show.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", UiRect{170, 58, 245, 81}));
-    show.controls[1].textLimit = kShowTextLimit;
-    RegisterDialogTemplate(show);
-}
-
 int AskObjectsToShow(ObjectsToShowRecord& record) {
     const int answer = RunModalDialog(new OneEdit(nullptr, "OBJ_SHOW", kShowTextLimit, record.text.c_str(), 1), 1);
     if (answer != kIdOk) return kDialogCancel;
@@ -43,7 +27,6 @@ int AskObjectsToShow(ObjectsToShowRecord& record) {
 }  // namespace
 
 void RegisterOutputFrontEnd() {
-    RegisterShowTemplate();
     OutputFrontEndAccess access;
     access.ShowObjectView = [](nobject* object, viewObject* view) {
         return ShowObjectWindow(object, view, 1) != nullptr ? 1 : 0;

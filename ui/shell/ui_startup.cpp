@@ -43,7 +43,6 @@
 #include "ui/series/correlogram_dialogs.h"
 #include "ui/equation/equation_window.h"
 #include "ui/estimation/var_window.h"
-#include "ui/shell/exit_questions.h"
 #include "ui/matrix/matrix_object_window.h"
 #include "ui/kit/nob_window.h"
 #include "ui/equation/equation_graph_dialogs.h"
@@ -83,7 +82,6 @@
 #include "ui/series/series_window.h"
 #include "ui/series/x12_sheet.h"
 #include "ui/database/vendor_dialogs.h"
-#include "ui/kit/font_dialog.h"
 #include "ui/text/text_window.h"
 #include "ui/desktop/document_types.h"
 
@@ -129,7 +127,6 @@ void StartUi(DialogMode mode) {
     RegisterEquationGraphDialogsWithTheKit();
     RegisterHetTestDialogWithTheKit();
     RegisterWaldDialogsWithTheKit();
-    RegisterFontDialogTemplate();
     RegisterBreakpointDialogsWithTheKit();
     RegisterQregProcessSheetWithTheKit();
     RegisterChoiceDialogsWithTheKit();
@@ -188,7 +185,6 @@ void StartUi(DialogMode mode) {
     RegisterResidualTestDialogsWithTheKit();
     RegisterDatabaseWindowsWithTheKit();
     RegisterVendorDialogsWithTheKit();
-    RegisterExitQuestionTemplates();
     RegisterTableViewDialogsWithTheKit();
     RegisterGraphOptionsDialogWithTheKit();
 }

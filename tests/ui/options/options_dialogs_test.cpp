@@ -205,7 +205,6 @@ TEST_F(OptionsDialogTest, ResetRestoresTheDefaultReserveOfFourHundredMegabytes) 
 }
 
 TEST_F(OptionsDialogTest, WindowOptionsAndAFontAreWrittenAtOnce) {
-    RegisterFontDialogTemplate();
     // The workfile windows' font at 12 points, bold; then the warnings and
     // untitled windows, and the focus to the active window.
     driver.Answer("Global_WindowOptions", 1421);

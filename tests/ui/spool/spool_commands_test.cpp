@@ -22,6 +22,7 @@
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
 #include "ui/kit/button_bar.h"
+#include "ui/kit/font_dialog.h"
 #include "ui/kit/nob_window.h"
 #include "ui/print/print_settings.h"
 #include "ui/print/print_views.h"

@@ -15,7 +15,6 @@
 #include "output/output_front_end_access.h"
 #include "ui/kit/canvas.h"
 #include "ui/kit/event_driver.h"
-#include "ui/kit/font_dialog.h"
 #include "ui/spool/spool_dialogs.h"
 #include "ui/spool/spool_tree.h"
 #include "ui/spool/spool_view.h"
@@ -63,7 +62,6 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         RegisterOutputFrontEndAccess(OutputFrontEndAccess{});
-        RegisterFontDialogTemplate();
     }
     void TearDown() override {
         if (window) {

@@ -12,10 +12,6 @@ namespace {
 
 class EditorTest : public PaneTest {
 protected:
-    void SetUp() override {
-        PaneTest::SetUp();
-        RegisterFontDialogTemplate();
-    }
     TEditField& Bar() { return *pane->EditBar(); }
     TEditField& InCell() { return *pane->InCellEditor(); }
     // The question as asked, without the line breaks of its layout.
