@@ -8,92 +8,11 @@
 #include <vector>
 
 #include "model/model_dialogs.h"
-#include "ui/kit/control_rows.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/window_registry.h"
 
 namespace {
-
-using K = ControlKind;
-
-void AddButtons(ControlRows& add, int x, int y) {
-    add(kIdOk, K::kDefaultButton, "OK", x, y, 75, 23);
-    add(kIdCancel, K::kButton, "Cancel", x + 81, y, 75, 23);
-}
-
-void RegisterTemplates() {
-    {
-        ControlRows add;
-        add(0xFFFF, K::kGroupBox, "Assign add factors to:", 8, 6, 340, 70);
-        add(kAfAssignAll, K::kRadioButton, "All equations including identities", 16, 22, 320, 16);
-        add(kAfAssignStochastic, K::kRadioButton, "All stochastic equations - No identities", 16, 40, 320, 16);
-        add(kAfAssignNone, K::kRadioButton, "None -  Remove all add factors", 16, 58, 320, 16);
-        add(0xFFFF, K::kGroupBox, "Add factor type:", 8, 82, 340, 52);
-        add(kAfAssignIntercept, K::kRadioButton, "Equation intercept (residual) shift", 16, 98, 320, 16);
-        add(kAfAssignVariable, K::kRadioButton, "Endogenous variable shift", 16, 116, 320, 16);
-        add(kAfAssignKeepTypes, K::kCheckBox,
-            "Do not change existing factors types.  Selection applies only to new factors", 8, 140, 340, 16);
-        add(kAfCreateSeries, K::kCheckBox, "Create baseline factor series if they do not already exist", 8, 160,
-            340, 16);
-        AddButtons(add, 192, 184);
-        RegisterDialogTemplate("MOD_GLOBALAFASSIGN", "Add Factor Assignment", 356, 214, add.rows);
-    }
-    {
-        ControlRows add;
-        add(0xFFFF, K::kGroupBox, "Set add factors:", 8, 6, 340, 88);
-        add(kAfSetZero, K::kRadioButton, "Equal to zero", 16, 22, 320, 16);
-        add(kAfSetActuals, K::kRadioButton, "So equations have no residual at ACTUALS", 16, 40, 320, 16);
-        add(kAfSetActives, K::kRadioButton, "So equations have no residual at ACTIVES", 16, 58, 320, 16);
-        add(kAfSetBaseline, K::kRadioButton, "Equal to baseline AF (override = actual)", 16, 76, 320, 16);
-        add(0xFFFF, K::kGroupBox, "Factors to set:", 8, 100, 340, 70);
-        add(kAfSetAllActive, K::kRadioButton, "", 16, 116, 320, 16);
-        add(kAfSetActiveOverrides, K::kRadioButton, "", 16, 134, 320, 16);
-        add(kAfSetAllBaseline, K::kRadioButton, "All Baseline (non-overriden) factors", 16, 152, 320, 16);
-        add(0xFFFF, K::kGroupBox, "Sample", 8, 176, 340, 40);
-        add(kAfSetSample, K::kEdit, "", 16, 192, 324, 18);
-        AddButtons(add, 192, 224);
-        RegisterDialogTemplate("MOD_GLOBALAFSET", "Set Add Factors", 356, 254, add.rows);
-    }
-    {
-        ControlRows add;
-        add(kAfOverrideNone, K::kRadioButton, "Override none - Use baseline factors", 8, 10, 320, 16);
-        add(kAfOverrideAll, K::kRadioButton, "Override all - Use override factors", 8, 28, 320, 16);
-        add(kAfCreateSeries, K::kCheckBox, "Create active scenario factor series if they do not already exist", 8,
-            52, 340, 16);
-        AddButtons(add, 192, 78);
-        RegisterDialogTemplate("MOD_GLOBALAFOVERRIDE", "Add Factor Overrides", 356, 108, add.rows);
-    }
-    {
-        ControlRows add;
-        add(kAfInitGroup, K::kGroupBox, "", 8, 6, 360, 150);
-        add(kAfInitZero, K::kRadioButton, "Zero", 16, 22, 340, 16);
-        add(kAfInitBaseline, K::kRadioButton, "Baseline add factor - (override=actual)  ", 16, 40, 340, 16);
-        add(kAfInitActuals, K::kRadioButton, "So that this equation has No Residuals at ACTUALS", 16, 58, 340, 16);
-        add(kAfInitActives, K::kRadioButton, "So that this equation has No Residuals at ACTIVES", 16, 76, 340, 16);
-        add(kAfInitTarget, K::kRadioButton, "So model solves the Target Variable:", 16, 94, 220, 16);
-        add(kAfInitTargetEdit, K::kEdit, "", 240, 92, 120, 18);
-        add(0xFFFF, K::kStatic, "to the values of the Trajectory Series:", 32, 116, 200, 14);
-        add(kAfInitTrajectoryEdit, K::kEdit, "", 240, 114, 120, 18);
-        add(0xFFFF, K::kGroupBox, "Initialization sample", 8, 162, 360, 40);
-        add(kAfInitSample, K::kEdit, "", 16, 178, 344, 18);
-        AddButtons(add, 212, 210);
-        RegisterDialogTemplate("Mod_FactorInit", "Add Factor Initialization", 376, 240, add.rows);
-    }
-    {
-        ControlRows add;
-        add(0xFFFF, K::kStatic, "Solve for values of Control Variable:", 8, 10, 220, 14);
-        add(kLeverControlEdit, K::kEdit, "", 232, 8, 130, 18);
-        add(0xFFFF, K::kStatic, "so model solves the Target Variable:", 8, 34, 220, 14);
-        add(kLeverTargetEdit, K::kEdit, "", 232, 32, 130, 18);
-        add(0xFFFF, K::kStatic, "to the values of the Trajectory Series:", 8, 58, 220, 14);
-        add(kLeverTrajectoryEdit, K::kEdit, "", 232, 56, 130, 18);
-        add(0xFFFF, K::kGroupBox, "Sample", 8, 82, 354, 40);
-        add(kLeverSampleEdit, K::kEdit, "", 16, 98, 338, 18);
-        AddButtons(add, 206, 130);
-        RegisterDialogTemplate("Mod_LeverSearch", "Solve Control Variable", 370, 160, add.rows);
-    }
-}
 
 // A dialog over flag and text fields of a record it edits in place (the
 // caller runs it on a copy).
@@ -261,7 +180,6 @@ int RunLeverSearch(LeverSearchRecord& record) {
 }  // namespace
 
 void RegisterModelAddFactorDialogsWithTheKit() {
-    RegisterTemplates();
     RegisterDialogRunner("MOD_GLOBALAFASSIGN", TypedRunner<AddAssignRecord, RunAssign>);
     RegisterDialogRunner("MOD_GLOBALAFSET", TypedRunner<AddSetRecord, RunSet>);
     RegisterDialogRunner("MOD_GLOBALAFOVERRIDE", TypedRunner<AddOverrideRecord, RunOverride>);

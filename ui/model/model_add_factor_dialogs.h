@@ -41,5 +41,6 @@ constexpr int kLeverSampleEdit = 2504;
 constexpr int kLeverTargetEdit = 2505;
 constexpr int kLeverTrajectoryEdit = 2506;
 
-// Registers the templates and the dialogs' entries of the model's hook.
+// Registers the dialogs' entries of the model's hook (their templates are
+// templates/model_add_factor_dialogs.dlg).
 void RegisterModelAddFactorDialogsWithTheKit();

@@ -15,7 +15,6 @@
 #include "data/series/series.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"
-#include "ui/kit/control_rows.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/model/model_exogenous_sheet.h"
@@ -25,72 +24,6 @@
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-using K = ControlKind;
-
-void RegisterTemplates() {
-    {
-        ControlRows add;
-        add(0xFFFF, K::kStatic, "Endogeonus:", 8, 10, 70, 14);
-        add(kEqEndogenousCombo, K::kComboBox, "", 80, 8, 120, 20);
-        add(0xFFFF, K::kStatic, "Link:", 210, 10, 30, 14);
-        add(kEqLinkLabel, K::kStatic, "", 242, 10, 140, 14);
-        add(kEqGroupBox, K::kGroupBox, "", 8, 32, 376, 160);
-        add(kEqTextEdit, K::kEdit, "", 16, 48, 360, 100);
-        add(kEqIdentityRadio, K::kRadioButton, "Identity", 16, 154, 100, 16);
-        add(kEqStochasticRadio, K::kRadioButton, "Stochastic with S.D.:", 16, 172, 140, 16);
-        add(kEqScaleEdit, K::kEdit, "", 160, 170, 80, 18);
-        add(kEqEditLineButton, K::kButton, "Edit Equation or Link Specification", 8, 200, 220, 20);
-        RegisterDialogTemplate("MOD_EQMAIN", "Equation", 392, 230, add.rows);
-    }
-    {
-        ControlRows add;
-        add(0xFFFF, K::kStatic, "Active Scenario:", 8, 10, 100, 14);
-        add(kEqScenarioLabel, K::kStatic, "", 110, 10, 200, 14);
-        add(0xFFFF, K::kStatic, "Actual endogenous: ", 8, 30, 100, 14);
-        add(kEqActualLabel, K::kStatic, "", 110, 30, 200, 14);
-        add(0xFFFF, K::kStatic, "Solved endogenous:", 8, 50, 100, 14);
-        add(kEqSolvedLabel, K::kStatic, "", 110, 50, 200, 14);
-        add(kEqNoExcludeRadio, K::kRadioButton, "Do not exclude", 8, 74, 200, 16);
-        add(kEqExcludeRadio, K::kRadioButton, "Exclude over sample:", 8, 92, 140, 16);
-        add(kEqExcludeSampleEdit, K::kEdit, "", 150, 90, 230, 18);
-        add(kEqExcludeHint, K::kStatic, "(blank for all observations)", 150, 110, 230, 14);
-        add(kEqTrackCheck, K::kCheckBox, "Track (create result series for eq)", 8, 134, 260, 16);
-        add(kEqTraceCheck, K::kCheckBox, "Trace (intermediate calculations)", 8, 152, 260, 16);
-        RegisterDialogTemplate("MOD_EQENDOG", "Endogenous", 392, 180, add.rows);
-    }
-    {
-        ControlRows add;
-        add(0xFFFF, K::kStatic, "Active Scenario:", 8, 10, 100, 14);
-        add(kEqScenarioLabel, K::kStatic, "", 110, 10, 200, 14);
-        add(kEqInterceptRadio, K::kRadioButton, "Equation intercept (residual) shift", 8, 32, 260, 16);
-        add(kEqVariableShiftRadio, K::kRadioButton, "Endogenous variable shift", 8, 50, 260, 16);
-        add(kEqNoAddFactorRadio, K::kRadioButton, "None - do no use specified add factor", 8, 68, 260, 16);
-        add(0xFFFF, K::kStatic, "Default add factor: ", 8, 92, 110, 14);
-        add(kEqAddFactorLabel, K::kStatic, "", 120, 92, 200, 14);
-        add(0xFFFF, K::kStatic, "Override factor:", 8, 110, 110, 14);
-        add(kEqOverrideFactorLabel, K::kStatic, "", 120, 110, 200, 14);
-        add(kEqAddOverrideCheck, K::kCheckBox, "Use override ", 8, 130, 200, 16);
-        add(kEqInitAddFactorButton, K::kButton, "Initialize Active Add Factor", 8, 152, 180, 20);
-        RegisterDialogTemplate("MOD_EQADD", "Add Factors", 392, 180, add.rows);
-    }
-    {
-        ControlRows add;
-        add(kLineEdit, K::kEdit, "", 8, 8, 376, 120);
-        add(kIdOk, K::kDefaultButton, "OK", 228, 134, 75, 23);
-        add(kIdCancel, K::kButton, "Cancel", 309, 134, 75, 23);
-        RegisterDialogTemplate("Mod_SpecEdit", "Equation or Link Edit", 392, 164, add.rows);
-    }
-    {
-        // Inserting takes several lines at once.
-        ControlRows add;
-        add(0xFFFF, K::kStatic, "Enter one or more lines:", 8, 8, 376, 14);
-        add(kLineEdit, K::kEdit, "", 8, 24, 376, 120);
-        add(kIdOk, K::kDefaultButton, "OK", 228, 150, 75, 23);
-        add(kIdCancel, K::kButton, "Cancel", 309, 150, 75, 23);
-        RegisterDialogTemplate("Mod_SpecInsert", "Model Source Edit", 392, 180, add.rows);
-    }
-}
 
 class LineEditDialog : public TDialog {
 public:
@@ -403,7 +336,6 @@ int RunModelPropertiesSheet(const char*, DialogRecord& record) {
 }
 
 void RegisterModelEquationSheetWithTheKit() {
-    RegisterTemplates();
     RegisterSheetRunner("Properties", RunModelPropertiesSheet);
     RegisterDialogRunner("Mod_SpecEdit", NamedRunner<LineEditRecord, RunLineEditDialog>);
     RegisterDialogRunner("Mod_SpecInsert", NamedRunner<LineEditRecord, RunLineEditDialog>);

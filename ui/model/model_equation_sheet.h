@@ -35,7 +35,8 @@ constexpr int kEqInitAddFactorButton = 2359;
 // The line dialog's edit.
 constexpr int kLineEdit = 2300;
 
-// Registers the templates and the runners of the sheet and the line dialog.
+// Registers the runners of the sheet and the line dialog (their templates
+// are templates/model_equation_sheet.dlg).
 void RegisterModelEquationSheetWithTheKit();
 
 // The runner of "Properties", the caption that the sheet of an equation and

@@ -13,7 +13,6 @@
 #include "data/series/series.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"
-#include "ui/kit/control_rows.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/model/model_equation_sheet.h"
@@ -23,24 +22,6 @@
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-using K = ControlKind;
-
-void RegisterTemplates() {
-    ControlRows add;
-    add(0xFFFF, K::kStatic, "Active Scenario:", 8, 10, 100, 14);
-    add(kExogScenarioLabel, K::kStatic, "", 110, 10, 200, 14);
-    add(0xFFFF, K::kStatic, "Actual exogenous:", 8, 30, 100, 14);
-    add(kExogActualLabel, K::kStatic, "", 110, 30, 200, 14);
-    add(0xFFFF, K::kStatic, "Overridden exog:", 8, 50, 100, 14);
-    add(kExogOverrideLabel, K::kStatic, "", 110, 50, 200, 14);
-    add(kExogOverrideCheck, K::kCheckBox, "Use override series in scenario", 8, 72, 220, 16);
-    add(kExogSetOverrideButton, K::kButton, "Set Override = Actual", 230, 70, 120, 20);
-    add(0xFFFF, K::kStatic, "Forecast std. error (for stochastic simulation):", 8, 102, 260, 14);
-    add(kExogStandardErrorEdit, K::kEdit, "", 270, 100, 80, 18);
-    add(kExogControlButton, K::kButton, "Control =>Target", 8, 130, 120, 20);
-    RegisterDialogTemplate("Mod_ExogSpec", "Exogenous", 360, 160, add.rows);
-}
 
 class ExogSpecPage : public TRefillingPage {
 public:
@@ -159,6 +140,5 @@ int RunExogenousSheet(ExogenousSheetRecord& record) {
 }
 
 void RegisterModelExogenousSheetWithTheKit() {
-    RegisterTemplates();
     RegisterSheetRunner("Properties", RunModelPropertiesSheet);
 }

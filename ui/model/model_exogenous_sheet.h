@@ -13,8 +13,9 @@ constexpr int kExogSetOverrideButton = 2353;
 constexpr int kExogControlButton = 2360;
 constexpr int kExogStandardErrorEdit = 2361;
 
-// Registers the page's template and the runner of "Properties", which it
-// shares with the equation's sheet (see RunModelPropertiesSheet).
+// Registers the runner of "Properties", which it shares with the
+// equation's sheet (see RunModelPropertiesSheet); the page's template is
+// templates/model_exogenous_sheet.dlg.
 void RegisterModelExogenousSheetWithTheKit();
 // The sheet over the variable: kDialogOk on OK, kDialogCancel otherwise.
 int RunExogenousSheet(ExogenousSheetRecord& record);

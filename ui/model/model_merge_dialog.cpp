@@ -9,38 +9,17 @@
 
 namespace {
 
-// The radios in their order with the source each stands for.
+// The radios in their order with the source each stands for (the four
+// database files are disabled in the template).
 const struct {
     int id;
     int source;
-    const char* text;
-    bool offered;
-} kSourceRadios[] = {{kMergeObjectRadio, kMergeFromObject, "&Object in current workfile", true},
-                     {kMergeEquationFileRadio, 1, "&Equation in DBE file", false},
-                     {kMergeModelFileRadio, 2, "Model in DBL file", false},
-                     {kMergeVarFileRadio, 3, "&VAR in DBV file", false},
-                     {kMergeSystemFileRadio, 4, "&System in DBS file", false},
-                     {kMergeTextFileRadio, kMergeFromTextFile, "&Text file", true}};
-
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "Mod_Merge";
-    t.caption = "Merge";
-    t.clientWidth = 300;
-    t.clientHeight = 210;
-    int y = 10;
-    for (const auto& radio : kSourceRadios) {
-        DialogControl control = MakeControl(radio.id, ControlKind::kRadioButton, radio.text, MakeRect(12, y, 200, 16));
-        control.enabled = radio.offered;
-        t.controls.push_back(control);
-        y += 20;
-    }
-    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Object name or file path", MakeRect(12, y + 4, 200, 14)));
-    t.controls.push_back(MakeControl(kMergeNameEdit, ControlKind::kEdit, "", MakeRect(12, y + 20, 276, 18)));
-    t.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(128, y + 48, 75, 23)));
-    t.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(213, y + 48, 75, 23)));
-    RegisterDialogTemplate(t);
-}
+} kSourceRadios[] = {{kMergeObjectRadio, kMergeFromObject},
+                     {kMergeEquationFileRadio, 1},
+                     {kMergeModelFileRadio, 2},
+                     {kMergeVarFileRadio, 3},
+                     {kMergeSystemFileRadio, 4},
+                     {kMergeTextFileRadio, kMergeFromTextFile}};
 
 class ModelMergeDialog : public TDialog {
 public:
@@ -77,6 +56,5 @@ int RunMergeDialog(ModelMergeRecord& record) {
 }  // namespace
 
 void RegisterModelMergeDialogWithTheKit() {
-    AddTemplate();
     RegisterDialogRunner("Mod_Merge", TypedRunner<ModelMergeRecord, RunMergeDialog>);
 }

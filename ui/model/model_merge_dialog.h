@@ -11,5 +11,6 @@ constexpr int kMergeVarFileRadio = 735;
 constexpr int kMergeTextFileRadio = 736;
 constexpr int kMergeNameEdit = 737;
 
-// Registers the dialog's template and the model library's hook.
+// Registers the dialog's entry in the model library's hook (its template is
+// templates/model_merge_dialog.dlg).
 void RegisterModelMergeDialogWithTheKit();

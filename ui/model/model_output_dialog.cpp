@@ -11,7 +11,6 @@
 #include "model/model.h"
 #include "model/model_dialogs.h"
 #include "model/model_output.h"
-#include "ui/kit/control_rows.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/message_box.h"
@@ -19,8 +18,6 @@
 #include "ui/model/model_series_select_dialog.h"
 
 namespace {
-
-using K = ControlKind;
 
 const std::vector<std::string> kClasses = {"All variable types",     "Endogenous variables",
                                            "Tracked endogenous",     "Exogenous variables",
@@ -37,43 +34,6 @@ const std::vector<std::string> kTransforms = {"Level",
                                               "1 Period % Change",
                                               "1 Period % Change (annual rate)",
                                               "1 Year % Change"};
-
-void RegisterTemplates() {
-    for (const auto& [name, caption] : {std::pair<const char*, const char*>{"Mod_MakeGroup", "Make Group/Table"},
-                                        {"Mod_MakeGraph", "Make Graph"},
-                                        {"Mod_MakeOpen", "Open Series"}}) {
-        ControlRows add;
-        add(0xFFFF, K::kGroupBox, "Series types", 8, 6, 170, 118);
-        add(kSelectActualsCheck, K::kCheckBox, "Actuals", 16, 22, 150, 16);
-        add(kSelectActiveCheck, K::kCheckBox, "Active:", 16, 42, 60, 16);
-        add(kSelectActiveCombo, K::kComboBox, "", 80, 40, 92, 20);
-        add(kSelectAlternateCheck, K::kCheckBox, "Compare:", 16, 62, 60, 16);
-        add(kSelectAlternateCombo, K::kComboBox, "", 80, 60, 92, 20);
-        add(kSelectDeviationsCheck, K::kCheckBox, "Deviations: Active from Compare", 16, 82, 156, 16);
-        add(kOutputPercentCheck, K::kCheckBox, "% Deviation: Active from Compare", 16, 102, 156, 16);
-        add(kSelectAllRadio, K::kRadioButton, "All model variables", 8, 132, 170, 16);
-        add(kSelectListedRadio, K::kRadioButton, "Listed variables", 8, 150, 170, 16);
-        add(kSelectNamesEdit, K::kEdit, "", 8, 170, 348, 18);
-        add(0xFFFF, K::kStatic, "Select:", 186, 96, 170, 14);
-        add(kSelectClassCombo, K::kComboBox, "", 186, 112, 170, 20);
-        add(0xFFFF, K::kStatic, "Solution series:", 8, 196, 150, 14);
-        add(kSelectStatisticCombo, K::kComboBox, "", 8, 212, 170, 20);
-        add(0xFFFF, K::kStatic, "Transform:", 186, 196, 150, 14);
-        add(kOutputTransformCombo, K::kComboBox, "", 186, 212, 170, 20);
-        add(kOutputBySeriesTypeRadio, K::kRadioButton, "Group by series type", 8, 240, 170, 16);
-        add(kOutputByVariableRadio, K::kRadioButton, "Group by variable", 8, 258, 170, 16);
-        add(kOutputEachOwnRadio, K::kRadioButton, "Each series in its own graph", 8, 276, 170, 16);
-        const bool graph = std::string(name) == "Mod_MakeGraph";
-        if (graph) {
-            add(0xFFFF, K::kGroupBox, "Sample", 186, 236, 170, 34);
-            add(kOutputSampleEdit, K::kEdit, "", 192, 250, 158, 16);
-        }
-        const int buttonsAt = graph ? 280 : 272;
-        add(kIdOk, K::kDefaultButton, "OK", 200, buttonsAt, 75, 23);
-        add(kIdCancel, K::kButton, "Cancel", 281, buttonsAt, 75, 23);
-        RegisterDialogTemplate(name, caption, 364, graph ? 310 : 302, add.rows);
-    }
-}
 
 class OutputDialog : public TDialog {
 public:
@@ -217,7 +177,6 @@ int RunOutputDialog(const char* templateName, OutputDialogRecord& record) {
 }  // namespace
 
 void RegisterModelOutputDialogWithTheKit() {
-    RegisterTemplates();
     for (const char* name : {"Mod_MakeGroup", "Mod_MakeGraph", "Mod_MakeOpen"})
         RegisterDialogRunner(name, NamedRunner<OutputDialogRecord, RunOutputDialog>);
 }

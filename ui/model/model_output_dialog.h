@@ -12,5 +12,6 @@ constexpr int kOutputTransformCombo = 1602;
 // The graph's sample ("Mod_MakeGraph" only).
 constexpr int kOutputSampleEdit = 2409;
 
-// Registers the templates and the dialog's entry of the model's hook.
+// Registers the dialog's entry of the model's hook (its templates are
+// templates/model_output_dialog.dlg).
 void RegisterModelOutputDialogWithTheKit();

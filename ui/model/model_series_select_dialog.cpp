@@ -25,34 +25,6 @@ const std::vector<std::string> kStatistics = {"Deterministic Solutions", "Mean o
                                               "Mean & Std.Deviation",    "Mean & Confidence Bounds",
                                               "All Stochastic",          "All Deterministic & Stochastic"};
 
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "MOD_SER_SELECT";
-    t.caption = "Select Series";
-    t.clientWidth = 360;
-    t.clientHeight = 250;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kGroupBox, "Series types", 8, 6, 160, 110);
-    add(kSelectActualsCheck, ControlKind::kCheckBox, "Actuals", 16, 22, 140, 16);
-    add(kSelectActiveCheck, ControlKind::kCheckBox, "Active:", 16, 42, 60, 16);
-    add(kSelectActiveCombo, ControlKind::kComboBox, "", 80, 40, 84, 20);
-    add(kSelectAlternateCheck, ControlKind::kCheckBox, "Compare:", 16, 62, 60, 16);
-    add(kSelectAlternateCombo, ControlKind::kComboBox, "", 80, 60, 84, 20);
-    add(kSelectDeviationsCheck, ControlKind::kCheckBox, "Deviations: Active from Compare", 16, 82, 148, 16);
-    add(kSelectAllRadio, ControlKind::kRadioButton, "All model variables", 8, 124, 160, 16);
-    add(kSelectListedRadio, ControlKind::kRadioButton, "Listed variables", 8, 144, 160, 16);
-    add(kSelectNamesEdit, ControlKind::kEdit, "", 8, 164, 344, 18);
-    add(0xFFFF, ControlKind::kStatic, "Select:", 180, 100, 170, 14);
-    add(kSelectClassCombo, ControlKind::kComboBox, "", 180, 116, 170, 20);
-    add(0xFFFF, ControlKind::kStatic, "Solution series:", 8, 190, 150, 14);
-    add(kSelectStatisticCombo, ControlKind::kComboBox, "", 8, 206, 200, 20);
-    add(1, ControlKind::kDefaultButton, "OK", 196, 222, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 277, 222, 75, 23);
-    RegisterDialogTemplate(t);
-}
-
 class SeriesSelectDialog : public TDialog {
 public:
     SeriesSelectDialog(const Model& model, ModOutputRequest* request)
@@ -130,6 +102,5 @@ int RunSeriesSelectDialog(SeriesSelectRecord& record) {
 }  // namespace
 
 void RegisterModelSeriesSelectDialogWithTheKit() {
-    AddTemplate();
     RegisterDialogRunner("MOD_SER_SELECT", TypedRunner<SeriesSelectRecord, RunSeriesSelectDialog>);
 }

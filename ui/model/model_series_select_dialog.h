@@ -17,5 +17,6 @@ constexpr int kSelectAlternateCombo = 2411;
 constexpr int kSelectAllRadio = 2416;
 constexpr int kSelectListedRadio = 2417;
 
-// Registers the dialog's template and its entry in the model library's hook.
+// Registers the dialog's entry in the model library's hook (its template is
+// templates/model_series_select_dialog.dlg).
 void RegisterModelSeriesSelectDialogWithTheKit();

@@ -15,7 +15,6 @@
 #include "core/text/text_case.h"
 #include "model/scenario.h"
 #include "model/solve_page_data.h"
-#include "ui/kit/control_rows.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/message_box.h"
@@ -23,113 +22,6 @@
 #include "ui/estimation/var_spec_dialog.h"
 
 namespace {
-
-using K = ControlKind;
-
-void RegisterTemplates() {
-    {
-        ControlRows add;
-        add(0xFFFF, K::kGroupBox, "Simulation type", 8, 6, 170, 56);
-        add(kSolveDeterministicRadio, K::kRadioButton, "Deterministic", 16, 22, 150, 16);
-        add(kSolveStochasticRadio, K::kRadioButton, "Stochastic", 16, 40, 150, 16);
-        add(kSolveStructuralCheck, K::kCheckBox, "&Structural (ignore ARMA)", 16, 66, 160, 16);
-        add(0xFFFF, K::kGroupBox, "Dynamics", 186, 6, 200, 76);
-        add(kSolveDynamicRadio, K::kRadioButton, "&Dynamic solution", 194, 22, 180, 16);
-        add(kSolveStaticRadio, K::kRadioButton, "S&tatic solution", 194, 40, 180, 16);
-        add(kSolveFitRadio, K::kRadioButton, "&Fit (static - no eq interactions)", 194, 58, 190, 16);
-        add(0xFFFF, K::kStatic, "Active:", 8, 92, 60, 14);
-        add(kSolveActiveCombo, K::kComboBox, "", 70, 90, 120, 20);
-        add(0xFFFF, K::kStatic, "Alternate:", 200, 92, 60, 14);
-        add(kSolveAlternateCombo, K::kComboBox, "", 262, 90, 120, 20);
-        add(kSolveActualsWarning, K::kStatic, "WARNING: Solving to Actuals may overwrite historical data", 8, 114, 378,
-            14);
-        add(kSolveAlternateActualsWarning, K::kStatic, "WARNING: Solving to Actuals may overwrite historical data", 8,
-            130, 378, 14);
-        add(kSolveTrackFirstCheck, K::kCheckBox, "Active", 8, 150, 80, 16);
-        add(kSolveTrackFirstCheck + 1, K::kCheckBox, "Std Dev", 96, 150, 80, 16);
-        add(kSolveTrackFirstCheck + 2, K::kCheckBox, "Bounds", 184, 150, 80, 16);
-        add(kSolveTrackFirstCheck + 3, K::kCheckBox, "", 8, 170, 20, 16);
-        add(kSolveAlternateLabel, K::kStatic, "Solve for Alternate along with Active", 28, 171, 230, 14);
-        add(kSolveTrackFirstCheck + 4, K::kCheckBox, "Std Dev", 96, 190, 80, 16);
-        add(kSolveTrackFirstCheck + 5, K::kCheckBox, "Bounds", 184, 190, 80, 16);
-        add(kSolveDeviationLabel, K::kStatic, "", 8, 210, 300, 14);
-        for (int k = 6; k < 9; ++k) {
-            add(kSolveTrackFirstCheck + k, K::kCheckBox, "", 8 + 88 * (k - 6), 226, 80, 16);
-        }
-        add(kSolveScenariosButton, K::kButton, "Add/Delete Scenarios", 8, 272, 56, 20);
-        add(kSolveEditActiveButton, K::kButton, "Edit Scenario Options", 70, 272, 120, 20);
-        add(kSolveEditAlternateButton, K::kButton, "Edit Scenario Options", 262, 272, 120, 20);
-        add(0xFFFF, K::kStatic, "Solution sample:", 8, 248, 100, 14);
-        add(kSolveSampleEdit, K::kEdit, "", 110, 246, 276, 18);
-        RegisterDialogTemplate("Mod_SolveSpec", "Basic Options", 394, 300, add.rows);
-    }
-    {
-        ControlRows add;
-        add(0xFFFF, K::kStatic, "Method:", 8, 10, 60, 14);
-        add(kSolveMethodCombo, K::kComboBox, "", 70, 8, 180, 20);
-        add(0xFFFF, K::kStatic, "Repetitions:", 8, 36, 100, 14);
-        add(kSolveRepetitionsEdit, K::kEdit, "", 110, 34, 80, 18);
-        add(0xFFFF, K::kStatic, "% Failed reps before halting:", 8, 58, 160, 14);
-        add(kSolveFailureEdit, K::kEdit, "", 170, 56, 60, 18);
-        add(0xFFFF, K::kStatic, "Confidence interval:", 8, 80, 120, 14);
-        add(kSolveConfidenceEdit, K::kEdit, "", 130, 78, 60, 18);
-        add(kSolveFullSampleRadio, K::kRadioButton, "Calc from entire sample", 8, 100, 180, 16);
-        add(kSolveSolveSampleRadio, K::kRadioButton, "Calc from solution sample", 196, 100, 180, 16);
-        add(kSolveSampleLabel, K::kStatic, "Covariance estimation sample:", 8, 124, 200, 14);
-        add(kSolveInnovationSampleEdit, K::kEdit, "", 8, 140, 376, 18);
-        add(kSolveDiagonalCheck, K::kCheckBox, "", 8, 164, 20, 16);
-        add(kSolveDiagonalLabel, K::kStatic, "Diagonal covariance matrix - no cross equation correlation", 28, 165, 356,
-            14);
-        add(kSolveMultiplierLabel, K::kStatic, "Multiply covariance matrix by:", 8, 188, 200, 14);
-        add(kSolveMultiplierEdit, K::kEdit, "", 210, 186, 80, 18);
-        add(kSolveScaleCheck, K::kCheckBox, "Scale variances to match equation specified standard deviations", 8, 210,
-            376, 16);
-        add(kSolveCoefficientCheck, K::kCheckBox, "Include coefficient uncertainty", 8, 230, 376, 16);
-        add(0xFFFF, K::kStatic, "Page name:", 8, 254, 80, 14);
-        add(kSolveRepetitionPageEdit, K::kEdit, "", 90, 252, 120, 18);
-        add(kSolveReplacePageCheck, K::kCheckBox, "Delete any existing page with same name", 8, 274, 376, 16);
-        RegisterDialogTemplate("Mod_SolveStochastic", "Stochastic Options", 394, 300, add.rows);
-    }
-    {
-        ControlRows add;
-        add(kSolveTrackAllRadio, K::kRadioButton, "Track all endogenous variables", 8, 8, 300, 16);
-        add(kSolveTrackListedRadio, K::kRadioButton, "Track listed endogenous variables", 8, 28, 300, 16);
-        add(kSolveTrackedEdit, K::kEdit, "", 8, 48, 376, 120);
-        RegisterDialogTemplate("Mod_SolveOutput", "Tracked Variables", 394, 180, add.rows);
-    }
-    {
-        ControlRows add;
-        add(kSolveDetailedCheck, K::kCheckBox, "Display detailed messages", 8, 8, 300, 16);
-        add(0xFFFF, K::kStatic, "Traced variables:", 8, 32, 200, 14);
-        add(kSolveTracedEdit, K::kEdit, "", 8, 48, 376, 120);
-        RegisterDialogTemplate("Mod_SolveTrace", "Diagnostics", 394, 180, add.rows);
-    }
-    {
-        ControlRows add;
-        add(0xFFFF, K::kStatic, "Solver:", 8, 10, 60, 14);
-        add(kSolveSolverCombo, K::kComboBox, "", 70, 8, 140, 20);
-        add(kSolveAnalyticCheck, K::kCheckBox, "Use &analytic derivatives", 220, 10, 170, 16);
-        add(kSolveExtendedCheck, K::kCheckBox, "Extended search", 8, 34, 180, 16);
-        add(kSolveFeedbackCheck, K::kCheckBox, "Order simultaneous blocks for minimum feedback", 8, 52, 376, 16);
-        add(0xFFFF, K::kStatic, "Max iterations:", 8, 76, 100, 14);
-        add(kSolveIterationsEdit, K::kEdit, "", 110, 74, 80, 18);
-        add(0xFFFF, K::kStatic, "Convergence:", 200, 76, 80, 14);
-        add(kSolveConvergenceEdit, K::kEdit, "", 282, 74, 100, 18);
-        add(kSolveStopOnMissingCheck, K::kCheckBox, "Stop on missing data", 8, 98, 200, 16);
-        add(0xFFFF, K::kGroupBox, "Starting values", 8, 118, 376, 40);
-        add(kSolveFromActualsRadio, K::kRadioButton, "&Actuals", 16, 134, 120, 16);
-        add(kSolveFromPreviousRadio, K::kRadioButton, "&Previous period's solution", 140, 134, 200, 16);
-        add(kSolveInitExcludedCheck, K::kCheckBox, "Excluded variables initialized from Actuals", 8, 164, 376, 16);
-        add(0xFFFF, K::kStatic, "&Terminal conditions:", 8, 188, 120, 14);
-        add(kSolveTerminalCombo, K::kComboBox, "", 130, 186, 160, 20);
-        add(kSolveBothDirectionsCheck, K::kCheckBox, "Solve in both directions", 8, 210, 300, 16);
-        add(kSolveDigitsCheck, K::kCheckBox, "Round to significant digits:", 8, 232, 180, 16);
-        add(kSolveDigitsEdit, K::kEdit, "", 190, 230, 50, 18);
-        add(kSolveZeroCheck, K::kCheckBox, "Zero values smaller than:", 8, 254, 180, 16);
-        add(kSolveZeroEdit, K::kEdit, "", 190, 252, 80, 18);
-        RegisterDialogTemplate("Mod_SolveMethod", "Solver", 394, 280, add.rows);
-    }
-}
 
 // Radio buttons of one group: the one the user set clears the others.
 bool ClearOthers(TDialog& page, const DialogControl& control, std::initializer_list<int> group) {
@@ -341,70 +233,6 @@ public:
         EnableControl(kSolveAnalyticCheck, Control(kSolveSolverCombo).value >= 1 ? 1 : 0);
     }
 };
-
-void RegisterScenarioTemplates() {
-    {
-        ControlRows add;
-        add(0xFFFF, K::kStatic, "Select Active Scenario", 8, 6, 200, 14);
-        add(kScenarioList, K::kListBox, "", 8, 22, 200, 150);
-        add(kScenarioCreateButton, K::kButton, "Create New Scenario ", 216, 22, 170, 22);
-        add(kScenarioCopyButton, K::kButton, "Copy Scenario", 216, 48, 170, 22);
-        add(kScenarioApplyButton, K::kButton, "Apply Selected to Baseline", 216, 74, 170, 22);
-        add(kScenarioDeleteButton, K::kButton, "Delete Selected", 216, 100, 170, 22);
-        add(kScenarioRenameButton, K::kButton, "Rename  Selected", 216, 126, 170, 22);
-        add(kScenarioProtectCheck, K::kCheckBox, "Write protect active scenario", 8, 180, 250, 16);
-        RegisterDialogTemplate("Mod_ScenarioSelect", "Select Scenario", 394, 204, add.rows);
-    }
-    {
-        ControlRows add;
-        add(kScenarioGroupBox, K::kGroupBox, "", 8, 6, 378, 190);
-        add(kScenarioOverridesEdit, K::kEdit, "", 16, 24, 362, 164);
-        RegisterDialogTemplate("Mod_ScenarioOverride", "Overrides", 394, 204, add.rows);
-    }
-    {
-        ControlRows add;
-        add(kScenarioGroupBox, K::kGroupBox, "", 8, 6, 378, 190);
-        add(0xFFFF, K::kStatic, "Variable specific excludes:", 16, 24, 200, 14);
-        add(kScenarioExcludesEdit, K::kEdit, "", 16, 40, 362, 90);
-        add(0xFFFF, K::kStatic, "An optional sample may be included, e.g.,  GDP( \"1995  2002\") or GDP(@NONE)", 16,
-            134, 362, 28);
-        add(kScenarioWhereActualsCheck, K::kCheckBox, "For all other endogenous - Exclude for periods where &Actuals exist",
-            16, 168, 362, 16);
-        RegisterDialogTemplate("Mod_ScenarioExclude", "Excludes", 394, 204, add.rows);
-    }
-    {
-        ControlRows add;
-        add(kScenarioGroupBox, K::kGroupBox, "", 8, 6, 378, 190);
-        add(0xFFFF, K::kStatic, "Alias Suffix:", 16, 26, 80, 14);
-        add(kScenarioAliasEdit, K::kEdit, "", 100, 24, 80, 18);
-        const char* const examples[] = {"Deterministic Solved Endog", "Stochastic Solved Endog", "Stochastic Solved Endog",
-                                        "Stochastic Solved Endog",    "Stochastic Solved Endog", "Overridden Exogenous"};
-        for (int k = 0; k < 6; ++k) {
-            add(0xFFFF, K::kStatic, examples[k], 16, 54 + 20 * k, 200, 14);
-            add(kScenarioAliasFirstExample + k, K::kStatic, "", 220, 54 + 20 * k, 160, 14);
-        }
-        RegisterDialogTemplate("Mod_ScenarioAlias", "Aliasing", 394, 204, add.rows);
-    }
-    {
-        ControlRows add;
-        add(0xFFFF, K::kStatic, "Source:", 8, 10, 80, 14);
-        add(kScenarioCopySourceCombo, K::kComboBox, "", 90, 8, 180, 20);
-        add(0xFFFF, K::kStatic, "Destination:", 8, 36, 80, 14);
-        add(kScenarioCopyDestinationCombo, K::kComboBox, "", 90, 34, 180, 20);
-        add(kScenarioCopyReplaceRadio, K::kRadioButton, "Replace existing overrides && excludes", 8, 62, 280, 16);
-        add(kScenarioCopyMergeRadio, K::kRadioButton, "Merge overrides && excludes", 8, 80, 280, 16);
-        add(kScenarioCopySeriesCheck, K::kCheckBox, "Create destination override series && initialize with source overrides",
-            8, 102, 380, 16);
-        add(1, K::kDefaultButton, "OK", 232, 128, 75, 23);
-        add(2, K::kButton, "Cancel", 313, 128, 75, 23);
-        RegisterDialogTemplate("Mod_ScenarioCopy", "Scenario Copy", 396, 160, add.rows);
-    }
-    ControlRows add;
-    add(kScenarioNameEdit, K::kEdit, "", 8, 8, 260, 18);
-    add(1, K::kDefaultButton, "OK", 112, 34, 75, 23);
-    add(2, K::kButton, "Cancel", 193, 34, 75, 23);
-    RegisterDialogTemplate("Mod_ScenarioName", "Rename Scenario", 276, 64, add.rows);
-}
 
 class ScenarioNameDialog : public TDialog {
 public:
@@ -668,8 +496,6 @@ int RunSolveSheet(const char* name, SolveSheetRecord& record) {
 }  // namespace
 
 void RegisterModelSolveSheetWithTheKit() {
-    RegisterTemplates();
-    RegisterScenarioTemplates();
     RegisterSheetRunner("Model Solution", NamedRunner<SolveSheetRecord, RunSolveSheet>);
     RegisterSheetRunner("Scenario Specification", NamedRunner<SolveSheetRecord, RunSolveSheet>);
 }

@@ -81,5 +81,6 @@ constexpr int kScenarioCopyDestinationCombo = 2304;
 constexpr int kScenarioCopySourceCombo = 2305;
 constexpr int kScenarioCopySeriesCheck = 2306;
 
-// Registers the pages' templates and the sheets in the model library's hook.
+// Registers the sheets in the model library's hook (the pages' templates
+// are templates/model_solve_sheet.dlg).
 void RegisterModelSolveSheetWithTheKit();

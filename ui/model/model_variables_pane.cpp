@@ -10,7 +10,6 @@
 #include "core/text/text_case.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"
-#include "ui/kit/control_rows.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/nob_window.h"
@@ -21,47 +20,12 @@
 
 namespace {
 
-using K = ControlKind;
-
 constexpr size_t kDescriptionCapacity = 256;
 
 const std::vector<std::string>& SortKeyTexts() {
     static const std::vector<std::string> texts = {"Series name", "Type (endog,exog,add)", "Equation number",
                                                    "Override status"};
     return texts;
-}
-
-void RegisterTemplates() {
-    {
-        ControlRows add;
-        add(0xFFFF, K::kGroupBox, "Sort order", 8, 6, 260, 80);
-        add(0xFFFF, K::kStatic, "First:", 16, 24, 50, 14);
-        add(kSortFirstCombo, K::kComboBox, "", 70, 22, 190, 20);
-        add(0xFFFF, K::kStatic, "Second:", 16, 50, 50, 14);
-        add(kSortSecondCombo, K::kComboBox, "", 70, 48, 190, 20);
-        // Kept outside the visible area: two keys are offered.
-        add(0xFFFF, K::kStatic, "Third:", 16, 402, 50, 14);
-        add(kSortThirdCombo, K::kComboBox, "", 70, 400, 190, 20);
-        add(0xFFFF, K::kGroupBox, "Filter  (not applied with dependencies)", 8, 92, 260, 50);
-        add(0xFFFF, K::kStatic, "Display names that match:", 16, 110, 140, 14);
-        add(kSortFilterEdit, K::kEdit, "", 160, 108, 100, 18);
-        add(kIdOk, K::kDefaultButton, "OK", 112, 150, 75, 23);
-        add(kIdCancel, K::kButton, "Cancel", 193, 150, 75, 23);
-        RegisterDialogTemplate("Mod_SortOrder", "Display Control", 276, 180, add.rows);
-    }
-    {
-        ControlRows add;
-        add(0xFFFF, K::kStatic, "REFERENCE:", 8, 10, 70, 14);
-        add(kDependsReferenceCombo, K::kComboBox, "", 80, 8, 150, 20);
-        add(kDependsUpButton, K::kButton, "&Up", 8, 36, 60, 20);
-        add(0xFFFF, K::kStatic, "Endogenous that depend on REFERENCE", 74, 39, 220, 14);
-        add(kDependsDownButton, K::kButton, "&Down", 8, 60, 60, 20);
-        add(0xFFFF, K::kStatic, "Variables that REFERENCE depends on", 74, 63, 220, 14);
-        add(kDependsAllButton, K::kButton, "&All", 8, 84, 60, 20);
-        add(0xFFFF, K::kStatic, "All model variables", 74, 87, 220, 14);
-        add(kIdCancel, K::kButton, "&Cancel", 220, 110, 75, 23);
-        RegisterDialogTemplate("MOD_SER_DEP", "Dependency Tree", 304, 140, add.rows);
-    }
 }
 
 struct SortChoice {
@@ -350,5 +314,3 @@ void TModSerWindow::OpenLink() {
     nobject* found = page ? page->FindObject(name.c_str(), 0, true) : nullptr;
     if (found && !ErrorPending()) ShowObjectWindow(found, nullptr, 0);
 }
-
-void RegisterModelVariablesPaneWithTheKit() { RegisterTemplates(); }

@@ -95,6 +95,3 @@ private:
 // The header strip's push buttons, and the commands they give.
 constexpr int kModSerFilterSortButton = 2280;
 constexpr int kModSerDependenciesButton = 2284;
-
-// Registers the dialogs' templates.
-void RegisterModelVariablesPaneWithTheKit();

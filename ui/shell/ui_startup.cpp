@@ -27,7 +27,6 @@
 #include "ui/model/model_merge_dialog.h"
 #include "ui/model/model_series_select_dialog.h"
 #include "ui/model/model_equation_sheet.h"
-#include "ui/model/model_variables_pane.h"
 #include "ui/model/model_add_factor_dialogs.h"
 #include "ui/model/model_output_dialog.h"
 #include "ui/model/model_exogenous_sheet.h"
@@ -166,7 +165,6 @@ void StartUi(DialogMode mode) {
     RegisterModelSolveSheetWithTheKit();
     RegisterModelExogenousSheetWithTheKit();
     RegisterModelEquationSheetWithTheKit();
-    RegisterModelVariablesPaneWithTheKit();
     RegisterModelAddFactorDialogsWithTheKit();
     RegisterModelOutputDialogWithTheKit();
     RegisterModelWindowWithTheKit();

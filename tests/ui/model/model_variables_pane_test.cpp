@@ -23,7 +23,6 @@ class ModelVariablesPaneTest : public uitest::KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        RegisterModelVariablesPaneWithTheKit();
         CreateUndatedPage(nullptr, 5, nullptr, nullptr);
         new series("X", 1, 1, kSeriesStored);
         new series("W", 1, 1, kSeriesStored);
