@@ -96,6 +96,23 @@ TEST_F(ModelSolveSheetTest, AStochasticSolveToActualsIsTakenBack) {
     EXPECT_EQ(uitest::State().notices.size(), 1u);
 }
 
+TEST_F(ModelSolveSheetTest, TheAlternatesFlagSaysWhatItDoesForAStochasticSolveToActuals) {
+    Model model;
+    model.scenarios.active = model.scenarios.At(1);
+    driver.Answer("Model Solution", kIdOk,
+                  {ControlInput::Value(kSolveStochasticRadio, 1, 0), ControlInput::Value(kSolveAlternateCombo, 0, 0)});
+    ASSERT_EQ(model.RunSolveSheet(0, true), 1) << ErrorCode();
+    // One control answers to the id, and it is the one that shows the text.
+    int withId = 0;
+    for (const ShownDialog::Page& page : Sheet().pages)
+        if (page.index == 0)
+            for (const DialogControl& control : page.controls) withId += control.id == kSolveAlternateLabel;
+    EXPECT_EQ(withId, 1);
+    const DialogControl* flag = Find(Sheet(), 0, kSolveAlternateLabel);
+    EXPECT_EQ(flag->text, "Treat Actuals as non-stochastic");
+    EXPECT_GE(flag->rect.right - flag->rect.left, 150);
+}
+
 TEST_F(ModelSolveSheetTest, AddDeleteScenariosOpensTheScenarioSheetAndTheComboBoxesFollow) {
     Model model;
     driver.Answer("Model Solution", kSolveScenariosButton);
