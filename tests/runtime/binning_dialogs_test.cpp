@@ -67,7 +67,7 @@ TEST_F(BinningDialogsTest, StatByOptionsButtonChoosesTheQuantileMethod) {
         {{"STAT_ByGroup",
           {ControlInput::Value(kByStatQuantileCheck, 1), ControlInput::Text(kByStatQuantileEdit, "0.25")},
           kByStatOptionsButton},
-         {"STAT_QuantOptions", {ControlInput::Value(kQuantMethodCombo, 3)}, kIdOk},
+         {"STAT_QuantMethod", {ControlInput::Value(kQuantMethodCombo, 3)}, kIdOk},
          {"STAT_ByGroup", {}, kIdOk}});
     EXPECT_NE(fromDialog.find("using the Blom definition."), std::string::npos);
     EXPECT_EQ(fromDialog, TypedView("show y.statby(quant=0.25, q=b) g"));

@@ -510,9 +510,9 @@ int RunOptionsSheet(GraphOptionsSheetRecord& record) {
 }  // namespace
 
 void RegisterGraphOptionsSheet() {
-    RegisterGraphSortDialogTemplate();
     RegisterSheetRunner("Graph Options", TypedRunner<GraphOptionsSheetRecord, RunOptionsSheet>);
-    // The sort of a graph's observations shares the group's sort template.
+    // The sort of a graph's observations is asked for under the group's sort
+    // dialog's name; the runner runs the graph's own dialog for its record.
     RegisterDialogRunner("GROUP_SORT", RunSortOrderDialog);
     // The pane's double click and F2 open the dialogs over the command window.
     GraphObjectEditAccess editing;

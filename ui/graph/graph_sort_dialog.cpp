@@ -1,4 +1,5 @@
-// The sort order dialog: key lists of the graph's labels and series, order lists, and the confirmation before an irreversible sort.
+// The sort order dialog: key lists of the graph's labels and series, order lists, and the confirmation before an
+// irreversible sort (its template is templates/graph_sort_dialog.dlg).
 #include "ui/graph/graph_sort_dialog.h"
 
 #include <string>
@@ -6,7 +7,6 @@
 
 #include "graph/graph.h"
 #include "ui/graph/graph_sheet_support.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr int kOrderLists[3] = {kSortPrimaryOrder, kSortSecondaryOrder, kSortTer
 }  // namespace
 
 GrSortDialog::GrSortDialog(TBaseWindow* owner, Graph* graph, int keys[3], int orders[3])
-    : TDialog(owner, "GROUP_SORT"), graph_(graph), keys_(keys), orders_(orders) {}
+    : TDialog(owner, "GR_Sort"), graph_(graph), keys_(keys), orders_(orders) {}
 
 int GrSortDialog::OnInitDialog() {
     const int result = TDialog::OnInitDialog();
@@ -61,25 +61,4 @@ void GrSortDialog::OnOK() {
 
 int RunGraphSortDialog(Graph* graph, int keys[3], int orders[3]) {
     return RunModalDialog(new GrSortDialog(nullptr, graph, keys, orders), 0) == kIdOk ? 1 : 0;
-}
-
-// Built here rather than in a template file: the group window's sort
-// dialog registers a different template under this name earlier at
-// start-up, and this later registration is the one shown.
-void RegisterGraphSortDialogTemplate() {
-    DialogTemplate t;
-    t.name = "GROUP_SORT";
-    t.caption = "Sort Order";
-    t.clientWidth = 360;
-    t.clientHeight = 170;
-    const char* const labels[3] = {"Primary key", "Secondary key", "Tertiary key"};
-    for (int k = 0; k < 3; ++k) {
-        const int y = 10 + 40 * k;
-        t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, labels[k], MakeRect(10, y, 200, 12)));
-        t.controls.push_back(MakeControl(kKeyLists[k], ControlKind::kComboBox, "", MakeRect(10, y + 14, 200, 16)));
-        t.controls.push_back(MakeControl(kOrderLists[k], ControlKind::kComboBox, "", MakeRect(220, y + 14, 120, 16)));
-    }
-    t.controls.push_back(MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", MakeRect(10, 140, 70, 20)));
-    t.controls.push_back(MakeControl(kIdCancel, ControlKind::kButton, "Cancel", MakeRect(90, 140, 70, 20)));
-    RegisterDialogTemplate(t);
 }

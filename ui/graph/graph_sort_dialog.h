@@ -1,4 +1,5 @@
-// The sort order dialog of a graph window: up to three keys (observation labels or series) with their orders.
+// The sort order dialog of a graph window ("GR_Sort", asked for through the dialog host as "GROUP_SORT" with a
+// graph's record): up to three keys (observation labels or series) with their orders.
 #pragma once
 
 #include "ui/kit/dialog.h"
@@ -30,4 +31,3 @@ private:
 
 // The dialog over a graph's sort record (see RunSortOrderDialog): 1 on OK.
 int RunGraphSortDialog(Graph* graph, int keys[3], int orders[3]);
-void RegisterGraphSortDialogTemplate();

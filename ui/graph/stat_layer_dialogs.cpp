@@ -747,21 +747,3 @@ int RunScatplotAddElementDialog(TBaseWindow* owner, ScatplotLayerList& list, int
     *index = -1;
     return RunModalDialog(new AddElementDialog(owner, "STAT_distelemnew", list, kFitElements, index, ""), 1);
 }
-
-// Built here rather than in the template file: the statistics by
-// classification of series register a different quantile options template
-// under this name later at start-up, so no file can hold this one.
-void RegisterStatLayerDialogTemplates() {
-    DialogTemplate quant;
-    quant.name = "STAT_QuantOptions";
-    quant.caption = "CDF options";
-    quant.clientWidth = 220;
-    quant.clientHeight = 170;
-    const char* const quantNames[] = {"&Rankit", "&Ordinary", "&Van der Waerden", "&Blom", "&Tukey"};
-    for (int k = 0; k < 5; ++k)
-        quant.controls.push_back(
-            MakeControl(kQuantRankitRadio + k, ControlKind::kRadioButton, quantNames[k], MakeRect(20, 10 + 22 * k, 180, 18)));
-    quant.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(30, 130, 75, 23)));
-    quant.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(115, 130, 75, 23)));
-    RegisterDialogTemplate(quant);
-}

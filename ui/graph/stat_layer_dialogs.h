@@ -131,7 +131,3 @@ int RunScatplotAddElementDialog(TBaseWindow* owner, ScatplotLayerList& list, int
 // 2 Van der Waerden, 3 Blom, 4 Tukey) in and out; OK stores the chosen
 // one, Cancel leaves it. The end code.
 int RunQuantOptionsDialog(TBaseWindow* owner, int* definition);
-
-// Registers the CDF options template (the others are the file
-// templates/stat_layer_dialogs.dlg).
-void RegisterStatLayerDialogTemplates();

@@ -1,6 +1,6 @@
 // The classify, statistics-by-classification and quantile-method dialogs:
 // data exchange with the option records, and the rules that show and
-// enable controls by the method, encoding and layout chosen (the first two
+// enable controls by the method, encoding and layout chosen (their
 // templates are templates/binning_dialogs.dlg).
 #include "ui/series/binning_dialogs.h"
 
@@ -17,20 +17,11 @@
 
 namespace {
 
-constexpr int kNoId = 0xFFFF;
-
 const std::vector<std::string>& QuantileMethodNames() {
     static const std::vector<std::string> names = {"Rankit (Cleveland)", "Ordinary", "Van der Waerden",
                                                    "Blom",               "Tukey",    "Gumbel"};
     return names;
 }
-
-struct TemplateBuilder {
-    DialogTemplate t;
-    void Add(int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    }
-};
 
 class SeriesCutDialog : public TDialog {
 public:
@@ -124,25 +115,9 @@ int RunClassifyDialog(ClassifyDialogRecord& record) {
     return RunDialogOnCopy(record.options, [&](auto* edited) { return new SeriesCutDialog(edited); });
 }
 
-// Built here rather than in the template file: the statistical layers
-// register a different template under this name (their CDF options), and
-// this registration, later at start-up, is the one shown.
-void AddQuantOptionsTemplate() {
-    TemplateBuilder b;
-    b.t.name = "STAT_QuantOptions";
-    b.t.caption = "Quantile Options";
-    b.t.clientWidth = 240;
-    b.t.clientHeight = 90;
-    b.Add(kNoId, ControlKind::kStatic, "Quantile method:", 10, 10, 100, 14);
-    b.Add(kQuantMethodCombo, ControlKind::kComboBox, "", 10, 26, 220, 20);
-    b.Add(1, ControlKind::kDefaultButton, "&OK", 70, 58, 75, 23);
-    b.Add(2, ControlKind::kButton, "&Cancel", 155, 58, 75, 23);
-    RegisterDialogTemplate(b.t);
-}
-
 class QuantOptionsDialog : public TDialog {
 public:
-    explicit QuantOptionsDialog(QuantileMethodSpec* method) : TDialog(nullptr, "STAT_QuantOptions"), method_(method) {}
+    explicit QuantOptionsDialog(QuantileMethodSpec* method) : TDialog(nullptr, "STAT_QuantMethod"), method_(method) {}
     int OnInitDialog() override {
         SetControlItems(kQuantMethodCombo, QuantileMethodNames());
         return TDialog::OnInitDialog();
@@ -276,7 +251,6 @@ int RunStatByDialog(StatByDialogRecord& record) {
 }  // namespace
 
 void RegisterBinningDialogsWithTheKit() {
-    AddQuantOptionsTemplate();
     RegisterDialogRunner("SERIES_CLASSIFY", TypedRunner<ClassifyDialogRecord, RunClassifyDialog>);
     RegisterDialogRunner("STAT_ByGroup", TypedRunner<StatByDialogRecord, RunStatByDialog>);
 }

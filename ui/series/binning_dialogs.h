@@ -59,10 +59,10 @@ enum ByStatDialogControl {
     kByStatOptionsButton = 159,
 };
 
-// The quantile method's combo box of "STAT_QuantOptions".
+// The quantile method's combo box of "STAT_QuantMethod".
 constexpr int kQuantMethodCombo = 1001;
 
-// The template "STAT_QuantOptions" and the runners through which the
-// commands ask for "SERIES_CLASSIFY" and "STAT_ByGroup" (whose templates
-// are templates/binning_dialogs.dlg).
+// The runners through which the commands ask for "SERIES_CLASSIFY" and
+// "STAT_ByGroup" (the templates of these and of "STAT_QuantMethod" are
+// templates/binning_dialogs.dlg).
 void RegisterBinningDialogsWithTheKit();

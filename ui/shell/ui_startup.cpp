@@ -2,7 +2,6 @@
 #include "ui/database/database_window.h"
 #include "ui/series/band_pass_dialog.h"
 #include "ui/graph/distribution_matrix_dialogs.h"
-#include "ui/graph/stat_layer_dialogs.h"
 #include "ui/estimation/ml_options_dialog.h"
 #include "ui/estimation/pool_dialogs.h"
 #include "ui/estimation/pool_window.h"
@@ -14,10 +13,6 @@
 #include "ui/series/covariance_dialog.h"
 #include "ui/series/edf_dialog.h"
 #include "ui/series/hp_filter_dialog.h"
-#include "ui/workfile/id_page_dialog.h"
-#include "ui/workfile/link_dialog.h"
-#include "ui/workfile/link_manage_dialog.h"
-#include "ui/workfile/page_sheets.h"
 #include "ui/series/principal_components_dialogs.h"
 #include "ui/estimation/factor_dialogs.h"
 #include "ui/estimation/factor_window.h"
@@ -133,10 +128,6 @@ void StartUi(DialogMode mode) {
     RegisterArmaDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
-    RegisterLinkManageDialog();
-    RegisterLinkDialogTemplates();
-    RegisterIdPageDialog();
-    RegisterPageDestinationSheets();
     RegisterValMapDialogsWithTheKit();
     RegisterCovarianceDialogWithTheKit();
     RegisterEdfDialogWithTheKit();
@@ -153,7 +144,6 @@ void StartUi(DialogMode mode) {
     RegisterFactorWindowServices();
     RegisterBandPassDialogWithTheKit();
     RegisterDistMatrixDialogsWithTheKit();
-    RegisterStatLayerDialogTemplates();
     RegisterMLOptionsDialogWithTheKit();
     RegisterSSAutoSpecSheetWithTheKit();
     RegisterSSForecastDialogWithTheKit();

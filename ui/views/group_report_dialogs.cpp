@@ -28,66 +28,6 @@ constexpr int kMissingTextLimit = 10;
 // Number format entries: table's, automatic, fixed decimals, fixed characters.
 enum FormatEntry { kFormatOfTable, kFormatAuto, kFormatDecimals, kFormatChars };
 
-void Add(DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-    t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-}
-
-void AddRowControls(DialogTemplate& t, int n, int y) {
-    const int step = n * kReportRowStep;
-    Add(t, 0xFFFF, ControlKind::kStatic, n == 0 ? "First row" : "Second row", 10, y, 100, 14);
-    Add(t, kReportTransformCombo + step, ControlKind::kComboBox, "", 10, y + 16, 180, 160);
-    Add(t, kReportConversionCombo + step, ControlKind::kComboBox, "", 200, y + 16, 150, 120);
-    Add(t, kReportFormatCombo + step, ControlKind::kComboBox, "", 10, y + 42, 120, 80);
-    Add(t, kReportDigitsEdit + step, ControlKind::kEdit, "", 140, y + 42, 40, 18);
-    Add(t, 0xFFFF, ControlKind::kStatic, "Label", 200, y + 44, 40, 14);
-    Add(t, kReportLabelEdit + step, ControlKind::kEdit, "", 240, y + 42, 110, 18);
-}
-
-void AddTemplates() {
-    {
-        DialogTemplate t;
-        t.name = "TAB_GRS_ENTRY";
-        t.caption = "Series Table Row Description";
-        t.clientWidth = 360;
-        t.clientHeight = 230;
-        AddRowControls(t, 0, 10);
-        AddRowControls(t, 1, 80);
-        Add(t, kReportHeadingCheck, ControlKind::kCheckBox, "Place row above data for blank line or heading", 10, 150,
-            340, 16);
-        Add(t, kReportHeadingEdit, ControlKind::kEdit, "", 10, 170, 340, 18);
-        Add(t, kIdOk, ControlKind::kDefaultButton, "OK", 190, 200, 75, 23);
-        Add(t, kIdCancel, ControlKind::kButton, "Cancel", 275, 200, 75, 23);
-        RegisterDialogTemplate(t);
-    }
-    {
-        DialogTemplate t;
-        t.name = "TAB_GRS_TABLE";
-        t.caption = "Table Options";
-        t.clientWidth = 360;
-        t.clientHeight = 380;
-        AddRowControls(t, 0, 10);
-        AddRowControls(t, 1, 80);
-        Add(t, 0xFFFF, ControlKind::kStatic, "Column groups", 10, 150, 150, 14);
-        Add(t, kReportFirstFrequencyCombo, ControlKind::kComboBox, "", 10, 166, 150, 100);
-        Add(t, kReportSecondFrequencyCombo, ControlKind::kComboBox, "", 200, 166, 150, 100);
-        Add(t, kReportSampleAllRadio, ControlKind::kRadioButton, "Current sample for all data", 10, 196, 250, 16);
-        Add(t, kReportSampleAnnualRadio, ControlKind::kRadioButton, "Current sample for annual", 10, 216, 170, 16);
-        Add(t, kReportSampleEndCombo, ControlKind::kComboBox, "", 185, 214, 70, 60);
-        Add(t, kReportObservationsEdit, ControlKind::kEdit, "", 265, 214, 40, 18);
-        Add(t, 0xFFFF, ControlKind::kStatic, "Years per row", 10, 244, 100, 14);
-        Add(t, kReportYearsEdit, ControlKind::kEdit, "", 120, 242, 40, 18);
-        Add(t, 0xFFFF, ControlKind::kStatic, "Title", 10, 270, 100, 14);
-        Add(t, kReportTitleEdit, ControlKind::kEdit, "", 120, 268, 230, 18);
-        Add(t, 0xFFFF, ControlKind::kStatic, "Label for NA:", 10, 296, 100, 14);
-        Add(t, kReportMissingEdit, ControlKind::kEdit, "", 120, 294, 60, 18);
-        Add(t, kReportDisplayNamesCheck, ControlKind::kCheckBox, "Use display names as default labels", 10, 322, 300,
-            16);
-        Add(t, kIdOk, ControlKind::kDefaultButton, "OK", 190, 350, 75, 23);
-        Add(t, kIdCancel, ControlKind::kButton, "Cancel", 275, 350, 75, 23);
-        RegisterDialogTemplate(t);
-    }
-}
-
 int PositionOf(const int* values, int count, int value) {
     for (int i = 0; i < count; ++i)
         if (values[i] == value) return i;
@@ -282,8 +222,6 @@ int RunTableDialog(ReportTableRecord& record) {
 }
 
 }  // namespace
-
-void RegisterGroupReportDialogTemplates() { AddTemplates(); }
 
 void RegisterGroupReportDialogRunners() {
     RegisterDialogRunner("TAB_GRS_ENTRY", TypedRunner<ReportRowRecord, RunRowDialog>);

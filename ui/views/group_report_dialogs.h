@@ -25,7 +25,6 @@ constexpr int kReportTitleEdit = 1338;
 constexpr int kReportMissingEdit = 1339;
 constexpr int kReportDisplayNamesCheck = 1340;
 
-// Registers the templates, and the runners (which
-// RegisterTableViewDialogsWithTheKit registers with its own).
-void RegisterGroupReportDialogTemplates();
+// Registers the runners (RegisterTableViewDialogsWithTheKit registers them
+// with its own); the templates are templates/group_report_dialogs.dlg.
 void RegisterGroupReportDialogRunners();

@@ -6,7 +6,8 @@
 // and delete of observations, cells, rows and columns ("SERIES_INSERTOBS",
 // "SERIES_DELETEOBS", "GROUP_INSERTOBS", "GROUP_DELETEOBS",
 // "TABLE_INSERTCELLS", "TABLE_DELETECELLS", "TABLE_DELETEROWS").
-// The views and tables ask for them through the dialog host.
+// The views and tables ask for them through the dialog host; their
+// templates are templates/table_view_dialogs.dlg.
 #pragma once
 
 #include "core/objects/dialog_host.h"
@@ -46,10 +47,12 @@ constexpr int kCancelAllButton = 6663;
 // The longest cell comment.
 constexpr int kCellCommentLimit = 256;
 
-// Registers the templates and their runners.
+// Registers the runners, with those of the group report's dialogs.
 void RegisterTableViewDialogsWithTheKit();
 
-// The runner of "GROUP_SORT", whose template the sort of a group's view and
-// the sort of a graph's observations share: it runs the dialog of the
-// record it is handed (a GroupSortRecord or a GraphSortRecord).
+// The runner of "GROUP_SORT", the name under which both the sort of a
+// group's view and the sort of a graph's observations are asked for: it
+// runs the dialog of the record it is handed (a GroupSortRecord: the
+// group's, over the template "GROUP_SORT"; a GraphSortRecord: the graph's,
+// over its own template).
 int RunSortOrderDialog(const char* name, DialogRecord& record);

@@ -1,11 +1,11 @@
-// The dialog of a page made from identifier series.
+// The dialog of a page made from identifier series (its template is
+// templates/id_page_dialog.dlg).
 #include "ui/workfile/id_page_dialog.h"
 
 #include <cctype>
 #include <string>
 #include <vector>
 
-#include "ui/kit/control_rows.h"
 #include "workfile/restructure/page_from_ids.h"
 
 namespace {
@@ -30,38 +30,6 @@ int FrequencyIndex(const std::string& text) {
     for (int i = 0; i < 8; ++i)
         if (kFrequencyLetters[i][0] == letter) return i;
     return 0;  // no frequency yet: annual
-}
-
-void AddTemplate() {
-    ControlRows add;
-    using K = ControlKind;
-    add(6169, K::kStatic, "Method:", 10, 10, 80, 14);
-    add(kMethodList, K::kComboBox, "", 100, 8, 310, 20);
-    add(kDateIdLabel, K::kStatic, "Date ID series:", 10, 40, 90, 14);
-    add(kDateIdEdit, K::kEdit, "", 100, 38, 310, 18);
-    add(kIdLabel, K::kStatic, "Cross ID series:", 10, 64, 90, 14);
-    add(kIdEdit, K::kEdit, "", 100, 62, 310, 18);
-    add(kPagesLabel, K::kStatic, "ID page:", 10, 88, 90, 14);
-    add(kPagesEdit, K::kEdit, "", 100, 86, 310, 18);
-    add(kCrossIdLabel, K::kStatic, "ID2 series:", 10, 112, 90, 14);
-    add(kCrossIdEdit, K::kEdit, "", 100, 110, 310, 18);
-    add(kCrossPageLabel, K::kStatic, "ID2 page:", 10, 136, 90, 14);
-    add(kCrossPageEdit, K::kEdit, "", 100, 134, 310, 18);
-    add(kFrequencyLabel, K::kStatic, "Frequency:", 10, 160, 90, 14);
-    add(kFrequencyList, K::kComboBox, "", 100, 158, 150, 20);
-    add(kStartLabel, K::kStatic, "Start date:", 10, 184, 90, 14);
-    add(kStartEdit, K::kEdit, "", 100, 182, 150, 18);
-    add(kEndLabel, K::kStatic, "End date:", 10, 208, 90, 14);
-    add(kEndEdit, K::kEdit, "", 100, 206, 150, 18);
-    add(6043, K::kStatic, "Sample:", 10, 232, 90, 14);
-    add(kSampleEdit, K::kEdit, "", 100, 230, 310, 18);
-    add(6192, K::kStatic, "Workfile:", 10, 256, 90, 14);
-    add(kWorkfileEdit, K::kEdit, "", 100, 254, 150, 18);
-    add(6193, K::kStatic, "Page:", 260, 256, 40, 14);
-    add(kPageEdit, K::kEdit, "", 300, 254, 110, 18);
-    add(1, K::kDefaultButton, "OK", 250, 296, 75, 23);
-    add(2, K::kButton, "Cancel", 335, 296, 75, 23);
-    RegisterDialogTemplate("WF_INDEX_CREATE", "Workfile Create by ID", 420, 330, add.rows);
 }
 
 }  // namespace
@@ -154,5 +122,3 @@ void WFIndexCreateDialog::Layout(int method) {
 int RunIdPageDialog(IdPageSpec& spec) {
     return RunModalDialog(new WFIndexCreateDialog(nullptr, &spec), 1) == kIdOk ? 1 : 0;
 }
-
-void RegisterIdPageDialog() { AddTemplate(); }

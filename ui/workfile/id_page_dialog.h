@@ -24,5 +24,3 @@ private:
 
 // Runs the dialog over the request; 1 on OK with the request filled.
 int RunIdPageDialog(IdPageSpec& spec);
-// Registers the dialog's template with the kit.
-void RegisterIdPageDialog();

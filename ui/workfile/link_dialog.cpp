@@ -1,4 +1,5 @@
-// The link and paste dialog over its record, and its four templates.
+// The link and paste dialog over its record (its four templates are
+// templates/link_dialog.dlg).
 #include "ui/workfile/link_dialog.h"
 
 #include <string>
@@ -6,7 +7,6 @@
 #include <vector>
 
 #include "core/text/text_case.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/series/series_property_sheet.h"
 #include "workfile/links/series_link.h"
 
@@ -17,76 +17,6 @@ constexpr int kIdListLimit = 128;
 constexpr int kSampleLimit = 1024;
 constexpr int kQuantileLimit = 8;
 constexpr int kQuantileContraction = 10;
-
-DialogControl At(int id, ControlKind kind, const char* text, int x, int y, int w = 200, int h = 16) {
-    return MakeControl(id, kind, text, MakeRect(x, y, w, h));
-}
-
-// The name, the paste choice and the buttons every template has.
-std::vector<DialogControl> CommonControls(const char* byValue, const char* asLink, bool pasteChoice) {
-    using K = ControlKind;
-    std::vector<DialogControl> controls = {
-        At(kLinkPasteGroup, K::kGroupBox, "Paste as", 8, 6, 330, 70),
-        At(kLinkPatternEdit, K::kEdit, "", 16, 22, 150, 18),
-        At(kLinkExpandedText, K::kStatic, "", 176, 24, 150, 14),
-        At(kIdOk, K::kButton, "OK", 350, 8, 80, 22),
-        At(kLinkOkToAllButton, K::kButton, "OK to All", 350, 34, 80, 22),
-        At(kLinkCancelButton, K::kButton, "Cancel", 350, 60, 80, 22),
-        At(kLinkCancelAllButton, K::kButton, "Cancel All", 350, 86, 80, 22)};
-    if (pasteChoice) {
-        controls.push_back(At(kLinkPasteSeriesRadio, K::kRadioButton, byValue, 16, 46, 150));
-        controls.push_back(At(kLinkPasteLinkRadio, K::kRadioButton, asLink, 176, 46, 150));
-    }
-    return controls;
-}
-
-// The merge, frequency and match-merge controls of the link page.
-void AddMergeControls(std::vector<DialogControl>& controls, bool match) {
-    using K = ControlKind;
-    std::vector<DialogControl> merge = {
-        At(kLinkSourceSeriesEdit, K::kEdit, "", 0, 0, 0, 0),
-        At(kLinkSourcePageEdit, K::kEdit, "", 0, 0, 0, 0),
-        At(kLinkMergeGroup, K::kGroupBox, "Merge by", 8, 82, 330, 46),
-        At(kLinkMergeDateRadio, K::kRadioButton, "Date", 16, 96, 200),
-        At(kLinkMergeMatchRadio, K::kRadioButton, "General match merge criteria", 16, 112, 250),
-        At(kLinkFrequencyGroup, K::kGroupBox, "Frequency conversion", 8, 134, 420, 90),
-        At(kLinkHighToLowLabel, K::kStatic, "High to low conversion:", 16, 150, 150, 14),
-        At(kLinkHighToLowCombo, K::kComboBox, "", 170, 148, 200, 20),
-        At(kLinkNoPartialCheck, K::kCheckBox, "No conversion of partial periods", 16, 172, 300),
-        At(kLinkLowToHighLabel, K::kStatic, "Low to high conversion:", 16, 196, 150, 14),
-        At(kLinkLowToHighCombo, K::kComboBox, "", 170, 194, 200, 20)};
-    for (DialogControl& c : merge) {
-        // The source names travel with the record but are not shown.
-        if (c.id == kLinkSourceSeriesEdit || c.id == kLinkSourcePageEdit) c.visible = false;
-        controls.push_back(c);
-    }
-    if (!match) return;
-    std::vector<DialogControl> matching = {
-        At(kLinkMatchGroup, K::kGroupBox, "Match merge", 8, 134, 420, 220),
-        At(kLinkIdCaption, K::kStatic, "ID series (for matching)", 16, 150, 200, 14),
-        At(kLinkSourceIdsLabel, K::kStatic, "Source ID:", 16, 168, 100, 14),
-        At(kLinkSourceIdsEdit, K::kEdit, "", 120, 166, 300, 18),
-        At(kLinkDestinationIdsLabel, K::kStatic, "Destination ID:", 16, 190, 100, 14),
-        At(kLinkDestinationIdsEdit, K::kEdit, "", 120, 188, 300, 18),
-        At(kLinkNaCategoryCheck, K::kCheckBox, "Treat NA as ID category", 16, 212, 300),
-        At(kLinkContractionLabel, K::kStatic, "Contraction method:", 16, 236, 130, 14),
-        At(kLinkContractionCombo, K::kComboBox, "", 150, 234, 200, 20),
-        At(kLinkQuantileLabel, K::kStatic, "Quantile:", 16, 260, 100, 14),
-        At(kLinkQuantileEdit, K::kEdit, "", 120, 258, 60, 18),
-        At(kLinkSampleLabel, K::kStatic, "Source sample:", 16, 284, 100, 14),
-        At(kLinkSampleEdit, K::kEdit, "", 120, 282, 300, 18)};
-    controls.insert(controls.end(), matching.begin(), matching.end());
-}
-
-void RegisterOne(const char* name, std::vector<DialogControl> controls, int height) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = "Paste Special";
-    t.clientWidth = 440;
-    t.clientHeight = height;
-    t.controls = std::move(controls);
-    RegisterDialogTemplate(t);
-}
 
 }  // namespace
 
@@ -261,17 +191,4 @@ void LinkDialog::UpdateControls() {
 
 int RunLinkDialog(LinkSpecRecord& record, const char* templateName, TBaseWindow* parent) {
     return RunModalDialog(new LinkDialog(&record, templateName, parent), 1);
-}
-
-void RegisterLinkDialogTemplates() {
-    std::vector<DialogControl> numeric = CommonControls("Series (by Value)", "Link", true);
-    AddMergeControls(numeric, true);
-    RegisterOne("LINK_PASTE", numeric, 370);
-    std::vector<DialogControl> alpha = CommonControls("Alpha - values only", "Alpha with database link", true);
-    AddMergeControls(alpha, true);
-    RegisterOne("LINK_PASTEALPHA", alpha, 370);
-    std::vector<DialogControl> conversion = CommonControls("Series - values only", "Series with database link", true);
-    AddMergeControls(conversion, false);
-    RegisterOne("LINK_PASTEFC", conversion, 240);
-    RegisterOne("LINK_PASTE_NAME", CommonControls("", "", false), 120);
 }

@@ -51,5 +51,3 @@ int RunLinkDialog(LinkSpecRecord& record, const char* templateName, TBaseWindow*
 // The pattern with "*" replaced by the source series name, cut to 31
 // characters and lower-cased.
 std::string ExpandLinkName(const std::string& pattern, const std::string& sourceSeries);
-// Registers the four templates with the kit.
-void RegisterLinkDialogTemplates();

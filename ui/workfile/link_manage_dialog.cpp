@@ -1,5 +1,5 @@
-// The link manager dialog: its template, the exchange with a LinkSpec and
-// the Refresh and Break buttons.
+// The link manager dialog: the exchange with a LinkSpec and the Refresh
+// and Break buttons (its template is templates/link_manage_dialog.dlg).
 #include "ui/workfile/link_manage_dialog.h"
 
 #include <string>
@@ -7,7 +7,6 @@
 #include "command/commands/link_commands.h"
 #include "core/text/current_error.h"
 #include "ui/kit/dialog.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "core/objects/current_page.h"
 #include "core/objects/type_codes.h"
@@ -27,28 +26,6 @@ constexpr int kBreakButton = 1865;
 constexpr int kRefreshButton = 1866;
 constexpr int kListedRadio = 1867;
 constexpr int kObjectListEdit = 1868;
-
-void AddTemplate() {
-    DialogTemplate t;
-    t.name = "LINK_MANAGE";
-    t.caption = "Link Management";
-    t.clientWidth = 380;
-    t.clientHeight = 230;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(kAllPagesRadio, ControlKind::kRadioButton, "All in &workfile (all pages)", 10, 10, 250, 16);
-    add(kActivePageRadio, ControlKind::kRadioButton, "All in current workfile &page", 10, 30, 250, 16);
-    add(kListedRadio, ControlKind::kRadioButton, "&Listed objects within current workfile page", 10, 50, 300, 16);
-    add(kObjectListEdit, ControlKind::kEdit, "", 10, 70, 360, 40);
-    add(kDatabaseLinksCheck, ControlKind::kCheckBox, "&Database links within series && alphas", 10, 120, 300, 16);
-    add(kLinkObjectsCheck, ControlKind::kCheckBox, "&Link objects - links between pages", 10, 140, 300, 16);
-    add(kFormulaeCheck, ControlKind::kCheckBox, "&Formulae within series && alphas", 10, 160, 300, 16);
-    add(kRefreshButton, ControlKind::kButton, "Refresh Links - update data from source", 10, 190, 175, 23);
-    add(kBreakButton, ControlKind::kButton, "Break Links - convert into ordinary series", 190, 190, 180, 23);
-    add(kIdCancel, ControlKind::kButton, "Cancel", 295, 10, 75, 23);
-    RegisterDialogTemplate(t);
-}
 
 class LinkManageDialog : public TDialog {
 public:
@@ -125,5 +102,3 @@ int RunLinkManageDialog() {
     if (!spec.objectList.empty()) spec.scope = LinkSpec::kListed;
     return RunModalDialog(new LinkManageDialog(&spec), 1);
 }
-
-void RegisterLinkManageDialog() { AddTemplate(); }

@@ -9,5 +9,3 @@
 // no error is pending, says "Refresh Complete" or "Break Links Complete";
 // a pending error is shown. The end code (1 after a button, 2 on Cancel).
 int RunLinkManageDialog();
-// Registers the dialog's template with the kit.
-void RegisterLinkManageDialog();

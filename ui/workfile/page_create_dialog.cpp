@@ -1,11 +1,11 @@
-// The workfile creation dialog.
+// The workfile creation dialog (its template is
+// templates/page_create_dialog.dlg).
 #include "ui/workfile/page_create_dialog.h"
 
 #include <string>
 #include <vector>
 
 #include "ui/kit/dialog_runners.h"
-#include "ui/kit/dialog_template.h"
 
 namespace {
 
@@ -29,40 +29,6 @@ const std::vector<int> kPanelControls = {6042, 6028, kFrequencyCombo, 6030, kSta
 
 const std::vector<int>& ControlsOfKind(int kind) {
     return kind == 0 ? kUndatedControls : (kind == 2 ? kPanelControls : kDatedControls);
-}
-
-void AddCreateTemplate() {
-    DialogTemplate t;
-    t.name = "WF_STRUCT_CREATE";
-    t.caption = "Workfile Create";
-    t.clientWidth = 420;
-    t.clientHeight = 250;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(6000, ControlKind::kStatic, "Workfile structure type", 10, 10, 180, 14);
-    add(kTypeCombo, ControlKind::kComboBox, "", 10, 26, 180, 20);
-    add(6034, ControlKind::kGroupBox, "Date specification", 200, 6, 210, 120);
-    add(6042, ControlKind::kGroupBox, "Panel specification", 200, 6, 210, 150);
-    add(6039, ControlKind::kGroupBox, "Data range", 200, 6, 210, 60);
-    add(6028, ControlKind::kStatic, "Frequency:", 208, 24, 70, 14);
-    add(kFrequencyCombo, ControlKind::kComboBox, "", 280, 22, 120, 20);
-    add(6030, ControlKind::kStatic, "Start date:", 208, 50, 70, 14);
-    add(kStartEdit, ControlKind::kEdit, "", 280, 48, 120, 18);
-    add(6032, ControlKind::kStatic, "End date:", 208, 74, 70, 14);
-    add(kEndEdit, ControlKind::kEdit, "", 280, 72, 120, 18);
-    add(6041, ControlKind::kStatic, "Number of cross sections:", 208, 98, 70, 28);
-    add(kSectionsEdit, ControlKind::kEdit, "", 280, 100, 120, 18);
-    add(6038, ControlKind::kStatic, "Observations:", 208, 26, 70, 14);
-    add(kCountEdit, ControlKind::kEdit, "", 280, 24, 120, 18);
-    add(6043, ControlKind::kGroupBox, "Names (optional)", 10, 160, 400, 50);
-    add(6044, ControlKind::kStatic, "WF:", 18, 178, 30, 14);
-    add(kWorkfileNameEdit, ControlKind::kEdit, "", 50, 176, 150, 18);
-    add(6045, ControlKind::kStatic, "Page:", 210, 178, 40, 14);
-    add(kPageNameEdit, ControlKind::kEdit, "", 252, 176, 150, 18);
-    add(1, ControlKind::kDefaultButton, "OK", 250, 220, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 335, 220, 75, 23);
-    RegisterDialogTemplate(t);
 }
 
 void Exchange(TDialog& dialog, bool save, int id, std::string& field, int length) {
@@ -122,6 +88,5 @@ void WFCreateDialog::Layout() {
 }
 
 void RegisterPageCreationDialogWithTheKit() {
-    AddCreateTemplate();
     RegisterDialogRunner("WF_STRUCT_CREATE", TypedRunner<PageCreationRecord, RunCreationDialog>);
 }

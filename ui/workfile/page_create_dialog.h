@@ -22,5 +22,5 @@ private:
     PageCreationRecord* record_;
 };
 
-// The template, and the runner through which page creation runs the dialog.
+// The runner through which page creation runs the dialog.
 void RegisterPageCreationDialogWithTheKit();

@@ -1,4 +1,5 @@
-// The property pages of the page commands that make a new page.
+// The property pages of the page commands that make a new page (their
+// templates are templates/page_sheets.dlg).
 #include "ui/workfile/page_sheets.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <string>
 
 #include "core/numbers/na.h"
-#include "ui/kit/control_rows.h"
 #include "workfile/pages/workbook.h"
 #include "ui/lists/holder_window.h"
 #include "ui/kit/window_registry.h"
@@ -26,90 +26,17 @@ constexpr int kSampleEdit = 2540, kRandomList = 2544, kRandomLabel = 2545, kRand
 constexpr int kAllRadio = 4002, kListedRadio = 4005, kListEdit = 4006;
 constexpr int kSeriesCheck = 1140, kLinksCheck = 1161, kEstimationCheck = 1141, kOthersCheck = 1164;
 
-void AddDestinationTemplate() {
-    ControlRows add;
-    using K = ControlKind;
-    add(1265, K::kGroupBox, "Destination", 10, 6, 280, 70);
-    add(kCurrentRadio, K::kRadioButton, "Current default workfile", 20, 22, 200, 14);
-    add(kNewRadio, K::kRadioButton, "New workfile", 20, 40, 200, 14);
-    add(1270, K::kStatic, "Workfile:", 10, 88, 80, 14);
-    add(kWorkfileEdit, K::kEdit, "", 90, 86, 200, 18);
-    add(1271, K::kStatic, "Page:", 10, 112, 80, 14);
-    add(kPageEdit, K::kEdit, "", 90, 110, 200, 18);
-    RegisterDialogTemplate("WF_DESTINATION", "Page Destination", 300, 150, add.rows);
-}
-
 constexpr int kAppendTarget = 4013, kAppendWorkfileList = 1267, kAppendPageList = 1266, kAppendSample = 4001;
 constexpr int kAppendChoices[] = {4002, 4003, 4004, 4005};
 constexpr int kAppendList = 4006, kMergeSeries = 4008, kMergeAlpha = 4009, kSuffixEdit = 4010;
 constexpr int kObsIdEdit = 4011, kPageIdEdit = 4012;
 constexpr int kMostWorkfilesListed = 64;
 
-void AddAppendTemplate() {
-    ControlRows add;
-    using K = ControlKind;
-    add(4014, K::kStatic, "Append to:", 10, 8, 70, 14);
-    add(kAppendTarget, K::kStatic, "", 80, 8, 270, 14);
-    add(4015, K::kStatic, "Workfile:", 10, 30, 70, 14);
-    add(kAppendWorkfileList, K::kComboBox, "", 80, 28, 120, 20);
-    add(4016, K::kStatic, "Page:", 210, 30, 40, 14);
-    add(kAppendPageList, K::kComboBox, "", 250, 28, 100, 20);
-    add(4017, K::kStatic, "Sample:", 10, 56, 70, 14);
-    add(kAppendSample, K::kEdit, "", 80, 54, 270, 18);
-    add(4007, K::kGroupBox, "Objects to append", 10, 80, 340, 120);
-    add(kAppendChoices[0], K::kRadioButton, "All objects", 20, 96, 300, 14);
-    add(kAppendChoices[1], K::kRadioButton, "All Series && Alpha", 20, 112, 300, 14);
-    add(kAppendChoices[2], K::kRadioButton, "Series && Alpha that exist in both workfiles", 20, 128, 300, 14);
-    add(kAppendChoices[3], K::kRadioButton, "Listed objects", 20, 144, 300, 14);
-    add(kAppendList, K::kEdit, "", 20, 162, 320, 18);
-    add(kMergeSeries, K::kCheckBox, "Merge series", 10, 210, 120, 14);
-    add(kMergeAlpha, K::kCheckBox, "Merge alpha", 10, 228, 120, 14);
-    add(4018, K::kStatic, "Suffix:", 150, 212, 60, 14);
-    add(kSuffixEdit, K::kEdit, "", 210, 210, 80, 18);
-    add(4019, K::kStatic, "Date/Obs ID:", 10, 256, 90, 14);
-    add(kObsIdEdit, K::kEdit, "", 100, 254, 150, 18);
-    add(4020, K::kStatic, "Workfile ID:", 10, 280, 90, 14);
-    add(kPageIdEdit, K::kEdit, "", 100, 278, 150, 18);
-    RegisterDialogTemplate("WF_APPEND", "Append Spec", 360, 330, add.rows);
-}
-
 constexpr int kStackIds = 4020, kStackList = 4021, kStackSource = 4025, kStackReplacement = 4033;
 constexpr int kStackDelete = 4024, kStackedRadio = 4022, kInterleavedRadio = 4023;
 constexpr int kUnstackId = 4030, kUnstackObsIds = 4031, kUnstackPattern = 4033, kUnstackList = 4032;
 constexpr int kUnstackDelete = 4034, kUnstackSource = 4035;
 constexpr size_t kListLength = 65535;
-
-void AddStackTemplates() {
-    using K = ControlKind;
-    {
-        ControlRows add;
-        add(kStackSource, K::kStatic, "", 10, 6, 340, 14);
-        add(4026, K::kStatic, "Enter either:", 10, 26, 340, 14);
-        add(kStackIds, K::kEdit, "", 10, 42, 340, 18);
-        add(4027, K::kStatic, "Series to stack into new workfile page", 10, 70, 340, 14);
-        add(kStackList, K::kEdit, "", 10, 86, 340, 40);
-        add(4028, K::kStatic, "Name for stacked series", 10, 136, 160, 14);
-        add(kStackReplacement, K::kEdit, "", 180, 134, 80, 18);
-        add(4029, K::kGroupBox, "Order of obs", 10, 160, 200, 60);
-        add(kStackedRadio, K::kRadioButton, "Stacked", 20, 176, 180, 14);
-        add(kInterleavedRadio, K::kRadioButton, "Interleaved", 20, 194, 180, 14);
-        add(kStackDelete, K::kCheckBox, "Delete original series after copying", 1010, 230, 300, 14);
-        RegisterDialogTemplate("WF_STACK", "Stack Workfile", 360, 280, add.rows);
-    }
-    ControlRows add;
-    add(kUnstackSource, K::kStatic, "", 10, 6, 340, 14);
-    add(4036, K::kStatic, "Series name:", 10, 28, 150, 14);
-    add(kUnstackId, K::kEdit, "", 160, 26, 190, 18);
-    add(4037, K::kStatic, "One or more series names:", 10, 52, 150, 14);
-    add(kUnstackObsIds, K::kEdit, "", 160, 50, 190, 18);
-    add(4038, K::kStatic, "Use * to represent the existing series name and ? to represent the unstacking identifier",
-        10, 76, 260, 28);
-    add(kUnstackPattern, K::kEdit, "", 280, 78, 70, 18);
-    add(4039, K::kStatic, "Series to unstack into new workfile page", 10, 112, 340, 14);
-    add(kUnstackList, K::kEdit, "", 10, 128, 340, 40);
-    add(kUnstackDelete, K::kCheckBox, "Delete original series after copying", 1010, 180, 300, 14);
-    RegisterDialogTemplate("WF_UNSTACK", "Unstack Workfile", 360, 280, add.rows);
-}
 
 // "Source page: " and the active page of the current workfile.
 std::string SourceLabel() {
@@ -118,30 +45,6 @@ std::string SourceLabel() {
     const std::string text = std::string("Source page: ") + (book ? book->GetWorkfileName() : "") + "\\" +
                              (page ? page->GetNameChars() : "");
     return text.substr(0, 95);
-}
-
-void AddExtractTemplate(const char* name, bool byLink) {
-    ControlRows add;
-    using K = ControlKind;
-    add(2539, K::kStatic, "S&ample - observations to copy", 10, 8, 200, 14);
-    add(kSampleEdit, K::kEdit, "", 10, 24, 340, 18);
-    // By link the random subsample and the kinds other than links are
-    // closed and placed outside the page.
-    const int away = byLink ? 1000 : 0;
-    add(2543, K::kStatic, "Random subsample:", 10 + away, 50, 120, 14);
-    add(kRandomList, K::kComboBox, "", 130 + away, 48, 220, 20);
-    add(kRandomLabel, K::kStatic, "%", 130 + away, 74, 30, 14);
-    add(kRandomEdit, K::kEdit, "", 160 + away, 72, 80, 18);
-    add(4001, K::kGroupBox, "Objects to copy", 10, 100, 340, 100);
-    add(kAllRadio, K::kRadioButton, byLink ? "All Series - Alphas - Valmaps" : "All objects", 20, 116, 220, 14);
-    add(kListedRadio, K::kRadioButton, byLink ? "Listed Series -  Alphas - Valmaps" : "Listed objects", 20, 134,
-        220, 14);
-    add(kListEdit, K::kEdit, "", 20, 152, 320, 18);
-    add(kSeriesCheck, K::kCheckBox, "&Series", 10 + away, 210, 80, 14);
-    add(kLinksCheck, K::kCheckBox, byLink ? "&Include Links" : "&Links", 95, 210, 100, 14);
-    add(kEstimationCheck, K::kCheckBox, "&Estimation", 200 + away, 210, 80, 14);
-    add(kOthersCheck, K::kCheckBox, "&Others", 285 + away, 210, 70, 14);
-    RegisterDialogTemplate(name, "Extract Spec", 360, 260, add.rows);
 }
 
 std::string NumberText(double x) {
@@ -451,12 +354,4 @@ int RunPageCopySheet(CopySpec& spec, long long observations, long long included)
     sheet.AddPage(new WFExtractPage(&sheet, &spec, observations, included));
     sheet.AddPage(new WFDestSpecPage(&sheet, &spec.destination));
     return sheet.DoModal() == kIdOk ? 1 : 0;
-}
-
-void RegisterPageDestinationSheets() {
-    AddDestinationTemplate();
-    AddAppendTemplate();
-    AddStackTemplates();
-    AddExtractTemplate("WF_EXTRACT0", true);
-    AddExtractTemplate("WF_EXTRACT1", false);
 }

@@ -102,5 +102,3 @@ int RunPageAppendSheet(AppendSpec& spec);
 // over the settings of the page of that many observations, the current
 // sample including included of them; 1 on OK with the settings filled.
 int RunPageCopySheet(CopySpec& spec, long long observations, long long included);
-// Registers the templates of the pages with the kit.
-void RegisterPageDestinationSheets();

@@ -1,4 +1,5 @@
-// The workfile structure dialog.
+// The workfile structure dialog (its template is
+// templates/structure_dialog.dlg).
 #include "ui/workfile/structure_dialog.h"
 
 #include <cctype>
@@ -6,7 +7,6 @@
 #include <vector>
 
 #include "ui/kit/dialog_runners.h"
-#include "ui/kit/dialog_template.h"
 
 namespace {
 
@@ -35,67 +35,6 @@ const std::vector<int> kTypeControls[] = {
 
 const std::vector<std::string> kFrequencies = {"Annual",  "Semi-annual",        "Quarterly",          "Monthly",
                                                "Weekly",  "Daily - 5 day week", "Daily - 7 day week", "Integer date"};
-
-void AddStructureTemplate() {
-    DialogTemplate t;
-    t.name = "WF_STRUCT_COMB";
-    t.caption = "Workfile structure";
-    t.clientWidth = 440;
-    t.clientHeight = 300;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    using K = ControlKind;
-    add(6000, K::kStatic, "Workfile structure type", 10, 10, 180, 14);
-    add(kTypeCombo, K::kComboBox, "", 10, 26, 180, 20);
-    // Type 0.
-    add(6039, K::kGroupBox, "Data range", 200, 6, 230, 60);
-    add(6038, K::kStatic, "Observations:", 208, 26, 80, 14);
-    add(kCountEdit, K::kEdit, "", 290, 24, 130, 18);
-    // Type 1.
-    add(6034, K::kGroupBox, "Date specification", 200, 6, 230, 110);
-    add(6028, K::kStatic, "Frequency:", 208, 24, 80, 14);
-    add(kFrequencyCombo, K::kComboBox, "", 290, 22, 130, 20);
-    add(6030, K::kStatic, "Start date:", 208, 50, 80, 14);
-    add(kStartEdit, K::kEdit, "", 290, 48, 130, 18);
-    add(6032, K::kStatic, "End date:", 208, 74, 80, 14);
-    add(kEndEdit, K::kEdit, "", 290, 72, 130, 18);
-    // Types 2 and 3: identifier series.
-    add(6004, K::kGroupBox, "Identifier series", 200, 6, 230, 60);
-    add(6002, K::kGroupBox, "Panel identifier series", 200, 6, 230, 80);
-    add(6003, K::kGroupBox, "Identifier series", 200, 6, 230, 60);
-    add(6005, K::kStatic, "Date series:", 208, 26, 80, 14);
-    add(kDateSeriesEdit, K::kEdit, "", 290, 24, 130, 18);
-    add(6045, K::kStatic, "Date series:", 208, 26, 80, 14);
-    add(kPanelDateEdit, K::kEdit, "", 290, 24, 130, 18);
-    add(6007, K::kStatic, "Cross section ID series:", 208, 50, 80, 28);
-    add(kCrossEdit, K::kEdit, "", 290, 50, 130, 18);
-    add(kIdEdit, K::kEdit, "", 208, 26, 212, 18);
-    add(6036, K::kStatic, "Frequency:", 10, 60, 80, 14);
-    add(kDateFrequencyCombo, K::kComboBox, "", 10, 76, 180, 20);
-    // Observation inclusion.
-    add(6012, K::kGroupBox, "Observation inclusion/creation", 200, 90, 230, 150);
-    add(6010, K::kGroupBox, "Observation inclusion/creation", 200, 90, 230, 170);
-    add(6011, K::kGroupBox, "Observation inclusion/creation", 200, 90, 230, 100);
-    add(6013, K::kStatic, "Start date:", 208, 110, 80, 14);
-    add(kIdStartEdit, K::kEdit, "", 290, 108, 130, 18);
-    add(6014, K::kStatic, "End date:", 208, 134, 80, 14);
-    add(kIdEndEdit, K::kEdit, "", 290, 132, 130, 18);
-    add(kBetween, K::kCheckBox, "Balance between starts && ends", 208, 158, 210, 14);
-    add(kStarts, K::kCheckBox, "Balance starts", 208, 174, 210, 14);
-    add(kEnds, K::kCheckBox, "Balance ends", 208, 190, 210, 14);
-    add(kRegularGaps, K::kCheckBox, "Insert obs to remove date gaps so date follows regular frequency", 208, 206,
-        210, 28);
-    add(6027, K::kStatic, "", 208, 236, 210, 14);
-    add(kInsertGaps, K::kCheckBox, "Insert empty obs to remove gaps", 208, 158, 210, 14);
-    add(6026, K::kStatic, "No gaps implies a regular frequency", 208, 176, 210, 14);
-    add(kUndatedBetween, K::kCheckBox, "Balance between starts && ends", 208, 110, 210, 14);
-    add(kUndatedStarts, K::kCheckBox, "Balance starts", 208, 126, 210, 14);
-    add(kUndatedEnds, K::kCheckBox, "Balance ends", 208, 142, 210, 14);
-    add(1, K::kDefaultButton, "OK", 270, 270, 75, 23);
-    add(2, K::kButton, "Cancel", 355, 270, 75, 23);
-    RegisterDialogTemplate(t);
-}
 
 void Exchange(TDialog& dialog, bool save, int id, std::string& field, int length) {
     if (save) {
@@ -226,6 +165,5 @@ void WFStructDialog::UpdateBoundCaptions() {
 }
 
 void RegisterStructureDialogWithTheKit() {
-    AddStructureTemplate();
     RegisterDialogRunner("WF_STRUCT_COMB", TypedRunner<WFStructDialogData, RunStructureDialog>);
 }

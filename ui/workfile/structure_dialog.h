@@ -26,5 +26,5 @@ private:
     WFStructDialogData* data_;
 };
 
-// The template, and the hook through which PAGESTRUCT runs the dialog.
+// The runner through which PAGESTRUCT runs the dialog.
 void RegisterStructureDialogWithTheKit();

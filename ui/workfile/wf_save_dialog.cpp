@@ -1,10 +1,10 @@
-// The workfile save-options dialog.
+// The workfile save-options dialog (its two templates are
+// templates/wf_save_dialog.dlg).
 #include "ui/workfile/wf_save_dialog.h"
 
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "ui/kit/dialog_runners.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/frontend.h"
 #include "workfile/file/save_options_dialog_records.h"
 
@@ -15,34 +15,6 @@ constexpr int kDoubleRadio = 1896;
 constexpr int kCompressCheck = 1897;
 constexpr int kPromptCheck = 1898;
 constexpr int kBackupCheck = 1899;
-
-void AddTemplate(const char* name, const char* caption, bool global) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 330;
-    t.clientHeight = global ? 200 : 140;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
-    add(0xFFFF, ControlKind::kGroupBox, "Series storage", 10, 6, 220, 60);
-    add(kSingleRadio, ControlKind::kRadioButton, "&Single precision   (7 digit accuracy)", 18, 22, 206, 16);
-    add(kDoubleRadio, ControlKind::kRadioButton, "&Double precision  (16 digit accuracy)", 18, 42, 206, 16);
-    add(kCompressCheck, ControlKind::kCheckBox, "&Use compression", 10, 74, 220, 16);
-    int y = 94;
-    if (global) {
-        add(0xFFFF, ControlKind::kStatic, "(Compressed files are not compatible with Ostrel versions prior to 5.0)", 10,
-            y, 220, 28);
-        y += 32;
-    }
-    add(kPromptCheck, ControlKind::kCheckBox, "&Prompt on each Save", 10, y, 220, 16);
-    if (global)
-        add(kBackupCheck, ControlKind::kCheckBox,
-            "On Save overwrites, keep the previous .WF1 file using the file extension .~F1", 10, y + 22, 220, 32);
-    add(1, ControlKind::kDefaultButton, "OK", 245, 10, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 245, 40, 75, 23);
-    RegisterDialogTemplate(t);
-}
 
 int RunFromSave(SaveOptionsRecord& record) {
     // A batch run has no one to ask: unless its script answers the dialog,
@@ -96,7 +68,5 @@ int ShowWorkfileSaveOptions(int* storageWord, bool global) {
 }
 
 void RegisterSaveOptionsDialogWithTheKit() {
-    AddTemplate("WF_SAVEOPT", "Workfile Save", false);
-    AddTemplate("GLOBAL_WF_SAVEOPT", "Workfile Save Options", true);
     RegisterDialogRunner("WF_SAVEOPT", TypedRunner<SaveOptionsRecord, RunFromSave>);
 }

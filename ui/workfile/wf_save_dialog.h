@@ -25,5 +25,5 @@ private:
 // turning the prompt off for one save turns it off for the next ones too.
 int ShowWorkfileSaveOptions(int* storageWord, bool global);
 
-// The templates, and the runner through which a workfile save runs the dialog.
+// The runner through which a workfile save runs the dialog.
 void RegisterSaveOptionsDialogWithTheKit();

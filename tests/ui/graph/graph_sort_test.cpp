@@ -103,7 +103,7 @@ TEST_F(GraphSortTest, FiveHundredObservationsWithoutLabelsAtMost) {
 
 TEST_F(GraphSortTest, TheDialogsFirstItemsSortByTheFirstKeyAscending) {
     std::unique_ptr<Graph> graph = MakeColumns({kS1, kS2});
-    driver.Answer("GROUP_SORT", kIdOk);
+    driver.Answer("GR_Sort", kIdOk);
     driver.Answer("MSG_QUESTION_YN", kIdYes);
     ASSERT_EQ(graph->SortInteractive(), 1) << ErrorCode();
     const ShownDialog& dialog = driver.Transcript().at(0);
@@ -114,7 +114,7 @@ TEST_F(GraphSortTest, TheDialogsFirstItemsSortByTheFirstKeyAscending) {
     std::unique_ptr<Graph> labelled = MakeColumns({kS1, kS2});
     labelled->TakeObsLabels({"j", "c", "h", "a", "e", "b", "i", "d", "g", "f"});
     driver.ClearTranscript();
-    driver.Answer("GROUP_SORT", kIdOk, {ControlInput::Value(kSortSecondaryKey, 2)});
+    driver.Answer("GR_Sort", kIdOk, {ControlInput::Value(kSortSecondaryKey, 2)});
     driver.Answer("MSG_QUESTION_YN", kIdYes);
     ASSERT_EQ(labelled->SortInteractive(), 1);
     const std::vector<std::string> sorted{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
@@ -125,14 +125,14 @@ TEST_F(GraphSortTest, DecliningTheQuestionKeepsTheDialogOpen) {
     std::unique_ptr<Graph> graph = MakeColumns({kS1, kS2});
     graph->BuildObsLabels();
     const std::vector<std::string> before = *graph->GetObsLabels();
-    driver.Answer("GROUP_SORT", kIdOk, {ControlInput::Value(kSortPrimaryOrder, 1)});
+    driver.Answer("GR_Sort", kIdOk, {ControlInput::Value(kSortPrimaryOrder, 1)});
     driver.Answer("MSG_QUESTION_YN", kIdNo);
-    driver.Answer("GROUP_SORT", kIdCancel);
+    driver.Answer("GR_Sort", kIdCancel);
     EXPECT_EQ(graph->SortInteractive(), 0);
     EXPECT_FALSE(ErrorPending());
     EXPECT_EQ(*graph->GetObsLabels(), before);
     ASSERT_EQ(driver.Transcript().size(), 2u);
-    EXPECT_EQ(driver.Transcript()[0].templateName, "GROUP_SORT");
+    EXPECT_EQ(driver.Transcript()[0].templateName, "GR_Sort");
     EXPECT_EQ(driver.Transcript()[0].endCode, kIdCancel);
 }
 

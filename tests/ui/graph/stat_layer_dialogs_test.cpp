@@ -15,10 +15,6 @@ namespace {
 
 class StatLayerDialogTest : public uitest::KitTest {
 protected:
-    void SetUp() override {
-        KitTest::SetUp();
-        RegisterStatLayerDialogTemplates();
-    }
     // A control of the dialog as it was when the dialog ended: its first
     // state with every change after it applied.
     static DialogControl Final(const ShownDialog& shown, int id) {
