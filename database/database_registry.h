@@ -56,7 +56,6 @@ public:
     // The process-wide registry; it lives as long as the program.
     static oxDBRegistry& Get();
 
-    static constexpr const char* kAutoSearchLabel = "Automatically &search";
     bool AutoSearch() const { return autoSearch_; }
     void SetAutoSearch(bool on) { autoSearch_ = on; }
     // 0 the default database first in the search, 1 last, 2 not at all.

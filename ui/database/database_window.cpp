@@ -1,4 +1,5 @@
-// The database window and the database dialogs.
+// The database window and the database dialogs (their templates are
+// templates/database_window.dlg).
 #include "ui/database/database_window.h"
 
 #include <strings.h>
@@ -31,7 +32,6 @@
 #include "database/oxdb/oxdb.h"
 #include "ui/shell/class_descriptors.h"
 #include "ui/kit/dialog_runners.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shell_frame.h"
@@ -50,7 +50,6 @@ constexpr int kDescriptionLabel = 1801;
 constexpr int kPasswordEdit = 1300;
 constexpr int kUserEdit = 1301;
 constexpr int kUserLabel = 1302;
-constexpr int kUserErrorText = 1303;
 constexpr int kNameEdit = 340;
 constexpr int kFormatList = 1177;
 constexpr int kBrowseFiles = 1178;
@@ -132,32 +131,6 @@ std::string BaseNameOf(const std::string& path) {
     if (dot != std::string::npos && dot > 0) name.resize(dot);
     return name;
 }
-
-struct TemplateBuilder {
-    DialogTemplate t;
-    int y = 8;
-    TemplateBuilder(const char* name, const char* caption, int width = 360, int height = 200) {
-        t.name = name;
-        t.caption = caption;
-        t.clientWidth = width;
-        t.clientHeight = height;
-    }
-    TemplateBuilder& Add(int id, ControlKind kind, const char* text, int x, int w, int h = 16) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-        y += h + 6;
-        return *this;
-    }
-    TemplateBuilder& Buttons(std::initializer_list<std::pair<int, const char*>> buttons) {
-        int x = 10;
-        for (const auto& [id, text] : buttons) {
-            t.controls.push_back(MakeControl(id, id == kIdOk ? ControlKind::kDefaultButton : ControlKind::kButton, text,
-                                             MakeRect(x, t.clientHeight - 31, 75, 23)));
-            x += 82;
-        }
-        return *this;
-    }
-    void Register() { RegisterDialogTemplate(t); }
-};
 
 }  // namespace
 
@@ -1189,130 +1162,9 @@ int RunGroupStorageOptions(const char* templateName, GroupStorageRecord& record)
     return RunDBStorageOptionsDialog(&record.mode, templateName) ? kDialogOk : kDialogCancel;
 }
 
-// A one-line name dialog, its edit limited to limit characters (0: none).
-void RegisterNameTemplate(const char* name, const char* caption, int limit) {
-    TemplateBuilder b(name, caption, 300, 90);
-    b.Add(kNameEdit, ControlKind::kEdit, "", 10, 280).Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}});
-    b.t.controls[0].textLimit = limit;
-    b.Register();
-}
-
-void RegisterTemplates() {
-    TemplateBuilder("DB_ObjTextDisplay", "Object Description", 420, 260)
-        .Add(kDescriptionLabel, ControlKind::kStatic, "Database: ", 10, 400)
-        .Add(kDescriptionText, ControlKind::kEdit, "", 10, 400, 180)
-        .Buttons({{2, "E&xit"}, {kIdOk, "&Export to WF"}})
-        .Register();
-    for (const char* name : {"DB_UserIDDlg", "DB_PasswordDlg", "DB_UserIDDlg_Err", "DB_PasswordDlg_Err"}) {
-        const bool user = std::strncmp(name, "DB_UserIDDlg", 12) == 0;
-        const bool failed = std::strstr(name, "_Err") != nullptr;
-        TemplateBuilder b(name, user ? "Database User Identification" : "Database Password", 300, failed ? 170 : 140);
-        b.Add(kUserLabel, ControlKind::kStatic, "Database: ", 10, 280);
-        if (failed)
-            b.Add(kUserErrorText, ControlKind::kStatic,
-                  user ? "Invalid login provided. Please correct login information."
-                       : "Invalid password provided. Please reenter the password.",
-                  10, 280);
-        if (user) b.Add(kUserEdit, ControlKind::kEdit, "", 10, 200);
-        b.Add(kPasswordEdit, ControlKind::kEdit, "", 10, 200);
-        b.Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}}).Register();
-    }
-    for (const char* name : {"DB_NewFile", "DB_NewServer", "DB_NEWDB", "DB_NewLink", "DB_RegEntry"}) {
-        TemplateBuilder b(name, "Database Specification", 400, 300);
-        b.Add(kFormatList, ControlKind::kComboBox, "", 10, 250);
-        b.Add(kNameEdit, ControlKind::kEdit, "", 10, 250);
-        if (std::strcmp(name, "DB_NewFile") != 0) b.Add(kServerEdit, ControlKind::kEdit, "", 10, 250);
-        b.Add(kUserNameEdit, ControlKind::kEdit, "", 10, 200);
-        b.Add(kSpecPasswordEdit, ControlKind::kEdit, "", 10, 200);
-        b.Add(kAliasEdit, ControlKind::kEdit, "", 10, 120);
-        b.Add(kSearchCheck, ControlKind::kCheckBox, "Include in automatic search", 10, 200);
-        b.Add(kBrowseFiles, ControlKind::kButton, "Browse Files", 270, 100, 23);
-        b.Add(kBrowseRegistry, ControlKind::kButton, "Browse Registry", 270, 100, 23);
-        b.Add(kAddToRegistry, ControlKind::kButton, "Add to Registry", 270, 100, 23);
-        b.Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}}).Register();
-    }
-    TemplateBuilder reg("DB_Reg", "Database Registry", 460, 320);
-    reg.Add(kRegistryList, ControlKind::kListBox, "", 10, 440, 120)
-        .Add(kRegistryAdd, ControlKind::kButton, "&Add new entry", 10, 120, 23)
-        .Add(kRegistryEdit, ControlKind::kButton, "&Edit entry", 10, 120, 23)
-        .Add(kRegistryRemove, ControlKind::kButton, "&Remove entry", 10, 120, 23)
-        .Add(kRegistryToggle, ControlKind::kButton, "&Toggle Search", 10, 120, 23)
-        .Add(kRegistryToTop, ControlKind::kButton, "&Move to top of Search", 10, 160, 23)
-        .Add(kRegistryAutoSearch, ControlKind::kCheckBox, oxDBRegistry::kAutoSearchLabel, 10, 200)
-        .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}, {1820, "Include at start of search order"},
-                  {1821, "Include at end of search order"}, {1822, "Do not include in search "}})
-        .Register();
-    TemplateBuilder("DB_AdvancedQuery", "Advanced Query", 420, 220)
-        .Add(kQuerySelect, ControlKind::kEdit, "", 10, 400)
-        .Add(kQueryWhere, ControlKind::kEdit, "", 10, 400, 60)
-        .Add(kQueryOrder, ControlKind::kEdit, "", 10, 200)
-        .Add(kQueryAscending, ControlKind::kRadioButton, "Ascending", 10, 100)
-        .Add(kQueryDescending, ControlKind::kRadioButton, "Descending", 10, 100)
-        .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
-        .Register();
-    RegisterNameTemplate("DB_Rename", "Rename Object", 25);
-    TemplateBuilder browse("DB_RegBrowse", "Database Registry", 460, 220);
-    browse.Add(kRegistryList, ControlKind::kListBox, "", 10, 440, 120)
-        .Buttons({{kBrowseEdit, "&Edit Registry"}, {kBrowseSelect, "&Select"}, {kIdCancel, "&Cancel"}})
-        .Register();
-    TemplateBuilder easy("DB_EasyQuery", "Easy Query", 420, 300);
-    static const char* const kCategoryLabels[kFilterCategoryCount] = {
-        "Series", "Alphas", "Links", "Groups, samples && value maps", "Graphs, tables, texts && spools",
-        "Equations && estimated objects", "Matrices, vectors, coefficients && scalars", "Models"};
-    static const char* const kOptionLabels[kFilterFurtherOptions] = {"Frequency", "Start", "End", "Last update",
-                                                                    "Description", "Label"};
-    easy.Add(kFilterNameEdit, ControlKind::kEdit, "", 10, 400).Add(kFilterDescriptionEdit, ControlKind::kEdit, "", 10, 400);
-    const int top = easy.y;
-    for (int k = 0; k < kFilterCategoryCount; ++k) {
-        easy.y = top + 20 * k;
-        easy.Add(kFilterCategoryIds[k], ControlKind::kCheckBox, kCategoryLabels[k], 10, 240);
-    }
-    for (int k = 0; k < kFilterFurtherOptions; ++k) {
-        easy.y = top + 20 * k;
-        easy.Add(kFilterOptionIds[k], ControlKind::kCheckBox, kOptionLabels[k], 260, 140);
-    }
-    easy.Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}}).Register();
-    TemplateBuilder("DB_Export", "Database Export", 360, 150)
-        .Add(kExportWorkfile, ControlKind::kComboBox, "&Workfile:", 10, 200)
-        .Add(kExportPage, ControlKind::kComboBox, "&Page:", 10, 200)
-        .Add(kExportLink, ControlKind::kCheckBox, "&Link exported series && alpha objects to DB", 10, 320)
-        .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
-        .Register();
-    TemplateBuilder("DB_LINK_OPTIONS", "Database Link Options", 380, 220)
-        .Add(kLinkDays, ControlKind::kEdit, "Days before refreshing objects:", 200, 80)
-        .Add(kLinkCache, ControlKind::kEdit, "Max cache size in kilobytes:", 200, 80)
-        .Add(kLinkConnect, ControlKind::kEdit, "Connect:", 200, 80)
-        .Add(kLinkConversation, ControlKind::kEdit, "Conversation:", 200, 80)
-        .Add(kLinkReset, ControlKind::kButton, "Reset Cache Now", 10, 150, 23)
-        .Add(kLinkResetClear, ControlKind::kButton, "Reset && Clear Cache Now", 10, 150, 23)
-        .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
-        .Register();
-    TemplateBuilder prune("DB_Prune", "Link Cache Size Exceeded", 320, 170);
-    static const char* const kPruneLabels[] = {"Clear 25% of cache", "Clear 50% of cache", "Clear the entire cache",
-                                               "Don't clear now"};
-    for (int k = 0; k < 4; ++k) prune.Add(kPruneChoices[k], ControlKind::kRadioButton, kPruneLabels[k], 10, 280);
-    prune.Buttons({{kIdOk, "OK"}}).Register();
-    RegisterNameTemplate("DB_BadObjName", "Illegal Object Name", 0);
-    RegisterNameTemplate("DB_RenameDB", "Rename Database", 25);
-    TemplateBuilder("DB_StoreDB", "Store", 360, 110)
-        .Add(kStorePrompt, ControlKind::kStatic, "", 10, 340)
-        .Add(kStoreFileEdit, ControlKind::kEdit, "", 10, 340)
-        .Buttons({{kIdYes, "&Yes"}, {kIdYesToAll, "&All"}, {kIdNo, "&No"}, {kIdCancel, "&Cancel"}})
-        .Register();
-    TemplateBuilder("IO_Citibase", "DRI Basic Economics Database", 380, 170)
-        .Add(kCitibaseNames, ControlKind::kEdit, "DRI &series name(s)", 10, 360)
-        .Add(kCitibaseImport, ControlKind::kRadioButton, "&Import to workfile", 10, 300)
-        .Add(kCitibaseLabel, ControlKind::kRadioButton, "Dis&play description on status line", 10, 300)
-        .Add(kCitibaseCopy, ControlKind::kRadioButton, "Copy to .DB &files (path allowed in name)", 10, 300)
-        .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
-        .Register();
-}
-
 }  // namespace
 
 void RegisterDatabaseWindowsWithTheKit() {
-    RegisterTemplates();
-    RegisterStoreFetchDialogTemplates();
     RegisterDialogRunner("DB_StoreDB", TypedRunner<StoreTsdFileRecord, AskStoreTsdFile>);
     RegisterDialogRunner("IO_Citibase", TypedRunner<CitibaseRecord, AskCitibaseNames>);
     RegisterDialogRunner("DB_NewFile", TypedRunner<DatabaseSpecRecord, EditSpecificationOfCommand>);

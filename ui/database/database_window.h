@@ -270,5 +270,6 @@ TDBWindow* FindDatabaseWindow(const oxDatabase* database);
 // The window of a database brought to the top, or opened owning it.
 void ShowDatabaseWindowOf(oxDatabase* database);
 
-// The templates, and the dialogs of the database commands' hook.
+// The runners of the database commands' dialogs, and the database windows'
+// hook.
 void RegisterDatabaseWindowsWithTheKit();

@@ -1,11 +1,11 @@
 // The store and fetch dialog with the loop that turns its entries into the
-// names and database a command uses, and the group storage options of one
-// group store or fetch.
+// names and database a command uses, and the question about an illegal
+// fetched name (their templates, with the group storage options of one group
+// store or fetch, are templates/store_fetch_dialog.dlg).
 #include "ui/database/store_fetch_dialog.h"
 
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/objects/current_page.h"
@@ -14,9 +14,7 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "database/database_registry.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/file_dialog.h"
-#include "ui/options/options_dialogs.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -32,12 +30,6 @@ constexpr int kNamesLimit = 32244;
 // aside whole.
 constexpr size_t kShownNamesLimit = 1500;
 constexpr int kStoreNameLength = 24;
-
-// The controls of the storage defaults: the store choices and their
-// prompt box, the fetch choices and theirs, and the precision.
-constexpr int kFirstStoreControl = 1880, kLastStoreControl = 1883, kPromptStoreBox = 1887;
-constexpr int kFirstFetchControl = 1884, kLastFetchControl = 1886, kPromptFetchBox = 1888;
-constexpr int kSinglePrecisionRadio = 1889, kDoublePrecisionRadio = 1890;
 
 const char* const kChoiceDatabase = "Database";
 const char* const kChoiceSearch = "Search Databases";
@@ -62,92 +54,6 @@ std::string WithSlash(std::string folder) {
     return folder;
 }
 
-void AddTemplates() {
-    auto make = [](const char* name, const char* caption, bool fetch, std::vector<std::pair<int, const char*>> buttons) {
-        DialogTemplate t;
-        t.name = name;
-        t.caption = caption;
-        t.clientWidth = 360;
-        t.clientHeight = 250;
-        auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-            t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-        };
-        const int namesTop = fetch ? 100 : 10;
-        const int whereTop = fetch ? 10 : 110;
-        add(0xFFFF, ControlKind::kStatic, fetch ? "Fetch from" : "Store in", 10, whereTop, 80, 14);
-        add(kStoreFetchWhereCombo, ControlKind::kComboBox, "", 95, whereTop - 2, 200, 80);
-        add(kStoreFetchWhereLabel, ControlKind::kGroupBox, fetch ? "Database alias or path" : "", 10, whereTop + 22, 340, 50);
-        add(kStoreFetchDatabaseEdit, ControlKind::kEdit, "", 20, whereTop + 40, 240, 18);
-        add(kStoreFetchBrowse, ControlKind::kButton, "Browse", 270, whereTop + 38, 70, 22);
-        add(kStoreFetchNamesGroup, ControlKind::kGroupBox, fetch ? "Objects to fetch" : "Store object as", 10, namesTop,
-            340, 80);
-        add(kStoreFetchNamesEdit, ControlKind::kEdit, "", 20, namesTop + 18, 320, 54);
-        // The store templates carry the box too, outside the visible area.
-        add(kStoreFetchLinkCheck, ControlKind::kCheckBox, "Link object to database (series and alpha objects only)",
-            fetch ? 10 : 400, 186, 340, 16);
-        int x = 10;
-        for (const auto& [id, text] : buttons) {
-            add(id, id == kIdOk || id == kIdYes ? ControlKind::kDefaultButton : ControlKind::kButton, text, x, 219, 75, 23);
-            x += 82;
-        }
-        RegisterDialogTemplate(t);
-    };
-    make("DB_Fetch", "Fetch", true, {{kIdOk, "OK"}, {kIdCancel, "Cancel"}});
-    make("DB_Store", "Store", false, {{kIdYes, "&Yes"}, {kIdYesToAll, "Yes to &All"}, {kIdNo, "&No"}, {kIdCancel, "Cancel"}});
-    make("DB_StoreSingle", "Store", false, {{kIdYes, "&Yes"}, {kIdNo, "&No"}});
-
-    {
-        DialogTemplate t;
-        t.name = "DB_BadFetchName";
-        t.caption = "Illegal Object Name";
-        t.clientWidth = 380;
-        t.clientHeight = 150;
-        t.controls.push_back(MakeControl(kFetchNameMessage, ControlKind::kStatic, "", MakeRect(10, 10, 360, 30)));
-        DialogControl edit = MakeControl(kFetchNameEdit, ControlKind::kEdit, "", MakeRect(10, 48, 200, 18));
-        edit.textLimit = 25;
-        t.controls.push_back(edit);
-        t.controls.push_back(MakeControl(kFetchNameAliasCheck, ControlKind::kCheckBox,
-                                         "Add this name to the database alias list", MakeRect(10, 74, 300, 16)));
-        int x = 10;
-        for (const auto& [id, text] :
-             std::vector<std::pair<int, const char*>>{{kIdOk, "OK"}, {kIdYes, "Ok to &All"}, {kIdCancel, "Cancel"}, {kIdNo, "Ca&ncel All"}}) {
-            t.controls.push_back(MakeControl(id, id == kIdOk ? ControlKind::kDefaultButton : ControlKind::kButton, text,
-                                             MakeRect(x, 117, 80, 23)));
-            x += 88;
-        }
-        RegisterDialogTemplate(t);
-    }
-    // The per-group halves of the storage defaults: the same controls, the
-    // other half hidden, the prompt box worded for the next groups. The
-    // defaults' template is one of the files the kit registers.
-    RegisterShellDialogTemplates();
-    const DialogTemplate* defaults = FindDialogTemplate("GLOBAL_DB_OPTIONS");
-    if (!defaults) return;
-    for (const bool store : {true, false}) {
-        DialogTemplate half = *defaults;
-        half.name = store ? "DB_GroupStore" : "DB_GroupFetch";
-        half.caption = store ? "Group Store" : "Group Fetch";
-        for (DialogControl& control : half.controls) {
-            const bool storePart = (control.id >= kFirstStoreControl && control.id <= kLastStoreControl) ||
-                                   control.id == kPromptStoreBox || control.id == kSinglePrecisionRadio ||
-                                   control.id == kDoublePrecisionRadio;
-            const bool fetchPart = (control.id >= kFirstFetchControl && control.id <= kLastFetchControl) ||
-                                   control.id == kPromptFetchBox;
-            if ((store && fetchPart) || (!store && storePart)) control.visible = false;
-            if (control.id == kPromptStoreBox) control.text = "Display this dialog on future group stores";
-            if (control.id == kPromptFetchBox) control.text = "Display this dialog on future group fetches";
-        }
-        half.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic,
-                                            "The defaults are set by Database Storage Defaults in the Options menu",
-                                            MakeRect(10, 250, 340, 16)));
-        RegisterDialogTemplate(half);
-    }
-}
-
-void EnsureTemplates() {
-    if (!FindDialogTemplate("DB_GroupFetch")) AddTemplates();
-}
-
 // A free name for an untitled object of that type in the current page.
 std::string FreeNameFor(nobject* object) {
     auto* page = dynamic_cast<workfile*>(GetCurrentPage());
@@ -166,7 +72,6 @@ std::string FreeNameFor(nobject* object) {
 
 StoreFetchDialog::StoreFetchDialog(bool store, StoreFetchDialogData* data, nobject* object, bool single)
     : TDialog(nullptr, !store ? "DB_Fetch" : single ? "DB_StoreSingle" : "DB_Store"), store_(store), data_(data) {
-    EnsureTemplates();
     if (!store || !object) return;
     std::string name = object->HasName() ? std::string(object->GetNameChars()) : std::string();
     name = UpperAscii(name.substr(0, kStoreNameLength));
@@ -379,7 +284,6 @@ int RunStoreFetchDialog(StoreFetchDialogRequest* request) {
 // --- the illegal fetched name --------------------------------------------------------------
 
 int AskFetchName(FetchNameRecord& record) {
-    EnsureTemplates();
     class FetchNameDialog : public TDialog {
     public:
         FetchNameDialog(const char* message, std::string* name, bool* addAlias)
@@ -414,5 +318,3 @@ int AskFetchName(FetchNameRecord& record) {
     record.name = record.name.substr(0, 24);
     return RunModalDialog(new FetchNameDialog(record.message.c_str(), &record.name, &record.addAlias), 1);
 }
-
-void RegisterStoreFetchDialogTemplates() { EnsureTemplates(); }

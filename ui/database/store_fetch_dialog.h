@@ -63,7 +63,3 @@ int RunStoreFetchDialog(StoreFetchDialogRequest* request);
 // "DB_BadFetchName" over the message and the proposed name (its first 24
 // characters, the edit taking 25): see FetchNameRecord.
 int AskFetchName(FetchNameRecord& record);
-// Registers the store and fetch templates and the two per-group halves of
-// the storage defaults ("DB_GroupStore", "DB_GroupFetch"), which the
-// storage options dialog runs over.
-void RegisterStoreFetchDialogTemplates();

@@ -72,5 +72,5 @@ private:
     CbocFetchForm* form_;
 };
 
-// The templates, and the runners of the vendor services' dialogs.
+// The runners of the vendor services' dialogs.
 void RegisterVendorDialogsWithTheKit();

@@ -1,5 +1,6 @@
 // The dataset dialogs of reads: the read sheet with its column and filter
-// pages, the table dialog with its preview, and their templates.
+// pages and the table dialog with its preview (their templates are
+// templates/dataset_dialogs.dlg).
 #include "ui/import/dataset_dialogs.h"
 
 #include <algorithm>
@@ -17,56 +18,10 @@
 #include "import/text_read_spec.h"
 #include "ui/import/read_wizard.h"
 #include "ui/kit/dialog_runners.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/status_bar.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-void Add(DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-    t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-}
-
-void AddListPageTemplate(const char* name) {
-    DialogTemplate t;
-    t.name = name;
-    t.clientWidth = 420;
-    t.clientHeight = 300;
-    Add(t, kDsetCaption, ControlKind::kStatic, "", 10, 10, 200, 14);
-    Add(t, kDsetList, ControlKind::kListBox, "", 10, 28, 400, 160);
-    Add(t, kDsetCount, ControlKind::kStatic, "", 10, 192, 400, 14);
-    Add(t, kDsetMapChoice, ControlKind::kComboBox, "", 10, 210, 200, 80);
-    Add(t, kDsetHint, ControlKind::kStatic, "Enter a list of names or patterns", 10, 232, 400, 14);
-    Add(t, kDsetPattern, ControlKind::kEdit, "*", 10, 248, 250, 18);
-    Add(t, kDsetSelect, ControlKind::kButton, "&Select", 270, 248, 60, 18);
-    Add(t, kDsetUnselect, ControlKind::kButton, "&Deselect", 340, 248, 70, 18);
-    Add(t, kDsetTypeGroup, ControlKind::kStatic, "Apply the selection to variables that are:", 10, 270, 250, 14);
-    Add(t, kDsetNumericBox, ControlKind::kCheckBox, "&Series", 10, 284, 70, 14);
-    Add(t, kDsetAlphaBox, ControlKind::kCheckBox, "&Alpha", 90, 284, 70, 14);
-    Add(t, kDsetDatesBox, ControlKind::kCheckBox, "&Dates", 170, 284, 70, 14);
-    Add(t, kDsetSeriesLink, ControlKind::kCheckBox, "&Series link", 250, 284, 80, 14);
-    Add(t, kDsetAlphaLink, ControlKind::kCheckBox, "&Alpha link", 335, 284, 80, 14);
-    RegisterDialogTemplate(t);
-}
-
-void AddTableTemplate(const char* name, const char* caption) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 420;
-    t.clientHeight = 320;
-    Add(t, kDtableListMode, ControlKind::kRadioButton, "&Select table from list", 10, 10, 200, 14);
-    Add(t, kDtableCombo, ControlKind::kComboBox, "", 10, 26, 400, 80);
-    Add(t, kDtableTextMode, ControlKind::kRadioButton, "&Enter table name", 10, 50, 200, 14);
-    Add(t, kDtableEdit, ControlKind::kEdit, "", 10, 66, 400, 40);
-    Add(t, kDtableBuildQuery, ControlKind::kButton, "&Build Query...", 310, 110, 100, 18);
-    Add(t, kDtableGroup, ControlKind::kGroupBox, "Preview", 10, 132, 400, 150);
-    Add(t, kDtablePreview, ControlKind::kListBox, "", 16, 148, 388, 112);
-    Add(t, kDtableCount, ControlKind::kStatic, "", 16, 264, 388, 14);
-    Add(t, kIdOk, ControlKind::kDefaultButton, "OK", 250, 292, 75, 20);
-    Add(t, kIdCancel, ControlKind::kButton, "Cancel", 335, 292, 75, 20);
-    RegisterDialogTemplate(t);
-}
 
 // The template asked for tells a read (DST_READTABLE) from a write.
 int RunTableDialog(const char* name, DatasetTableRecord& record) {
@@ -546,35 +501,6 @@ void DtableDialog::RefreshPreview() {
 }
 
 void RegisterDatasetDialogsWithTheKit() {
-    AddListPageTemplate("DST_VARIABLES");
-    AddListPageTemplate("DST_MAPS");
-    DialogTemplate obs;
-    obs.name = "DST_OBS";
-    obs.clientWidth = 420;
-    obs.clientHeight = 300;
-    Add(obs, 100, ControlKind::kStatic, "Enter the condition that observations must meet:", 10, 10, 400, 14);
-    Add(obs, kDsetFilterEdit, ControlKind::kEdit, "", 10, 26, 400, 60);
-    Add(obs, kDsetFilterPreview, ControlKind::kListBox, "", 10, 96, 400, 190);
-    RegisterDialogTemplate(obs);
-    DialogTemplate sample;
-    sample.name = "DST_SAMPLE";
-    sample.clientWidth = 420;
-    sample.clientHeight = 120;
-    Add(sample, 100, ControlKind::kStatic, "Sample of observations to write:", 10, 10, 400, 14);
-    Add(sample, kDsetSampleEdit, ControlKind::kEdit, "", 10, 26, 400, 60);
-    RegisterDialogTemplate(sample);
-    DialogTemplate options;
-    options.name = "DST_OPTIONS";
-    options.clientWidth = 420;
-    options.clientHeight = 160;
-    Add(options, kDsetWriteLabels, ControlKind::kRadioButton, "Write mapped labels (where applicable)", 10, 10, 300, 14);
-    Add(options, kDsetWriteValues, ControlKind::kRadioButton, "Write underlying values", 10, 26, 300, 14);
-    Add(options, kDsetMapNumeric, ControlKind::kRadioButton, "Write as numeric map only", 10, 56, 300, 14);
-    Add(options, kDsetMapCharacter, ControlKind::kRadioButton, "Write as character map only", 10, 72, 300, 14);
-    Add(options, kDsetMapBoth, ControlKind::kRadioButton, "Write as both numeric and character map", 10, 88, 300, 14);
-    RegisterDialogTemplate(options);
-    AddTableTemplate("DST_READTABLE", "Table to read");
-    AddTableTemplate("DST_WRITETABLE", "Table to write");
     RegisterDialogRunner("DST_READTABLE", NamedRunner<DatasetTableRecord, RunTableDialog>);
     RegisterDialogRunner("DST_WRITETABLE", NamedRunner<DatasetTableRecord, RunTableDialog>);
     RegisterSheetRunner("Table read specification", TypedRunner<DatasetReadSheetRecord, RunReadSheet>);

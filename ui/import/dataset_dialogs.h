@@ -226,5 +226,6 @@ private:
     bool timerPending_ = false;
 };
 
-// Registers the templates and the dataset reads' dialog hook.
+// Registers the runners of the table dialog, the read and write sheets and
+// the text read wizard.
 void RegisterDatasetDialogsWithTheKit();

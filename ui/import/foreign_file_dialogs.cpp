@@ -1,7 +1,8 @@
 // The import/export dialog and the text import dialog as models over a
-// transfer's options: every template holds every control of its dialog, and
-// those a target or file kind does not use are disabled or hidden, so that
-// one data exchange serves all of them.
+// transfer's options: every template (templates/foreign_file_dialogs.dlg)
+// holds every control of its dialog, and those a target or file kind does
+// not use are disabled or hidden, so that one data exchange serves all of
+// them.
 #include "ui/import/foreign_file_dialogs.h"
 
 #include <cctype>
@@ -19,7 +20,6 @@
 #include "import/foreign_file_options.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_runners.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/workfile/page_sheets.h"
 #include "workfile/pages/workfile.h"
 
@@ -125,55 +125,6 @@ std::string ReadSampleText() {
     const std::string first = text.substr(0, text.find(' '));
     if (!page || page->ObservationCount() <= 0) return text;
     return first + " " + page->FormatObsLabel(page->ObservationCount() - 1);
-}
-
-void Add(DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-    t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-}
-
-// One template of the import/export dialog; kind 0 pool, 1 group, 2 matrix.
-void AddImportExportTemplate(const char* name, const char* caption, int kind) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 460;
-    t.clientHeight = 330;
-    const char* byObservation[3] = {"In Co&lumns", "By Obse&rvation - series in columns", "O&riginal"};
-    const char* byRows[3] = {"In &Rows", "By &Series - series in rows", "Tran&spose"};
-    Add(t, kByObservationRadio, ControlKind::kRadioButton, byObservation[kind], 10, 10, 220, 16);
-    Add(t, kByRowsRadio, ControlKind::kRadioButton, byRows[kind], 10, 28, 220, 16);
-    // Controls a template does not use sit outside its visible area.
-    const int poolOnly = kind == 0 ? 0 : 1000;
-    Add(t, kByCrossSectionRadio, ControlKind::kRadioButton, "By Cross-&section", 240 + poolOnly, 10, 200, 16);
-    Add(t, kByDateRadio, ControlKind::kRadioButton, "By Da&te", 240 + poolOnly, 28, 200, 16);
-    Add(t, kPoolNamesGroup, ControlKind::kGroupBox, "Ordinar&y and Pool (specified with ?) series to read", 10 + poolOnly, 50, 440, 60);
-    Add(t, kSeriesNamesGroup, ControlKind::kGroupBox, "Names for series or Number &if named in file",
-        10 + (kind == 1 ? 0 : 1000), 50, 440, 60);
-    const int noNames = kind == 2 ? 1000 : 0;
-    Add(t, kNamesEdit, ControlKind::kEdit, "", 20 + noNames, 70, 420, 30);
-    Add(t, kSampleGroup, ControlKind::kGroupBox, kind == 0 ? "Import &sample" : "Import s&ample", 10 + noNames, 115, 440, 60);
-    Add(t, kSampleEdit, ControlKind::kEdit, "", 20 + noNames, 135, 250, 18);
-    Add(t, 0xFFFF, ControlKind::kStatic, " Reset sample to: ", 280 + noNames, 120, 160, 14);
-    Add(t, kCurrentSampleButton, ControlKind::kButton, "Current sample", 280 + noNames, 135, 160, 18);
-    Add(t, kWorkfileRangeButton, ControlKind::kButton, "Workfile range", 280 + noNames, 155, 160, 18);
-    Add(t, kToEndButton, ControlKind::kButton, "To end of range", 280 + noNames, 175, 160, 18);
-    Add(t, kNaGroup, ControlKind::kGroupBox, "Text for &NA", 10, 200, 210, 45);
-    Add(t, kNaEdit, ControlKind::kEdit, "", 20, 218, 190, 18);
-    Add(t, kSheetGroup, ControlKind::kGroupBox, "E&xcel 5+ sheet name", 230, 200, 220, 45);
-    Add(t, kSheetEdit, ControlKind::kEdit, "", 240, 218, 200, 18);
-    Add(t, kExportGroup, ControlKind::kGroupBox, kind == 2 ? "Export option" : "Export options", 10, 250, 440, 75);
-    Add(t, kWriteDatesCheck, ControlKind::kCheckBox, "Write &date/obs", 20 + noNames, 265, 120, 16);
-    Add(t, kOwnDateRadio, ControlKind::kRadioButton, "&Ostrel date format", 150 + noNames, 265, 140, 16);
-    Add(t, kFirstDayRadio, ControlKind::kRadioButton, "&First calendar day", 150 + noNames, 283, 140, 16);
-    Add(t, kLastDayRadio, ControlKind::kRadioButton, "&Last calendar day", 150 + noNames, 301, 140, 16);
-    Add(t, kWriteNamesCheck, ControlKind::kCheckBox, "&Write series names", 20 + noNames, 283, 120, 16);
-    Add(t, kDelimiterLabel, ControlKind::kStatic, " ASCII-Text delimiter:", 300, 265, 140, 14);
-    Add(t, kTabRadio, ControlKind::kRadioButton, "Ta&b", 300, 280, 60, 16);
-    Add(t, kSpaceRadio, ControlKind::kRadioButton, "S&pace", 360, 280, 60, 16);
-    Add(t, kCommaRadio, ControlKind::kRadioButton, kind == 2 ? "Com&ma" : "Co&mma", 300, 298, 60, 16);
-    Add(t, 1, ControlKind::kDefaultButton, "OK", 290, 330 - 28, 75, 23);
-    Add(t, 2, ControlKind::kButton, "Cancel", 375, 330 - 28, 75, 23);
-    RegisterDialogTemplate(t);
 }
 
 class ImportExportDialog : public TDialog {
@@ -309,49 +260,6 @@ int RunImportExportDialog(const char* name, ForeignFileDialogRecord& asked) {
 
 // --- the text import dialog ------------------------------------------------------------
 
-void AddAsciiTemplate(const char* name, int kind) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = "ASCII Text Import";
-    t.clientWidth = 520;
-    t.clientHeight = 420;
-    const int poolOnly = kind == 0 ? 0 : 1000;
-    Add(t, 0xFFFF, ControlKind::kStatic, "Name for series or Number if named in file", 10, 8, 300, 14);
-    Add(t, kAsciiNamesEdit, ControlKind::kEdit, "", 10, 24, 300, 18);
-    Add(t, 0xFFFF, ControlKind::kStatic, "Number of lines of header including names", 320, 8, 190, 14);
-    Add(t, kHeaderLinesEdit, ControlKind::kEdit, "", 320, 24, 60, 18);
-    const int noSample = kind == 2 ? 1000 : 0;
-    Add(t, kSampleEdit, ControlKind::kEdit, "", 10 + noSample, 60, 250, 18);
-    Add(t, kCurrentSampleButton, ControlKind::kButton, "Current sample", 270 + noSample, 50, 120, 18);
-    Add(t, kWorkfileRangeButton, ControlKind::kButton, "Workfile range", 270 + noSample, 70, 120, 18);
-    Add(t, kToEndButton, ControlKind::kButton, "To end of range", 400 + noSample, 50, 110, 18);
-    Add(t, kByObservationRadio, ControlKind::kRadioButton, kind == 2 ? "Origina&l" : "in Co&lumns", 10, 95, 120, 16);
-    Add(t, kByRowsRadio, ControlKind::kRadioButton, kind == 2 ? "T&ranspose" : "in &Rows", 140, 95, 120, 16);
-    Add(t, kByCrossSectionRadio, ControlKind::kRadioButton, "by Cross-&section", 270 + poolOnly, 95, 120, 16);
-    Add(t, kByDateRadio, ControlKind::kRadioButton, "by Da&te", 400 + poolOnly, 95, 110, 16);
-    Add(t, kManyAsOneCheck, ControlKind::kCheckBox, "&Treat multiple delimiters as one", 10, 120, 220, 16);
-    Add(t, kTabCheck, ControlKind::kCheckBox, "Tab", 10, 140, 60, 16);
-    Add(t, kCommaCheck, ControlKind::kCheckBox, "Comma", 75, 140, 60, 16);
-    Add(t, kSpaceCheck, ControlKind::kCheckBox, "Space", 140, 140, 60, 16);
-    Add(t, kAlphaCheck, ControlKind::kCheckBox, "Alpha (A-Z)", 205, 140, 80, 16);
-    Add(t, kCustomCheck, ControlKind::kCheckBox, "Custom", 290, 140, 60, 16);
-    Add(t, kCustomEdit, ControlKind::kEdit, "", 355, 140, 60, 18);
-    Add(t, kRectangleCheck, ControlKind::kCheckBox, "File laid out as rectan&gle", 10, 165, 200, 16);
-    Add(t, kSkipColumnsEdit, ControlKind::kEdit, "", 220, 165, 40, 18);
-    Add(t, kSkipRowsEdit, ControlKind::kEdit, "", 270, 165, 40, 18);
-    Add(t, kCommentEdit, ControlKind::kEdit, "", 320, 165, 40, 18);
-    Add(t, kSingleQuoteCheck, ControlKind::kCheckBox, "Single quote", 10, 190, 120, 16);
-    Add(t, kDropStringsCheck, ControlKind::kCheckBox, "Drop strings", 140, 190, 120, 16);
-    Add(t, kNegativeParenCheck, ControlKind::kCheckBox, "Numbers in ( ) are negative", 270, 190, 200, 16);
-    Add(t, kCommasCheck, ControlKind::kCheckBox, "Allow commas in numbers", 10, 210, 200, 16);
-    Add(t, kCurrencyEdit, ControlKind::kEdit, "", 220, 210, 60, 18);
-    Add(t, kNaTextEdit, ControlKind::kEdit, "", 290, 210, 60, 18);
-    Add(t, kPreviewEdit, ControlKind::kEdit, "", 10, 240, 500, 140);
-    Add(t, 1, ControlKind::kDefaultButton, "OK", 350, 390, 75, 23);
-    Add(t, 2, ControlKind::kButton, "Cancel", 435, 390, 75, 23);
-    RegisterDialogTemplate(t);
-}
-
 class AsciiImportDialog : public TDialog {
 public:
     // The values go to the edited copy of the options, which the caller keeps.
@@ -464,12 +372,6 @@ int RunAsciiImportDialog(const char* name, ForeignFileDialogRecord& asked) {
 }  // namespace
 
 void RegisterForeignFileDialogsWithTheKit() {
-    AddImportExportTemplate(kTemplateOfPool, "Pool Import/Export", 0);
-    AddImportExportTemplate(kTemplateOfGroup, "Import/Export", 1);
-    AddImportExportTemplate(kTemplateOfMatrix, "Matrix Import/Export", 2);
-    AddAsciiTemplate("IO_AsciiImportPanel", 0);
-    AddAsciiTemplate("IO_AsciiImport", 1);
-    AddAsciiTemplate("IO_AsciiImportMatrix", 2);
     for (const char* name : {kTemplateOfPool, kTemplateOfGroup, kTemplateOfMatrix})
         RegisterDialogRunner(name, NamedRunner<ForeignFileDialogRecord, RunImportExportDialog>);
     for (const char* name : {"IO_AsciiImportPanel", "IO_AsciiImport", "IO_AsciiImportMatrix"})

@@ -4,6 +4,6 @@
 // ("IO_AsciiImportPanel", "IO_AsciiImport", "IO_AsciiImportMatrix").
 #pragma once
 
-// Registers the templates and their runners, through which a transfer runs
-// them.
+// Registers the dialogs' runners, through which a transfer runs them (the
+// templates are templates/foreign_file_dialogs.dlg).
 void RegisterForeignFileDialogsWithTheKit();

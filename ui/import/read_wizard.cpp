@@ -1,6 +1,6 @@
 // The read wizard of text tables: its pages, their controls and what they
-// set in the TextReadSpec, the preview refresh after each change, and the
-// templates.
+// set in the TextReadSpec, and the preview refresh after each change (the
+// pages' templates are templates/read_wizard.dlg).
 #include "ui/import/read_wizard.h"
 
 #include <algorithm>
@@ -14,30 +14,9 @@
 #include "import/sheet_range.h"
 #include "import/text_read_preview.h"
 #include "import/text_read_spec.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 
 namespace {
-
-void Add(DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-    t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-}
-
-// Every page has the title, the preview and the four buttons of a wizard.
-DialogTemplate PageTemplate(const char* name) {
-    DialogTemplate t;
-    t.name = name;
-    t.clientWidth = 520;
-    t.clientHeight = 400;
-    Add(t, kWizTitle, ControlKind::kStatic, "", 10, 6, 500, 14);
-    Add(t, kWizColumnHeader, ControlKind::kListBox, "", 10, 230, 500, 14);
-    Add(t, kWizPreview, ControlKind::kListBox, "", 10, 246, 500, 120);
-    Add(t, kIdCancel, ControlKind::kButton, "Cancel", 180, 372, 75, 20);
-    Add(t, kWizBack, ControlKind::kButton, "< &Back", 265, 372, 75, 20);
-    Add(t, kWizNext, ControlKind::kDefaultButton, "&Next >", 345, 372, 75, 20);
-    Add(t, kWizFinish, ControlKind::kButton, "&Finish", 430, 372, 75, 20);
-    return t;
-}
 
 // A count edit's value: -1 when it is empty or no number.
 int CountOf(const std::string& text) {
@@ -49,138 +28,12 @@ int CountOf(const std::string& text) {
     return end && *end == 0 ? static_cast<int>(value) : -1;
 }
 
-void RegisterWizardTemplates() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    DialogTemplate one = PageTemplate("IO_ASCII_PAGE1");
-    Add(one, kWizDelimitedRadio, ControlKind::kRadioButton, "&Delimiter characters between values", 10, 26, 300, 14);
-    Add(one, kWizFixedRadio, ControlKind::kRadioButton, "&Fixed width fields ", 10, 42, 300, 14);
-    Add(one, kWizFormatRadio, ControlKind::kRadioButton, "&An explicit format (to be provided)", 10, 58, 300, 14);
-    Add(one, kWizShowRowOptions, ControlKind::kButton, "&Show row options", 330, 26, 120, 18);
-    Add(one, kWizInstructions, ControlKind::kStatic,
-        "Each line of the file holds one observation. Choose how the values of a line are divided.", 10, 86, 420, 28);
-    Add(one, 103, ControlKind::kStatic, "An observation consists of a fixed number of:", 10, 76, 300, 10);
-    Add(one, kWizLinesRadio, ControlKind::kRadioButton, "&Lines", 10, 86, 90, 14);
-    Add(one, kWizCharsRadio, ControlKind::kRadioButton, "C&haracters", 10, 102, 90, 14);
-    Add(one, kWizValuesRadio, ControlKind::kRadioButton, "&Values", 10, 118, 90, 14);
-    Add(one, kWizLinesLabel, ControlKind::kStatic, "Lines per observation:", 110, 86, 120, 14);
-    Add(one, kWizCharsLabel, ControlKind::kStatic, "Chars per observation:", 110, 102, 120, 14);
-    Add(one, kWizValuesLabel, ControlKind::kStatic, "Values per observation:    (ignores line breaks)", 110, 118, 120, 14);
-    Add(one, kWizLinesCount, ControlKind::kEdit, "1", 240, 86, 50, 14);
-    Add(one, kWizCharsCount, ControlKind::kEdit, "80", 240, 102, 50, 14);
-    Add(one, kWizValuesCount, ControlKind::kEdit, "1", 240, 118, 50, 14);
-    Add(one, kWizAdvanced, ControlKind::kButton, "Advanc&ed", 330, 86, 80, 18);
-    Add(one, kWizSkipLabel, ControlKind::kStatic, "Skip lines:", 10, 150, 80, 14);
-    Add(one, kWizSkipEdit, ControlKind::kEdit, "0", 90, 150, 50, 14);
-    Add(one, kWizSkipUp, ControlKind::kButton, "+", 142, 150, 14, 7);
-    Add(one, kWizSkipDown, ControlKind::kButton, "-", 142, 157, 14, 7);
-    RegisterDialogTemplate(one);
-
-    DialogTemplate delimited = PageTemplate("IO_ASCII_PAGE2_DELIM");
-    Add(delimited, kWizStandardRadio, ControlKind::kRadioButton, "&Standard delimiter:", 10, 26, 150, 14);
-    Add(delimited, kWizStandardList, ControlKind::kComboBox, "", 170, 26, 200, 80);
-    Add(delimited, kWizCustomRadio, ControlKind::kRadioButton, "C&ustom delimiters:", 10, 46, 150, 14);
-    Add(delimited, kWizCustomEdit, ControlKind::kEdit, "", 170, 46, 200, 14);
-    Add(delimited, kWizMultipleAsOne, ControlKind::kCheckBox, "&Treat consecutive delimiters as one", 170, 64, 250, 14);
-    Add(delimited, kWizKeepQuoted, ControlKind::kCheckBox, "&Don't split quoted fields", 10, 90, 200, 14);
-    Add(delimited, kWizQuoteList, ControlKind::kComboBox, "", 220, 90, 150, 80);
-    RegisterDialogTemplate(delimited);
-
-    DialogTemplate fixed = PageTemplate("IO_ASCII_PAGE2_FIXED");
-    Add(fixed, 100, ControlKind::kStatic, "Column breaks can be edited in the preview window below.", 10, 26, 400, 14);
-    Add(fixed, kWizUndoBreaks, ControlKind::kButton, "&Undo Column Edits", 10, 46, 120, 18);
-    RegisterDialogTemplate(fixed);
-
-    DialogTemplate formatted = PageTemplate("IO_ASCII_PAGE2_FORMATTED");
-    Add(formatted, 100, ControlKind::kStatic, "Format language:", 10, 26, 90, 14);
-    Add(formatted, kWizFormatLanguage, ControlKind::kComboBox, "", 100, 26, 150, 80);
-    Add(formatted, kWizFormatExample, ControlKind::kStatic, "", 260, 26, 250, 14);
-    Add(formatted, kWizFormatText, ControlKind::kEdit, "", 10, 46, 500, 120);
-    Add(formatted, kWizUpdatePreview, ControlKind::kButton, "&Update Preview", 10, 172, 110, 18);
-    Add(formatted, kWizUnformattedPreview, ControlKind::kButton, "U&nformatted Preview ", 130, 172, 130, 18);
-    RegisterDialogTemplate(formatted);
-
-    DialogTemplate binary = PageTemplate("IO_BINARY_PAGE");
-    Add(binary, 100, ControlKind::kStatic, "Endianness:", 10, 26, 80, 14);
-    Add(binary, kWizBigEndian, ControlKind::kRadioButton, "Big endian", 100, 26, 100, 14);
-    Add(binary, kWizLittleEndian, ControlKind::kRadioButton, "Little endian", 210, 26, 100, 14);
-    Add(binary, 101, ControlKind::kStatic, "String Type:", 10, 46, 80, 14);
-    Add(binary, kWizNullTerminated, ControlKind::kRadioButton, "Null terminated", 100, 46, 100, 14);
-    Add(binary, kWizNullPadded, ControlKind::kRadioButton, "Null padded", 210, 46, 100, 14);
-    Add(binary, kWizSpacePadded, ControlKind::kRadioButton, "Space padded", 320, 46, 100, 14);
-    Add(binary, kWizFormatText, ControlKind::kEdit, "", 10, 70, 500, 60);
-    Add(binary, kWizSkipLabel, ControlKind::kStatic, "Skip bytes:", 10, 140, 80, 14);
-    Add(binary, kWizSkipEdit, ControlKind::kEdit, "0", 90, 140, 50, 14);
-    Add(binary, kWizSkipUp, ControlKind::kButton, "+", 142, 140, 14, 7);
-    Add(binary, kWizSkipDown, ControlKind::kButton, "-", 142, 147, 14, 7);
-    Add(binary, kWizUpdatePreview, ControlKind::kButton, "Update Preview", 200, 140, 110, 18);
-    RegisterDialogTemplate(binary);
-
-    DialogTemplate options;
-    options.name = "IO_ASCII_OPTIONS";
-    options.clientWidth = 260;
-    options.clientHeight = 120;
-    Add(options, kOptIgnoreEmpty, ControlKind::kCheckBox, "&Ignore empty lines", 10, 10, 200, 14);
-    Add(options, kOptRemoveComments, ControlKind::kCheckBox, "&Remove comments", 10, 30, 200, 14);
-    Add(options, 100, ControlKind::kStatic, "Comment begin tag:", 30, 48, 100, 14);
-    Add(options, kOptCommentText, ControlKind::kEdit, "", 140, 48, 100, 14);
-    Add(options, 101, ControlKind::kStatic, "Tab size:", 10, 70, 100, 14);
-    Add(options, kOptTabSize, ControlKind::kEdit, "8", 140, 70, 50, 14);
-    Add(options, kIdOk, ControlKind::kDefaultButton, "OK", 90, 94, 75, 20);
-    Add(options, kIdCancel, ControlKind::kButton, "Cancel", 175, 94, 75, 20);
-    RegisterDialogTemplate(options);
-
-    DialogTemplate html = PageTemplate("IO_HTML_PAGE");
-    Add(html, 100, ControlKind::kStatic, "Table", 10, 26, 60, 14);
-    Add(html, kWizTableList, ControlKind::kComboBox, "", 80, 26, 300, 80);
-    Add(html, kWizSkipLabel, ControlKind::kStatic, "Skip lines:", 10, 50, 80, 14);
-    Add(html, kWizSkipEdit, ControlKind::kEdit, "0", 90, 50, 50, 14);
-    Add(html, kWizSkipUp, ControlKind::kButton, "+", 142, 50, 14, 7);
-    Add(html, kWizSkipDown, ControlKind::kButton, "-", 142, 57, 14, 7);
-    RegisterDialogTemplate(html);
-
-    DialogTemplate excel = PageTemplate("IO_EXCEL_PAGE");
-    Add(excel, kWizPredefinedRadio, ControlKind::kRadioButton, "&Predefined range", 10, 26, 150, 14);
-    Add(excel, kWizRangeList, ControlKind::kComboBox, "", 170, 26, 250, 80);
-    Add(excel, kWizCustomRangeRadio, ControlKind::kRadioButton, "C&ustom range", 10, 50, 150, 14);
-    Add(excel, kWizRangeText, ControlKind::kEdit, "", 170, 50, 250, 14);
-    Add(excel, 100, ControlKind::kStatic, "Sheet:", 10, 70, 60, 14);
-    Add(excel, kWizSheetList, ControlKind::kComboBox, "", 80, 70, 200, 80);
-    Add(excel, 101, ControlKind::kStatic, "Start cell:", 10, 90, 60, 14);
-    Add(excel, kWizStartCell, ControlKind::kEdit, "", 80, 90, 80, 14);
-    Add(excel, 102, ControlKind::kStatic, "End cell:", 170, 90, 60, 14);
-    Add(excel, kWizEndCell, ControlKind::kEdit, "", 240, 90, 80, 14);
-    const char* arrows[4] = {"^", "v", "<", ">"};
-    for (int k = 0; k < 4; ++k) {
-        Add(excel, kWizStartUp + k, ControlKind::kButton, arrows[k], 80 + 20 * k, 106, 18, 14);
-        Add(excel, kWizEndUp + k, ControlKind::kButton, arrows[k], 240 + 20 * k, 106, 18, 14);
-    }
-    RegisterDialogTemplate(excel);
-
-    DialogTemplate last = PageTemplate("IO_ASCII_PAGE3");
-    Add(last, 100, ControlKind::kStatic, "Header lines:", 10, 26, 80, 14);
-    Add(last, kWizHeaderEdit, ControlKind::kEdit, "0", 90, 26, 50, 14);
-    Add(last, kWizHeaderUp, ControlKind::kButton, "+", 142, 26, 14, 7);
-    Add(last, kWizHeaderDown, ControlKind::kButton, "-", 142, 33, 14, 7);
-    Add(last, kWizHeaderType, ControlKind::kComboBox, "", 170, 26, 200, 80);
-    Add(last, 101, ControlKind::kStatic, "Text representing NA", 10, 50, 150, 14);
-    Add(last, kWizNaText, ControlKind::kEdit, "NA", 170, 50, 100, 14);
-    Add(last, kWizColumnName, ControlKind::kEdit, "", 10, 80, 150, 14);
-    Add(last, kWizColumnDescription, ControlKind::kEdit, "", 170, 80, 250, 14);
-    Add(last, kWizColumnType, ControlKind::kEdit, "", 430, 80, 80, 14);
-    Add(last, kWizClearColumnInfo, ControlKind::kButton, "C&lear Edited Column Info", 10, 100, 160, 18);
-    RegisterDialogTemplate(last);
-}
-
 }  // namespace
 
 // --- the options dialog ----------------------------------------------------------------------
 
 AsciiOptionDialog::AsciiOptionDialog(TBaseWindow* owner, Values& values)
-    : TDialog(owner, "IO_ASCII_OPTIONS"), values_(values) {
-    RegisterWizardTemplates();
-}
+    : TDialog(owner, "IO_ASCII_OPTIONS"), values_(values) {}
 
 int AsciiOptionDialog::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -213,9 +66,7 @@ bool AsciiOptionDialog::DoDataExchange(bool save) {
 
 AsciiDlgPage::AsciiDlgPage(TPropertySheet* sheet, const char* templateName, const char* title, TextReadSpec& spec,
                            TextReadPreview& preview)
-    : TPropertyPage(sheet, templateName), spec_(spec), preview_(preview), title_(title) {
-    RegisterWizardTemplates();
-}
+    : TPropertyPage(sheet, templateName), spec_(spec), preview_(preview), title_(title) {}
 
 int AsciiDlgPage::OnInitDialog() {
     TPropertyPage::OnInitDialog();
