@@ -98,9 +98,10 @@ TEST_F(ModelSolveSheetTest, AStochasticSolveToActualsIsTakenBack) {
 
 TEST_F(ModelSolveSheetTest, TheAlternatesFlagSaysWhatItDoesForAStochasticSolveToActuals) {
     Model model;
+    model.options.stochastic = 1;
     model.scenarios.active = model.scenarios.At(1);
-    driver.Answer("Model Solution", kIdOk,
-                  {ControlInput::Value(kSolveStochasticRadio, 1, 0), ControlInput::Value(kSolveAlternateCombo, 0, 0)});
+    model.scenarios.alternate = model.scenarios.At(0);
+    driver.Answer("Model Solution", kIdOk, {});
     ASSERT_EQ(model.RunSolveSheet(0, true), 1) << ErrorCode();
     // One control answers to the id, and it is the one that shows the text.
     int withId = 0;
