@@ -22,7 +22,8 @@ struct ObjectWindowAccess {
     // range; oldRange is the page sample before it (a sample), so windows
     // can map their old observations to the new ones.
     void (*PageRangeChanged)(viewObject* page, const nobject& oldRange) = nullptr;
-    // Shows a text in the status bar.
+    // Shows a text in the status bar. Callers go through WriteStatusLine,
+    // which honours a StatusLineSilence.
     void (*SetStatusMessage)(const char* text) = nullptr;
     // Asks a yes/no question in a message dialog ("MSG_QUESTION_YN"):
     // 6 yes, 7 no, 2 cancel.
@@ -35,3 +36,17 @@ const ObjectWindowAccess& GetObjectWindowAccess();
 bool IsProgramRunning();
 // Shows the text in the status bar when status output is on.
 void ShowStatusText(const char* text);
+// Shows the text in the status bar, whether status output is on or not
+// (STATUSLINE, the estimators' own reports).
+void WriteStatusLine(const char* text);
+
+// While one lives the status bar takes no text from ShowStatusText or
+// WriteStatusLine: work that runs inside another's progress report (the
+// regimes of a breakpoint test) keeps its own reports off it. Silences nest.
+class StatusLineSilence {
+public:
+    StatusLineSilence();
+    ~StatusLineSilence();
+    StatusLineSilence(const StatusLineSilence&) = delete;
+    StatusLineSilence& operator=(const StatusLineSilence&) = delete;
+};
