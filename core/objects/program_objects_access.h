@@ -1,19 +1,33 @@
-// What the object model asks of the window framework above the core (what
-// it asks of the program executor goes through
+// What the object model and the commands ask of the window framework above
+// the core: the windows of objects, the status line and questions (what they
+// ask of the program executor goes through
 // core/text/program_executor_access.h). Without it no window opens: the
-// defaults do nothing, and the replace question is taken as answered "Yes"
-// (the command asked for the name).
+// defaults do nothing, an object has a window when its header names one,
+// OPEN of a program says it is not available yet, no window is closed, and
+// the replace question is taken as answered "Yes" (the command asked for
+// the name).
 #pragma once
 
 class nobject;
 class TBaseWindow;
 class viewObject;
+class workbook;
 
 struct ObjectWindowAccess {
     // Destroys the object's window.
     void (*DestroyWindow)(nobject* object, TBaseWindow* window) = nullptr;
     // Shows the object's window (opening it when needed).
     void (*ShowWindow)(nobject* object, TBaseWindow* window, int flag) = nullptr;
+    // Shows the object's window on the view, opening it when needed; the
+    // window takes the view. Null when no window took it.
+    TBaseWindow* (*ShowObjectWindow)(nobject* object, viewObject* view, int option) = nullptr;
+    // The object's window; null when it has none.
+    TBaseWindow* (*WindowOf)(nobject* object) = nullptr;
+    // Opens the program file in a program window; false with the error set.
+    bool (*OpenProgramWindow)(const char* path) = nullptr;
+    // Closes every object window of a workfile that is about to go, untitled
+    // ones too: what they show refers to the workfile's objects.
+    void (*CloseWorkbookWindows)(workbook* book) = nullptr;
     // Refreshes a window now, or marks it out of date.
     void (*RefreshWindow)(TBaseWindow* window, int now) = nullptr;
     // Repaints every window that is out of date.
