@@ -8,16 +8,12 @@
 
 namespace {
 
-ViewPaneAccess viewPaneAccess;
 ObjectWindowAccess objectWindowAccess;
 ModelMakerAccess modelMakerAccess;
 int chosenViews = 0;
 int statusSilences = 0;
 
 }  // namespace
-
-void RegisterViewPaneAccess(const ViewPaneAccess& access) { viewPaneAccess = access; }
-const ViewPaneAccess& GetViewPaneAccess() { return viewPaneAccess; }
 
 void RegisterObjectWindowAccess(const ObjectWindowAccess& access) { objectWindowAccess = access; }
 const ObjectWindowAccess& GetObjectWindowAccess() { return objectWindowAccess; }

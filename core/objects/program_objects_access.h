@@ -10,6 +10,7 @@
 
 class nobject;
 class TBaseWindow;
+class TViewPane;
 class viewObject;
 class workbook;
 
@@ -32,6 +33,9 @@ struct ObjectWindowAccess {
     void (*RefreshWindow)(TBaseWindow* window, int now) = nullptr;
     // Repaints every window that is out of date.
     void (*RepaintStaleWindows)() = nullptr;
+    // A view that goes: when the pane's current view is the given one, the
+    // pane forgets it.
+    void (*ForgetViewIfCurrent)(TViewPane* pane, viewObject* view) = nullptr;
     // Every window of the page's workfile follows a change of the page's
     // range; oldRange is the page sample before it (a sample), so windows
     // can map their old observations to the new ones.

@@ -1,7 +1,7 @@
 // The window kit's side of the object layer's window services (destroying,
 // showing, finding and refreshing object windows, the commands' windows,
-// status messages and questions), and of the file utilities' overwrite
-// question and file dialog.
+// the pane of a view that goes, status messages and questions), and of the
+// file utilities' overwrite question and file dialog.
 #include <algorithm>
 #include <string>
 
@@ -17,6 +17,7 @@
 #include "ui/kit/message_box.h"
 #include "ui/kit/nob_window.h"
 #include "ui/kit/status_bar.h"
+#include "ui/kit/sub_window.h"
 #include "ui/kit/window_kit.h"
 #include "ui/kit/window_registry.h"
 #include "ui/series/series_window.h"
@@ -126,6 +127,7 @@ void RegisterObjectWindowServices() {
     access.ShowWindow = ShowWindow;
     access.RefreshWindow = RefreshWindow;
     access.RepaintStaleWindows = RepaintStaleWindows;
+    access.ForgetViewIfCurrent = ForgetViewIfCurrent;
     access.PageRangeChanged = PageRangeChanged;
     access.SetStatusMessage = SetStatusMessage;
     access.AskQuestion = AskQuestion;
