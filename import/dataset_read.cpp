@@ -14,7 +14,6 @@
 #include <ctime>
 #include <memory>
 
-#include "command/commands/command_window_access.h"
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/modification_stamp.h"
@@ -669,7 +668,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     // Someone at the screen sees the new series at once, as a group in a
     // window of its own; the window keeps the untitled group, and without a
     // window it goes.
-    const CommandWindowAccess& windows = GetCommandWindowAccess();
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
     if (!IsProgramRunning() && windows.ShowObjectWindow && !madeSeries.empty()) {
         ShowStatus("Making window...");
         auto group = std::make_unique<series_list>(static_cast<int>(madeSeries.size()));

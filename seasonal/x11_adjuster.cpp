@@ -9,8 +9,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "command/commands/command_window_access.h"
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
@@ -351,7 +351,7 @@ void ShowProgramMessages(TextObject* text) {
     if (!text) return;
     {
         SavedError aside;
-        const CommandWindowAccess& windows = GetCommandWindowAccess();
+        const ObjectWindowAccess& windows = GetObjectWindowAccess();
         if (windows.ShowObjectWindow && windows.ShowObjectWindow(text, nullptr, 1)) return;
     }
     delete text;

@@ -234,8 +234,8 @@ def main(argv):
         if errors:
             return 1
         excepted = sorted({name for name, _ in read_exceptions(root)[0]})
-        print(f"hooks: {len(hooks)} hooks, each registered whole by one provider"
-              f" but the {len(excepted)} of {EXCEPTIONS} ({', '.join(excepted)})")
+        but = f" but the {len(excepted)} of {EXCEPTIONS} ({', '.join(excepted)})" if excepted else ""
+        print(f"hooks: {len(hooks)} hooks, each registered whole by one provider{but}")
         return 0
     if output == "--list":
         for hook in hooks:

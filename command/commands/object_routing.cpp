@@ -13,7 +13,6 @@
 #include "command/command_output_access.h"
 #include "command/command_processor.h"
 #include "command/commands/command_dialog_records.h"
-#include "command/commands/command_window_access.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/graph_list_access.h"
 #include "core/lists/object_list.h"
@@ -402,9 +401,9 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
 }
 
 void ShowViewResult(ObjectCommandResult& result) {
-    if (GetCommandWindowAccess().ShowObjectWindow && !ErrorPending() && result.object) {
+    if (GetObjectWindowAccess().ShowObjectWindow && !ErrorPending() && result.object) {
         // The window takes the view it shows, and a temporary object.
-        if (GetCommandWindowAccess().ShowObjectWindow(result.object, result.view, 1)) {
+        if (GetObjectWindowAccess().ShowObjectWindow(result.object, result.view, 1)) {
             result.view = nullptr;
             result.GiveToWindow();
         } else if (!result.view && result.previousCode >= -8 && result.previousCode <= 199) {
@@ -435,7 +434,7 @@ namespace {
 
 bool HasWindow(nobject* object) {
     if (!object) return false;
-    if (GetCommandWindowAccess().WindowOf) return GetCommandWindowAccess().WindowOf(object) != nullptr;
+    if (GetObjectWindowAccess().WindowOf) return GetObjectWindowAccess().WindowOf(object) != nullptr;
     return object->GetWindow() != nullptr;
 }
 

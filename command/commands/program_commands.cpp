@@ -304,8 +304,7 @@ void SetMode(CommandProcessor& processor) {
 void SetStatusBarText(CommandProcessor& processor) {
     vstring text(processor.typedArguments.Trimmed());
     text.Dequote();
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (windows.SetStatusMessage) windows.SetStatusMessage(text.c_str());
+    WriteStatusLine(text.c_str());
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include "command/command_processor.h"
 #include "command/commands/command_dialog_records.h"
-#include "command/commands/command_window_access.h"
 #include "command/commands/database_command_access.h"
 #include "command/commands/page_struct_command.h"
 #include "core/objects/current_page.h"
@@ -241,7 +240,7 @@ void CloseWorkbook(workbook* book) {
         int count = OpenWorkbookCount();
         SetCurrentWorkfile(count > 0 ? OpenWorkbookAt(count - 1) : nullptr);
     }
-    if (GetCommandWindowAccess().CloseWorkbookWindows) GetCommandWindowAccess().CloseWorkbookWindows(book);
+    if (GetObjectWindowAccess().CloseWorkbookWindows) GetObjectWindowAccess().CloseWorkbookWindows(book);
     delete book;
 }
 

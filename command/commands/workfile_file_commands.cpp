@@ -9,7 +9,6 @@
 #include <string>
 
 #include "command/command_processor.h"
-#include "command/commands/command_window_access.h"
 #include "command/commands/database_command_access.h"
 #include "command/commands/dataset_access.h"
 #include "command/commands/url_fetch.h"
@@ -231,7 +230,7 @@ void OpenFileCommand(CommandProcessor& processor) {
         case kFileProgram:
             // A program file opens in a program window; RUN and INCLUDE read
             // program files directly.
-            if (GetCommandWindowAccess().OpenProgramWindow) GetCommandWindowAccess().OpenProgramWindow(path.c_str());
+            if (GetObjectWindowAccess().OpenProgramWindow) GetObjectWindowAccess().OpenProgramWindow(path.c_str());
             else SetErrorWithChars(kErrorNotAvailableYet, "Opening a program in a window", "");
             break;
         case kFileNativeDatabase: case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp:

@@ -8,15 +8,12 @@
 
 namespace {
 
-ViewPaneAccess viewPaneAccess;
 ObjectWindowAccess objectWindowAccess;
 ModelMakerAccess modelMakerAccess;
 int chosenViews = 0;
+int statusSilences = 0;
 
 }  // namespace
-
-void RegisterViewPaneAccess(const ViewPaneAccess& access) { viewPaneAccess = access; }
-const ViewPaneAccess& GetViewPaneAccess() { return viewPaneAccess; }
 
 void RegisterObjectWindowAccess(const ObjectWindowAccess& access) { objectWindowAccess = access; }
 const ObjectWindowAccess& GetObjectWindowAccess() { return objectWindowAccess; }
@@ -32,8 +29,15 @@ ChosenViewScope::ChosenViewScope() { ++chosenViews; }
 ChosenViewScope::~ChosenViewScope() { --chosenViews; }
 bool IsViewChosen() { return chosenViews > 0; }
 
+StatusLineSilence::StatusLineSilence() { ++statusSilences; }
+StatusLineSilence::~StatusLineSilence() { --statusSilences; }
+
+void WriteStatusLine(const char* text) {
+    if (statusSilences == 0 && objectWindowAccess.SetStatusMessage) objectWindowAccess.SetStatusMessage(text);
+}
+
 void ShowStatusText(const char* text) {
     const ProgramExecutorAccess& program = GetProgramExecutorAccess();
     bool statusOn = program.IsStatusOutputOn ? program.IsStatusOutputOn() : !IsProgramRunning();
-    if (statusOn && objectWindowAccess.SetStatusMessage) objectWindowAccess.SetStatusMessage(text);
+    if (statusOn) WriteStatusLine(text);
 }

@@ -1,28 +1,47 @@
-// What the object model asks of the window framework above the core (what
-// it asks of the program executor goes through
+// What the object model and the commands ask of the window framework above
+// the core: the windows of objects, the status line and questions (what they
+// ask of the program executor goes through
 // core/text/program_executor_access.h). Without it no window opens: the
-// defaults do nothing, and the replace question is taken as answered "Yes"
-// (the command asked for the name).
+// defaults do nothing, an object has a window when its header names one,
+// OPEN of a program says it is not available yet, no window is closed, and
+// the replace question is taken as answered "Yes" (the command asked for
+// the name).
 #pragma once
 
 class nobject;
 class TBaseWindow;
+class TViewPane;
 class viewObject;
+class workbook;
 
 struct ObjectWindowAccess {
     // Destroys the object's window.
     void (*DestroyWindow)(nobject* object, TBaseWindow* window) = nullptr;
     // Shows the object's window (opening it when needed).
     void (*ShowWindow)(nobject* object, TBaseWindow* window, int flag) = nullptr;
+    // Shows the object's window on the view, opening it when needed; the
+    // window takes the view. Null when no window took it.
+    TBaseWindow* (*ShowObjectWindow)(nobject* object, viewObject* view, int option) = nullptr;
+    // The object's window; null when it has none.
+    TBaseWindow* (*WindowOf)(nobject* object) = nullptr;
+    // Opens the program file in a program window; false with the error set.
+    bool (*OpenProgramWindow)(const char* path) = nullptr;
+    // Closes every object window of a workfile that is about to go, untitled
+    // ones too: what they show refers to the workfile's objects.
+    void (*CloseWorkbookWindows)(workbook* book) = nullptr;
     // Refreshes a window now, or marks it out of date.
     void (*RefreshWindow)(TBaseWindow* window, int now) = nullptr;
     // Repaints every window that is out of date.
     void (*RepaintStaleWindows)() = nullptr;
+    // A view that goes: when the pane's current view is the given one, the
+    // pane forgets it.
+    void (*ForgetViewIfCurrent)(TViewPane* pane, viewObject* view) = nullptr;
     // Every window of the page's workfile follows a change of the page's
     // range; oldRange is the page sample before it (a sample), so windows
     // can map their old observations to the new ones.
     void (*PageRangeChanged)(viewObject* page, const nobject& oldRange) = nullptr;
-    // Shows a text in the status bar.
+    // Shows a text in the status bar. Callers go through WriteStatusLine,
+    // which honours a StatusLineSilence.
     void (*SetStatusMessage)(const char* text) = nullptr;
     // Asks a yes/no question in a message dialog ("MSG_QUESTION_YN"):
     // 6 yes, 7 no, 2 cancel.
@@ -35,3 +54,17 @@ const ObjectWindowAccess& GetObjectWindowAccess();
 bool IsProgramRunning();
 // Shows the text in the status bar when status output is on.
 void ShowStatusText(const char* text);
+// Shows the text in the status bar, whether status output is on or not
+// (STATUSLINE, the estimators' own reports).
+void WriteStatusLine(const char* text);
+
+// While one lives the status bar takes no text from ShowStatusText or
+// WriteStatusLine: work that runs inside another's progress report (the
+// regimes of a breakpoint test) keeps its own reports off it. Silences nest.
+class StatusLineSilence {
+public:
+    StatusLineSilence();
+    ~StatusLineSilence();
+    StatusLineSilence(const StatusLineSilence&) = delete;
+    StatusLineSilence& operator=(const StatusLineSilence&) = delete;
+};

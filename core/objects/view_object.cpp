@@ -21,8 +21,8 @@ enum OutputDestination { kToRtfFile = 0, kToTextFile = 1, kToFrozenCopy = 2, kTo
 viewObject::viewObject(size_t classDataBytes) : nobject(classDataBytes) {}
 
 viewObject::~viewObject() {
-    const ViewPaneAccess& panes = GetViewPaneAccess();
-    if (pane_ && panes.ForgetViewIfCurrent) panes.ForgetViewIfCurrent(pane_, this);
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
+    if (pane_ && windows.ForgetViewIfCurrent) windows.ForgetViewIfCurrent(pane_, this);
 }
 
 nobject* viewObject::Copy(const vstring& nameCommand) {

@@ -69,11 +69,3 @@ private:
     nobject* viewedObject_ = nullptr;  // whose dependency specification knows this view
     int visible_ = 1;
 };
-
-// The window framework's side of a view's destruction.
-struct ViewPaneAccess {
-    // When the pane's current view is the given one, the pane forgets it.
-    void (*ForgetViewIfCurrent)(TViewPane* pane, viewObject* view) = nullptr;
-};
-void RegisterViewPaneAccess(const ViewPaneAccess& access);
-const ViewPaneAccess& GetViewPaneAccess();

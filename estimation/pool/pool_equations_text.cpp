@@ -230,7 +230,6 @@ void Pool::MakeSystem(const std::string& specificationText, const OptionList& gi
         texts.crossSectionInstruments = TrimmedBlanks(record.crossSectionInstruments);
         texts.coefName = coefName;
         texts.fixedEffects = record.crossEffect == 1 ? 1 : 0;
-        const ObjectWindowAccess& windows = GetObjectWindowAccess();
         for (;;) {
             const int answer = RunPoolSystemDialog(texts);
             if (answer < 0) break;
@@ -247,9 +246,9 @@ void Pool::MakeSystem(const std::string& specificationText, const OptionList& gi
             coefName = UpperAscii(TrimmedBlanks(texts.coefName));
             expandArInstruments = texts.expandArInstruments;
             if (record.HasSpecification()) break;
-            if (windows.SetStatusMessage) windows.SetStatusMessage("Invalid pool equation specification");
+            WriteStatusLine("Invalid pool equation specification");
         }
-        if (windows.SetStatusMessage) windows.SetStatusMessage("");
+        WriteStatusLine("");
     }
     if (!record.HasSpecification()) {
         SetErrorWithChars(kErrorSyntax, "", ": invalid Pool equation specification");

@@ -177,15 +177,6 @@ std::unique_ptr<TextObject> BuildSystemSpecification(PoolEqTran settings) {
     return text;
 }
 
-namespace {
-
-void ShowStatusLine(const char* text) {
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (windows.SetStatusMessage) windows.SetStatusMessage(text);
-}
-
-}  // namespace
-
 bool EditMakeSystemSettings(PoolEqTran& settings) {
     if (ErrorPending()) return false;
     if (IsProgramRunning() || !HasDialog("POOL_TOSYS")) return true;
@@ -197,9 +188,9 @@ bool EditMakeSystemSettings(PoolEqTran& settings) {
             return false;
         }
         if (settings.IsValid()) break;
-        ShowStatusLine("Invalid system equation specification");
+        WriteStatusLine("Invalid system equation specification");
     }
-    ShowStatusLine("");
+    WriteStatusLine("");
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Element-wise distribution functions of matrix objects: the functions by
-// code through the hook (the distributions library's dispatch unless a test
-// registers another), the derivative of the incomplete beta directly.
+// code through the distributions library's dispatch (or a test's stand-in
+// table), the derivative of the incomplete beta directly.
 #include "matrix/functions/element_functions.h"
 
 #include <cmath>
@@ -8,15 +8,14 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "matrix/objects/distribution_function_access.h"
+#include "matrix/functions/distribution_functions.h"
 #include "numerics/dispatch/distribution_dispatch.h"
 #include "numerics/special/beta_family.h"
 
 namespace {
 
-DistributionFunctionAccess distributionFunctions = {DistributionFunction0, DistributionFunction1,
-                                                     DistributionFunction2, DistributionFunction3,
-                                                     DistributionFunction4};
+// The table of the innermost DistributionFunctionStandIn; null: the dispatch.
+const DistributionFunctionTable* standIn = nullptr;
 
 // Error 127 for every parameter whose shape differs from the target's;
 // true when all agree.
@@ -39,21 +38,31 @@ bool RefuseUnlessBetaDerivative(int code) {
 
 }  // namespace
 
-void RegisterDistributionFunctionAccess(const DistributionFunctionAccess& access) { distributionFunctions = access; }
-const DistributionFunctionAccess& GetDistributionFunctionAccess() { return distributionFunctions; }
+DistributionFunctionStandIn::DistributionFunctionStandIn(const DistributionFunctionTable& table)
+    : table_(table), previous_(standIn) {
+    standIn = &table_;
+}
+DistributionFunctionStandIn::~DistributionFunctionStandIn() { standIn = previous_; }
 
-double EvalDistFunction0(int code) { return distributionFunctions.Eval0 ? distributionFunctions.Eval0(code) : NA; }
+double EvalDistFunction0(int code) {
+    if (standIn) return standIn->Eval0 ? standIn->Eval0(code) : NA;
+    return DistributionFunction0(code);
+}
 double EvalDistFunction1(int code, double a) {
-    return distributionFunctions.Eval1 ? distributionFunctions.Eval1(code, a) : NA;
+    if (standIn) return standIn->Eval1 ? standIn->Eval1(code, a) : NA;
+    return DistributionFunction1(code, a);
 }
 double EvalDistFunction2(int code, double a, double b) {
-    return distributionFunctions.Eval2 ? distributionFunctions.Eval2(code, a, b) : NA;
+    if (standIn) return standIn->Eval2 ? standIn->Eval2(code, a, b) : NA;
+    return DistributionFunction2(code, a, b);
 }
 double EvalDistFunction3(int code, double a, double b, double c) {
-    return distributionFunctions.Eval3 ? distributionFunctions.Eval3(code, a, b, c) : NA;
+    if (standIn) return standIn->Eval3 ? standIn->Eval3(code, a, b, c) : NA;
+    return DistributionFunction3(code, a, b, c);
 }
 double EvalDistFunction4(int code, double a, double b, double c, double d) {
-    return distributionFunctions.Eval4 ? distributionFunctions.Eval4(code, a, b, c, d) : NA;
+    if (standIn) return standIn->Eval4 ? standIn->Eval4(code, a, b, c, d) : NA;
+    return DistributionFunction4(code, a, b, c, d);
 }
 
 void ElementFunctions::ApplyFunction0(const MatrixElements& target, int mode, int code) {

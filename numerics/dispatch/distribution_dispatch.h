@@ -1,7 +1,7 @@
 // The command language's distribution and special functions by function
 // code: one entry point per number of arguments, which the statement
 // evaluator and the element-wise matrix functions reach through the matrix
-// layer's DistributionFunctionAccess. Arguments stand in the order the user
+// layer's EvalDistFunction calls. Arguments stand in the order the user
 // wrote them; NA and domain errors are the called function's business. A
 // code an entry point does not know sets error 281 "Bad distribution
 // requested" and gives NA.

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "command/command_processor.h"
-#include "command/commands/command_window_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
@@ -119,7 +118,7 @@ bool TramoSeats::SaveOutputSeries(series& source, const TramoSample& range, oxTr
     if (ErrorPending()) return false;
     // Typed or chosen from the menu, the new series come up together; a
     // program gets none of its windows. A window that opens takes the group.
-    const CommandWindowAccess& windows = GetCommandWindowAccess();
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
     if (group->Count() > 0 && !IsProgramRunning() && windows.ShowObjectWindow) {
         SavedError aside;
         if (windows.ShowObjectWindow(group.get(), nullptr, 1)) (void)group.release();

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "command/command_processor.h"
-#include "command/commands/command_window_access.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/object_routing.h"
 #include "core/files/disk_buffer.h"
@@ -54,7 +53,7 @@ void ShowUntitled(CommandProcessor& processor, std::unique_ptr<FactorAnalysis> m
     processor.target = &factor;
     viewObject* view = factor.MakeView(kFactorViewOutput, 0);
     if (!view || ErrorPending()) return;
-    if (!GetCommandWindowAccess().ShowObjectWindow || !GetCommandWindowAccess().ShowObjectWindow(&factor, view, 1))
+    if (!GetObjectWindowAccess().ShowObjectWindow || !GetObjectWindowAccess().ShowObjectWindow(&factor, view, 1))
         delete view;
 }
 

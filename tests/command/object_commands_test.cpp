@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "command/command_startup.h"
-#include "command/commands/command_window_access.h"
 #include "command/commands/object_routing.h"
 #include "command/program_runner.h"
 #include "core/objects/object_header.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "expr/expr_startup.h"
@@ -102,9 +102,9 @@ TBaseWindow* TakeShownView(nobject*, viewObject* view, int) {
 TEST_F(ObjectCommandLines, AViewKeptWithItsErrorIsShownBeforeTheError) {
     StartCommand();
     new PartialViewSeries("X", 1, 1, kSeriesStored);
-    CommandWindowAccess windows;
+    ObjectWindowAccess windows = GetObjectWindowAccess();
     windows.ShowObjectWindow = TakeShownView;
-    ScopedHook<RegisterCommandWindowAccess, GetCommandWindowAccess> showing(windows);
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> showing(windows);
     shownViews.clear();
     EXPECT_EQ(RunProgramText("partial.prg", "x.failed\n"), 1);
     ClearError();

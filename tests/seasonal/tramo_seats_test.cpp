@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "command/commands/command_window_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_label.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
@@ -484,9 +484,9 @@ TBaseWindow* Record(nobject* object, viewObject*, int) {
 }  // namespace shown_group
 
 TEST_F(TramoSeatsRun, TheSeriesComeUpTogetherAndKeepTheirLabelsWithoutAutoLabel) {
-    CommandWindowAccess windows;
+    ObjectWindowAccess windows = GetObjectWindowAccess();
     windows.ShowObjectWindow = shown_group::Record;
-    ScopedHook<RegisterCommandWindowAccess, GetCommandWindowAccess> showing(windows);
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> showing(windows);
     ScopedSettingsFolder settings(home_.Settings());
     GetProgramSettings().WriteInt(kSectionOptions, kKeyAutoLabel, 0);
     shown_group::members.clear();

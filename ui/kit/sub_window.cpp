@@ -93,17 +93,7 @@ bool PaneCanClose(TSubWindow* pane) {
     return !editor || editor->FinishEdit();
 }
 
-namespace {
-
 void ForgetViewIfCurrent(TViewPane* pane, viewObject* view) {
     auto* subWindow = static_cast<TSubWindow*>(pane);
     if (subWindow->View() == view) subWindow->ForgetView();
-}
-
-}  // namespace
-
-void RegisterPaneHooks() {
-    ViewPaneAccess access;
-    access.ForgetViewIfCurrent = ForgetViewIfCurrent;
-    RegisterViewPaneAccess(access);
 }

@@ -116,6 +116,7 @@ private:
 TSubWindow* CreatePaneWindow(TSubWindow* pane, TBaseWindow* owner);
 // true without an editor, else the editor's answer to finishing the edit.
 bool PaneCanClose(TSubWindow* pane);
-// Registers the pane side of a view's destruction (start-up).
-void RegisterPaneHooks();
+// The pane side of a view's destruction: when the pane (a TSubWindow)
+// shows the view, it forgets it.
+void ForgetViewIfCurrent(TViewPane* pane, viewObject* view);
 

@@ -65,7 +65,6 @@ void StartWindowKit(DialogMode mode) {
     // The libraries below ask for their dialogs through the host.
     RegisterKitDialogHost();
     RegisterObjectWindowServices();
-    RegisterPaneHooks();
     StartStatusBarService();
     InvalidateFontMetricsCache();
 

@@ -37,5 +37,5 @@ private:
 void RegisterCommandDialogsWithTheKit();
 
 // Closes every window of a workfile that goes, before it goes, but the
-// command window (the command layer's CommandWindowAccess).
+// command window (the core's ObjectWindowAccess).
 void CloseWorkbookWindows(workbook* book);

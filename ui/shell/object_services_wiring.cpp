@@ -1,11 +1,10 @@
 // The window kit's side of the object layer's window services (destroying,
-// showing and refreshing object windows, status messages and questions), of
-// the file utilities' overwrite question and file dialog, and of the
-// commands' windows.
+// showing, finding and refreshing object windows, the commands' windows,
+// the pane of a view that goes, status messages and questions), and of the
+// file utilities' overwrite question and file dialog.
 #include <algorithm>
 #include <string>
 
-#include "command/commands/command_window_access.h"
 #include "core/files/file_prompt_access.h"
 #include "core/files/file_types.h"
 #include "core/objects/nobject.h"
@@ -18,6 +17,7 @@
 #include "ui/kit/message_box.h"
 #include "ui/kit/nob_window.h"
 #include "ui/kit/status_bar.h"
+#include "ui/kit/sub_window.h"
 #include "ui/kit/window_kit.h"
 #include "ui/kit/window_registry.h"
 #include "ui/series/series_window.h"
@@ -127,9 +127,17 @@ void RegisterObjectWindowServices() {
     access.ShowWindow = ShowWindow;
     access.RefreshWindow = RefreshWindow;
     access.RepaintStaleWindows = RepaintStaleWindows;
+    access.ForgetViewIfCurrent = ForgetViewIfCurrent;
     access.PageRangeChanged = PageRangeChanged;
     access.SetStatusMessage = SetStatusMessage;
     access.AskQuestion = AskQuestion;
+    // Object commands open and find object windows here, OPEN of a program
+    // file opens a program window, and a workfile that goes closes its
+    // windows.
+    access.ShowObjectWindow = ShowObjectWindow;
+    access.WindowOf = ObjectWindowOf;
+    access.OpenProgramWindow = [](const char* path) { return OpenProgramWindow(path); };
+    access.CloseWorkbookWindows = CloseWorkbookWindows;
     RegisterObjectWindowAccess(access);
 
     // The overwrite question of the file utilities; the file dialog comes
@@ -138,14 +146,4 @@ void RegisterObjectWindowServices() {
     files.ShowMsgDialog = AskFileQuestion;
     files.PromptForFileName = PromptForFileName;
     RegisterFilePromptAccess(files);
-
-    // Object commands open and find object windows here, OPEN of a program
-    // file opens a program window, and a workfile that goes closes its
-    // windows.
-    CommandWindowAccess commandWindows;
-    commandWindows.ShowObjectWindow = ShowObjectWindow;
-    commandWindows.WindowOf = ObjectWindowOf;
-    commandWindows.OpenProgramWindow = [](const char* path) { return OpenProgramWindow(path); };
-    commandWindows.CloseWorkbookWindows = CloseWorkbookWindows;
-    RegisterCommandWindowAccess(commandWindows);
 }

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "command/command_processor.h"
-#include "command/commands/command_window_access.h"
 #include "command/program/program.h"
 #include "command/program/program_executor.h"
 #include "core/objects/object_header.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
@@ -257,7 +257,7 @@ void CommandWindow::OnCommandLine(const std::string& line) {
             Equation* equation = ReleaseLastUntitledEquation();
             // The window opens on the estimation output.
             if (ObjectHeader* header = equation->Header()) header->lastViewCode = 1;
-            const CommandWindowAccess& windows = GetCommandWindowAccess();
+            const ObjectWindowAccess& windows = GetObjectWindowAccess();
             TBaseWindow* shown = windows.ShowObjectWindow ? windows.ShowObjectWindow(equation, nullptr, 1) : nullptr;
             if (!shown) delete equation;
             ShowError();

@@ -153,5 +153,5 @@ std::string PrintedFileName(const std::string& title);
 // layout PrintTextObject draws).
 std::vector<std::string> LayoutPrintedLines(const std::string& text, int printableWidth);
 // Opens a program file in a program window (OPEN of a ".prg" file, through
-// the command layer's CommandWindowAccess); false with the error set.
+// the core's ObjectWindowAccess); false with the error set.
 bool OpenProgramWindow(const std::string& path);

@@ -12,7 +12,7 @@
 #include "command/keyword_tables.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
-#include "matrix/objects/distribution_function_access.h"
+#include "matrix/functions/distribution_functions.h"
 #include "matrix/objects/matrix_object_elements.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"

@@ -408,29 +408,10 @@ EquationOptions RegimeOptions(const Equation& eq) {
     return options;
 }
 
-namespace {
-
-// While it lives the status bar takes no text: the estimations of the
-// regimes run inside the test's own progress report.
-class StatusSilence {
-public:
-    StatusSilence() : saved_(GetObjectWindowAccess()) {
-        ObjectWindowAccess silent = saved_;
-        silent.SetStatusMessage = nullptr;
-        RegisterObjectWindowAccess(silent);
-    }
-    ~StatusSilence() { RegisterObjectWindowAccess(saved_); }
-    StatusSilence(const StatusSilence&) = delete;
-    StatusSilence& operator=(const StatusSilence&) = delete;
-
-private:
-    ObjectWindowAccess saved_;
-};
-
-}  // namespace
-
 bool EstimateRegime(const Equation& eq, const EquationOptions& options, const std::string& sampleText, RegimeFit& fit) {
-    StatusSilence silence;
+    // The estimations of the regimes run inside the test's own progress
+    // report, which keeps the status bar.
+    StatusLineSilence silence;
     Equation regime;
     const int fine = eq.fineMethod == kMethodStepwise ? kMethodLS : eq.fineMethod;
     const std::string* instruments =

@@ -1,4 +1,4 @@
-// Element-wise distribution functions through a registered evaluator: the
+// Element-wise distribution functions through a stand-in evaluator: the
 // argument layouts of both modes, storage order, shape errors, and the
 // beta derivative, which matrix code computes itself.
 #include "matrix/functions/element_functions.h"
@@ -11,8 +11,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "matrix/objects/distribution_function_access.h"
-#include "support/scoped_hook.h"
+#include "matrix/functions/distribution_functions.h"
 
 namespace {
 
@@ -32,19 +31,19 @@ protected:
     void SetUp() override {
         ClearError();
         drawCount = 0.0;
-        DistributionFunctionAccess access;
-        access.Eval0 = Eval0;
-        access.Eval1 = Eval1;
-        access.Eval2 = Eval2;
-        access.Eval3 = Eval3;
-        access.Eval4 = Eval4;
-        functions_.emplace(access);
+        DistributionFunctionTable table;
+        table.Eval0 = Eval0;
+        table.Eval1 = Eval1;
+        table.Eval2 = Eval2;
+        table.Eval3 = Eval3;
+        table.Eval4 = Eval4;
+        functions_.emplace(table);
     }
     void TearDown() override {
         functions_.reset();
         ClearError();
     }
-    std::optional<ScopedHook<RegisterDistributionFunctionAccess, GetDistributionFunctionAccess>> functions_;
+    std::optional<DistributionFunctionStandIn> functions_;
 };
 
 TEST_F(ElementFunctionsTest, BothModesOfEveryLayout) {
@@ -123,11 +122,19 @@ TEST_F(ElementFunctionsTest, BetaDerivativeTakesTheIntegerPartAndOnlyItsCode) {
     EXPECT_NEAR(values[0], 711000 + 730 + 10 + 2 + 0.3, 1e-9);
 }
 
-TEST_F(ElementFunctionsTest, WithoutAnEvaluatorEveryElementIsNA) {
-    RegisterDistributionFunctionAccess(DistributionFunctionAccess());
+// A stand-in's missing entry gives NA; when a nested stand-in ends, the one
+// around it evaluates again.
+TEST_F(ElementFunctionsTest, AMissingEntryIsNAAndTheOuterTableComesBack) {
     std::vector<double> values = {1, 2};
+    {
+        DistributionFunctionStandIn empty{DistributionFunctionTable()};
+        ElementFunctions::ApplyFunction1(MatrixElements::Full(values.data(), 2, 1), 1, 3, 1);
+        EXPECT_TRUE(IsMissing(values[0]) && IsMissing(values[1]));
+    }
+    values = {1, 2};
     ElementFunctions::ApplyFunction1(MatrixElements::Full(values.data(), 2, 1), 1, 3, 1);
-    EXPECT_TRUE(IsMissing(values[0]) && IsMissing(values[1]));
+    EXPECT_EQ(values[0], 1000 + 100 + 30);
+    EXPECT_EQ(values[1], 1000 + 200 + 30);
 }
 
 }  // namespace

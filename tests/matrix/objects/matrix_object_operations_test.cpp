@@ -13,14 +13,13 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "matrix/objects/distribution_function_access.h"
+#include "matrix/functions/distribution_functions.h"
 #include "matrix/objects/library_constants.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_window.h"
 #include "matrix/functions/sample_moments.h"
 #include "matrix/objects/scalar.h"
 #include "tests/matrix/objects/matrix_test_support.h"
-#include "support/scoped_hook.h"
 
 namespace {
 
@@ -28,9 +27,6 @@ class MatrixObjectOperationsTest : public ::testing::Test {
 protected:
     void SetUp() override { ClearError(); }
     void TearDown() override { ClearError(); }
-    // The evaluators a test registers are undone with the fixture.
-    ScopedHook<RegisterDistributionFunctionAccess, GetDistributionFunctionAccess> keepFunctions_{
-        GetDistributionFunctionAccess()};
 };
 
 bool StampChanged(const ModificationStamp& before, const nvMatrix& object) {
@@ -155,10 +151,10 @@ double AddTen(int, double a) { return a + 10.0; }
 double Sum(int, double a, double b) { return a + b; }
 
 TEST_F(MatrixObjectOperationsTest, ElementFunctionsStampTheTarget) {
-    DistributionFunctionAccess access;
-    access.Eval1 = AddTen;
-    access.Eval2 = Sum;
-    RegisterDistributionFunctionAccess(access);
+    DistributionFunctionTable table;
+    table.Eval1 = AddTen;
+    table.Eval2 = Sum;
+    DistributionFunctionStandIn functions(table);
     std::unique_ptr<Matrix> m(MakeMatrix(2, 2, {1, 2, 3, 4}));
     ModificationStamp before = m->GetModificationStamp();
     m->ApplyFunction0(1, 1);

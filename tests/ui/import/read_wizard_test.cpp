@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "command/commands/command_window_access.h"
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "import/dataset_dialog_records.h"
@@ -44,7 +44,7 @@ protected:
         // Windows opened on objects: the members of each group shown (no
         // window opens, so the group stays the reader's to free).
         Shown().clear();
-        CommandWindowAccess windows;
+        ObjectWindowAccess windows = GetObjectWindowAccess();
         windows.ShowObjectWindow = [](nobject* object, viewObject*, int) -> TBaseWindow* {
             if (auto* group = dynamic_cast<series_list*>(object))
                 Shown().push_back(group->GetMemberListText(false, false));
@@ -76,7 +76,7 @@ protected:
     DsDataset* dataset_ = nullptr;
     TextReadSpec spec_;
     std::unique_ptr<TextReadPreview> preview_;
-    std::optional<ScopedHook<RegisterCommandWindowAccess, GetCommandWindowAccess>> windows_;
+    std::optional<ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess>> windows_;
 };
 
 // The page as pandas reads the file with the options chosen:

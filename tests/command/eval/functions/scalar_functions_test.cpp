@@ -2,11 +2,10 @@
 // element-wise rules of the numeric functions over a fake function table.
 #include <memory>
 
-#include "matrix/objects/distribution_function_access.h"
+#include "matrix/functions/distribution_functions.h"
 #include "numerics/random/rnd_gen.h"
 #include "numerics/sampling/sampling_distributions.h"
 #include "tests/command/eval/functions/function_call_fixture.h"
-#include "tests/support/scoped_hook.h"
 
 namespace {
 
@@ -74,11 +73,11 @@ double Fake2(int, double x, double a) { return 100 * x + 10 * a; }
 double Fake3(int, double x, double a, double b) { return 100 * x + 10 * a + b; }
 
 TEST_F(ScalarFunctionsTest, ElementWiseArgumentsFollowTheirKinds) {
-    DistributionFunctionAccess fake;
+    DistributionFunctionTable fake;
     fake.Eval1 = Fake1;
     fake.Eval2 = Fake2;
     fake.Eval3 = Fake3;
-    ScopedHook<RegisterDistributionFunctionAccess, GetDistributionFunctionAccess> table(fake);
+    DistributionFunctionStandIn table(fake);
     // Numbers, numeric texts included.
     EXPECT_EQ(CallWith(kFunctionMod, Num(2), Txt("3")).number, 230);
     // A matrix and a shared number: the argument is left as it was.
