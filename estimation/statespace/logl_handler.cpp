@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -106,8 +107,16 @@ MLEobjHandler::MLEobjHandler(MLEobject& owner) : object(owner) {
         SetError(kErrorNoWorkfile);
         return;
     }
+    // The lines are assignments whose missing targets become new series of
+    // the page: the likelihood series is usually made by its own line. A
+    // first pass reads only the targets, so that a line may also read a
+    // series that a later line makes.
+    constexpr int kLineFlags = kCompileAssignment | kCompileNormalise | kCompileCreateFirstSeries;
     ShowStatusText("Scanning specification");
-    object.ParseAndCheck(kSystemEquationFlags, nullptr);
+    object.ParseAndCheck(kLineFlags | kCompileTargetOnly, nullptr);
+    if (ErrorPending()) return;
+    ShowStatusText(("Parsing " + std::to_string(object.Equations().Count()) + " equations").c_str());
+    object.ParseAndCheck(kLineFlags, nullptr);
     if (ErrorPending()) return;
     ReadEvaluationStatements();
     object.ApplyEstimationOptions();

@@ -86,8 +86,10 @@ object* System::EvaluateMemberObject(const vstring& memberName) {
     if (ErrorPending()) return nullptr;
     std::string name, argument;
     SplitMember(UpperAscii(memberName.c_str()), &name, &argument);
+    // Numbers come as scalars, coefficients such as C(1) among them, so
+    // that they assign as numbers; only the name is text.
     int code = -1;
-    if (LookupKeyword(kSystemMembers, name.c_str(), &code) == -1 || code == kMemberName) return nullptr;
+    if (LookupKeyword(kSystemMembers, name.c_str(), &code) != -1 && code == kMemberName) return nullptr;
     return GetDataMember(memberName.c_str());
 }
 

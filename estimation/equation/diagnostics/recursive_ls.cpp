@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/command_window_access.h"
+#include "core/objects/program_objects_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/equation/core/equation.h"
@@ -64,6 +67,31 @@ void CholeskySolve(const std::vector<double>& l, int k, double* r) {
         for (int p = i + 1; p < k; ++p) s -= l[static_cast<size_t>(p * k + i)] * r[p];
         r[i] = s / l[static_cast<size_t>(i * k + i)];
     }
+}
+
+// Whether the view runs as its procedure part alone: a program line that
+// runs the equation (DO, DO_; not FREEZE, PRINT or SHOW) while the equation
+// has no window, where a procedure is done without opening one.
+bool RunsWithoutWindows(Equation& eq) {
+    if (!IsProgramRunning()) return false;
+    CommandProcessor& processor = TheCommandProcessor();
+    if (!processor.IsKeyword("DO_") && !processor.IsKeyword("DO")) return false;
+    const CommandWindowAccess& windows = GetCommandWindowAccess();
+    return !(windows.WindowOf ? windows.WindowOf(&eq) != nullptr : eq.GetWindow() != nullptr);
+}
+
+// The saved series as an untitled group in a window of its own; a program
+// run, which opens no windows for what it does not name, drops the group.
+void ShowSavedSeries(const std::vector<std::string>& names) {
+    if (names.empty() || ErrorPending() || IsProgramRunning()) return;
+    const CommandWindowAccess& windows = GetCommandWindowAccess();
+    if (!windows.ShowObjectWindow) return;
+    auto group = std::make_unique<series_list>(30);
+    for (const std::string& name : names) {
+        group->AddItem(name.c_str(), ListItemSettings());
+        if (ErrorPending()) return;
+    }
+    if (windows.ShowObjectWindow(group.get(), nullptr, 1)) (void)group.release();
 }
 
 struct RlsRequest {
@@ -464,17 +492,17 @@ Graph* ShowRecursiveLS(Equation& eq, const OptionList& options, const std::strin
         SetError(kErrorEstimatesNotValid);
         return nullptr;
     }
+    std::vector<std::string> saved;
     if (request.save) {
         // Every target is checked before any is written, so that a name held
         // by another kind of object leaves the page as it was.
-        std::vector<std::string> names;
         if (coefficientMode)
             for (int j = 1; j <= k; ++j) {
-                names.push_back("R_C" + std::to_string(j));
-                names.push_back("R_C" + std::to_string(j) + "SE");
+                saved.push_back("R_C" + std::to_string(j));
+                saved.push_back("R_C" + std::to_string(j) + "SE");
             }
-        else names = {"R_RES", "R_RESSE"};
-        for (const std::string& name : names) {
+        else saved = {"R_RES", "R_RESSE"};
+        for (const std::string& name : saved) {
             nobject* found = page->FindObject(name.c_str(), 0, false);
             if (ErrorPending()) ClearError();
             if (found && !dynamic_cast<series*>(found)) {
@@ -484,13 +512,16 @@ Graph* ShowRecursiveLS(Equation& eq, const OptionList& options, const std::strin
         }
         if (coefficientMode) {
             for (int j = 0; j < k; ++j)
-                if (!SaveColumn(page, names[static_cast<size_t>(2 * j)], result, result.coefficients, k, j) ||
-                    !SaveColumn(page, names[static_cast<size_t>(2 * j + 1)], result, result.coefficientErrors, k, j))
+                if (!SaveColumn(page, saved[static_cast<size_t>(2 * j)], result, result.coefficients, k, j) ||
+                    !SaveColumn(page, saved[static_cast<size_t>(2 * j + 1)], result, result.coefficientErrors, k, j))
                     return nullptr;
-        } else if (!SaveColumn(page, names[0], result, result.residuals, 1, 0) ||
-                   !SaveColumn(page, names[1], result, result.standardErrors, 1, 0)) {
+        } else if (!SaveColumn(page, saved[0], result, result.residuals, 1, 0) ||
+                   !SaveColumn(page, saved[1], result, result.standardErrors, 1, 0)) {
             return nullptr;
         }
+        // Saving is the view's procedure part; where the command opens no
+        // window the graph has nowhere to go.
+        if (RunsWithoutWindows(eq)) return nullptr;
     }
     size_t start = 0;
     if (coefficientMode) {
@@ -512,7 +543,9 @@ Graph* ShowRecursiveLS(Equation& eq, const OptionList& options, const std::strin
         std::unique_ptr<Graph> graph(BuildRlsGraph(page, graphData, nullptr));
         if (!graph || ErrorPending()) return nullptr;
         FinishModeGraph(graph.get(), request.mode);
-        return ErrorPending() ? nullptr : graph.release();
+        if (ErrorPending()) return nullptr;
+        ShowSavedSeries(saved);
+        return graph.release();
     }
     const std::vector<std::string> words = SplitLabelWords(request.coefficientList);
     const std::vector<std::string> names =
@@ -539,8 +572,9 @@ Graph* ShowRecursiveLS(Equation& eq, const OptionList& options, const std::strin
         else single.reset(graph);
     }
     if (ErrorPending()) return nullptr;
-    if (!outer) return single.release();
-    if (made == 0) return nullptr;
-    Graph::ArrangeMultiple(outer.get(), -1);
-    return outer.release();
+    if (outer && made == 0) return nullptr;
+    if (outer) Graph::ArrangeMultiple(outer.get(), -1);
+    if (ErrorPending()) return nullptr;
+    ShowSavedSeries(saved);
+    return outer ? outer.release() : single.release();
 }

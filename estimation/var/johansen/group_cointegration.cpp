@@ -29,12 +29,9 @@ viewObject* ShowGroupJohansenTest(series_list* group, const OptionList& options,
     const std::string lags = group->GetDefaultCointLags(observations);
     VAR var;
     var.SetSpec(group->GetMemberListText(false, true), lags, 0, nullptr, group->GetDefaultCointTrend(), 0, nullptr);
-    // Without lags typed the test takes the group's default, which the
-    // dialog would offer.
-    std::string typed = arguments.c_str() ? arguments.c_str() : "";
-    const size_t first = typed.find_first_not_of(' ');
-    if (first == std::string::npos || typed.compare(first, 2, "@ ") == 0) typed = lags + " " + typed;
-    Table* table = var.ShowCointegrationTest(typed, &options, false);
+    // The group's default lags are the VAR's, which the test takes unless
+    // an integer option or lags typed after the options say otherwise.
+    Table* table = var.ShowCointegrationTest(arguments.c_str() ? arguments.c_str() : "", &options, false);
     if (!table) return nullptr;
     if (var.cointegrationSpec)
         group->StoreCointOptions(var.cointegrationSpec->trendCase, var.cointegrationSpec->lagText);

@@ -23,6 +23,7 @@
 #include "core/files/record_layout.h"
 #include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/objects/option_list.h"
 #include "data/samples/sample.h"
 #include "matrix/objects/scalar.h"
@@ -175,6 +176,46 @@ TEST_F(LoglTest, SpecificationErrors) {
         EXPECT_STREQ(CurrentError().detail.c_str(), c.detail) << c.text;
         EXPECT_FALSE(o->IsEstimated());
     }
+    ClearError();
+}
+
+TEST_F(LoglTest, TheSeriesTheLinesAssignAreMadeWhenMissing) {
+    // -(y - c1)^2 is largest at the mean of y; /usr/bin/python3 on the
+    // fixture's y: y.mean() = 6.101681492511716, -((y - m)**2).sum() =
+    // -488.56310281085433. None of the assigned series exists before: the
+    // likelihood series, a residual made on an earlier line, and one that
+    // an earlier line reads at its previous observation before a later line
+    // makes it.
+    const char* texts[] = {
+        "@logl CONTRIB\r\nCONTRIB = -(Y - C(1))^2\r\n",
+        "@logl CONTRIB\r\nRESID = Y - C(1)\r\nCONTRIB = -RESID^2\r\n",
+        "@logl CONTRIB\r\nCONTRIB = -(Y - C(1))^2 + 0*@nan(LATER(-1), 0)\r\nLATER = CONTRIB\r\n",
+    };
+    for (const char* text : texts) {
+        for (const char* name : {"CONTRIB", "RESID", "LATER"}) {
+            if (Page()->FindObject(name, 0, false)) Page()->RemoveObject(name, kTypeSeries, false);
+            ClearError();
+        }
+        Coef(1) = 0;
+        auto o = Logl(text);
+        const std::vector<std::string> tight = {"C=1e-10"};
+        o->EstimateWithOptions(&tight);
+        ASSERT_TRUE(o->IsEstimated()) << text << " " << ErrorCode() << " " << CurrentError().subject.c_str();
+        EXPECT_NEAR(o->estimates[0], 6.101681492511716, 1e-7) << text;
+        EXPECT_NEAR(o->logLikelihood, -488.56310281085433, 1e-7) << text;
+        auto* contributions = dynamic_cast<series*>(Page()->FindObject("CONTRIB", 0, false));
+        ASSERT_NE(contributions, nullptr) << text << ": the likelihood series stays in the page";
+        EXPECT_NEAR(contributions->Value(0), -std::pow(1 + 2 * (std::sin(1.0) + 0.1) + 0.5 * std::cos(3.0) +
+                                                           0.3 * std::sin(7.0) - o->estimates[0], 2), 1e-9)
+            << text;
+    }
+    // A name on the @LOGL line that no line assigns is still refused.
+    ClearError();
+    auto o = Logl("@logl NOSUCH\r\nCONTRIB = -(Y - C(1))^2\r\n");
+    o->EstimateWithOptions(nullptr);
+    EXPECT_EQ(ErrorCode(), 6);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "NOSUCH");
+    EXPECT_FALSE(o->IsEstimated());
     ClearError();
 }
 

@@ -11,5 +11,8 @@
 ' The R-squared of the consumption equation by least squares, in R:
 ' summary(lm(consump ~ corpProf + corpProfLag + wages, data = KleinI))$r.squared
 ' = 0.98100819206489 (systemfit's KleinI), and UPDATECOEFS puts the least-squares
-' constant back into C(1): coef(lm(...))[1] = 16.2366002719046.
+' constant back into C(1): coef(lm(...))[1] = 16.2366002719046. The
+' members C(1) and C(2) of the least-squares system are the first two of
+' coef(lm(consump ~ corpProf + corpProfLag + wages, data = KleinI)):
+' 16.2366002719046 and 0.192934381311943 (their sum 16.4295346532165).
 run(20) system_errors_body.txt

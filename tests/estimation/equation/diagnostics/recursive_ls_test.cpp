@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "command/command_processor.h"
+#include "command/commands/command_window_access.h"
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
+#include "core/text/program_executor_access.h"
+#include "data/groups/series_list.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
@@ -24,6 +29,7 @@
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
 #include "support/build_paths.h"
+#include "support/scoped_hook.h"
 
 
 namespace {
@@ -250,6 +256,71 @@ TEST_F(RecursiveLSTest, TheViewSavesItsSeriesAndKeepsOtherObjects) {
     graph.reset(Rls(eq, {"C"}, "c(2)"));
     ASSERT_NE(graph, nullptr) << ErrorCode();
     EXPECT_EQ(graph->GetElement(0)->name, "Recursive C(2) Estimates");
+}
+
+namespace shown_groups {
+std::vector<std::string> lists;
+TBaseWindow* Record(nobject* object, viewObject*, int) {
+    auto* group = dynamic_cast<series_list*>(object);
+    lists.push_back(group ? group->GetMemberListText(false, true) : std::string("(not a group)"));
+    return nullptr;  // not taken: the view deletes its group
+}
+bool running = false;
+bool Running() { return running; }
+}  // namespace shown_groups
+
+TEST_F(RecursiveLSTest, SavedSeriesOpenAsAGroupWhereTheCommandMayOpenWindows) {
+    CommandWindowAccess windows;
+    windows.ShowObjectWindow = shown_groups::Record;
+    windows.WindowOf = [](nobject*) -> TBaseWindow* { return nullptr; };
+    ScopedHook<RegisterCommandWindowAccess, GetCommandWindowAccess> windowHook(windows);
+    ProgramExecutorAccess program = GetProgramExecutorAccess();
+    program.IsProgramRunning = shown_groups::Running;
+    ScopedHook<RegisterProgramExecutorAccess, GetProgramExecutorAccess> programHook(program);
+    CommandProcessor& processor = TheCommandProcessor();
+    const vstring keyword = processor.keyword;
+    Equation eq;
+    Estimate(eq, "CPI C M1");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const struct {
+        bool program;
+        const char* command;
+        std::vector<const char*> letters;
+        bool graph;
+        const char* shown;
+    } cases[] = {
+        // Typed: the graph, and the saved series in an untitled group.
+        {false, "DO_", {"R", "S"}, true, "R_RES R_RESSE "},
+        {false, "DO_", {"C", "S"}, true, "R_C1 R_C1SE R_C2 R_C2SE "},
+        {false, "DO_", {"Q"}, true, nullptr},
+        // A program opens no window for the untitled group; a frozen or
+        // printed view is still made.
+        {true, "FREEZE", {"R", "S"}, true, nullptr},
+        {true, "PRINT", {"C", "S"}, true, nullptr},
+        // A program line that runs the equation, which has no window: the
+        // procedure part alone, no graph and no error.
+        {true, "DO_", {"R", "S"}, false, nullptr},
+        {true, "DO_", {"C", "S"}, false, nullptr},
+        // Without saving it is a view like any other.
+        {true, "DO_", {"R"}, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.program ? "program " : "typed ") + c.command + " " + c.letters[0];
+        for (const char* name : {"R_RES", "R_C2SE"})
+            if (Series(name)) Page()->RemoveObject(name, kTypeSeries, false);
+        shown_groups::lists.clear();
+        shown_groups::running = c.program;
+        processor.keyword = vstring(c.command);
+        std::unique_ptr<Graph> graph(Rls(eq, c.letters));
+        EXPECT_FALSE(ErrorPending()) << what << " " << ErrorCode();
+        EXPECT_EQ(graph != nullptr, c.graph) << what;
+        if (c.shown) EXPECT_EQ(shown_groups::lists, std::vector<std::string>{c.shown}) << what;
+        else EXPECT_TRUE(shown_groups::lists.empty()) << what;
+        const bool saves = c.letters.size() > 1;
+        EXPECT_EQ(Series(c.letters[0][0] == 'C' ? "R_C2SE" : "R_RES") != nullptr, saves) << what;
+    }
+    processor.keyword = keyword;
+    shown_groups::running = false;
 }
 
 TEST_F(RecursiveLSTest, RefusalsOfTheView) {
