@@ -474,6 +474,10 @@ public:
 
 private:
     void MoveStateInto(Equation& target);
+    // The output of an estimating procedure that just ran: the road's view
+    // for a window the equation has, else shown now (ProcedureOutput) and
+    // null; *code becomes the results view.
+    viewObject* EstimationOutput(int* code);
     // The coefficient values SaveCoefficients found in the coefficient
     // objects before it put the estimates there: this equation's alone, so
     // that saving another equation's (a nested estimation) cannot replace
