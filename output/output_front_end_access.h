@@ -4,11 +4,11 @@
 // spools and their output hold (the graph library lives in a layer above),
 // and the display's measure of the text of tables. The window kit
 // registers it at start-up. Until then SHOW and EDIT make their views and
-// let them go, and so does a command's output; a printed view is a PDF file named
-// after its object and a job writes the path it was given; a graph measures
-// by its print size in pixels, prints as the outline of its box and writes
-// no picture; and a fixed measure serves tables, in which every character
-// is as wide as the average character (7 pixels).
+// let them go, and so does a command's output; a printed view is a PDF file
+// named after its object and a job writes the path it was given; a graph
+// measures by its print size in pixels, prints as the outline of its box and
+// writes no picture; and a fixed measure serves tables, in which every
+// character is as wide as the average character (7 pixels).
 #pragma once
 
 #include <cstdint>

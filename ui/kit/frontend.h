@@ -1,9 +1,9 @@
 // Frontend, the one interface through which the window and dialog kit
 // reaches whatever shows it: object windows opened, refreshed and closed
 // with their current views, the output commands make about objects, dialogs
-// run (questions are message dialogs), and the status channel. The scripted front end answers from a queue of
-// (template, edits, button) for tests and batch runs; the terminal front end
-// prints views and asks on the terminal. A desktop front end is a third;
+// run (questions are message dialogs), and the status channel. The scripted
+// front end answers from a queue of (template, edits, button) for tests and
+// batch runs; the terminal front end prints views and asks on the terminal. A desktop front end is a third;
 // nothing below the kit changes for it.
 #pragma once
 
