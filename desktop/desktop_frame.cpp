@@ -30,15 +30,12 @@
 #include "desktop/event_pump.h"
 #include "desktop/pane_views.h"
 #include "desktop/qt_text.h"
-#include "core/objects/text_object.h"
-#include "estimation/equation/core/equation.h"
-#include "estimation/equation/core/equation_commands.h"
-#include "estimation/equation/views/output_table.h"
 #include "graph/graph.h"
 #include "output/table/table.h"
 #include "workfile/pages/workbook.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/button_bar.h"
+#include "ui/kit/nob_window.h"
 #include "ui/desktop/drop_target.h"
 #include "ui/desktop/ole_data_object.h"
 #include "platform/event_queue.h"
@@ -407,39 +404,6 @@ QMdiSubWindow* DesktopFrame::ShowGraphWindow(Graph* graph, const std::string& ti
     return sub;
 }
 
-void DesktopFrame::ShowUntitledEquation() {
-    const Equation* equation = LastUntitledEquation();
-    if (!equation) return;
-    int row = 0;
-    std::unique_ptr<Table> table(MakeOutputTable(*equation, nullptr, row));
-    if (!table || ErrorPending()) return;
-    std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 0));
-    if (!text) return;
-    std::string shown = text->Text();
-    for (size_t at = shown.find('\r'); at != std::string::npos; at = shown.find('\r')) shown.erase(at, 1);
-    if (equation == untitledEquation_ && shown == untitledText_) return;
-    untitledEquation_ = equation;
-    untitledText_ = shown;
-    if (!untitledWindow_) {
-        untitledWindow_ = new QMdiSubWindow;
-        untitledWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
-        auto* view = new QPlainTextEdit;
-        view->setObjectName("pane-view");
-        view->setReadOnly(true);
-        view->setLineWrapMode(QPlainTextEdit::NoWrap);
-        QFont fixed("Monospace");
-        fixed.setStyleHint(QFont::TypeWriter);
-        view->setFont(fixed);
-        untitledWindow_->setWidget(view);
-        untitledWindow_->setWindowTitle("Equation: UNTITLED");
-        mdi_->addSubWindow(untitledWindow_);
-        untitledWindow_->resize(560, 420);
-    }
-    static_cast<QPlainTextEdit*>(untitledWindow_->widget())->setPlainText(ToQt(shown));
-    untitledWindow_->show();
-    mdi_->setActiveSubWindow(untitledWindow_);
-}
-
 namespace {
 
 bool IsOpenWorkbook(const workbook* book) {
@@ -467,9 +431,6 @@ void DesktopFrame::OnCommandEnded() {
     strip_->update();
     CloseWindowsOfClosedWorkfiles();
     PushClipboardToQt();
-    // An estimation typed without a name shows its output in the untitled
-    // equation's window, as the terminal prints it.
-    ShowUntitledEquation();
     // Text views of windows the command changed show their data again.
     for (const auto& [window, sub] : windows_) {
         if (!sub || !sub->widget()) continue;
@@ -535,6 +496,10 @@ void DesktopFrame::RunDroppedCommands() {
         if (!PendingDropCommands().empty()) RunPendingDropCommands();
     });
     if (!ran) QTimer::singleShot(100, this, [this] { RunDroppedCommands(); });
+}
+
+bool DesktopFrontend::ShowCommandOutput(nobject& object, viewObject* view) {
+    return ShowObjectWindow(&object, view, 1) != nullptr;
 }
 
 bool DesktopFrontend::CanAsk() { return !TheCommandProcessor().programRunning; }

@@ -71,9 +71,6 @@ public:
     TBaseWindow* OpenWorkfileWindow(workbook* book);
     // A window of a graph that no object window shows (not owned).
     QMdiSubWindow* ShowGraphWindow(Graph* graph, const std::string& title);
-    // The window of the untitled equation's estimation output, null before
-    // the first estimation typed without a name.
-    QMdiSubWindow* UntitledEquationWindow() const { return untitledWindow_; }
 
     // --- menus and status ---------------------------------------------------------
     // The menu bar from the menu model, with the current window's Object,
@@ -109,7 +106,6 @@ protected:
 private:
     QWidget* MakeView(TBaseWindow& window);
     void OnCommandEnded();
-    void ShowUntitledEquation();
     void CloseWindowsOfClosedWorkfiles();
     void RunDroppedCommands();
 
@@ -122,9 +118,6 @@ private:
     std::map<const TBaseWindow*, QMdiSubWindow*> windows_;
     bool closeHeld_ = false;
     bool closing_ = false;
-    QMdiSubWindow* untitledWindow_ = nullptr;
-    const void* untitledEquation_ = nullptr;
-    std::string untitledText_;
 };
 
 // The front end of the desktop: windows in the frame, dialogs through its
@@ -135,6 +128,9 @@ public:
     void OpenWindow(TBaseWindow& window) override { frame_.ShowWindow(window); }
     void RefreshWindow(TBaseWindow& window) override { frame_.RefreshWindow(window); }
     void CloseWindow(TBaseWindow& window) override { frame_.CloseWindow(window); }
+    // The output opens in the object's window, through the kit as SHOW's
+    // views do.
+    bool ShowCommandOutput(nobject& object, viewObject* view) override;
     int RunDialog(TDialog& dialog) override { return frame_.Dialogs().RunDialog(dialog, &frame_); }
     int RunSheet(TPropertySheet& sheet) override { return frame_.Dialogs().RunSheet(sheet, &frame_); }
     bool CanAsk() override;

@@ -1,13 +1,14 @@
 // What the output library asks of the front end above it: the object
-// windows that SHOW and EDIT open, the shell's printers, the size and a
-// picture of the graphs that spools and their output hold (the graph
-// library lives in a layer above), and the display's measure of the text
-// of tables. The window kit registers it at start-up. Until then SHOW and
-// EDIT make their views and let them go; a printed view is a PDF file named
-// after its object and a job writes the path it was given; a graph measures
-// by its print size in pixels, prints as the outline of its box and writes
-// no picture; and a fixed measure serves tables, in which every character
-// is as wide as the average character (7 pixels).
+// windows that SHOW and EDIT open, the output that commands make about
+// objects, the shell's printers, the size and a picture of the graphs that
+// spools and their output hold (the graph library lives in a layer above),
+// and the display's measure of the text of tables. The window kit
+// registers it at start-up. Until then SHOW and EDIT make their views and
+// let them go, and so does a command's output; a printed view is a PDF file
+// named after its object and a job writes the path it was given; a graph
+// measures by its print size in pixels, prints as the outline of its box and
+// writes no picture; and a fixed measure serves tables, in which every
+// character is as wide as the average character (7 pixels).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,13 @@ struct OutputFrontEndAccess {
     // object's current view. The window takes the view whatever the answer:
     // 1 when shown, 0 with the error set.
     int (*ShowObjectView)(nobject* object, viewObject* view) = nullptr;
+    // The output a command made about the object for the user to read (an
+    // estimation's table), shown the current front end's way: in the
+    // object's window on the desktop, written out by a terminal or a batch
+    // run, which open no window for it. The front end takes the view. 1 when
+    // the object's window now holds the object, else 0 (with the error set
+    // when the view could not be shown).
+    int (*ShowCommandOutput)(nobject* object, viewObject* view) = nullptr;
 
     // The printers of the shell.
     // Prints a view of the object on the chosen printer (orientation:

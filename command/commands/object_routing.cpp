@@ -430,19 +430,19 @@ void DisposeViewResult(ObjectCommandResult& result) {
     result.temporary.reset();
 }
 
-namespace {
-
-bool HasWindow(nobject* object) {
+bool ObjectHasWindow(nobject* object) {
     if (!object) return false;
     if (GetObjectWindowAccess().WindowOf) return GetObjectWindowAccess().WindowOf(object) != nullptr;
     return object->GetWindow() != nullptr;
 }
 
+namespace {
+
 // DO: runs a view or procedure; only an object that has a window shows it.
 void DoObjectCommand(CommandProcessor& processor) {
     ObjectCommandResult result;
     ApplyObjectCommand(processor, kObjectCommandRun, &result);
-    if (!ErrorPending() && HasWindow(result.object)) ShowViewResult(result);
+    if (!ErrorPending() && ObjectHasWindow(result.object)) ShowViewResult(result);
     else DisposeViewResult(result);
 }
 
@@ -451,7 +451,7 @@ void DoObjectCommand(CommandProcessor& processor) {
 void ShowObjectCommand(CommandProcessor& processor) {
     ObjectCommandResult result;
     const int ran = ApplyObjectCommand(processor, kObjectCommandRun, &result);
-    if (ErrorPending() || (ran && !HasWindow(result.object))) {
+    if (ErrorPending() || (ran && !ObjectHasWindow(result.object))) {
         DisposeViewResult(result);
         return;
     }

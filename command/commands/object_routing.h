@@ -64,6 +64,9 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
 // Shows the result in the object's window, opening it when needed; the
 // window takes the view and a temporary object.
 void ShowViewResult(ObjectCommandResult& result);
+// Whether the object has a window, where DO and the DO_ road show what a
+// procedure of the object leaves.
+bool ObjectHasWindow(nobject* object);
 // A result nobody shows: the view that is not the object goes, an
 // automatic series nothing else references is deleted, otherwise the object
 // is back on the view it showed before.

@@ -16,6 +16,10 @@ public:
     // The coefficient elements that the command's text names (C alone is
     // C(1)); the first error stops the reading.
     explicit coef_list(command& text);
+    // The same elements from the text's words split already
+    // (SplitListWords): the list is what reading the text makes, and the
+    // error that stopped the reading is raised after the elements before it.
+    explicit coef_list(const ListItemWords& words);
     ~coef_list() override;
 
     int GetTypeCode() const override { return kTypeCoefList; }

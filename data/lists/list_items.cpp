@@ -35,57 +35,10 @@ bool IsValidName(const std::string& name) {
     return !name.empty() && CheckObjectName(UpperAscii(name).c_str(), false) == 0;
 }
 
-// An item split into the name before its first parenthesised group and the
-// arguments inside it, when that group closes at the end of the item.
-struct ItemParts {
-    std::string item;
-    std::string name;
-    std::vector<std::string> arguments;
-    bool hasArgument = false;
-};
-
-
-// False with error 216 for more than the allowed arguments.
-bool SplitItem(const char* text, ItemParts* parts, int maxArguments) {
-    parts->item = TrimmedBlanks(text ? text : "", kLineBlanks);
-    parts->name = parts->item;
-    parts->arguments.clear();
-    parts->hasArgument = false;
-    const std::string& item = parts->item;
-    bool quoted = false;
-    size_t open = std::string::npos;
-    for (size_t i = 0; i < item.size(); ++i) {
-        if (item[i] == '"') quoted = !quoted;
-        if (!quoted && item[i] == '(') {
-            open = i;
-            break;
-        }
-    }
-    if (open == std::string::npos) return true;
-    int depth = 0;
-    quoted = false;
-    size_t close = std::string::npos;
-    for (size_t i = open; i < item.size(); ++i) {
-        char c = item[i];
-        if (c == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (c == '(') ++depth;
-        if (c == ')' && --depth == 0) {
-            close = i;
-            break;
-        }
-    }
-    // Unbalanced, open quotes or text after the group: the whole item is the name.
-    if (close == std::string::npos || quoted || !TrimmedBlanks(item.substr(close + 1), kLineBlanks).empty())
-        return true;
-    std::vector<std::string> arguments = SplitArguments(item.substr(open + 1, close - open - 1));
-    if (static_cast<int>(arguments.size()) > maxArguments) {
-        SetErrorWithChars(kErrorTooManyArguments, "", ("in " + item).c_str());
-        return false;
-    }
-    parts->name = TrimmedBlanks(item.substr(0, open), kLineBlanks);
-    parts->arguments = std::move(arguments);
-    parts->hasArgument = true;
+// More arguments than an item takes: error 216 naming the item.
+bool TooManyArguments(const ListItemParts& parts, size_t most) {
+    if (parts.arguments.size() <= most) return false;
+    SetErrorWithChars(kErrorTooManyArguments, "", ("in " + parts.item).c_str());
     return true;
 }
 
@@ -148,6 +101,78 @@ std::string NormalisedGroup(const std::string& argument) {
 
 }  // namespace
 
+ListItemParts SplitListItem(const char* text) {
+    ListItemParts parts;
+    parts.item = TrimmedBlanks(text ? text : "", kLineBlanks);
+    parts.name = parts.item;
+    const std::string& item = parts.item;
+    bool quoted = false;
+    size_t open = std::string::npos;
+    for (size_t i = 0; i < item.size(); ++i) {
+        if (item[i] == '"') quoted = !quoted;
+        if (!quoted && item[i] == '(') {
+            open = i;
+            break;
+        }
+    }
+    if (open == std::string::npos) return parts;
+    int depth = 0;
+    quoted = false;
+    size_t close = std::string::npos;
+    for (size_t i = open; i < item.size(); ++i) {
+        char c = item[i];
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) {
+            close = i;
+            break;
+        }
+    }
+    // Unbalanced, open quotes or text after the group: the whole item is the name.
+    if (close == std::string::npos || quoted || !TrimmedBlanks(item.substr(close + 1), kLineBlanks).empty())
+        return parts;
+    parts.arguments = SplitArguments(item.substr(open + 1, close - open - 1));
+    parts.name = TrimmedBlanks(item.substr(0, open), kLineBlanks);
+    parts.hasArgument = true;
+    return parts;
+}
+
+void ListReadStop::Take() {
+    CurrentErrorRecord& error = CurrentError();
+    code = error.code;
+    subject = error.subject.c_str();
+    detail = error.detail.c_str();
+    context = error.context.c_str();
+    ClearError();
+}
+
+void ListReadStop::Raise() const {
+    if (code == 0) return;
+    SetErrorWithChars(code, subject.c_str(), detail.c_str());
+    if (ErrorCode() == code) CurrentError().context.AssignFromChars(context.c_str());
+}
+
+ListItemWords SplitListWords(const char* text) {
+    ListItemWords words;
+    words.text = text ? text : "";
+    command reader(words.text.c_str());
+    for (;;) {
+        vstring& word = reader.NextWord();
+        if (ErrorPending()) {
+            words.stop.Take();
+            break;
+        }
+        std::string item = TrimmedBlanks(word.c_str(), kLineBlanks);
+        if (item.empty()) {
+            words.readToEnd = reader.AtEnd();
+            break;
+        }
+        words.items.push_back(SplitListItem(item.c_str()));
+    }
+    return words;
+}
+
 series* ResolveListSeries(const char* text, int kind, var_list* context, bool report) {
     const DataPageAccess& page = GetDataPageAccess();
     if (page.ResolveSeries) return page.ResolveSeries(text, kind, context, report);
@@ -207,8 +232,11 @@ int var_list::AddCandidate(nobject* candidate, int shift, bool own, const char* 
 
 int var_list::AddItem(const char* itemText, const ListItemSettings& settings) {
     if (ErrorPending()) return 0;
-    ItemParts parts;
-    if (!SplitItem(itemText, &parts, kMaxItemArguments)) return 0;
+    return AddSplitItem(SplitListItem(itemText), settings);
+}
+
+int var_list::AddSplitItem(ListItemParts parts, const ListItemSettings& settings) {
+    if (ErrorPending() || TooManyArguments(parts, kMaxItemArguments)) return 0;
     std::string& item = parts.item;
     std::string& name = parts.name;
     std::string argument = parts.hasArgument && !parts.arguments.empty() ? parts.arguments[0] : "";
@@ -471,8 +499,11 @@ void var_list::AddCoefRange(int n, int first) {
 
 int var_list::AddNamedItem(const char* itemText, bool report, bool duplicates, int position) {
     if (ErrorPending()) return 0;
-    ItemParts parts;
-    if (!SplitItem(itemText, &parts, 2)) return 0;
+    return AddNamedSplitItem(SplitListItem(itemText), report, duplicates, position);
+}
+
+int var_list::AddNamedSplitItem(const ListItemParts& parts, bool report, bool duplicates, int position) {
+    if (ErrorPending() || TooManyArguments(parts, 2)) return 0;
     std::string name = UpperAscii(parts.name);
     nobject* found = name.empty() ? nullptr : FindPageObject(name.c_str(), 0);
     if (found) {

@@ -19,6 +19,7 @@
 
 #include "core/objects/type_codes.h"
 #include "data/lists/group_report_spec.h"
+#include "data/lists/list_item_parts.h"
 #include "matrix/objects/matrix_objects.h"
 
 class series;
@@ -216,6 +217,9 @@ public:
     // expression. The index of the member added or found (the last for items
     // adding several), count - 1 when C is skipped, 0 with an error set.
     int AddItem(const char* item, const ListItemSettings& settings);
+    // The same for an item split already (SplitListItem); error 216 for
+    // more than 20 arguments.
+    int AddSplitItem(ListItemParts item, const ListItemSettings& settings);
     // Every word of the text through AddItem (appending, constant and ranges
     // on); stops at the first error; compacts the storage when all went well.
     void AddItems(const char* text, bool create, bool duplicates, int expressionMode, bool wildcards,
@@ -228,6 +232,9 @@ public:
     // An item naming an object of the member kind, with at most two
     // arguments (an element of a vector or matrix, the lag of a series).
     int AddNamedItem(const char* item, bool report, bool duplicates, int position);
+    // The same for an item split already; error 216 for more than two
+    // arguments.
+    int AddNamedSplitItem(const ListItemParts& item, bool report, bool duplicates, int position);
     // A named object of the type code (44 series, 15 alphanumeric series):
     // error 6 when it is missing (with create, a new one of that name and,
     // for text, width), 72 for another type, 83 for a type that is neither;

@@ -18,7 +18,6 @@
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
-#include "estimation/equation/core/equation_commands.h"
 #include "estimation/panel/panel_support.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_commands.h"
@@ -27,6 +26,7 @@
 #include "estimation/pool/pool_series_lists.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
+#include "output/commands/view_commands.h"
 #include "output/table/table.h"
 #include "workfile/pages/workfile.h"
 
@@ -132,11 +132,8 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
         case 202:
             if (RequireIdentifiers(*this)) EstimatePoolCommand(*this, *code == 202, options, text);
             *code = 1;
-            if (!ErrorPending()) {
-                std::unique_ptr<Table> output(ViewEstimationOutput(nullptr));
-                if (output) PrintTableText(*output);
-            }
-            return nullptr;
+            if (ErrorPending()) return nullptr;
+            return ProcedureOutput(*this, ViewEstimationOutput(nullptr));
         case 210: PoolGenr(*this, text); return nullptr;
         case 211:
             DefineIdentifiers(text);

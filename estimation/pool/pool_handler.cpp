@@ -1113,7 +1113,7 @@ void PoolHandler::StoreEstimates() {
     pool_.dependentText = std::make_unique<std::string>(words_.dependent);
     std::string names;
     for (int j = 1; j <= total; ++j) names += (j > 1 ? " " : "") + coefName + "(" + std::to_string(j) + ")";
-    pool_.coefficientListText = std::make_unique<std::string>(names);
+    pool_.SetCoefficientList(names);
     pool_.labelText = std::make_unique<std::string>(CoefficientLabels());
     pool_.estimationEquation = TrimmedBlanks(pool_.specification);
     pool_.estimates = std::move(estimates);

@@ -12,7 +12,7 @@
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
-#include "estimation/equation/core/equation_commands.h"
+#include "output/commands/view_commands.h"
 #include "estimation/system/system.h"
 #include "output/table/table.h"
 
@@ -54,10 +54,7 @@ void DeclareSystem(CommandProcessor& processor) {
         if (!stored || ErrorPending()) return;
     }
     processor.target = &system;
-    if (!method.empty() && system.IsEstimated()) {
-        std::unique_ptr<Table> table(system.MakeOutputTable());
-        if (table) PrintTableText(*table);
-    }
+    if (!method.empty() && system.IsEstimated()) ShowCommandOutput(system, system.MakeOutputTable());
 }
 
 }  // namespace

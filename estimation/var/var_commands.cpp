@@ -15,7 +15,7 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
-#include "estimation/equation/core/equation_commands.h"
+#include "output/commands/view_commands.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_commands.h"
@@ -126,10 +126,7 @@ void DeclareVar(CommandProcessor& processor) {
         if (!stored || ErrorPending()) return;
     }
     processor.target = &var;
-    if (!method.empty() && var.estimated) {
-        std::unique_ptr<Table> table(var.MakeOutputTable());
-        if (table) PrintTableText(*table);
-    }
+    if (!method.empty() && var.estimated) ShowCommandOutput(var, var.MakeOutputTable());
 }
 
 }  // namespace

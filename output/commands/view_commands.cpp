@@ -93,6 +93,38 @@ void ShowResult(ObjectCommandResult& result) {
     RepaintStaleWindows();
 }
 
+// The table goes to OUTPUT's file when one is active, and is deleted; it is
+// kept for the caller otherwise.
+bool TakenByRedirection(std::unique_ptr<Table>& table) {
+    if (!WriteRedirectedTable(*table) && !ErrorPending()) return false;
+    table.reset();
+    return true;
+}
+
+bool ShowToFrontEnd(nobject& object, std::unique_ptr<Table> table) {
+    const OutputFrontEndAccess& frontEnd = GetOutputFrontEndAccess();
+    if (!frontEnd.ShowCommandOutput) return false;
+    return frontEnd.ShowCommandOutput(&object, table.release()) != 0;
+}
+
+}  // namespace
+
+bool ShowCommandOutput(nobject& object, Table* table) {
+    std::unique_ptr<Table> taken(table);
+    if (!taken || ErrorPending() || TakenByRedirection(taken)) return false;
+    return ShowToFrontEnd(object, std::move(taken));
+}
+
+viewObject* ProcedureOutput(nobject& object, Table* table) {
+    std::unique_ptr<Table> taken(table);
+    if (!taken || ErrorPending() || TakenByRedirection(taken)) return nullptr;
+    if (ObjectHasWindow(&object)) return taken.release();
+    ShowToFrontEnd(object, std::move(taken));
+    return nullptr;
+}
+
+namespace {
+
 // A printed view goes into the spool object OUTPUT(S) names, made in the
 // page when there is none: a frozen copy appended under the object's name.
 void AppendToRedirectedSpool(nobject* object, viewObject* view, const std::string& spoolName) {

@@ -4,6 +4,7 @@
 class CommandProcessor;
 struct CommandOutputAccess;
 class nobject;
+class Table;
 class viewObject;
 class vstring;
 
@@ -25,6 +26,18 @@ void PrintCommand(CommandProcessor& processor);
 // name is taken and no overwrite is asked); without a name it opens in a
 // window untitled.
 void FreezeCommand(CommandProcessor& processor);
+// A table a command made about the object for the user to read (an
+// estimation's output): into the text or RTF file OUTPUT redirects to when
+// one is active (error 46 pending when it cannot be written), else to the
+// front end (OutputFrontEndAccess::ShowCommandOutput), which shows it in the
+// object's window or writes it out; without a front end it is let go.
+// Takes the table. True when the object's window now holds the object.
+bool ShowCommandOutput(nobject& object, Table* table);
+// The same for a procedure run by the object command road, which shows in
+// the object's window what a procedure of an object with a window leaves:
+// then the table is returned for the road to show there (unless OUTPUT
+// took it), else it is shown now and the result is null.
+viewObject* ProcedureOutput(nobject& object, Table* table);
 // Registers what views ask of the output commands (ViewServicesAccess):
 // the print settings they consult (the redirection of OUTPUT), writing a
 // view to a file, the label view and the print of a text.

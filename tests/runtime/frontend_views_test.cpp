@@ -1,6 +1,6 @@
 // What the front end is given: the views of the windows that commands open,
 // as text, the refusal of a view with no text yet, the questions before the
-// program ends, and the terminal's pager.
+// program ends, the terminal's pager and its printing of estimation output.
 #include <gtest/gtest.h>
 
 #include <pty.h>
@@ -19,6 +19,7 @@
 #include "core/text/error_display.h"
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
+#include "ui/kit/base_window.h"
 #include "ui/kit/dialog.h"
 #include "ui/shell/exit_questions.h"
 #include "ui/kit/frontend.h"
@@ -141,6 +142,38 @@ TEST(TerminalPagerTest, PagesAScreenAtATimeUntilQ) {
     std::fclose(input);
     std::fclose(output);
     std::free(written);
+}
+
+// An estimation's output on the terminal is printed whole, as the terminal
+// program always printed it, even where a view would page; it opens no
+// window, so a later procedure of the equation prints nothing more.
+TEST_F(FrontendViewsTest, OnATerminalAnEstimationPrintsItsOutputWholeAndOpensNoWindow) {
+    FILE* input = std::fopen("/dev/null", "r");
+    char* written = nullptr;
+    size_t size = 0;
+    FILE* output = open_memstream(&written, &size);
+    ASSERT_TRUE(input && output);
+    const int windows = OpenWindowCount();
+    {
+        TerminalFrontend terminal(input, output, nullptr);
+        terminal.SetScreenLines(4);
+        SetFrontend(&terminal);
+        EXPECT_EQ(Type("series y = 1 + 2*x + @sin(x)"), "");
+        EXPECT_EQ(Type("equation eq1.ls y c x"), "");
+        EXPECT_EQ(Type("eq1.makeresids r"), "");
+        SetFrontend(&frontend);
+        std::fflush(output);
+    }
+    const std::string shown(written, size);
+    std::fclose(input);
+    std::fclose(output);
+    std::free(written);
+    EXPECT_EQ(OpenWindowCount(), windows);
+    EXPECT_EQ(shown.find("-- more --"), std::string::npos) << shown;
+    const size_t first = shown.find("Dependent Variable: Y");
+    ASSERT_NE(first, std::string::npos) << shown;
+    EXPECT_EQ(first, shown.rfind("Dependent Variable: Y")) << "printed once:\n" << shown;
+    EXPECT_NE(shown.find("Prob(F-statistic)"), std::string::npos) << "to its end:\n" << shown;
 }
 
 // The terminal front end on a real terminal (a pseudo-terminal of 12

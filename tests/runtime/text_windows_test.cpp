@@ -1,9 +1,12 @@
 // The command window, program windows and the workfile window with the
 // whole runtime: a line typed into the command window runs on the road the
-// terminal takes, OPEN shows a program, and the workfile window's clicks
-// and menu items issue their command text.
+// terminal takes and shows its output as the terminal does, OPEN shows a
+// program, and the workfile window's clicks and menu items issue their
+// command text.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +48,21 @@ void Capture(const std::string& line, bool withDialog) { Issued().emplace_back(l
 
 class TextWindowsTest : public TypedSessionTest {
 protected:
+    // What the front end writes on its view stream, as a batch run prints
+    // it, while the lines run.
+    std::string Streamed(const std::function<void()>& run) {
+        FILE* stream = std::tmpfile();
+        EXPECT_NE(stream, nullptr);
+        if (!stream) return "";
+        frontend.SetViewStream(stream);
+        run();
+        frontend.SetViewStream(nullptr);
+        std::string text;
+        std::rewind(stream);
+        for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) text += static_cast<char>(c);
+        std::fclose(stream);
+        return text;
+    }
     void TearDown() override {
         SetWorkfileWindowCommandRoute(nullptr);
         while (OpenWindowCount() > 0) OpenWindowAt(OpenWindowCount() - 1)->DestroyAndUnregister();
@@ -52,25 +70,44 @@ protected:
     }
 };
 
-TEST_F(TextWindowsTest, ALineTypedIntoTheCommandWindowOpensTheViewTheTerminalPrints) {
+TEST_F(TextWindowsTest, ALineTypedIntoTheCommandWindowShowsTheOutputTheTerminalPrints) {
     for (const char* line : {"wfcreate(wf=macro) a 1971 2000", "series x = @trend + 1", "series y = 3 + 2*x + @sin(x)"})
         ASSERT_EQ(Type(line), "") << line;
     auto* window = new CommandWindow;
     ASSERT_TRUE(window->CreateFrame(true));
     frontend.ClearWindowsAndStatus();
     ScriptedEventDriver typing(&window->Client());
-    testing::internal::CaptureStdout();
-    typing.Replay({InputEvent::Type("ls y c x"), InputEvent::Character('\r')});
-    testing::internal::GetCapturedStdout();
+    const std::string typed =
+        Streamed([&] { typing.Replay({InputEvent::Type("ls y c x"), InputEvent::Character('\r')}); });
     EXPECT_EQ(window->Client().Text(), "ls y c x\r");
-    const std::string typed = LastView();
     ASSERT_NE(typed.find("Dependent Variable: Y"), std::string::npos) << typed;
-    // The terminal prints the same line's view.
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(Type("ls y c x"), "");
-    const std::string terminal = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(typed.find("Dependent Variable: Y"), typed.rfind("Dependent Variable: Y")) << "shown once:\n" << typed;
+    // A front end without windows writes the output and opens no window.
+    EXPECT_TRUE(frontend.Windows().empty());
+    // The line run on the terminal's road gives the same output.
+    const std::string terminal = Streamed([&] { EXPECT_EQ(Type("ls y c x"), ""); });
     EXPECT_EQ(WithoutDateLine(typed), WithoutDateLine(terminal));
     window->DestroyAndUnregister();
+}
+
+TEST_F(TextWindowsTest, AnEstimationProcedureShowsItsOutputOnceWhereTheEquationIsShown) {
+    for (const char* line : {"wfcreate(wf=macro) a 1971 2000", "series x = @trend + 1", "series y = 3 + 2*x + @sin(x)"})
+        ASSERT_EQ(Type(line), "") << line;
+    // Without a window the output is written out, for each road.
+    for (const char* line : {"equation eq1.ls y c x", "eq1.ls y c x"}) {
+        frontend.ClearWindowsAndStatus();
+        const std::string written = Streamed([&] { EXPECT_EQ(Type(line), "") << line; });
+        EXPECT_NE(written.find("Dependent Variable: Y"), std::string::npos) << line << "\n" << written;
+        EXPECT_TRUE(frontend.Windows().empty()) << line;
+    }
+    // With its window open the procedure's output shows there, once (the
+    // window's view is what the stream gets).
+    ASSERT_EQ(Type("show eq1"), "");
+    frontend.ClearWindowsAndStatus();
+    const std::string written = Streamed([&] { EXPECT_EQ(Type("eq1.ls y c x(-1)"), ""); });
+    ASSERT_EQ(frontend.Windows().size(), 1u);
+    EXPECT_NE(LastView().find("X(-1)"), std::string::npos) << LastView();
+    EXPECT_EQ(written, LastView());
 }
 
 TEST_F(TextWindowsTest, ALineTypedWhileAProgramRunsStaysUnrun) {

@@ -1,9 +1,9 @@
 // Frontend, the one interface through which the window and dialog kit
 // reaches whatever shows it: object windows opened, refreshed and closed
-// with their current views, dialogs run (questions are message dialogs),
-// and the status channel. The scripted front end answers from a queue of
-// (template, edits, button) for tests and batch runs; the terminal front end
-// prints views and asks on the terminal. A desktop front end is a third;
+// with their current views, the output commands make about objects, dialogs
+// run (questions are message dialogs), and the status channel. The scripted
+// front end answers from a queue of (template, edits, button) for tests and
+// batch runs; the terminal front end prints views and asks on the terminal. A desktop front end is a third;
 // nothing below the kit changes for it.
 #pragma once
 
@@ -18,6 +18,8 @@
 class TBaseWindow;
 class TDialog;
 class TPropertySheet;
+class nobject;
+class viewObject;
 
 class Frontend {
 public:
@@ -32,6 +34,15 @@ public:
     virtual void RefreshWindow(TBaseWindow& window) = 0;
     // The window is going; it is deleted after the call.
     virtual void CloseWindow(TBaseWindow& window) = 0;
+
+    // --- command output --------------------------------------------------------------
+    // The output a command made about an object for the user to read (an
+    // estimation's table): a desktop shows it in the object's window,
+    // opening one when needed; a front end without windows writes it out as
+    // that window would show it, and makes no window. The front end takes
+    // the view. True when the object's window now holds the object (an
+    // untitled object then goes with its window).
+    virtual bool ShowCommandOutput(nobject& object, viewObject* view) = 0;
 
     // --- dialogs and questions ---------------------------------------------------------
     // Runs the dialog until it ends; returns its end code. The dialog is
@@ -149,6 +160,8 @@ public:
     void OpenWindow(TBaseWindow& window) override;
     void RefreshWindow(TBaseWindow& window) override;
     void CloseWindow(TBaseWindow& window) override;
+    // The view's text goes to the view stream (nowhere without one).
+    bool ShowCommandOutput(nobject& object, viewObject* view) override;
     int RunDialog(TDialog& dialog) override;
     int RunSheet(TPropertySheet& sheet) override;
     bool CanAsk() override { return canAsk_; }
@@ -167,8 +180,9 @@ public:
     void ClearTranscript() { transcript_.clear(); }
     // Where notices go; null restores standard error (as UTF-8).
     void SetNoticeSink(NoticeSink sink) { noticeSink_ = sink; }
-    // Where the views of opened windows are written as UTF-8 text, whole
-    // (a batch run: standard output); null, the default, writes nothing.
+    // Where the views of opened windows and the output of commands are
+    // written as UTF-8 text, whole (a batch run: standard output); null, the
+    // default, writes nothing.
     void SetViewStream(FILE* stream) { viewStream_ = stream; }
     // Where the error log's lines are written (standard error by default;
     // null writes nothing).
@@ -202,7 +216,8 @@ private:
 // showing the view again prints it as it is now); a view longer than the
 // screen pages, a screen at a time with "-- more --" (Enter or space goes
 // on, q stops), unless a program runs or input or output is not a terminal,
-// when it is printed whole. Dialogs show their texts and ask for each
+// when it is printed whole. A command's output is printed whole and opens
+// no window, so later commands on its object do not print it again. Dialogs show their texts and ask for each
 // visible and enabled edit, check box, run of radio buttons (one numbered
 // choice) and combo or list box in turn, with
 // the current value as the default that Enter keeps, then for a button by
@@ -222,6 +237,7 @@ public:
     void OpenWindow(TBaseWindow& window) override;
     void RefreshWindow(TBaseWindow&) override {}
     void CloseWindow(TBaseWindow&) override {}
+    bool ShowCommandOutput(nobject& object, viewObject* view) override;
     int RunDialog(TDialog& dialog) override;
     int RunSheet(TPropertySheet& sheet) override;
     bool CanAsk() override;

@@ -1,5 +1,6 @@
 // The window and status side of the scripted and terminal front ends: the
-// text of a window's view, the terminal's pager, and the status lines.
+// text of a window's view and of a command's output, the terminal's pager,
+// and the status lines.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
+#include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/table/table.h"
@@ -55,6 +57,17 @@ void WriteAsUtf8(FILE* stream, const char* data, size_t size) {
     }
 }
 
+// The text of a command's output, whose view the front end takes (unless
+// it is the object itself): false with error 9800 for a view that has no
+// text yet.
+bool CommandOutputText(nobject& object, viewObject* view, std::string* text) {
+    std::unique_ptr<viewObject> taken(static_cast<nobject*>(view) == &object ? nullptr : view);
+    if (ErrorPending()) return false;
+    if (view && TextOfView(view, text)) return true;
+    if (!ErrorPending()) SetErrorWithChars(kErrorNotAvailableYet, "Showing this output as text", nullptr);
+    return false;
+}
+
 }  // namespace
 
 bool WindowViewText(TBaseWindow& window, std::string* text) {
@@ -91,6 +104,18 @@ void ScriptedFrontend::OpenWindow(TBaseWindow& window) {
     }
 }
 
+bool ScriptedFrontend::ShowCommandOutput(nobject& object, viewObject* view) {
+    std::string text;
+    if (!viewStream_) {
+        if (static_cast<nobject*>(view) != &object) delete view;
+        return false;
+    }
+    if (!CommandOutputText(object, view, &text)) return false;
+    WriteAsUtf8(viewStream_, text.data(), text.size());
+    std::fflush(viewStream_);
+    return false;
+}
+
 void ScriptedFrontend::RefreshWindow(TBaseWindow& window) {
     windows_.push_back(ShownWindow{ShownWindow::kRefreshed, window.Caption(), ""});
 }
@@ -112,6 +137,14 @@ void ScriptedFrontend::ShowErrorLogLine(const std::string& text) {
 void TerminalFrontend::OpenWindow(TBaseWindow& window) {
     std::string text;
     if (WindowViewText(window, &text)) WritePaged(text);
+}
+
+bool TerminalFrontend::ShowCommandOutput(nobject& object, viewObject* view) {
+    std::string text;
+    if (!CommandOutputText(object, view, &text)) return false;
+    WriteAsUtf8(output_, text.data(), text.size());
+    std::fflush(output_);
+    return false;
 }
 
 bool TerminalFrontend::CanAsk() { return !IsProgramRunning(); }

@@ -1,10 +1,12 @@
 // The window kit's side of the output library: SHOW and EDIT open object
-// windows through it, SHOW without arguments asks for the objects, and
-// the printers, the graphs of spools and the tables' measure come with it.
-// The question's template is templates/output_window_wiring.dlg.
+// windows through it, commands' output goes to the current front end, SHOW
+// without arguments asks for the objects, and the printers, the graphs of
+// spools and the tables' measure come with it. The question's template is
+// templates/output_window_wiring.dlg.
 #include "output/commands/show_dialog_records.h"
 #include "output/output_front_end_access.h"
 #include "ui/kit/dialog_runners.h"
+#include "ui/kit/frontend.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/nob_window.h"
 #include "ui/kit/shared_edit_buffer.h"
@@ -30,6 +32,9 @@ void RegisterOutputFrontEnd() {
     OutputFrontEndAccess access;
     access.ShowObjectView = [](nobject* object, viewObject* view) {
         return ShowObjectWindow(object, view, 1) != nullptr ? 1 : 0;
+    };
+    access.ShowCommandOutput = [](nobject* object, viewObject* view) {
+        return CurrentFrontend().ShowCommandOutput(*object, view) ? 1 : 0;
     };
     FillPrinterServices(access);
     FillSpoolGraphServices(access);

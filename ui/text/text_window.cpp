@@ -8,14 +8,10 @@
 #include "command/command_processor.h"
 #include "command/program/program.h"
 #include "command/program/program_executor.h"
-#include "core/objects/object_header.h"
-#include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "database/db_io_specification.h"
-#include "estimation/equation/core/equation.h"
-#include "estimation/equation/core/equation_commands.h"
 #include "output/spool/print_manager.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/file_dialog.h"
@@ -249,19 +245,7 @@ void CommandWindow::OnCommandLine(const std::string& line) {
     if (TheCommandProcessor().programRunning || DataTransferBusyCount() > 0 || DatabaseBusyCount() > 0) return;
     {
         BusyCursorScope busy;
-        const Equation* before = LastUntitledEquation();
         ExecuteCommandWindowLine(vstring(line.c_str()));
-        // An estimation without a name opens its equation in a window, where
-        // the terminal prints the same view.
-        if (LastUntitledEquation() && LastUntitledEquation() != before && !ErrorPending()) {
-            Equation* equation = ReleaseLastUntitledEquation();
-            // The window opens on the estimation output.
-            if (ObjectHeader* header = equation->Header()) header->lastViewCode = 1;
-            const ObjectWindowAccess& windows = GetObjectWindowAccess();
-            TBaseWindow* shown = windows.ShowObjectWindow ? windows.ShowObjectWindow(equation, nullptr, 1) : nullptr;
-            if (!shown) delete equation;
-            ShowError();
-        }
         if (GetProgramSettings().Option(kKeyCommandFocus6)) FocusCommandWindow();
     }
     if (GetCurrentWorkbook()) UpdateStaleWindows(0);

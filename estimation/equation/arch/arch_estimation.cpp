@@ -696,7 +696,7 @@ void EqHandler::EstimateArch() {
     for (const std::string& name : meanNames) coefficients += name + " ";
     for (int i = formula_ ? firstVariance : 1; i < firstVariance + total - static_cast<int>(meanNames.size()) - (formula_ ? 0 : k); ++i)
         coefficients += "C(" + std::to_string(i) + ") ";
-    equation_.coefficientListText = std::make_unique<std::string>(coefficients);
+    equation_.SetCoefficientList(coefficients);
     equation_.trailingLabelText = std::make_unique<std::string>(trailing);
     const int listCount = coefficientCount_;
     coefficientCount_ = total;

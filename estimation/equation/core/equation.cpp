@@ -18,6 +18,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/text_object.h"
 #include "estimation/equation/core/equation_handler.h"
+#include "estimation/equation/core/list_specification.h"
 #include "estimation/equation/core/panel_handler_access.h"
 #include "estimation/equation/least_squares/stepwise.h"
 #include "matrix/objects/matrix_objects.h"
@@ -37,6 +38,27 @@ bool IsNameCharacter(char c) {
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from)) text.replace(at, from.size(), to);
+}
+
+// The item NAME(element) of a coefficient vector's element (from 1), as
+// reading its text splits it.
+ListItemParts ElementItem(const std::string& name, int element) {
+    ListItemParts item;
+    item.arguments.push_back(std::to_string(element));
+    item.item = name + "(" + item.arguments.back() + ")";
+    item.name = name;
+    item.hasArgument = true;
+    return item;
+}
+
+// The terms kept for the text, read again when they were read from another.
+std::shared_ptr<const ListSpecification> TermsOf(std::shared_ptr<const ListSpecification>& kept,
+                                                 const std::string& text) {
+    if (!kept || kept->text != text) {
+        if (ErrorPending()) return std::make_shared<const ListSpecification>();
+        kept = std::make_shared<const ListSpecification>(ReadListSpecification(text));
+    }
+    return kept;
 }
 
 }  // namespace
@@ -81,9 +103,7 @@ void EqEstimates::Clear() {
 
 void EqEstimates::CaptureCoefs() {
     if (!owner_ || !owner_->coefficientListText) return;
-    command text(owner_->coefficientListText->c_str());
-    text.ResetCursor();
-    coef_list list(text);
+    coef_list list(owner_->CoefficientItems());
     if (ErrorPending()) return;
     coefficients.assign(static_cast<size_t>(list.Count()), NA);
     for (int i = 0; i < list.Count(); ++i)
@@ -147,6 +167,7 @@ void Equation::ClearParsedSpec() {
     forecastingIsEstimation = true;
     hasEquationTexts = false;
     coefficientListText.reset();
+    coefficientItems_.reset();
     labelText.reset();
     dependentSeriesText.reset();
     substitutedFormulaText.reset();
@@ -254,18 +275,20 @@ void Equation::UpdateCoefs(int mode, SavedCoefficients* saved) {
         saved->values.clear();
     }
     if (ErrorPending() || !estimated || !estimates || !coefficientListText) return;
-    std::string names = *coefficientListText;
-    if (mode == 2) {
+    const ListItemWords& names = CoefficientItems();
+    std::unique_ptr<coef_list> list;
+    if (mode == 2 && names.readToEnd) {
         // C(1) to C(99) of the page's C, as far as C reaches, so that a test
         // that re-estimates through C gives the user's values back.
         workfile* page = ActivePageOf(GetCurrentWorkfile());
         auto* c = page ? dynamic_cast<coefficient*>(page->FindObject("C", 0, false)) : nullptr;
         const int reach = c ? std::min(99, c->GetRowCount()) : 0;
-        for (int i = 1; i <= reach; ++i) names += " C(" + std::to_string(i) + ")";
+        ListItemWords withC = names;
+        for (int i = 1; i <= reach; ++i) withC.items.push_back(ElementItem("C", i));
+        list = std::make_unique<coef_list>(withC);
+    } else {
+        list = std::make_unique<coef_list>(names);
     }
-    command text(names.c_str());
-    text.ResetCursor();
-    auto list = std::make_unique<coef_list>(text);
     if (ErrorPending()) {
         // A coefficient the page's vectors cannot hold keeps the estimates
         // in the results only.
@@ -518,6 +541,9 @@ void Equation::MoveStateInto(Equation& target) {
     target.forecastingIsEstimation = forecastingIsEstimation;
     target.hasEquationTexts = hasEquationTexts;
     target.coefficientListText = std::move(coefficientListText);
+    target.coefficientItems_ = std::move(coefficientItems_);
+    target.specificationTerms_ = specificationTerms_;
+    target.instrumentTerms_ = instrumentTerms_;
     target.labelText = std::move(labelText);
     target.dependentSeriesText = std::move(dependentSeriesText);
     target.substitutedFormulaText = std::move(substitutedFormulaText);
@@ -562,6 +588,9 @@ void Equation::CopyInto(Equation& target) const {
     target.forecastingIsEstimation = forecastingIsEstimation;
     target.hasEquationTexts = hasEquationTexts;
     target.coefficientListText = CopyOf(coefficientListText);
+    target.coefficientItems_ = coefficientItems_;
+    target.specificationTerms_ = specificationTerms_;
+    target.instrumentTerms_ = instrumentTerms_;
     target.labelText = CopyOf(labelText);
     target.dependentSeriesText = CopyOf(dependentSeriesText);
     target.substitutedFormulaText = CopyOf(substitutedFormulaText);
@@ -631,6 +660,41 @@ std::string Equation::CoefficientLabelText(const std::string& inserted, bool pla
         result = *labelText;
     }
     return TrimmedBlanks(result);
+}
+
+std::shared_ptr<const ListSpecification> Equation::SpecificationTerms() {
+    return TermsOf(specificationTerms_, specification);
+}
+
+std::shared_ptr<const ListSpecification> Equation::InstrumentTerms() {
+    return TermsOf(instrumentTerms_, instruments ? *instruments : std::string());
+}
+
+void Equation::SetCoefficientList(const std::string& text) {
+    coefficientListText = std::make_unique<std::string>(text);
+    coefficientItems_.reset();
+    CoefficientItems();
+}
+
+void Equation::SetCoefficientRange(int count) {
+    auto words = std::make_shared<ListItemWords>();
+    for (int i = 1; i <= count; ++i) {
+        words->items.push_back(ElementItem("C", i));
+        words->text += words->items.back().item + " ";
+    }
+    words->readToEnd = true;
+    coefficientListText = std::make_unique<std::string>(words->text);
+    coefficientItems_ = std::move(words);
+}
+
+const ListItemWords& Equation::CoefficientItems() {
+    static const ListItemWords* none = new ListItemWords;
+    if (!coefficientListText) return *none;
+    if (!coefficientItems_ || coefficientItems_->text != *coefficientListText) {
+        if (ErrorPending()) return *none;
+        coefficientItems_ = std::make_shared<const ListItemWords>(SplitListWords(coefficientListText->c_str()));
+    }
+    return *coefficientItems_;
 }
 
 std::vector<std::string> SplitLabelWords(const std::string& text) {

@@ -36,6 +36,8 @@ class Equation;
 class StepwiseSearchSpec;
 class TextObject;
 class coef_list;
+struct ListItemWords;
+struct ListSpecification;
 
 // Coefficient values put aside while the estimates stand in the coefficient
 // objects (UpdateCoefs modes 1 and 2), for RestoreCoefs to put back.
@@ -420,6 +422,9 @@ public:
     std::string forecastingEquation;
     bool forecastingIsEstimation = true;
     bool hasEquationTexts = false;
+    // The coefficient list in its text form (C(1) C(2) ...), as the record
+    // stores it; SetCoefficientList and SetCoefficientRange set it with its
+    // items.
     std::unique_ptr<std::string> coefficientListText;
     std::unique_ptr<std::string> labelText;
     std::unique_ptr<std::string> trailingLabelText;
@@ -448,6 +453,22 @@ public:
     // Deletes the stepwise search text and settings.
     void ClearStepwise();
 
+    // The specification and the instrument list (empty without one) read
+    // into their terms for the texts they hold now: each text is read once,
+    // when its terms are first asked for, and again only after it changed.
+    // While an error is pending nothing is read and the terms are empty.
+    // The caller's share keeps the terms while it reads them.
+    std::shared_ptr<const ListSpecification> SpecificationTerms();
+    std::shared_ptr<const ListSpecification> InstrumentTerms();
+    // The coefficient list text with its words as items: read from the text
+    // once, or for C(1) to C(count) made without reading.
+    void SetCoefficientList(const std::string& text);
+    void SetCoefficientRange(int count);
+    // The items of the coefficient list text, from which the coefficient
+    // lists are made (empty without a text); a text set on its own (read
+    // from storage) is read once, when its items are first asked for.
+    const ListItemWords& CoefficientItems();
+
     // ARCH options in stored equations. Older records name the variance
     // models by single letters ("T", "E", "C", "A", "V", "M") and know
     // fewer of them; these read the option items and convert them between
@@ -474,11 +495,20 @@ public:
 
 private:
     void MoveStateInto(Equation& target);
+    // The output of an estimating procedure that just ran: the road's view
+    // for a window the equation has, else shown now (ProcedureOutput) and
+    // null; *code becomes the results view.
+    viewObject* EstimationOutput(int* code);
     // The coefficient values SaveCoefficients found in the coefficient
     // objects before it put the estimates there: this equation's alone, so
     // that saving another equation's (a nested estimation) cannot replace
     // them.
     std::unique_ptr<SavedCoefficients> saveSlot_;
+    // What the texts were read into, each with the text it was read from;
+    // shared with the copies of the equation, since they never change.
+    std::shared_ptr<const ListSpecification> specificationTerms_;
+    std::shared_ptr<const ListSpecification> instrumentTerms_;
+    std::shared_ptr<const ListItemWords> coefficientItems_;
 };
 
 // The blank-separated words of a text.

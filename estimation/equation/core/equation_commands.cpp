@@ -1,7 +1,6 @@
 // The estimation commands.
 #include "estimation/equation/core/equation_commands.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -9,35 +8,33 @@
 #include "command/commands/declaration_commands.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object_names.h"
-#include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/views/output_table.h"
-#include "output/commands/output_commands.h"
+#include "output/commands/view_commands.h"
 #include "workfile/pages/workfile.h"
 
-void PrintEquationOutput(const Equation& eq) {
+bool ShowEquationOutput(Equation& equation) {
     int row = 0;
-    std::unique_ptr<Table> table(MakeOutputTable(eq, nullptr, row));
-    if (table) PrintTableText(*table);
-}
-
-void PrintTableText(Table& table) {
-    if (WriteRedirectedTable(table) || ErrorPending()) return;
-    std::unique_ptr<TextObject> text(table.ToText(-1, -1, -1, -1, 0));
-    if (!text) return;
-    std::string out = text->Text();
-    for (size_t at = out.find('\r'); at != std::string::npos; at = out.find('\r')) out.erase(at, 1);
-    std::fputs(out.c_str(), stdout);
-    std::fflush(stdout);
+    return ShowCommandOutput(equation, MakeOutputTable(equation, nullptr, row));
 }
 
 namespace {
 
+// The untitled equation of the last estimation command whose output no
+// window took (a terminal or a batch run shows none): it lives until the
+// next one replaces it, so that it stays the page's current equation.
 std::unique_ptr<Equation>& Untitled() {
     static std::unique_ptr<Equation>* holder = new std::unique_ptr<Equation>;
     return *holder;
+}
+
+// The output of an untitled equation just estimated; the window that shows
+// it takes it, else it is kept as the last one.
+void ShowUntitledOutput(std::unique_ptr<Equation> equation) {
+    if (ShowEquationOutput(*equation)) (void)equation.release();
+    else Untitled() = std::move(equation);
 }
 
 // The specification and instrument texts of an estimation command's
@@ -127,13 +124,10 @@ void DeclareEquation(CommandProcessor& processor) {
         if (!stored || ErrorPending()) return;
     }
     processor.target = &equation;
-    if (!method.empty()) PrintEquationOutput(equation);
+    if (!method.empty()) ShowEquationOutput(equation);
 }
 
 }  // namespace
-
-Equation* LastUntitledEquation() { return Untitled().get(); }
-Equation* ReleaseLastUntitledEquation() { return Untitled().release(); }
 
 void EstimateEquationCommand(CommandProcessor& processor) {
     if (ErrorPending()) return;
@@ -156,16 +150,14 @@ void EstimateEquationCommand(CommandProcessor& processor) {
         auto equation = std::make_unique<Equation>();
         equation->SetSpecification(fine, "", &options, nullptr, nullptr);
         if (!equation->EstimateInteractive() || ErrorPending()) return;
-        PrintEquationOutput(*equation);
-        Untitled() = std::move(equation);
+        ShowUntitledOutput(std::move(equation));
         return;
     }
     if (!SplitSpecification(processor.arguments.c_str(), text, instruments, withInstruments, fine)) return;
     auto equation = std::make_unique<Equation>();
     equation->EstimateByProc(fine, text, &options, withInstruments ? &instruments : nullptr, nullptr);
     if (ErrorPending()) return;
-    PrintEquationOutput(*equation);
-    Untitled() = std::move(equation);
+    ShowUntitledOutput(std::move(equation));
 }
 
 void RegisterEquationDeclaration() { RegisterDeclaration(kDeclarationEquation, &DeclareEquation); }

@@ -22,26 +22,13 @@
 #include "matrix/objects/matrix_objects.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/iterative_optimizer.h"
+#include "estimation/equation/core/list_specification.h"
 #include "estimation/equation/core/panel_handler_access.h"
 #include "estimation/equation/core/specification_derivatives.h"
 #include "estimation/equation/least_squares/stepwise.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-// The most arguments a term of a specification takes (PDL has four).
-constexpr int kMaxTermArguments = 8;
-
-// The head of a word and its arguments (PDL(X,4,2): PDL and X, 4, 2); the
-// arguments end at the first empty one.
-std::string SplitHead(const vstring& word, std::vector<std::string>& arguments) {
-    vstring head(word);
-    vstring table[kMaxTermArguments];
-    arguments.clear();
-    if (!head.SplitArguments(table, kMaxTermArguments)) return UpperAscii(word.c_str());
-    for (int i = 0; i < kMaxTermArguments && !table[i].IsEmpty(); ++i) arguments.push_back(table[i].c_str());
-    return UpperAscii(head.c_str());
-}
 
 // The position of the assignment sign of a formula specification: the
 // first "=" outside parentheses that is no part of "<=", ">=" or "<>".
@@ -504,7 +491,7 @@ void EqHandler::ParseFormulaSpec() {
     eq.estimationIsSpecification = true;
     eq.forecastingIsEstimation = true;
     eq.hasEquationTexts = true;
-    eq.coefficientListText = std::make_unique<std::string>(names);
+    eq.SetCoefficientList(names);
     eq.dependentText = std::make_unique<std::string>(UpperAscii(left));
     RewriteRepresentations();
 }
@@ -707,14 +694,12 @@ void EqHandler::ParseListSpec() {
     regressors_ = std::make_unique<series_list>(30);
     int armaTerms = 0;
     std::string expansion;
-    command words(equation_.specification.c_str());
-    words.ResetCursor();
-    while (!ErrorPending() && !words.AtEnd()) {
-        const vstring word(words.NextWord());
-        if (ErrorPending() || word.IsEmpty()) break;
-        std::vector<std::string> arguments;
-        const std::string head = SplitHead(word, arguments);
-        if (ErrorPending()) return;
+    const std::shared_ptr<const ListSpecification> terms = equation_.SpecificationTerms();
+    for (const SpecificationTerm& term : terms->terms) {
+        if (ErrorPending()) break;
+        const std::string& head = term.head;
+        const std::vector<std::string>& arguments = term.arguments;
+        const std::string& word = term.word;
         if (IsArmaHead(head)) {
             const int coarse = equation_.coarseMethod;
             if (coarse != kMethodLS && coarse != kMethodTSLS && coarse != kMethodArch &&
@@ -740,14 +725,15 @@ void EqHandler::ParseListSpec() {
         }
         // Dummies are made once the other regressors are known, over the
         // observations where these are present.
-        if (UpperAscii(word.c_str()).find("@EXPAND") != std::string::npos) {
-            expansion += std::string(word.c_str()) + " ";
+        if (UpperAscii(word).find("@EXPAND") != std::string::npos) {
+            expansion += word + " ";
             continue;
         }
         // An ordered model's limit points take the place of the constant.
-        if (equation_.coarseMethod == kMethodOrdered && UpperAscii(word.c_str()) == "C") continue;
-        regressors_->AddItem(word.c_str(), SpecificationItems());
+        if (equation_.coarseMethod == kMethodOrdered && UpperAscii(word) == "C") continue;
+        regressors_->AddSplitItem(term.item, SpecificationItems());
     }
+    if (!ErrorPending()) terms->stop.Raise();
     if (!ErrorPending() && !expansion.empty()) {
         const std::string instruments = equation_.instruments ? *equation_.instruments : std::string();
         regressors_->AddEstimationExpandDummies(expansion.c_str(), instruments.c_str(), 0,
@@ -796,13 +782,11 @@ std::vector<int> EqHandler::ExpandedLags(const std::vector<int>& plain, const st
 void EqHandler::ParseInstrumentList() {
     instruments_ = std::make_unique<series_list>(30);
     if (!equation_.instruments) return;
-    command words(equation_.instruments->c_str());
-    words.ResetCursor();
-    while (!ErrorPending() && !words.AtEnd()) {
-        const vstring word(words.NextWord());
-        if (ErrorPending() || word.IsEmpty()) break;
-        std::vector<std::string> arguments;
-        const std::string head = SplitHead(word, arguments);
+    const std::shared_ptr<const ListSpecification> terms = equation_.InstrumentTerms();
+    for (const SpecificationTerm& term : terms->terms) {
+        if (ErrorPending()) break;
+        const std::string& head = term.head;
+        const std::vector<std::string>& arguments = term.arguments;
         if (IsArmaHead(head)) {
             SetErrorWithChars(kErrorArmaNotAllowed, "", "in instrument lists");
             return;
@@ -817,8 +801,9 @@ void EqHandler::ParseInstrumentList() {
             instrumentPdl_.AddTermFromArgs(arguments);
             continue;
         }
-        instruments_->AddItem(word.c_str(), SpecificationItems());
+        instruments_->AddSplitItem(term.item, SpecificationItems());
     }
+    if (!ErrorPending()) terms->stop.Raise();
     if (ErrorPending()) return;
     // The constant is always an instrument.
     if (instruments_->FindConstant() < 0) instruments_->AddItem("C", ListItemSettings{});
@@ -895,9 +880,7 @@ void EqHandler::BuildListRepresentation() {
     eq.ClearParsedSpec();
     const int lagTerms = pdl_.LagTermCount();
     const int armaTerms = static_cast<int>(arLags_.size() + sarLags_.size() + maLags_.size() + smaLags_.size());
-    std::string coefficients;
-    for (int i = 1; i <= coefficientCount_ + armaTerms + lagTerms; ++i) coefficients += "C(" + std::to_string(i) + ") ";
-    eq.coefficientListText = std::make_unique<std::string>(coefficients);
+    eq.SetCoefficientRange(coefficientCount_ + armaTerms + lagTerms);
 
     const series_list& list = *regressors_;
     const std::string dependent = UpperAscii(list.Entry(0).writtenText);

@@ -25,7 +25,6 @@
 #include "estimation/equation/limited_dependent/choice_estimation.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/arma/arma_views.h"
-#include "estimation/equation/core/equation_commands.h"
 #include "estimation/equation/core/equation_handler.h"
 #include "estimation/equation/arch/garch_dialog_records.h"
 #include "estimation/equation/arch/arch_likelihood.h"
@@ -40,6 +39,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
+#include "output/commands/view_commands.h"
 #include "output/table/dense_table.h"
 #include "stats/statistical_views.h"
 #include "estimation/equation/diagnostics/breakpoint_tests.h"
@@ -852,6 +852,13 @@ viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const
     }
 }
 
+viewObject* Equation::EstimationOutput(int* code) {
+    *code = kEquationViewResults;
+    if (ErrorPending()) return nullptr;
+    int row = 0;
+    return ProcedureOutput(*this, MakeOutputTable(*this, nullptr, row));
+}
+
 viewObject* Equation::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     switch (*code) {
@@ -883,9 +890,7 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             if (instrumentText.empty() && current) instrumentText = *current;
             const std::string sample = CurrentPageSampleText();
             EstimateByProc(fine, text, &items, instrumentText.empty() ? nullptr : &instrumentText, &sample);
-            *code = kEquationViewResults;
-            if (!ErrorPending()) PrintEquationOutput(*this);
-            return nullptr;
+            return EstimationOutput(code);
         }
         case kEquationProcStepwise: {
             // The whole argument is the search text, "@" and all; an empty
@@ -902,9 +907,7 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             }
             const std::string sample = CurrentPageSampleText();
             EstimateByProc(kMethodStepwise, text, &items, nullptr, &sample);
-            *code = kEquationViewResults;
-            if (!ErrorPending()) PrintEquationOutput(*this);
-            return nullptr;
+            return EstimationOutput(code);
         }
         case kEquationViewWaldTest: return ShowWaldTest(arguments.c_str(), options);
         case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:

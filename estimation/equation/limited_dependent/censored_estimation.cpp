@@ -596,7 +596,7 @@ void EqHandler::CensoredFinalStats(CensoredRun& run, LinearFit& fit) {
         eq.estimationEquation = dependent + " = " + index;
         eq.estimationIsSpecification = false;
     }
-    eq.coefficientListText = std::make_unique<std::string>(list);
+    eq.SetCoefficientList(list);
     eq.trailingLabelText = std::make_unique<std::string>("SCALE:" + scale + " ");
     const std::string name = "I_" + (eq.HasName() ? UpperAscii(eq.GetNameChars()).substr(0, 12) : std::string());
     const std::string expectation =

@@ -743,7 +743,7 @@ void EqHandler::EstimateChoice() {
             trailing += "LIMIT_" + std::to_string(static_cast<long long>(std::llround(run.values[static_cast<size_t>(j)]))) + ":" +
                         run.coefficientNames[static_cast<size_t>(k + j - 1)] + " ";
     if (fine == kMethodCountNegativeBinomial) trailing += "SHAPE:" + run.coefficientNames.back() + " ";
-    eq.coefficientListText = std::make_unique<std::string>(list);
+    eq.SetCoefficientList(list);
     if (!run.formula) eq.labelText = std::make_unique<std::string>(labels);
     eq.trailingLabelText = trailing.empty() ? nullptr : std::make_unique<std::string>(trailing);
     eq.forecastingIsEstimation = coarse == kMethodOrdered;

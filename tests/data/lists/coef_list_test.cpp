@@ -1,5 +1,6 @@
 // Coefficient lists: element items, their written texts and index errors,
-// and values read and written through the element pointers.
+// lists made of words split once, and values read and written through the
+// element pointers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +50,42 @@ TEST_F(CoefList, BadItemsGiveTheirErrors) {
         coef_list list(text);
         EXPECT_EQ(ErrorCode(), row.code) << row.text;
         ClearError();
+    }
+}
+
+// The words of a text split once make the list that reading the text
+// makes: the same members, and the same error after the same members; the
+// words stop at a standalone "@" without reaching the end of the text.
+TEST_F(CoefList, WordsSplitOnceMakeTheListTheTextMakes) {
+    struct Case {
+        const char* text;
+        int code;
+        size_t count;
+        bool readToEnd;
+    };
+    const Case cases[] = {
+        {"C C(1) C(2) B(3) ", 0, 3, true},   {"C(1) @ C(2)", 0, 1, false},
+        {"C(1) B(4) C(2)", kErrorNotValidIndex, 1, true}, {"C(1) C((2) B(1)", kErrorUnmatchedParenthesis, 1, false},
+        {"B(1) NOPE(1)", kErrorNotDefined, 1, true},      {"", 0, 0, true},
+    };
+    for (const Case& row : cases) {
+        command text(row.text);
+        coef_list read(text);
+        const int readCode = ErrorCode();
+        ClearError();
+        const ListItemWords words = SplitListWords(row.text);
+        EXPECT_EQ(ErrorCode(), 0) << row.text << ": the stop is kept, not pending";
+        EXPECT_EQ(words.readToEnd, row.readToEnd) << row.text;
+        coef_list split(words);
+        EXPECT_EQ(ErrorCode(), row.code) << row.text;
+        EXPECT_EQ(readCode, row.code) << row.text;
+        ClearError();
+        ASSERT_EQ(static_cast<size_t>(split.Count()), row.count) << row.text;
+        ASSERT_EQ(read.Count(), split.Count()) << row.text;
+        for (int i = 0; i < split.Count(); ++i) {
+            EXPECT_EQ(split.Entry(i).writtenText, read.Entry(i).writtenText) << row.text;
+            EXPECT_EQ(split.ElementAt(i, 0), read.ElementAt(i, 0)) << row.text;
+        }
     }
 }
 

@@ -128,6 +128,35 @@ TEST_F(ListItems, BadItemsGiveTheirErrors) {
     }
 }
 
+// An item splits into the name and the arguments of a group that closes
+// at its end; anything else is all name.
+TEST(SplitListItemTest, NameAndArgumentsOfAClosingGroup) {
+    struct Case {
+        const char* text;
+        const char* item;
+        const char* name;
+        std::vector<std::string> arguments;
+        bool hasArgument;
+    };
+    const Case cases[] = {
+        {" X(-1) ", "X(-1)", "X", {"-1"}, true},
+        {"M(1, 2)", "M(1, 2)", "M", {"1", "2"}, true},
+        {"(X)", "(X)", "", {"X"}, true},
+        {"F(\"a,b\", G(1,2))", "F(\"a,b\", G(1,2))", "F", {"\"a,b\"", "G(1,2)"}, true},
+        {"X", "X", "X", {}, false},
+        {"LOG(X)*2", "LOG(X)*2", "LOG(X)*2", {}, false},
+        {"X(-1", "X(-1", "X(-1", {}, false},
+        {"\"A(B\"", "\"A(B\"", "\"A(B\"", {}, false},
+    };
+    for (const Case& row : cases) {
+        const ListItemParts parts = SplitListItem(row.text);
+        EXPECT_EQ(parts.item, row.item) << row.text;
+        EXPECT_EQ(parts.name, row.name) << row.text;
+        EXPECT_EQ(parts.arguments, row.arguments) << row.text;
+        EXPECT_EQ(parts.hasArgument, row.hasArgument) << row.text;
+    }
+}
+
 TEST_F(ListItems, NamesOnlyModeReportsTheWholeItemWithoutAnIntegerLag) {
     var_list list(kListKindSeries, 30);
     ListItemSettings settings;

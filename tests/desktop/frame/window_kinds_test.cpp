@@ -1,6 +1,6 @@
 // One window of each kind in the desktop frame, opened by typed commands
-// (each gets its sub-window with the view of its pane), the untitled
-// equation's window after a typed regression, and the menu bar that
+// (each gets its sub-window with the view of its pane), the equations'
+// windows that estimations show their output in, and the menu bar that
 // follows the current window.
 #include <QClipboard>
 #include <QGuiApplication>
@@ -167,33 +167,50 @@ std::string Printed(const std::function<void()>& run) {
     return text;
 }
 
-std::string WithoutClock(const std::string& text) {
-    const size_t date = text.find("Date: ");
-    if (date == std::string::npos) return text;
-    return text.substr(0, date) + text.substr(text.find('\n', date));
+// The text of the table the sub-window of the window shows, "" when it
+// shows none.
+std::string TableTextOf(DesktopFrame& frame, TBaseWindow* window) {
+    QMdiSubWindow* sub = window ? frame.SubWindowOf(window) : nullptr;
+    auto* view = sub && sub->widget() ? sub->widget()->findChild<TablePaneView*>() : nullptr;
+    if (!view || !view->Model() || !view->Model()->GetTable()) return "";
+    std::unique_ptr<TextObject> text(view->Model()->GetTable()->ToText(-1, -1, -1, -1, 0));
+    std::string shown = text->Text();
+    shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
+    return shown;
 }
 
-TEST_F(WindowKindsTest, TypedRegressionOpensTheEquationWindowWithTheTerminalText) {
+TEST_F(WindowKindsTest, TypedRegressionOpensTheEquationWindowAndPrintsNothing) {
     const std::string printed = Printed([this] { Type("ls y c x"); });
-    ASSERT_NE(printed.find("Dependent Variable: Y"), std::string::npos) << printed;
-    // The command window's model opens the untitled equation in its own
-    // window, on its estimation output.
+    EXPECT_EQ(printed, "") << "the desktop's output goes to its windows";
+    // The untitled equation opens in its own window, on its estimation
+    // output.
     TBaseWindow* equation = WindowCaptioned("Equation: UNTITLED");
     ASSERT_NE(equation, nullptr);
     QMdiSubWindow* window = frame->SubWindowOf(equation);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(frame->MdiArea()->activeSubWindow(), window);
-    auto* view = window->widget()->findChild<TablePaneView*>();
-    ASSERT_TRUE(view && view->Model() && view->Model()->GetTable());
-    std::unique_ptr<TextObject> text(view->Model()->GetTable()->ToText(-1, -1, -1, -1, 0));
-    std::string shown = text->Text();
-    shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
-    // The clock's line may pass a minute between the two.
-    EXPECT_EQ(WithoutClock(shown), WithoutClock(printed));
+    const std::string shown = TableTextOf(*frame, equation);
+    EXPECT_NE(shown.find("Dependent Variable: Y"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Method: Least Squares"), std::string::npos) << shown;
     // The line ran once and the caret waits on a fresh line.
     EXPECT_EQ(frame->StripModel().Client().Text(), "wfcreate a 1990 2009\rseries x = @trend\r"
                                                    "series y = 2*x + @sin(x)\rls y c x\r");
     EXPECT_EQ(frame->StripModel().Client().Caret(), frame->StripModel().Client().Length());
+}
+
+TEST_F(WindowKindsTest, EstimationsOfEveryRoadShowTheirOutputInTheEquationWindow) {
+    // A program's estimations, the untitled one's and a named one's, open
+    // their equations' windows as a typed line does.
+    const std::string program = home.Path("estimate.prg");
+    std::ofstream(program) << "ls y c x(-1)\nequation eq1.ls y c x\n";
+    const std::string printed = Printed([&] { Type("run \"" + program + "\""); });
+    EXPECT_EQ(printed, "");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    EXPECT_NE(TableTextOf(*frame, WindowCaptioned("Equation: UNTITLED")).find("X(-1)"), std::string::npos);
+    EXPECT_NE(TableTextOf(*frame, WindowCaptioned("Equation: EQ1")).find("Dependent Variable: Y"), std::string::npos);
+    // The procedure of an equation with a window shows the new output there.
+    EXPECT_EQ(Printed([this] { Type("eq1.ls y c x(-2)"); }), "");
+    EXPECT_NE(TableTextOf(*frame, WindowCaptioned("Equation: EQ1")).find("X(-2)"), std::string::npos);
 }
 
 // The texts of a menu of the Qt menu bar, by its title.

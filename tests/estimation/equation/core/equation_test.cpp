@@ -1,12 +1,18 @@
-// The equation object estimated over a page: list specifications, the
-// parsed texts, weights and instruments, the errors of a run, re-estimation,
-// duplication and copies.
+// The equation object estimated over a page: list specifications read once
+// into their terms, the parsed texts and coefficient items, weights and
+// instruments, the errors of a run, re-estimation, duplication and copies.
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "estimation/equation/core/equation.h"
+#include "estimation/equation/core/equation_handler.h"
+#include "estimation/equation/core/list_specification.h"
+#include "data/lists/list_item_parts.h"
 #include "data/series/series.h"
+#include "matrix/objects/matrix_objects.h"
 #include "expr/expr_startup.h"
 #include "../equation_fixture.h"
 
@@ -69,6 +75,81 @@ TEST_F(EquationTest, ListSpecificationWritesItsTexts) {
     EXPECT_EQ(*eq.dependentText, "Y");
     EXPECT_EQ(eq.estimates->Note(0), "Sample: 1 40");
     EXPECT_EQ(eq.estimates->Note(1), "Included observations: 40");
+}
+
+// The specification is read into its terms once for its text: a later
+// estimation, a view's handler and a copy take the same terms, and a new
+// text is read again, for that equation alone.
+TEST_F(EquationTest, TheSpecificationIsReadOnceForItsText) {
+    Equation eq;
+    Estimate(eq, 1, "Y C X(-1) PDL(Z,2,1)");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const std::shared_ptr<const ListSpecification> read = eq.SpecificationTerms();
+    ASSERT_EQ(read->terms.size(), 4u);
+    EXPECT_EQ(read->terms[2].item.name, "X");
+    EXPECT_EQ(read->terms[2].item.arguments, std::vector<std::string>{"-1"});
+    EXPECT_EQ(read->terms[3].head, "PDL");
+    EXPECT_EQ(read->terms[3].arguments, (std::vector<std::string>{"Z", "2", "1"}));
+    eq.Estimate();
+    { EqHandler view(eq); }
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(eq.SpecificationTerms(), read);
+    Equation copy;
+    eq.CopyInto(copy);
+    EXPECT_EQ(copy.SpecificationTerms(), read);
+    Estimate(copy, 1, "Y C Z");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(*copy.labelText, "C Z ");
+    EXPECT_EQ(copy.SpecificationTerms()->terms.size(), 3u);
+    EXPECT_EQ(eq.SpecificationTerms(), read);
+}
+
+// A word that cannot be read ends the terms, and its error comes where
+// reading word by word finds it: after an error of a word before it, for
+// every estimation of the text.
+TEST_F(EquationTest, AWordThatCannotBeReadFailsAfterTheWordsBeforeIt) {
+    const struct {
+        int fine;
+        const char* spec;
+        const char* instruments;
+        int code;
+    } cases[] = {
+        {1, "Y C X X(-1", nullptr, kErrorUnmatchedParenthesis},
+        {1, "Y C NOSUCH X(-1", nullptr, kErrorNotDefined},
+        {1, "Y C X F(1,2,3,4,5,6,7,8,9)", nullptr, kErrorTooManyArguments},
+        {1, "Y C NOSUCH F(1,2,3,4,5,6,7,8,9)", nullptr, kErrorNotDefined},
+        {2, "Y C X", "Z W(-1", kErrorUnmatchedParenthesis},
+        {2, "Y C X", "Z NOSUCH W(-1", kErrorNotDefined},
+    };
+    for (const auto& c : cases) {
+        Equation eq;
+        for (int pass = 0; pass < 2; ++pass) {
+            ClearError();
+            Estimate(eq, c.fine, c.spec, {}, c.instruments);
+            EXPECT_EQ(ErrorCode(), c.code) << c.spec << " @ " << (c.instruments ? c.instruments : "") << " pass " << pass;
+            EXPECT_FALSE(eq.estimated) << c.spec;
+        }
+    }
+    ClearError();
+}
+
+// The coefficient list's items come with its text; a text set alone, as a
+// record sets it, is read for the items that the coefficient objects are
+// written through.
+TEST_F(EquationTest, CoefficientItemsFollowTheirText) {
+    Equation eq;
+    Estimate(eq, 1, "Y C X");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const ListItemWords& items = eq.CoefficientItems();
+    ASSERT_EQ(items.items.size(), 2u);
+    EXPECT_EQ(items.items[1].item, "C(2)");
+    EXPECT_EQ(items.text, *eq.coefficientListText);
+    eq.coefficientListText = std::make_unique<std::string>("C(2) C(1) ");
+    eq.UpdateCoefs();
+    auto* c = dynamic_cast<coefficient*>(Page()->FindObject("C", 0, false));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Data()[1], eq.estimates->coefficients[0]);
+    EXPECT_EQ(c->Data()[0], eq.estimates->coefficients[1]);
 }
 
 // PDL(X,3,2): regressors C, PDL01..PDL03 (over observations 4..40); the
