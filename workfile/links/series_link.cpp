@@ -320,7 +320,12 @@ int seriesLink::SetSpecification(const vstring& arguments, const OptionList& opt
     // that it computes once the source appears.
     std::vector<std::string> reasons = Diagnose();
     if (!failure_.empty() && !reasons.empty() && reasons.back() == failure_) reasons.pop_back();
-    if (!reasons.empty()) {
+    // A source on the link's own page is no error of the command: the link
+    // is made and holds no values, and its views say why.
+    workbook* book = destination_ ? destination_->parent : nullptr;
+    const bool ownPage = book && destination_ && book->FindPage(sourcePageName.c_str(), false) == destination_;
+    if (ErrorPending()) return 0;
+    if (!reasons.empty() && !ownPage) {
         const std::string subject = HasName() ? std::string("Link ") + GetNameChars() : std::string("Link");
         SetErrorWithChars(kErrorLinkNotPerformed, subject.c_str(), reasons.front().c_str());
         return 2;
