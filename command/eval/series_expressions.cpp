@@ -120,10 +120,10 @@ bool StatementEvaluator::WriteFormulaText(ParseNode& node, std::string* text, bo
             ParseNode* owner = node.Child(0);
             if (!owner || owner->type != kNodeName || node.ChildCount() > 3) return false;
             EvalResult target = EvaluateName(*owner);
-            const bool series = IsSeriesObject(target.value);
+            const bool readsOne = IsSeriesObject(target.value);
             target.Release();
             if (ErrorPending()) return false;
-            if (series) {
+            if (readsOne) {
                 if (node.ChildCount() != 2) return false;
                 const double n = GetNumberArgument(node, 1, 0, true);
                 if (ErrorPending() || IsMissing(n)) return false;
