@@ -32,6 +32,7 @@
 #include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
+#include "workfile/links/link_evaluation.h"
 #include "workfile/links/series_link.h"
 #include "workfile/matching/page_match.h"
 #include "workfile/pages/workbook.h"
@@ -291,6 +292,12 @@ struct BetweenPagesSettings {
     PageMatchOptions request;
     bool contraction = false;  // a match merge statistic was named
     bool defaultMethod = true;
+    // The conversion letters given (0: none), whose parts left 0 a copy by
+    // dates takes from each series' own conversion setting.
+    int conversionCode = 0;
+    // SMPL without a method or identifiers: a match by dates whose
+    // statistic is each series' own high-to-low conversion method.
+    bool methodFromSeries = false;
     std::vector<std::string> sourceIds, destinationIds;
     std::string sampleText;
 };
@@ -356,6 +363,7 @@ bool ReadBetweenPagesSettings(CommandProcessor& processor, const std::vector<std
     } else if (!value.empty()) {
         const int code = ParseConversionLetters(value);
         if (code < 0) return false;
+        settings->conversionCode = code;
         settings->request.propagateNA = (code & 0x80) != 0;
         if (code & 0xF00) settings->request.highMethod = (code & 0xF00);
         if ((code & 0xF) || ids) {
@@ -367,6 +375,10 @@ bool ReadBetweenPagesSettings(CommandProcessor& processor, const std::vector<std
         }
         settings->defaultMethod = false;
         if (ids) settings->contraction = true;
+    }
+    if (value.empty() && !ids && !settings->sampleText.empty()) {
+        settings->methodFromSeries = true;
+        settings->contraction = true;
     }
     if (!ids && settings->contraction) {
         settings->sourceIds.push_back("@DATE");
@@ -407,10 +419,14 @@ nobject* CopySeriesBetween(nobject* object, ObjectLocation& from, ObjectLocation
             SetError(kErrorUndatedCopy);
             return nullptr;
         }
+        auto* source = static_cast<series*>(object);
+        // The parts of the conversion that the command leaves open are the
+        // series' own setting's, else the global default's.
+        const int code = ResolveFrequencyConversion(settings.conversionCode, source->ConversionWord());
+        PageMatchOptions request = OptionsOfConversion(code, false);
+        if (ErrorPending()) return nullptr;
         auto* made = new series(kSeriesStored);
-        made->CopyAttributesFrom(*static_cast<series*>(object), true);
-        PageMatchOptions request = settings.request;
-        if (settings.defaultMethod) request.method = kContractMean;
+        made->CopyAttributesFrom(*source, true);
         int matched = 0;
         if (!::CopyBetweenPages(*made, *to.page, *object, *from.page, request, &matched)) {
             if (ErrorPending() && CurrentError().code == kErrorDateIdentifierUndated) {
@@ -447,6 +463,11 @@ nobject* CopySeriesBetween(nobject* object, ObjectLocation& from, ObjectLocation
     }
     PageMatchOptions request = settings.request;
     if (settings.defaultMethod || (!settings.contraction && !numeric)) request.method = numeric ? kContractMean : kContractUnique;
+    if (settings.methodFromSeries && numeric) {
+        const int code = ResolveFrequencyConversion(0, static_cast<series*>(object)->ConversionWord());
+        request.method = ContractionStatCode(code & 0xF);
+        if (ErrorPending()) return nullptr;
+    }
     std::unique_ptr<sample> sourceSample;
     if (!settings.sampleText.empty() && settings.sampleText != "@ALL") {
         CurrentPageScope scope(from.page);

@@ -100,6 +100,14 @@ EvalResult StatementEvaluator::EvaluateFunction(ParseNode& node) {
             if (!IsMissing(n)) values[i].offset = static_cast<int>(std::trunc(n));
             continue;
         }
+        if (i < offsetArguments && IsSeriesExpressionCandidate(child)) {
+            // An expression over series is a series, computed as a formula.
+            EvalResult computed = EvaluateSeriesExpression(child);
+            if (!computed.IsEmpty() || ErrorPending()) {
+                values[i] = ToFunctionValue(computed);
+                continue;
+            }
+        }
         EvalResult argument = Evaluate(child);
         values[i] = ToFunctionValue(argument);
     }

@@ -4,6 +4,8 @@
 // and assignments create and change the objects of the current page.
 #pragma once
 
+#include <string>
+
 #include "command/eval/eval_result.h"
 
 class ParseNode;
@@ -30,6 +32,17 @@ private:
     EvalResult EvaluateNegation(ParseNode& node);
     EvalResult EvaluateMember(ParseNode& node);
     EvalResult EvaluateFunction(ParseNode& node);
+
+    // series_expressions.cpp: an argument of a series statistic that is an
+    // expression over series, computed by the formula engine into an
+    // unnamed series (owned). The empty result, and no error, when the
+    // expression reads no series or the formula language cannot say it:
+    // the caller then evaluates it as the statement's own arithmetic.
+    static bool IsSeriesExpressionCandidate(const ParseNode& node);
+    EvalResult EvaluateSeriesExpression(ParseNode& node);
+    // Appends the formula text of the node; false when some part has no
+    // formula form. *readsSeries is set when a series is read.
+    bool WriteFormulaText(ParseNode& node, std::string* text, bool* readsSeries);
 
     // names_assignments.cpp
     EvalResult EvaluateStringLiteral(ParseNode& node);

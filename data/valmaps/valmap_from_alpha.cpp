@@ -9,18 +9,23 @@
 #include "core/text/current_error.h"
 #include "data/series/series.h"
 #include "data/valmaps/valmap.h"
-#include "platform/collation.h"
 
 namespace {
 
 constexpr int kAnswerYes = 6;
 
-// The user's collation of Windows-1252 text, ties broken by the bytes: the
-// texts are distinct keys only when their bytes differ.
-bool CollatedBefore(const std::string& a, const std::string& b) {
-    const int collated = platform::CompareStringLocale(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                                       static_cast<int>(b.size()));
-    return collated != 0 ? collated < 0 : a < b;
+// The order of MAKEMAP's alphabetical numbering: the bytes compared as
+// signed characters, case-sensitive, a prefix first. So upper case comes
+// before lower case, and a text whose first byte is 128 or more (an
+// accented letter) before both.
+bool BytesBefore(const std::string& a, const std::string& b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<signed char>(a[i]);
+        const auto y = static_cast<signed char>(b[i]);
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
 }
 
 }  // namespace
@@ -56,7 +61,7 @@ bool ValMap::MakeFromAlpha(series& texts, bool alphabetical, int threshold) {
         SetError(kErrorAlphaNoData);
         return false;
     }
-    if (alphabetical) std::sort(distinct.begin(), distinct.end(), CollatedBefore);
+    if (alphabetical) std::sort(distinct.begin(), distinct.end(), BytesBefore);
     int code = distinct.size() > 2 ? 1 : 0;
     for (const std::string& text : distinct) {
         ValLabel entry;

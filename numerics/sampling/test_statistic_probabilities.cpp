@@ -57,22 +57,55 @@ double TStatProbability(double estimate, double standardError, double df, double
     }
 }
 
+namespace {
+
+constexpr double kInverseSqrtPi = 0.56418958354775628695;  // 1 / sqrt(pi)
+
+// The t distribution function near the centre, where P(|T| < |t|) =
+// I_z(1/2, n/2) with z = t^2 / (n + t^2) is small enough for the continued
+// fraction of the incomplete beta to be taken directly: z below its switch
+// point 1.5 / (n/2 + 2.5) (|t| below about 1.7 for large n). Then
+//   I_z(1/2, n/2) = 2 sqrt(z) (1 - z)^(n/2) CF / B(1/2, n/2),
+//   1 / B(1/2, n/2) = Gamma(n/2 + 1/2) / (Gamma(n/2) sqrt(pi)),
+// with sqrt(z) = |t| / sqrt(n (1 + y)), y = t^2 / n, (1 - z)^(n/2) =
+// exp(-n/2 log1p(y)) and the gamma ratio sqrt(n/2) times
+// ScaledHalfGammaRatio, so that neither z nor 1 - z is rounded before it is
+// used and no log-gammas are differenced: every degree of freedom, however
+// large, keeps full precision, and the normal limit comes out by itself.
+// False when |t| lies beyond the switch point (or t^2 / n overflows).
+bool CentralTDistCdf(double t, double df, int upper, double* result) {
+    const double at = std::fabs(t);
+    const double a = df / 2.0;
+    const double y = (at / df) * at;
+    const double z = y / (1.0 + y);
+    if (!(z < 1.5 / (a + 2.5))) return false;
+    const double ratio = ScaledHalfGammaRatio(a);
+    const double fraction = BetaContinuedFraction(z, 0.5, a);
+    if (IsMissing(ratio) || IsMissing(fraction)) {
+        *result = NA;
+        return true;
+    }
+    const double prefix = at * std::sqrt(0.5 / (1.0 + y)) * std::exp(-a * std::log1p(y)) * ratio * kInverseSqrtPi;
+    const double central = 2.0 * prefix * fraction;
+    const double near = (1.0 - central) / 2.0, far = (1.0 + central) / 2.0;
+    *result = (t > 0) == (upper != 0) ? near : far;
+    return true;
+}
+
+}  // namespace
+
 double TDistCdf(double t, double df, int upper) {
     if (IsMissing(t) || IsMissing(df)) return NA;
     if (df < 0) {
         if (!ErrorPending()) SetError(kErrorPositiveArgumentExpected);
         return NA;
     }
-    if (std::fabs(t) < 0.01) {
-        if (t == 0) return 0.5;
-        double density = TDistDensity(0.0, df);
-        if (IsMissing(density)) return NA;
-        double d = t * density;
-        return upper ? 0.5 - d : 0.5 + d;
-    }
-    // Beyond 100000 t^2 degrees of freedom the exact value no longer moves
-    // in double precision; the result then blends toward the normal limit
-    // linearly in 1/df.
+    if (t == 0) return 0.5;
+    if (CheckPositiveArg(df)) return NA;
+    double central;
+    if (CentralTDistCdf(t, df, upper, &central)) return central;
+    // Beyond 100000 t^2 degrees of freedom the tail blends toward the
+    // normal limit linearly in 1/df.
     double t2 = t * t;
     double c = std::min(df, 100000.0 * t2);
     double w = c / (t2 + c);

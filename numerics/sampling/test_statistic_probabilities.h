@@ -23,7 +23,11 @@ double ZStatProbability(double estimate, double standardError, double* zOut, int
 double TStatProbability(double estimate, double standardError, double df, double* tOut, int kind);
 
 // The t distribution function (upper tail when upper is nonzero), and the
-// two-sided probability 2 P(T > |t|).
+// two-sided probability 2 P(T > |t|). Full double precision near the centre
+// (|t| up to about 1.7, more for few degrees of freedom) at any degrees of
+// freedom; beyond, the incomplete beta of the tail, which past 100000 t^2
+// degrees of freedom blends toward the normal limit. NA with 603 for df <= 0
+// (but t = 0 gives 0.5).
 double TDistCdf(double t, double df, int upper);
 double TDistProb(double t, double df);
 // The chi-square distribution function and its upper tail.

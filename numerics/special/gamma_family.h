@@ -9,6 +9,14 @@ double LogGamma(double x);
 // Gamma(x) and Gamma'(x); NA at once when an error is pending.
 double GammaFunction(double x);
 double GammaDerivative(double x);
+// Gamma(a + 1/2) / (Gamma(a) sqrt(a)) for a > 0, to a few units in the
+// last place: no log-gammas are differenced, so large shapes keep their
+// digits (the value tends to 1 - 1/(8a)). Below 20 the recurrence
+// Gamma(a + 3/2) / Gamma(a + 1) = (a + 1/2) / a * Gamma(a + 1/2) / Gamma(a)
+// carries a to 20 or more, where the asymptotic series of the log ratio
+// (to the term in a^-11) is exact in double precision. The caller checks
+// a; a missing or non-positive a gives NA without a code.
+double ScaledHalfGammaRatio(double a);
 // psi(x) by AS 103 and psi'(x) by AS 121, for x > 0. Both are accurate to
 // about 1e-9 (the published constants), not to full double precision.
 double Digamma(double x);

@@ -37,6 +37,30 @@ double GammaDerivative(double x) {
     return g * psi;
 }
 
+double ScaledHalfGammaRatio(double a) {
+    if (IsMissing(a) || !(a > 0)) return NA;
+    // log(Gamma(a + 1/2) / Gamma(a)) - log(a) / 2 is the sum over odd k of
+    // (2^-k - 2) B(k+1) / (k (k+1)) a^-k, B the Bernoulli numbers:
+    // -1/8, 1/192, -1/640, 17/14336, -31/18432, 2073/540672. At a >= 20
+    // the first term left out, about 0.0128 a^-13, is below 2e-19.
+    double product = 1.0, shifted = a;
+    while (shifted < 20.0) {
+        product *= shifted / (shifted + 0.5);
+        shifted += 1.0;
+    }
+    // The coefficients from a^-11 down to a^-1, summed by Horner's rule in
+    // 1 / a^2.
+    static constexpr double kCoefficients[] = {2073.0 / 540672.0, -31.0 / 18432.0, 17.0 / 14336.0,
+                                               -1.0 / 640.0,      1.0 / 192.0,     -1.0 / 8.0};
+    const double inverse = 1.0 / shifted, inverse2 = inverse * inverse;
+    double sum = 0.0;
+    for (double coefficient : kCoefficients) sum = sum * inverse2 + coefficient;
+    const double series = inverse * sum;
+    double value = std::exp(series);
+    if (shifted != a) value *= product * (std::sqrt(shifted) / std::sqrt(a));
+    return value;
+}
+
 double Digamma(double x) {
     if (CheckPositiveArg(x)) return NA;
     if (x <= 1e-5) return -0.5772156649 - 1.0 / x;

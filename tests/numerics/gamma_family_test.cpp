@@ -61,6 +61,30 @@ TEST_F(GammaFamilyTest, LogGammaMatchesTheReference) {
     EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
 }
 
+TEST_F(GammaFamilyTest, ScaledHalfGammaRatioKeepsItsDigitsAtEveryShape) {
+    // mpmath (mp.dps = 60): gamma(a + 0.5) / gamma(a) / sqrt(a). Below 20
+    // the recurrence, from 20 the series; a difference of log-gammas would
+    // lose 1e-11 at 1e5 and everything at 1e15.
+    struct Row {
+        double a, expected;
+    } const rows[] = {
+        {1e-300, 1.772453850905516e-150},
+        {0.001, 0.055972356257032048},
+        {0.25, 0.67597824006728473},
+        {1, 0.88622692545275801},
+        {13.5, 0.99078556962173228},
+        {19.75, 0.99369154402741769},
+        {20, 0.99377013712462888},
+        {50, 0.99750316395510509},
+        {1e5, 0.99999875000078125},
+        {1e15, 0.99999999999999987},
+    };
+    for (const Row& row : rows) EXPECT_TRUE(CloseTo(ScaledHalfGammaRatio(row.a), row.expected, 2e-15)) << row.a;
+    EXPECT_TRUE(IsMissing(ScaledHalfGammaRatio(0)));
+    EXPECT_TRUE(IsMissing(ScaledHalfGammaRatio(NA)));
+    EXPECT_EQ(ErrorCode(), 0);
+}
+
 TEST_F(GammaFamilyTest, RationalLogGammaMatchesTheReference) {
     for (const LogGammaRow& row : kLogGammaRows)
         EXPECT_TRUE(CloseTo(LogGammaRational(row.x), row.expected, 4e-16, 4e-16)) << row.x;

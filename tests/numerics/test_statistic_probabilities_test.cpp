@@ -56,9 +56,6 @@ TEST_F(TestStatisticTest, TDistributionFunctionMatchesTheReference) {
     struct Row {
         double t, v, lower, upper, tolerance;
     } rows[] = {
-        // Below |t| = 0.01 the slope at 0 stands for the distribution
-        // function; the cubic term left out is about 1e-8 here.
-        {0.005, 10, 0.50194553300280653, 0.49805446699719347, 1e-7},
         {0.5, 3, 0.67427601757592448, 0.32572398242407552, 1e-13},
         {-2.2, 7.5, 0.030599732953058022, 0.96940026704694193, 1e-13},
         {2, 1, 0.85241638234956674, 0.14758361765043321, 1e-13},
@@ -83,7 +80,34 @@ TEST_F(TestStatisticTest, TDistributionFunctionMatchesTheReference) {
     }
     EXPECT_TRUE(CloseTo(TDistProb(-1.96, 30), 2 * 0.029671156448025263, 1e-13));
     EXPECT_EQ(TDistCdf(0, 0, 0), 0.5);
-    EXPECT_EQ(TDistCdf(0.005, 10, 0), 0.5 + 0.005 * TDistDensity(0, 10));
+}
+
+TEST_F(TestStatisticTest, TDistributionKeepsFullPrecisionNearTheCentre) {
+    // R: 2 * pt(-0.0117, 27) = 0.990750988475708; the rest mpmath
+    // (mp.dps = 260): x = v / (v + t^2), p = betainc(v/2, 1/2, 0, x,
+    // regularized=True) / 2, lower = 1 - p for t > 0 (p for t < 0); at
+    // 1e300 degrees of freedom mp.ncdf(t). Near 0 neither a straight line
+    // through the density at 0, nor z = t^2 / (v + t^2) taken as 1 - w,
+    // nor a blend toward the normal limit keeps these digits.
+    struct Row {
+        double t, v, lower, upper;
+    } const rows[] = {
+        {0.0117, 27, 0.50462450576214582, 0.49537549423785418},
+        {0.005, 10, 0.50194553300280649, 0.49805446699719351},
+        {-0.05, 27, 0.48024522341938885, 0.51975477658061115},
+        {1e-9, 3, 0.5000000003675526, 0.4999999996324474},
+        {0.02, 0.5, 0.50539244775950043, 0.49460755224049957},
+        {0.5, 1e5, 0.69146191117279098, 0.30853808882720902},
+        {-1, 1e9, 0.15865525405244241, 0.84134474594755759},
+        {1.5, 1e15, 0.93319279873114178, 0.066807201268858224},
+        {0.3, 1e300, 0.61791142218895263, 0.38208857781104737},
+    };
+    for (const Row& row : rows) {
+        EXPECT_TRUE(CloseTo(TDistCdf(row.t, row.v, 0), row.lower, 5e-15)) << row.t << " " << row.v;
+        EXPECT_TRUE(CloseTo(TDistCdf(row.t, row.v, 1), row.upper, 5e-15)) << row.t << " " << row.v;
+    }
+    EXPECT_TRUE(CloseTo(TDistProb(0.0117, 27), 0.99075098847570836, 2e-15));
+    EXPECT_TRUE(CloseTo(TDistProb(-0.0117, 27), 0.99075098847570836, 2e-15));
 }
 
 TEST_F(TestStatisticTest, TDistributionBlendIsLinearInTheInverseDegreesOfFreedom) {

@@ -5,6 +5,8 @@
 #include "core/numbers/contraction.h"
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
+#include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "workfile/matching/page_match.h"
 
@@ -12,8 +14,26 @@ namespace {
 
 bool IsText(nobject& object) { return object.GetValueTypeCode() == kTypeAlpha; }
 
-// The conversion code's parts: the high-to-low method as a contraction
-// (average is the mean), bit 7, the low-to-high method as 256 to 1792.
+}  // namespace
+
+int ResolveFrequencyConversion(int code, int ownWord) {
+    const int fallback = GetProgramSettings().Option(kKeyFrequencyConversion);
+    int high = code & 0xF;
+    int partial = code & 0x80;
+    if (high == 0) {
+        high = ownWord & 0xF;
+        partial |= ownWord & 0x80;
+        if (high == 0) {
+            high = fallback & 0xF;
+            partial |= fallback & 0x80;
+        }
+    }
+    int low = (code >> 8) & 0xF;
+    if (low == 0) low = (ownWord >> 8) & 0xF;
+    if (low == 0) low = (fallback >> 8) & 0xF;
+    return (low << 8) | partial | high;
+}
+
 PageMatchOptions OptionsOfConversion(int code, bool text) {
     PageMatchOptions options;
     const int high = code & 0xF;
@@ -28,8 +48,6 @@ PageMatchOptions OptionsOfConversion(int code, bool text) {
     options.highMethod = low ? low : 256;
     return options;
 }
-
-}  // namespace
 
 bool ConvertLinkByDate(nobject& destination, workfile& destinationPage, nobject& source, workfile& sourcePage,
                        int conversionCode) {

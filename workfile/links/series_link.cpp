@@ -97,26 +97,6 @@ bool BeginsWith(const std::string& word, const char* prefix) {
 
 bool IsTextSeries(nobject* object) { return object && object->GetValueTypeCode() == kTypeAlpha; }
 
-// The parts of a conversion code that are 0 take the series' own word,
-// then the global default.
-int ResolvedConversion(int code, int own) {
-    const int fallback = GetProgramSettings().Option(kKeyFrequencyConversion);
-    int high = code & 0xF;
-    int partial = code & 0x80;
-    if (high == 0) {
-        high = own & 0xF;
-        partial |= own & 0x80;
-        if (high == 0) {
-            high = fallback & 0xF;
-            partial |= fallback & 0x80;
-        }
-    }
-    int low = (code >> 8) & 0xF;
-    if (low == 0) low = (own >> 8) & 0xF;
-    if (low == 0) low = (fallback >> 8) & 0xF;
-    return (low << 8) | partial | high;
-}
-
 // The contraction that a conversion code's high-to-low part names.
 int ContractionOfConversion(int code) { return ContractionStatCode(code & 0xF); }
 
@@ -326,7 +306,7 @@ int seriesLink::SetSpecification(const vstring& arguments, const OptionList& opt
         // the global default when the source cannot be found yet.
         Resolve();
         const int own = source_ && source_->IsSeries() ? static_cast<series*>(source_)->ConversionWord() : 0;
-        contraction = ContractionOfConversion(ResolvedConversion(0, own));
+        contraction = ContractionOfConversion(ResolveFrequencyConversion(0, own));
         if (ErrorPending()) return 0;
         MarkModified();
     }
@@ -340,7 +320,12 @@ int seriesLink::SetSpecification(const vstring& arguments, const OptionList& opt
     // that it computes once the source appears.
     std::vector<std::string> reasons = Diagnose();
     if (!failure_.empty() && !reasons.empty() && reasons.back() == failure_) reasons.pop_back();
-    if (!reasons.empty()) {
+    // A source on the link's own page is no error of the command: the link
+    // is made and holds no values, and its views say why.
+    workbook* book = destination_ ? destination_->parent : nullptr;
+    const bool ownPage = book && destination_ && book->FindPage(sourcePageName.c_str(), false) == destination_;
+    if (ErrorPending()) return 0;
+    if (!reasons.empty() && !ownPage) {
         const std::string subject = HasName() ? std::string("Link ") + GetNameChars() : std::string("Link");
         SetErrorWithChars(kErrorLinkNotPerformed, subject.c_str(), reasons.front().c_str());
         return 2;
@@ -705,7 +690,8 @@ bool seriesLink::Evaluate() {
         }
         const int own = static_cast<series*>(values)->ConversionWord();
         if (!ErrorPending())
-            ok = ConvertLinkByDate(*made, *destination_, *values, *sourcePage_, ResolvedConversion(conversionCode, own));
+            ok = ConvertLinkByDate(*made, *destination_, *values, *sourcePage_,
+                                   ResolveFrequencyConversion(conversionCode, own));
     } else {
         std::unique_ptr<sample> sourceSample;
         const std::string text_ = TrimmedBlanks(sampleText.c_str(), kWhiteSpace);
@@ -749,7 +735,8 @@ bool seriesLink::Evaluate() {
             SetLabel(from->GetLabel(0));
             displayFormat = from->displayFormat;
             cellFormat = from->cellFormat;
-            if (method == kLinkByDate) conversionCode = ResolvedConversion(conversionCode, from->ConversionWord());
+            if (method == kLinkByDate)
+                conversionCode = ResolveFrequencyConversion(conversionCode, from->ConversionWord());
         }
     }
     WriteHistory();

@@ -75,7 +75,9 @@ public:
     // specification was taken but the source cannot be found or used (a
     // missing page or series, bad identifiers, a circular chain): error
     // 9870 is then pending with the first line of the diagnosis, and the
-    // link holds no values (reads give NA) until the source appears.
+    // link holds no values (reads give NA) until the source appears. A
+    // source series on the link's own page is taken with 1 and no error:
+    // such a link holds no values, and its views say why.
     int SetSpecification(const vstring& arguments, const OptionList& options);
 
     // Finds the source page and series and, for a match merge, the

@@ -450,14 +450,20 @@ TEST(ValMap, MadeFromTextsNumbersEachDistinctText) {
         Codes_ expected;
     } const cases[] = {
         {{"B", "A", "B", "C"}, true, {{"A", 1}, {"B", 2}, {"C", 3}}},
+        // The bytes decide, case-sensitive: every upper-case letter comes
+        // before every lower-case one.
+        //   python3 -c "print(sorted(['B', 'A', 'b', 'C']))"
+        {{"B", "A", "b", "C"}, true, {{"A", 1}, {"B", 2}, {"C", 3}, {"b", 4}}},
         {{"B", "A", "B", "C"}, false, {{"B", 1}, {"A", 2}, {"C", 3}}},
         // Two texts are numbered from 0; the empty text gets no entry.
         {{"YES", "NO", "", "NO"}, true, {{"NO", 0}, {"YES", 1}}},
-        // Case makes texts distinct but they sort by the collation: letters
-        // first (an accented one with its plain letter), then lower case
-        // before upper; a prefix comes first.
+        // Bytes compared as signed characters: a first byte of 128 or more
+        // (Windows-1252 e acute) before everything, then upper case, then
+        // lower case; a prefix comes first.
+        //   python3 -c "print(sorted([b'b', b'B', b'ab', b'a', b'\xe9t\xe9', b'f'],
+        //                      key=lambda s: [c - 256 if c > 127 else c for c in s]))"
         {{"b", "B", "ab", "a", "\xE9t\xE9", "f"}, true,
-         {{"a", 1}, {"ab", 2}, {"b", 3}, {"B", 4}, {"\xE9t\xE9", 5}, {"f", 6}}},
+         {{"\xE9t\xE9", 1}, {"B", 2}, {"a", 3}, {"ab", 4}, {"b", 5}, {"f", 6}}},
     };
     for (const Case& c : cases) {
         SeriesTestPage page(static_cast<int>(c.texts.size()));

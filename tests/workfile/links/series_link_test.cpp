@@ -152,7 +152,6 @@ TEST_F(SeriesLinkTest, ALinkThatCannotBePerformedSaysWhy) {
     };
     const Case cases[] = {
         {"nopage::x", {"Workfile page \"NOPAGE\" not found"}},
-        {"dst::id", {"Source and Destination workfile page are the same"}},
         {"src::nosuch", {"Source series \"NOSUCH\" not found"}},
         {"src::x id name", {"Invalid destination index - NAME"}},
         {"src::x nosuch id", {"Invalid source index - NOSUCH"}},
@@ -177,6 +176,12 @@ TEST_F(SeriesLinkTest, ALinkThatCannotBePerformedSaysWhy) {
         if (reasons.size() > c.reasons.size()) reasons.resize(c.reasons.size());
         EXPECT_EQ(reasons, c.reasons);
     }
+    // A source on the link's own page is no error of the command: the link
+    // holds no values and says why.
+    EXPECT_EQ(link_->SetSpecification(vstring("dst::id"), OptionList()), 1);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_TRUE(IsMissing(link_->GetValueHolder()->Value(0)));
+    EXPECT_EQ(link_->Diagnose(), (std::vector<std::string>{"Source and Destination workfile page are the same"}));
 }
 
 TEST_F(SeriesLinkTest, ResolvingFindsTheSlotsOfBothSides) {
