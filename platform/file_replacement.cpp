@@ -278,7 +278,9 @@ bool FileReplacement::Commit(const std::string& backupPath) {
             ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
         }
         ::fchmod(fd_, old.st_mode & 07777);
-        if (!backupPath.empty()) MakeBackup(target_, old, backupPath);
+        // A file that is its own backup name (a backup opened and saved
+        // again) has no other name to keep the old contents under.
+        if (!backupPath.empty() && backupPath != target_) MakeBackup(target_, old, backupPath);
     } else {
         ::fchmod(fd_, NewFileMode());
     }

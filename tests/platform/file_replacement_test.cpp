@@ -242,6 +242,11 @@ TEST_F(FileReplacementTest, NeitherTheFileNorItsBackupIsEverMissingDuringASave) 
     }
     EXPECT_EQ(Read(path), "third");
     EXPECT_EQ(Read(backup), "second");
+    // A backup saved again is its own backup name: it is replaced, and no
+    // second name of it is left beside it.
+    ASSERT_TRUE(Replace(backup, "saved from the backup", backup));
+    EXPECT_EQ(Read(backup), "saved from the backup");
+    EXPECT_TRUE(TemporariesOf("w.~f1").empty());
 }
 
 // A save that dies while its backup is staged leaves the earlier backup
