@@ -103,11 +103,12 @@ void WriteAppend(Spool& spool, bool text, bool exists, Body& body) {
 // The first append to a target that does not exist yet makes it through
 // the one file replacement: the file (the target of a dangling link, when
 // the name is one) appears whole or not at all, with 0666 less the umask.
+// Errors name the file as the user named it.
 template <typename Body>
-int AppendToNewTarget(const std::string& target, bool text, Body& body) {
+int AppendToNewTarget(const std::string& target, const std::string& named, bool text, Body& body) {
     platform::FileReplacement replacement;
     if (!replacement.Begin(target)) {
-        SetErrorWithChars(kErrorFileOpen, "", target.c_str());
+        SetErrorWithChars(kErrorFileOpen, "", named.c_str());
         return 0;
     }
     const bool errorBefore = ErrorPending();
@@ -115,7 +116,7 @@ int AppendToNewTarget(const std::string& target, bool text, Body& body) {
     {
         DiskSpool spool(::dup(replacement.Descriptor()));
         if (!spool.IsOpen()) {
-            SetErrorWithChars(kErrorFileOpen, "", target.c_str());
+            SetErrorWithChars(kErrorFileOpen, "", named.c_str());
             return 0;
         }
         WriteAppend(spool, text, false, body);
@@ -123,7 +124,7 @@ int AppendToNewTarget(const std::string& target, bool text, Body& body) {
     }
     if (!written || !replacement.Commit()) {
         replacement.Discard();
-        if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, "", target.c_str());
+        if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, "", named.c_str());
         return 0;
     }
     return 1;
@@ -135,19 +136,19 @@ int AppendToNewTarget(const std::string& target, bool text, Body& body) {
 // name it has. An append that fails is taken back: the file is cut to its
 // old length and an RTF document's old end is put back.
 template <typename Body>
-int AppendInPlace(const std::string& target, bool text, Body& body) {
+int AppendInPlace(const std::string& target, const std::string& named, bool text, Body& body) {
     const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (fd >= 0) ::close(fd);
-        SetErrorWithChars(kErrorFileOpen, "", target.c_str());
+        SetErrorWithChars(kErrorFileOpen, "", named.c_str());
         return 0;
     }
     const off_t oldSize = info.st_size;
     const bool errorBefore = ErrorPending();
     DiskSpool spool(fd);
     if (!spool.IsOpen()) {
-        SetErrorWithChars(kErrorFileOpen, "", target.c_str());
+        SetErrorWithChars(kErrorFileOpen, "", named.c_str());
         return 0;
     }
     // Where the append begins, and for an RTF document the bytes from its
@@ -161,7 +162,7 @@ int AppendInPlace(const std::string& target, bool text, Body& body) {
             start = brace;
             oldEnd.resize(static_cast<size_t>(oldSize - brace));
             if (::pread(fd, oldEnd.data(), oldEnd.size(), brace) != static_cast<ssize_t>(oldEnd.size())) {
-                SetErrorWithChars(kErrorFileWrite, "", target.c_str());
+                SetErrorWithChars(kErrorFileWrite, "", named.c_str());
                 return 0;
             }
         }
@@ -173,12 +174,13 @@ int AppendInPlace(const std::string& target, bool text, Body& body) {
     const long end = spool.Tell();
     if (written && end >= 0 && end < oldSize) written = ::ftruncate(fd, end) == 0;
     if (written) return 1;
-    // The taking back does not look at the stream again: its buffer may
-    // hold what could not be written.
+    // What the stream still buffers could not be written: it is dropped,
+    // so that closing the stream does not write it after the taking back.
+    spool.DropUnwritten();
     if (::ftruncate(fd, start) == 0 && !oldEnd.empty() &&
         ::pwrite(fd, oldEnd.data(), oldEnd.size(), start) == static_cast<ssize_t>(oldEnd.size()))
         (void)::ftruncate(fd, oldSize);
-    if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, "", target.c_str());
+    if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, "", named.c_str());
     return 0;
 }
 
@@ -197,7 +199,7 @@ int AppendToTarget(Body body) {
         SetErrorWithChars(kErrorFileOpen, "", named.c_str());
         return 0;
     }
-    return exists ? AppendInPlace(target, text, body) : AppendToNewTarget(target, text, body);
+    return exists ? AppendInPlace(target, named, text, body) : AppendToNewTarget(target, named, text, body);
 }
 
 }  // namespace

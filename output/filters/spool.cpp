@@ -2,6 +2,7 @@
 // reopening documents and the hexadecimal appending of embedded pictures.
 #include "output/filters/spool.h"
 
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -125,6 +126,10 @@ long DiskSpool::Tell() const { return stream_ ? std::ftell(stream_) : -1; }
 bool DiskSpool::Flush() { return stream_ && std::fflush(stream_) == 0 && !std::ferror(stream_); }
 
 int DiskSpool::Descriptor() const { return stream_ ? ::fileno(stream_) : -1; }
+
+void DiskSpool::DropUnwritten() {
+    if (stream_) ::__fpurge(stream_);
+}
 
 // --- RamSpool -------------------------------------------------------------------
 

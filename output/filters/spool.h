@@ -65,6 +65,9 @@ public:
     bool Flush();
     // The file's descriptor, -1 when closed.
     int Descriptor() const;
+    // Drops what the stream buffers without writing it, so that closing
+    // writes nothing more (after a failed write is taken back).
+    void DropUnwritten();
 
 private:
     FILE* stream_ = nullptr;
