@@ -201,7 +201,55 @@ int DBIOSpecification::OpenDatabase(bool write) {
     get_format_type(handle_, &entry_.format);
     if (entry_.format == 1) get_link_type(handle_, &linkType_);
     else linkType_ = -1;
+    if (write && holdsTransaction_ && !BeginTransaction()) {
+        CloseDatabase();
+        return -1;
+    }
     return handle_;
+}
+
+bool DBIOSpecification::BeginTransaction() {
+    if (transactionOpen_ || shared_ || handle_ < 0 || !writable_) return true;
+    {
+        Busy busy;
+        if (begin_transaction(handle_) != 0) return ReportLibraryError() != 0;
+    }
+    transactionOpen_ = true;
+    return true;
+}
+
+void DBIOSpecification::HoldWritesInOneTransaction() {
+    holdsTransaction_ = true;
+    if (!ErrorPending()) BeginTransaction();
+}
+
+bool DBIOSpecification::EndTransaction(bool commit) {
+    holdsTransaction_ = false;
+    if (!transactionOpen_) return true;
+    transactionOpen_ = false;
+    CloseRecord();
+    int result = 0;
+    {
+        Busy busy;
+        result = end_transaction(handle_, commit ? 1 : 0);
+    }
+    const bool ended = result == 0;
+    if (!ended) {
+        // A commit that fails has lost every write of the transaction: that
+        // is the error to show, over one the caller had pending.
+        if (commit) ClearError();
+        if (ErrorPending()) clear_error();
+        else ReportLibraryError();
+    }
+    if (!ended || !commit) {
+        // The rows that the windows took from this connection's writes are
+        // gone with them: each window asks the database again.
+        SavedError pending;
+        for (oxDatabase* open : OpenDatabases())
+            if (open != this && open->IsSameDatabase(*this)) open->Requery();
+        ClearError();
+    }
+    return ended;
 }
 
 bool DBIOSpecification::AskLogin(bool withUser, bool failed) {
@@ -242,6 +290,7 @@ void DBIOSpecification::CloseRecord() {
 
 void DBIOSpecification::CloseDatabase() {
     if (handle_ < 0) return;
+    if (transactionOpen_) EndTransaction(true);
     if (!shared_) {
         Busy busy;
         close_database(handle_);

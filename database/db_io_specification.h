@@ -93,6 +93,19 @@ public:
     // Adds a pair to the map and saves the map to the alias file under its
     // key; false with the error.
     bool AddAliasPair(const char* workfileName, const char* databaseName);
+    // From now on every write through this endpoint joins one transaction,
+    // begun when the database is opened for writing (at once when it is
+    // already), until EndTransaction: the objects of one command reach the
+    // database together or not at all, and a process killed on the way
+    // leaves it as it was. An endpoint that borrows an open database's
+    // connection writes as that connection does.
+    void HoldWritesInOneTransaction();
+    // Commits the transaction, or takes it back (the windows open on the
+    // database then list its records again). False when the commit fails:
+    // nothing of the transaction is kept, and that failure is the error (in
+    // place of one pending before). Closing the database commits it too.
+    bool EndTransaction(bool commit);
+    bool TransactionOpen() const { return transactionOpen_; }
     // Maps the library's pending error to the program's: 1 when none was
     // set (no failure, or 1400, which only asks for a prune on close).
     int ReportLibraryError();
@@ -173,11 +186,16 @@ protected:
     bool shared_ = false;
     bool writable_ = false;
     bool exclusive_ = false;
+    bool holdsTransaction_ = false;
+    bool transactionOpen_ = false;
     int lastLibraryError_ = 0;
     int linkType_ = -1;
     int64_t recordCount_ = -1, fileSize_ = 0, packable_ = 0;
 
 private:
+    // Begins the held transaction on the open handle, once; true when
+    // there is nothing to begin.
+    bool BeginTransaction();
     // The login dialog over the entry (user name too when withUser; the
     // "_Err" form after a refused login): false with error 999 on Cancel;
     // true without asking while a program runs or without the kit.

@@ -159,7 +159,8 @@ void ReportObjectNotInDatabase(const std::string& database, const std::string& n
 
 // The databases one command works on, each opened once for the command:
 // opening and closing a database for every record would cost most of a
-// store of many objects.
+// store of many objects. Each holds the command's writes in one
+// transaction, which the end of the command commits.
 struct EndpointCache {
     int depth = 0;
     std::vector<std::pair<std::string, std::unique_ptr<DBIOSpecification>>> open;
@@ -185,8 +186,19 @@ public:
         }
         auto made = std::make_unique<DBIOSpecification>(database.c_str(), nullptr, 0);
         endpoint_ = made.get();
-        if (cache.depth > 0 && !ErrorPending()) cache.open.emplace_back(database, std::move(made));
-        else owned_ = std::move(made);
+        if (cache.depth > 0 && !ErrorPending()) {
+            // One database named two ways (an alias and its path) is still
+            // one connection, so that its transaction is the only writer.
+            for (auto& [name, endpoint] : cache.open)
+                if (endpoint->IsSameDatabase(*made)) {
+                    endpoint_ = endpoint.get();
+                    return;
+                }
+            made->HoldWritesInOneTransaction();
+            cache.open.emplace_back(database, std::move(made));
+        } else {
+            owned_ = std::move(made);
+        }
     }
     ~EndpointRef() {
         if (owned_) owned_->Close();
@@ -691,7 +703,11 @@ DatabaseSession::DatabaseSession() { ++Endpoints().depth; }
 DatabaseSession::~DatabaseSession() {
     EndpointCache& cache = Endpoints();
     if (--cache.depth > 0) return;
-    // Closing reports nothing new: a pending error of the command stays.
+    // What the command wrote is kept as the command leaves it, also after
+    // an error that stopped it (the objects stored before it stay stored,
+    // as the messages said); a commit that fails is the error then.
+    // Closing reports nothing new.
+    for (auto& entry : cache.open) entry.second->EndTransaction(true);
     for (auto& entry : cache.open) entry.second->Close();
     cache.open.clear();
 }

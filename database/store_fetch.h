@@ -129,7 +129,12 @@ bool AddHelperObjects(HelperWF* helper, const std::string& destination, nobject*
 bool FetchFromOpenWorkfile(const std::string& objectName, const std::string& workfileName);
 
 // While one lives, every database the command touches is opened once and
-// closed when the outermost session ends.
+// closed when the outermost session ends, and what the command writes into
+// each is one transaction, committed when the outermost session ends (also
+// when the command stopped on an error: what it stored before stays): no
+// other reader sees a part of it, and a process killed before the end
+// leaves each database as it was before the command. A single-object file
+// is written as it comes.
 class DatabaseSession {
 public:
     DatabaseSession();

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -88,17 +90,53 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// The backup as a copy of the old file, for file systems without hard
-// links; created exclusively, so a link planted at the backup name after it
-// was cleared is refused.
-bool CopyAsBackup(const std::string& from, const std::string& to, mode_t mode) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+// A fresh temporary name for the backup beside it, in the form stale
+// temporaries are recognised by: ".NAME.tmp-PID-" and six random
+// characters.
+std::string StagedBackupName(const std::string& backupPath) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char noise[6] = {};
+    if (::getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise)) {
+        // No entropy to be had: the time and the process still differ from
+        // one attempt to the next.
+        const unsigned long mixed = static_cast<unsigned long>(::time(nullptr)) * 2654435761UL ^
+                                    static_cast<unsigned long>(::clock()) ^ static_cast<unsigned long>(::getpid());
+        for (size_t k = 0; k < sizeof noise; ++k) noise[k] = static_cast<unsigned char>(mixed >> (5 * k));
+    }
+    std::string name = FolderOf(backupPath) + TemporaryPrefix(backupPath) +
+                       std::to_string(static_cast<long>(::getpid())) + "-";
+    for (unsigned char byte : noise) name += kLetters[byte % (sizeof kLetters - 1)];
+    return name;
+}
+
+// The old file under a fresh temporary name beside the backup: a second
+// hard link to it. False when links cannot be made there.
+bool LinkAsStagedBackup(const std::string& target, const std::string& backupPath, std::string* staged) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        *staged = StagedBackupName(backupPath);
+        if (::link(target.c_str(), staged->c_str()) == 0) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// A copy of the old file under a fresh temporary name beside the backup,
+// for file systems without hard links; the temporary is made exclusively
+// (mkostemp), so a link planted at a name is never written through.
+bool CopyAsStagedBackup(const std::string& target, const std::string& backupPath, mode_t mode,
+                        std::string* staged) {
+    const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    std::string pattern = FolderOf(backupPath) + TemporaryPrefix(backupPath) +
+                          std::to_string(static_cast<long>(::getpid())) + "-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int out = ::mkostemp(name.data(), O_CLOEXEC);
     if (out < 0) {
         ::close(in);
         return false;
     }
+    *staged = name.data();
     std::vector<char> block(1 << 16);
     bool ok = true;
     for (;;) {
@@ -113,19 +151,26 @@ bool CopyAsBackup(const std::string& from, const std::string& to, mode_t mode) {
             break;
         }
     }
-    ok = ok && ::fsync(out) == 0;
+    ok = ok && ::fchmod(out, mode) == 0 && ::fsync(out) == 0;
     ok = ::close(out) == 0 && ok;
     ::close(in);
-    if (!ok) ::unlink(to.c_str());
+    if (!ok) ::unlink(staged->c_str());
     return ok;
 }
 
-// The backup: any earlier one goes, then the old file gets the backup as a
-// second name, so that the old file never leaves its own name.
+// The backup: the old file is given a second name beside the backup (a
+// hard link, or a copy where links cannot be made), which is then renamed
+// over the earlier backup in one step. The old file never leaves its own
+// name, and the backup name holds the earlier backup until the new one
+// takes it; a backup that cannot be made leaves the earlier one.
 void MakeBackup(const std::string& target, const struct stat& old, const std::string& backupPath) {
-    if (::unlink(backupPath.c_str()) != 0 && errno != ENOENT) return;
-    if (::link(target.c_str(), backupPath.c_str()) == 0) return;
-    CopyAsBackup(target, backupPath, old.st_mode & 07777);
+    RemoveStaleTemporaries(backupPath);
+    std::string staged;
+    if (!LinkAsStagedBackup(target, backupPath, &staged) &&
+        !CopyAsStagedBackup(target, backupPath, old.st_mode & 07777, &staged))
+        return;
+    Reached(ReplacementStep::kBackupStaged);
+    if (::rename(staged.c_str(), backupPath.c_str()) != 0) ::unlink(staged.c_str());
 }
 
 void SyncFolder(const std::string& target) {
@@ -233,7 +278,9 @@ bool FileReplacement::Commit(const std::string& backupPath) {
             ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
         }
         ::fchmod(fd_, old.st_mode & 07777);
-        if (!backupPath.empty()) MakeBackup(target_, old, backupPath);
+        // A file that is its own backup name (a backup opened and saved
+        // again) has no other name to keep the old contents under.
+        if (!backupPath.empty() && backupPath != target_) MakeBackup(target_, old, backupPath);
     } else {
         ::fchmod(fd_, NewFileMode());
     }

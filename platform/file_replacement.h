@@ -4,7 +4,8 @@
 //
 // At every instant the name holds either the old or the new contents: a
 // backup is made as a second name of the old file before the rename, never
-// by moving the old file away. A symbolic link at the name is followed, so
+// by moving the old file away, and it takes the backup name in one rename,
+// so that the backup name too holds the earlier backup or the new one. A symbolic link at the name is followed, so
 // that the file it points at receives the new contents and the link stays.
 // The temporary is named ".NAME.tmp-PID-XXXXXX" (PID of the writer, six
 // random characters); a process killed mid-write leaves it behind, and the
@@ -29,7 +30,8 @@ int RemoveStaleTemporaries(const std::string& target);
 
 // The points of a replacement at which the test hook is called.
 enum class ReplacementStep {
-    kBackupMade,  // the backup exists, the new file is not yet in place
+    kBackupStaged,  // the new backup exists under a temporary name; the earlier one keeps the backup name
+    kBackupMade,    // the backup exists, the new file is not yet in place
 };
 using ReplacementStepHook = void (*)(ReplacementStep step);
 // Test support: called at each step of every replacement (null: none, the
@@ -62,9 +64,11 @@ public:
     // the mode of the file it replaces (and its owner and group where the
     // process may; a new file gets 0666 less the umask), makes backupPath
     // (when not empty and the old file exists) a hard link to the old file,
-    // or a copy where links cannot be made, renames the temporary over the
-    // target and flushes the folder. A backup that cannot be made does not
-    // stop the save. False with errno set, the temporary removed and the old
+    // or a copy where links cannot be made (staged under a temporary name
+    // of the backup and renamed over the earlier backup, whose stale
+    // temporaries go first), renames the temporary over the target and
+    // flushes the folder. A backup that cannot be made does not stop the
+    // save and leaves the earlier backup as it was. False with errno set, the temporary removed and the old
     // file as it was, when the temporary cannot be flushed or is no longer
     // the file this replacement made, or the rename fails.
     bool Commit(const std::string& backupPath = std::string());

@@ -66,7 +66,7 @@ LIBRARIES = [
         sqlite3_blob_read sqlite3_blob_write sqlite3_busy_timeout sqlite3_changes sqlite3_close
         sqlite3_column_blob sqlite3_column_bytes sqlite3_column_int64 sqlite3_column_text sqlite3_column_type
         sqlite3_create_function sqlite3_db_handle sqlite3_errmsg sqlite3_exec sqlite3_finalize sqlite3_free
-        sqlite3_last_insert_rowid sqlite3_open_v2 sqlite3_prepare_v2 sqlite3_reset
+        sqlite3_get_autocommit sqlite3_last_insert_rowid sqlite3_open_v2 sqlite3_prepare_v2 sqlite3_reset
         sqlite3_result_int sqlite3_step sqlite3_value_text sqlite3_wal_checkpoint_v2"""),
     ("odbc", "OdbcLibrary", ["odbc"], ["sql.h", "sqlext.h"], """
         SQLAllocHandle SQLBindParameter SQLDescribeCol SQLDisconnect SQLDriverConnect SQLEndTran SQLExecDirect

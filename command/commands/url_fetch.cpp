@@ -5,10 +5,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "core/settings/program_settings.h"
@@ -33,12 +37,16 @@ size_t WriteBlock(char* data, size_t size, size_t count, void* userData) {
     return total;
 }
 
-// What the progress callback watches: the user break, and the size of what
+// What the progress callback watches: the user break, the size of what
 // has arrived against the cap (a server that announces no length, or a
-// wrong one, is stopped here rather than by libcurl's size check).
+// wrong one, is stopped here rather than by libcurl's size check), and the
+// time the whole download has taken against its limit (a server that
+// trickles just fast enough for the stall limit is stopped here).
 struct TransferWatch {
     curl_off_t maxBytes = 0;
     bool tooLarge = false;
+    std::chrono::steady_clock::time_point deadline;
+    bool tooLong = false;
 };
 
 // Called by libcurl about once a second even while nothing arrives, so a
@@ -50,7 +58,103 @@ int WatchTransfer(void* userData, curl_off_t, curl_off_t received, curl_off_t, c
         watch->tooLarge = true;
         return 1;
     }
+    if (std::chrono::steady_clock::now() >= watch->deadline) {
+        watch->tooLong = true;
+        return 1;
+    }
     return PumpMessages() != 0 ? 1 : 0;
+}
+
+// --- what a download leaves, removed on every way out -------------------------------
+//
+// The folders of the downloads that exist, in fixed slots that a signal
+// handler may read: a process ended by SIGTERM, SIGHUP, SIGQUIT or SIGABRT
+// (or by exit) while a download's file exists removes the file and its
+// folder first. The handlers are installed while a slot is taken and the
+// earlier ones put back when the last is free; a signal that was ignored
+// stays ignored. Only unlink and rmdir run in a handler.
+constexpr int kSlotCount = 8;
+constexpr size_t kSlotPath = 4096;
+struct DownloadSlot {
+    std::atomic<int> taken;
+    char folder[kSlotPath];
+    char file[kSlotPath];
+};
+DownloadSlot slots[kSlotCount];
+std::atomic<int> slotsTaken{0};
+constexpr int kCleanedSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+struct sigaction previousActions[std::size(kCleanedSignals)];
+
+void RemoveSlotFiles() {
+    for (DownloadSlot& slot : slots) {
+        if (slot.taken.load(std::memory_order_acquire) != 1) continue;
+        if (slot.file[0]) ::unlink(slot.file);
+        ::rmdir(slot.folder);
+    }
+}
+
+// Removes what the downloads left, then lets the signal do what it did
+// before: the earlier action is put back and the signal raised again, so
+// that a default action still ends the process by this signal.
+void OnFatalSignal(int signal) {
+    RemoveSlotFiles();
+    for (size_t k = 0; k < std::size(kCleanedSignals); ++k)
+        if (kCleanedSignals[k] == signal) ::sigaction(signal, &previousActions[k], nullptr);
+    ::raise(signal);
+}
+
+void InstallCleanup() {
+    static bool exitHandler = false;
+    if (!exitHandler) exitHandler = std::atexit(RemoveSlotFiles) == 0;
+    for (size_t k = 0; k < std::size(kCleanedSignals); ++k) {
+        struct sigaction action {};
+        ::sigaction(kCleanedSignals[k], nullptr, &previousActions[k]);
+        if (previousActions[k].sa_handler == SIG_IGN) continue;
+        action.sa_handler = OnFatalSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(kCleanedSignals[k], &action, nullptr);
+    }
+}
+
+void RemoveCleanup() {
+    for (size_t k = 0; k < std::size(kCleanedSignals); ++k) {
+        struct sigaction current {};
+        ::sigaction(kCleanedSignals[k], nullptr, &current);
+        if (current.sa_handler == OnFatalSignal) ::sigaction(kCleanedSignals[k], &previousActions[k], nullptr);
+    }
+}
+
+// The slot of a new folder, -1 when all are taken (the download then goes
+// on without the signals' clean-up).
+int TakeSlot(const std::string& folder) {
+    if (folder.size() >= kSlotPath) return -1;
+    for (int index = 0; index < kSlotCount; ++index) {
+        int expected = 0;
+        DownloadSlot& slot = slots[index];
+        // 2 while the paths are written: a handler skips the slot then.
+        if (!slot.taken.compare_exchange_strong(expected, 2)) continue;
+        std::memcpy(slot.folder, folder.c_str(), folder.size() + 1);
+        slot.file[0] = '\0';
+        if (slotsTaken.fetch_add(1) == 0) InstallCleanup();
+        slot.taken.store(1, std::memory_order_release);
+        return index;
+    }
+    return -1;
+}
+
+void SetSlotFile(int index, const std::string& file) {
+    if (index < 0 || file.size() >= kSlotPath) return;
+    DownloadSlot& slot = slots[index];
+    slot.taken.store(2, std::memory_order_release);
+    std::memcpy(slot.file, file.c_str(), file.size() + 1);
+    slot.taken.store(1, std::memory_order_release);
+}
+
+void FreeSlot(int index) {
+    if (index < 0) return;
+    slots[index].taken.store(0, std::memory_order_release);
+    if (slotsTaken.fetch_sub(1) == 1) RemoveCleanup();
 }
 
 // A setting in whole units, at least 1 (a zero or negative value in the
@@ -87,6 +191,8 @@ DownloadedUrlFile::~DownloadedUrlFile() { Remove(); }
 void DownloadedUrlFile::Remove() {
     if (!path_.empty()) std::remove(path_.c_str());
     if (!folder_.empty()) ::rmdir(folder_.c_str());
+    FreeSlot(slot_);
+    slot_ = -1;
     path_.clear();
     folder_.clear();
 }
@@ -107,7 +213,9 @@ bool DownloadedUrlFile::Fetch(const std::string& url, const std::string& directo
         return false;
     }
     folder_ = buffer.data();
+    slot_ = TakeSlot(folder_);
     const std::string path = folder_ + "/" + name;
+    SetSlotFile(slot_, path);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         SetErrorWithChars(kErrorFileWrite, path.c_str(), "");
@@ -139,6 +247,8 @@ bool DownloadedUrlFile::Fetch(const std::string& url, const std::string& directo
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, PositiveSetting(kKeyDownloadStallSeconds));
     TransferWatch watch;
     watch.maxBytes = static_cast<curl_off_t>(PositiveSetting(kKeyDownloadMaxMegabytes)) * 1024 * 1024;
+    const long totalSeconds = PositiveSetting(kKeyDownloadTotalSeconds);
+    watch.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(totalSeconds);
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, watch.maxBytes);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, WatchTransfer);
@@ -156,6 +266,8 @@ bool DownloadedUrlFile::Fetch(const std::string& url, const std::string& directo
             if (watch.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
                 text = "The file is larger than the download limit of " +
                        std::to_string(PositiveSetting(kKeyDownloadMaxMegabytes)) + " MB";
+            else if (watch.tooLong)
+                text = "The download took longer than its limit of " + std::to_string(totalSeconds) + " seconds";
             SetErrorWithChars(kErrorDatasetLibrary, text.c_str(), "");
         }
         Remove();

@@ -1,7 +1,8 @@
 // Downloading the file of a URL for the commands that open files (LOAD,
 // WFLOAD, WFOPEN): the local name is made safe, the file goes into a fresh
 // folder of its own in the temporary directory, and both are removed when
-// the command is done with them.
+// the command is done with them, and also when the process is ended by
+// SIGTERM, SIGHUP, SIGQUIT or SIGABRT or exits while they exist.
 #pragma once
 
 #include <string>
@@ -28,9 +29,11 @@ public:
     // name, 1708 with the transfer's message when the download fails
     // (an HTTP status of 400 or more counts as failed, and so do a server
     // that cannot be reached within the connect time, a transfer that moves
-    // less than 1,024 bytes a second for the stall time, and a file past the
-    // size limit: the settings "Download Connect Seconds", "Download Stall
-    // Seconds" and "Download Max Megabytes", 30, 60 and 2048 by default),
+    // less than 1,024 bytes a second for the stall time, a file past the
+    // size limit and a download that is not done within the total time:
+    // the settings "Download Connect Seconds", "Download Stall Seconds",
+    // "Download Max Megabytes" and "Download Total Seconds", 30, 60, 2048
+    // and 600 by default),
     // 48 when the folder or the file cannot be made. The user break (F1,
     // Esc, Ctrl-C) stops the transfer within a second and stays the error.
     bool Fetch(const std::string& url, const std::string& directory = std::string());
@@ -43,4 +46,6 @@ private:
 
     std::string folder_;
     std::string path_;
+    // The slot that the signals' clean-up reads, -1 for none.
+    int slot_ = -1;
 };

@@ -90,6 +90,15 @@ int TypeFromExtension(const std::string& name) {
     std::string extension = Lower1252(Text(PathExtension(path)));
     for (const TypeExtension& entry : kTypeExtensions)
         if (extension == entry.extension) return entry.code;
+    // A backup (the first character of the extension turned into "~", as
+    // a save with a backup names it: NAME.~f1) opens as the file it keeps.
+    if (extension.size() >= 3 && extension[1] == '~') {
+        for (const TypeExtension& entry : kTypeExtensions) {
+            std::string backup = entry.extension;
+            backup[1] = '~';
+            if (extension == backup) return entry.code;
+        }
+    }
     return kFileUnknown;
 }
 
@@ -217,6 +226,12 @@ int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& de
             default: break;
             }
         }
+        // A backup of the type keeps its own extension: NAME.~f1 is the
+        // backup of NAME.wf1, not a file to be completed as NAME.~f1.wf1.
+        std::string backupExtension = extension;
+        if (backupExtension.size() >= 2) backupExtension[1] = '~';
+        if (backupExtension.size() >= 2 && Lower1252(Text(PathExtension(name))) == Lower1252(backupExtension))
+            extension = "";
         name.EnsureExtensionChars(extension);
     } else {
         auto running = GetProgramExecutorAccess().IsProgramRunning;

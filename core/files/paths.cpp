@@ -280,7 +280,8 @@ bool MakeBackupFile(const vstring& path) {
     if (ErrorPending() || !FileExists(path)) return false;
     std::string file = Unquoted(Text(path));
     std::string backup = Text(BackupFileName(path));
-    ::unlink(backup.c_str());
+    // The rename replaces an older backup in one step: removing it first
+    // would leave a moment with no backup at all.
     return std::rename(file.c_str(), backup.c_str()) == 0;
 }
 

@@ -38,7 +38,7 @@ constexpr IntegerOption kStep9Options[] = {
     {kKeyBackupWF, kSectionOptions, 1},           {kKeyBackupDB, kSectionOptions, 1},
     {kKeyBackupPRG, kSectionOptions, 1},          {kKeyAutoUpdate, kSectionOptions, 1},
     {kKeyDownloadConnectSeconds, kSectionOptions, 30}, {kKeyDownloadStallSeconds, kSectionOptions, 60},
-    {kKeyDownloadMaxMegabytes, kSectionOptions, 2048},
+    {kKeyDownloadMaxMegabytes, kSectionOptions, 2048}, {kKeyDownloadTotalSeconds, kSectionOptions, 600},
 };
 constexpr IntegerOption kEstimationOptions[] = {
     {kKeyMaxIterations, kSectionOptions, 500},

@@ -23,7 +23,8 @@ const char* const kKeyNames[kKeyCount] = {
     "Text Scale Percent", "V4 Program Compat", "Max Error bf Halt", "Spool Apply Mode",
     "Spool Justification", "Spool PrintMode", "Spool Scale", "Spool Scale Percent", "Spool Child Size",
     "Spool Include Titles", "Spool Include Comments", "Program Coloring", "MAT Max Obs", "Intel Op Code",
-    "AutoSer Report Err", "Download Connect Seconds", "Download Stall Seconds", "Download Max Megabytes"};
+    "AutoSer Report Err", "Download Connect Seconds", "Download Stall Seconds", "Download Max Megabytes",
+    "Download Total Seconds"};
 
 }  // namespace
 

@@ -33,9 +33,10 @@ enum SettingsKey {
     kKeySpoolChildSize, kKeySpoolIncludeTitles, kKeySpoolIncludeComments, kKeyProgramColoring,
     kKeyMATMaxObs, kKeyIntelOpCode, kKeyAutoSerReportErr = 117,
     // Limits of a download from a URL: seconds to connect, seconds without
-    // progress, megabytes at most.
+    // progress, megabytes at most, seconds in all.
     kKeyDownloadConnectSeconds = 118, kKeyDownloadStallSeconds, kKeyDownloadMaxMegabytes,
-    kKeyCount = 121
+    kKeyDownloadTotalSeconds = 121,
+    kKeyCount = 122
 };
 
 // The names as they appear in the file; null outside the range.

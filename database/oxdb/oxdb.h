@@ -94,6 +94,18 @@ int get_timeout_info(int handle, int* connectMs, int* conversationMs);
 int set_cache_control_info(int handle, int days, int kilobytes);
 int get_cache_control_info(int handle, int* days, int* kilobytes);
 
+/* One transaction over many writes: after begin_transaction every change
+ * through the handle (records written, deleted, renamed, copied, a
+ * rebuild) joins one transaction, each record write a savepoint that a
+ * failure of its own takes back alone, until end_transaction commits it
+ * all (commit nonzero) or takes it all back. Until then no other
+ * connection sees any of it, and a process that dies leaves the database
+ * as it was before. Closing a handle with its transaction open takes it
+ * back. A handle opened for reading refuses begin_transaction; ending a
+ * handle without an open transaction does nothing. */
+int begin_transaction(int handle);
+int end_transaction(int handle, int commit);
+
 /* --- records ----------------------------------------------------------------------- */
 /* A new or replacing record is made of size zero bytes and written in place;
  * close_blob commits it and fills its query fields from its header. */

@@ -125,8 +125,12 @@ void RemoveFiles(const std::string& path) {
     ::unlink((path + "-shm").c_str());
 }
 
-// Checkpoints and closes, so that the main file holds everything.
+// Checkpoints and closes, so that the main file holds everything. While
+// another connection writes (a command's transaction may be long) the
+// checkpoint is left to it rather than waited for: the last connection to
+// close checkpoints in any case.
 void CloseFlushed(sqlite3* db) {
+    sqlite3_busy_timeout(db, 0);
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_close(db);
 }
@@ -154,6 +158,39 @@ bool Exec(sqlite3* db, const char* sql) {
     Fail(OXDB_ERR_IO, message ? message : sqlite3_errmsg(db));
     sqlite3_free(message);
     return false;
+}
+
+// SQLite takes a whole transaction back by itself after some failures (a
+// full disk, an interrupt): the writes that follow must not then run on
+// their own, each committed as it comes.
+bool TransactionLost(Database* database) {
+    if (!database->inTransaction || !sqlite3_get_autocommit(database->db)) return false;
+    Fail(OXDB_ERR_IO, "the writes of this command were taken back after a failure");
+    return true;
+}
+
+bool BeginWrite(Database* database) {
+    if (TransactionLost(database)) return false;
+    return Exec(database->db, database->inTransaction ? "SAVEPOINT record_write" : "BEGIN IMMEDIATE");
+}
+
+bool CommitWrite(Database* database) {
+    return Exec(database->db, database->inTransaction ? "RELEASE record_write" : "COMMIT");
+}
+
+void RollbackWrite(Database* database) {
+    // ROLLBACK TO takes the savepoint's changes back and keeps it, RELEASE
+    // then ends it; the failure of the write stays the error, not what the
+    // taking back may add.
+    const int number = get_errno();
+    const std::string message = get_errmsg();
+    if (database->inTransaction) {
+        Exec(database->db, "ROLLBACK TO record_write");
+        Exec(database->db, "RELEASE record_write");
+    } else {
+        Exec(database->db, "ROLLBACK");
+    }
+    if (number) Fail(number, message);
 }
 
 Database* FindDatabase(int handle) {
@@ -300,6 +337,8 @@ int open_database_ex(int format, const char* path, int create, int mode, int tim
 int close_database(int handle) {
     Database* database = FindDatabase(handle);
     if (!database) return get_errno();
+    // What a transaction left open holds is not kept.
+    if (database->inTransaction) Exec(database->db, "ROLLBACK");
     CloseFlushed(database->db);
     State().databases.erase(handle);
     return 0;
@@ -433,7 +472,7 @@ int rebuild_from(int handle, const char* sourcePath) {
     } else if (sqlite3_prepare_v2(database->db, "INSERT OR REPLACE INTO records(name, body) VALUES(upper(?), ?)", -1,
                                   &writer, nullptr) != SQLITE_OK) {
         result = FailSqlite(database->db, "");
-    } else if (Exec(database->db, "BEGIN IMMEDIATE")) {
+    } else if (BeginWrite(database)) {
         while (sqlite3_step(reader) == SQLITE_ROW) {
             const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(reader, 0));
             // A record that no longer reads as a stored object is left out,
@@ -457,7 +496,8 @@ int rebuild_from(int handle, const char* sourcePath) {
             sqlite3_reset(writer);
             FillRecordFields(database->db, name);
         }
-        if (!Exec(database->db, result ? "ROLLBACK" : "COMMIT") && !result) result = get_errno();
+        if (result) RollbackWrite(database);
+        else if (!CommitWrite(database)) result = get_errno();
     } else {
         result = get_errno();
     }
@@ -465,6 +505,34 @@ int rebuild_from(int handle, const char* sourcePath) {
     sqlite3_finalize(writer);
     sqlite3_close(source);
     return result;
+}
+
+int begin_transaction(int handle) {
+    Database* database = FindWritableDatabase(handle);
+    if (!database) return get_errno();
+    if (database->inTransaction) return 0;
+    if (!Exec(database->db, "BEGIN IMMEDIATE")) return get_errno();
+    database->inTransaction = true;
+    return 0;
+}
+
+int end_transaction(int handle, int commit) {
+    Database* database = FindDatabase(handle);
+    if (!database) return get_errno();
+    if (!database->inTransaction) return 0;
+    if (TransactionLost(database)) {
+        database->inTransaction = false;
+        if (commit) return get_errno();
+        clear_error();
+        return 0;
+    }
+    database->inTransaction = false;
+    if (commit && Exec(database->db, "COMMIT")) return 0;
+    const int number = get_errno();
+    const std::string message = get_errmsg();
+    // A COMMIT that failed (the disk full) leaves the transaction open.
+    if (!sqlite3_get_autocommit(database->db)) Exec(database->db, "ROLLBACK");
+    return commit ? Fail(number, message) : 0;
 }
 
 int pack_all(int handle) {

@@ -27,6 +27,9 @@ struct Database {
     std::string path;
     bool writable = false;
     bool exclusive = false;
+    // Between begin_transaction and end_transaction: the writes join one
+    // transaction, each record write a savepoint in it.
+    bool inTransaction = false;
     std::string lastWritten;
 };
 // The open database of the handle, or null with OXDB_ERR_HANDLE.
@@ -36,6 +39,14 @@ Database* FindWritableDatabase(int handle);
 
 // Runs one statement without results; false with the error set.
 bool Exec(sqlite3* db, const char* sql);
+
+// The brackets of one write that must happen whole (a record made and
+// filled, a rebuild): its own transaction, or a savepoint of the handle's
+// open transaction, which a rollback takes back alone. False with the
+// error set when the write cannot begin or be kept.
+bool BeginWrite(Database* database);
+bool CommitWrite(Database* database);
+void RollbackWrite(Database* database);
 
 // The query fields of a record, read from its stored header.
 struct RecordFields {

@@ -1,7 +1,8 @@
 // Records of the database library: blobs made at their full size and
-// written in place inside one transaction, committed by close_blob, which
-// also fills the record's query fields from its stored header; and the
-// calls on records by name.
+// written in place inside one transaction (a savepoint of the handle's
+// transaction while one is open), committed by close_blob, which also
+// fills the record's query fields from its stored header; and the calls on
+// records by name.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -187,9 +188,9 @@ int open_blob_by_name(int handle, const char* name, int mode, int64_t size, int*
             return FailSqlite(database->db, key.c_str());
     } else {
         if (size < 0 || size > 2000000000) return Fail(OXDB_ERR_IO, "record '" + key + "' too large");
-        if (!Exec(database->db, "BEGIN IMMEDIATE")) return get_errno();
+        if (!BeginWrite(database)) return get_errno();
         if (mode == OXDB_BLOB_NEW && FindRecord(database->db, key, nullptr)) {
-            Exec(database->db, "ROLLBACK");
+            RollbackWrite(database);
             return FailExists(key);
         }
         sqlite3_stmt* statement = nullptr;
@@ -207,7 +208,7 @@ int open_blob_by_name(int handle, const char* name, int mode, int64_t size, int*
                                    &blob.blob) == SQLITE_OK;
         if (!ok) {
             FailSqlite(database->db, key.c_str());
-            Exec(database->db, "ROLLBACK");
+            RollbackWrite(database);
             return OXDB_ERR_IO;
         }
         blob.size = size;
@@ -277,11 +278,9 @@ int close_blob(int handle) {
     if (!blob.write) return 0;
     Database* database = FindDatabase(blob.database);
     if (!database) return get_errno();
-    if (!FillRecordFields(database->db, blob.name) || !Exec(database->db, "COMMIT")) {
-        const int number = get_errno();
-        const std::string message = get_errmsg();
-        Exec(database->db, "ROLLBACK");
-        return Fail(number, message);
+    if (!FillRecordFields(database->db, blob.name) || !CommitWrite(database)) {
+        RollbackWrite(database);
+        return get_errno();
     }
     database->lastWritten = blob.name;
     if (OverCacheLimit(database->db)) return Fail(OXDB_ERR_CACHE_FULL, "link cache size exceeded");

@@ -1,13 +1,14 @@
 // OUTPUT and FREEZE, and the writers of redirected output.
 #include "output/commands/output_commands.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "command/command_processor.h"
@@ -22,6 +23,7 @@
 #include "output/filters/spool.h"
 #include "output/table/dense_table.h"
 #include "output/spool/spool_object.h"
+#include "platform/file_replacement.h"
 
 namespace {
 
@@ -69,8 +71,7 @@ void EmptyExistingTarget(const std::string& path, bool sameTarget, bool askAgain
             if (prompt.ShowMsgDialog("MSG_QUESTION_YN", text.c_str(), 0) != 6) return;
         }
     }
-    if (std::remove(path.c_str()) != 0)
-        PokeWordDocumentByDde(vstring(path.c_str()), "\\Doc", "", ddeFormat);
+    EmptyRedirectionFile(path, ddeFormat);
 }
 
 int Fail(int code) {
@@ -78,61 +79,127 @@ int Fail(int code) {
     return 0;
 }
 
-// The body writer of one append: text files take the filter's lines, RTF
-// files are reopened before their final brace (or started) and closed again.
-// The append is written into a copy beside the target, which replaces the
-// target only once it is whole: a failed append leaves the file as it was.
+// The document of one append into a spool: text files take the filter's
+// lines; an RTF document that exists is reopened before its final brace
+// (or started when it has none) and closed again.
+template <typename Body>
+void WriteAppend(Spool& spool, bool text, bool exists, Body& body) {
+    if (text) {
+        std::unique_ptr<OutputFilter> filter(CreateOutputFilter(kFilterText));
+        body(*filter, spool);
+        return;
+    }
+    RTFFilter filter;
+    if (exists && spool.FindLast("}") >= 0) {
+        filter.ReopenDocument(spool);
+        spool.WriteChars("\r\n");
+    } else {
+        filter.WriteDocumentStart(spool);
+    }
+    body(filter, spool);
+    filter.WriteTrailer(spool);
+}
+
+// The first append to a target that does not exist yet makes it through
+// the one file replacement: the file (the target of a dangling link, when
+// the name is one) appears whole or not at all, with 0666 less the umask.
+// Errors name the file as the user named it.
+template <typename Body>
+int AppendToNewTarget(const std::string& target, const std::string& named, bool text, Body& body) {
+    platform::FileReplacement replacement;
+    if (!replacement.Begin(target)) {
+        SetErrorWithChars(kErrorFileOpen, "", named.c_str());
+        return 0;
+    }
+    const bool errorBefore = ErrorPending();
+    bool written = false;
+    {
+        DiskSpool spool(::dup(replacement.Descriptor()));
+        if (!spool.IsOpen()) {
+            SetErrorWithChars(kErrorFileOpen, "", named.c_str());
+            return 0;
+        }
+        WriteAppend(spool, text, false, body);
+        written = spool.Flush() && (errorBefore || !ErrorPending());
+    }
+    if (!written || !replacement.Commit()) {
+        replacement.Discard();
+        if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, "", named.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+// Every later append writes into the file itself, after what it holds (an
+// RTF document from its final brace on), so that a print costs what it
+// writes and the file keeps its permissions, owner, links and every other
+// name it has. An append that fails is taken back: the file is cut to its
+// old length and an RTF document's old end is put back.
+template <typename Body>
+int AppendInPlace(const std::string& target, const std::string& named, bool text, Body& body) {
+    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        SetErrorWithChars(kErrorFileOpen, "", named.c_str());
+        return 0;
+    }
+    const off_t oldSize = info.st_size;
+    const bool errorBefore = ErrorPending();
+    DiskSpool spool(fd);
+    if (!spool.IsOpen()) {
+        SetErrorWithChars(kErrorFileOpen, "", named.c_str());
+        return 0;
+    }
+    // Where the append begins, and for an RTF document the bytes from its
+    // final brace to the end, which the append writes over.
+    off_t start = oldSize;
+    std::string oldEnd;
+    if (!text) {
+        const long brace = spool.FindLast("}");
+        if (!errorBefore && ErrorPending()) return 0;
+        if (brace >= 0) {
+            start = brace;
+            oldEnd.resize(static_cast<size_t>(oldSize - brace));
+            if (::pread(fd, oldEnd.data(), oldEnd.size(), brace) != static_cast<ssize_t>(oldEnd.size())) {
+                SetErrorWithChars(kErrorFileWrite, "", named.c_str());
+                return 0;
+            }
+        }
+    }
+    spool.SeekFile(0, SEEK_END);
+    WriteAppend(spool, text, true, body);
+    bool written = spool.Flush() && (errorBefore || !ErrorPending());
+    // An RTF document's new end may be shorter than what it wrote over.
+    const long end = spool.Tell();
+    if (written && end >= 0 && end < oldSize) written = ::ftruncate(fd, end) == 0;
+    if (written) return 1;
+    // What the stream still buffers could not be written: it is dropped,
+    // so that closing the stream does not write it after the taking back.
+    spool.DropUnwritten();
+    if (::ftruncate(fd, start) == 0 && !oldEnd.empty() &&
+        ::pwrite(fd, oldEnd.data(), oldEnd.size(), start) == static_cast<ssize_t>(oldEnd.size()))
+        (void)::ftruncate(fd, oldSize);
+    if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, "", named.c_str());
+    return 0;
+}
+
+// The body writer of one append to the active text or RTF target, which is
+// written where the name leads (a symbolic link is followed to its file).
 template <typename Body>
 int AppendToTarget(Body body) {
     OutputRedirection& state = GetOutputRedirection();
     if (!state.active || (state.kind != kRedirectText && state.kind != kRedirectRtf)) return 0;
-    const std::string& target = state.kind == kRedirectText ? state.textFile : state.rtfFile;
-    const bool exists = FileExistsNow(target);
-    std::string staged = target + ".XXXXXX";
-    const int fd = ::mkstemp(staged.data());
-    if (fd < 0) {
-        SetErrorWithChars(kErrorFileOpen, "", target.c_str());
+    const bool text = state.kind == kRedirectText;
+    const std::string& named = text ? state.textFile : state.rtfFile;
+    const std::string target = platform::FinalLinkTarget(named);
+    struct stat info {};
+    const bool exists = !target.empty() && ::stat(target.c_str(), &info) == 0;
+    if (!exists && (target.empty() || errno != ENOENT)) {
+        SetErrorWithChars(kErrorFileOpen, "", named.c_str());
         return 0;
     }
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    std::error_code copyError;
-    if (exists && !std::filesystem::copy_file(target, staged, std::filesystem::copy_options::overwrite_existing,
-                                              copyError)) {
-        std::remove(staged.c_str());
-        SetErrorWithChars(kErrorFileOpen, "", target.c_str());
-        return 0;
-    }
-    const bool errorBefore = ErrorPending();
-    {
-        DiskSpool spool(staged.c_str(), "rb+");
-        if (!spool.IsOpen()) {
-            std::remove(staged.c_str());
-            SetErrorWithChars(kErrorFileOpen, "", target.c_str());
-            return 0;
-        }
-        spool.SeekFile(0, SEEK_END);
-        if (state.kind == kRedirectText) {
-            std::unique_ptr<OutputFilter> filter(CreateOutputFilter(kFilterText));
-            body(*filter, spool);
-        } else {
-            RTFFilter filter;
-            if (exists && spool.FindLast("}") >= 0) {
-                filter.ReopenDocument(spool);
-                spool.WriteChars("\r\n");
-            } else {
-                filter.WriteDocumentStart(spool);
-            }
-            body(filter, spool);
-            filter.WriteTrailer(spool);
-        }
-    }
-    if ((!errorBefore && ErrorPending()) || std::rename(staged.c_str(), target.c_str()) != 0) {
-        std::remove(staged.c_str());
-        if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, "", target.c_str());
-        return 0;
-    }
-    return 1;
+    return exists ? AppendInPlace(target, named, text, body) : AppendToNewTarget(target, named, text, body);
 }
 
 }  // namespace
@@ -140,6 +207,16 @@ int AppendToTarget(Body body) {
 OutputRedirection& GetOutputRedirection() {
     static OutputRedirection state;
     return state;
+}
+
+bool EmptyRedirectionFile(const std::string& path, const char* ddeFormat) {
+    const std::string target = platform::FinalLinkTarget(path);
+    const int fd = target.empty() ? -1 : ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat info {};
+    bool emptied = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!emptied) emptied = PokeWordDocumentByDde(vstring(path.c_str()), "\\Doc", "", ddeFormat) != 0;
+    return emptied;
 }
 
 void SetOutputCommand(CommandProcessor& processor) {

@@ -2,6 +2,9 @@
 // reopening documents and the hexadecimal appending of embedded pictures.
 #include "output/filters/spool.h"
 
+#include <stdio_ext.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "core/text/current_error.h"
@@ -49,6 +52,10 @@ long SearchBackwards(long searched, const char* text, Reader read) {
 // --- DiskSpool ------------------------------------------------------------------
 
 DiskSpool::DiskSpool(const char* path, const char* mode) : stream_(std::fopen(path, mode)) {}
+
+DiskSpool::DiskSpool(int descriptor) : stream_(descriptor >= 0 ? ::fdopen(descriptor, "rb+") : nullptr) {
+    if (!stream_ && descriptor >= 0) ::close(descriptor);
+}
 
 DiskSpool::~DiskSpool() {
     if (stream_) std::fclose(stream_);
@@ -113,6 +120,16 @@ int DiskSpool::Seek(long offset) {
 }
 
 int DiskSpool::SeekFile(long offset, int origin) { return stream_ ? std::fseek(stream_, offset, origin) : -1; }
+
+long DiskSpool::Tell() const { return stream_ ? std::ftell(stream_) : -1; }
+
+bool DiskSpool::Flush() { return stream_ && std::fflush(stream_) == 0 && !std::ferror(stream_); }
+
+int DiskSpool::Descriptor() const { return stream_ ? ::fileno(stream_) : -1; }
+
+void DiskSpool::DropUnwritten() {
+    if (stream_) ::__fpurge(stream_);
+}
 
 // --- RamSpool -------------------------------------------------------------------
 

@@ -36,6 +36,9 @@ public:
     // Opens the file with the C stream mode ("wb+" new, "rb+" extended).
     // The stream is null when the open failed: callers test IsOpen first.
     DiskSpool(const char* path, const char* mode);
+    // Takes over a descriptor open for reading and writing ("rb+"); the
+    // spool closes it.
+    explicit DiskSpool(int descriptor);
     ~DiskSpool() override;
     DiskSpool(const DiskSpool&) = delete;
     DiskSpool& operator=(const DiskSpool&) = delete;
@@ -55,6 +58,16 @@ public:
     int Seek(long offset) override;
     int IsInMemory() const override { return 0; }
     int SeekFile(long offset, int origin);
+    // The write position (-1 when closed).
+    long Tell() const;
+    // Writes out what the stream buffers; false when that or any write
+    // before it failed (a full disk, a file-size limit).
+    bool Flush();
+    // The file's descriptor, -1 when closed.
+    int Descriptor() const;
+    // Drops what the stream buffers without writing it, so that closing
+    // writes nothing more (after a failed write is taken back).
+    void DropUnwritten();
 
 private:
     FILE* stream_ = nullptr;

@@ -82,6 +82,9 @@ extern "C" OSTREL_STUB_RESULT(sqlite3_finalize) sqlite3_finalize(OSTREL_STUB_PAR
 extern "C" OSTREL_STUB_RESULT(sqlite3_free) sqlite3_free(OSTREL_STUB_PARAMETER(sqlite3_free, 0) a0) OSTREL_STUB_NOEXCEPT(sqlite3_free) {
     return OSTREL_LOADED_FUNCTION(::platform::SqliteLibrary(), sqlite3_free)(a0);
 }
+extern "C" OSTREL_STUB_RESULT(sqlite3_get_autocommit) sqlite3_get_autocommit(OSTREL_STUB_PARAMETER(sqlite3_get_autocommit, 0) a0) OSTREL_STUB_NOEXCEPT(sqlite3_get_autocommit) {
+    return OSTREL_LOADED_FUNCTION(::platform::SqliteLibrary(), sqlite3_get_autocommit)(a0);
+}
 extern "C" OSTREL_STUB_RESULT(sqlite3_last_insert_rowid) sqlite3_last_insert_rowid(OSTREL_STUB_PARAMETER(sqlite3_last_insert_rowid, 0) a0) OSTREL_STUB_NOEXCEPT(sqlite3_last_insert_rowid) {
     return OSTREL_LOADED_FUNCTION(::platform::SqliteLibrary(), sqlite3_last_insert_rowid)(a0);
 }

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -147,16 +149,18 @@ protected:
         GetProgramSettings().SetOption(kKeyDownloadConnectSeconds, 2);
         GetProgramSettings().SetOption(kKeyDownloadStallSeconds, 1);
         GetProgramSettings().SetOption(kKeyDownloadMaxMegabytes, 1);
+        GetProgramSettings().SetOption(kKeyDownloadTotalSeconds, 3);
     }
     void TearDown() override {
         for (size_t k = 0; k < saved_.size(); ++k) GetProgramSettings().SetOption(kKeys[k], saved_[k]);
         UrlFetchTest::TearDown();
     }
-    static constexpr int kKeys[] = {kKeyDownloadConnectSeconds, kKeyDownloadStallSeconds, kKeyDownloadMaxMegabytes};
+    static constexpr int kKeys[] = {kKeyDownloadConnectSeconds, kKeyDownloadStallSeconds, kKeyDownloadMaxMegabytes,
+                                    kKeyDownloadTotalSeconds};
     std::vector<int> saved_;
 };
 
-TEST_F(DownloadLimitTest, ServersThatNeverAnswerStallTrickleOrSendTooMuchAreGivenUp) {
+TEST_F(DownloadLimitTest, ServersThatNeverAnswerStallTrickleSendTooMuchOrTakeTooLongAreGivenUp) {
     struct Case {
         MisbehavingServer::Kind kind;
         long bodyBytes;
@@ -168,6 +172,8 @@ TEST_F(DownloadLimitTest, ServersThatNeverAnswerStallTrickleOrSendTooMuchAreGive
         {MisbehavingServer::kStall, 0, "too slow"},
         {MisbehavingServer::kTrickle, 0, "too slow"},
         {MisbehavingServer::kOversize, 3L << 20, "larger than the download limit of 1 MB"},
+        // Fast enough for the stall limit, too slow for the total time.
+        {MisbehavingServer::kSteady, 0, "took longer than its limit of 3 seconds"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.message);
@@ -199,6 +205,38 @@ TEST_F(DownloadLimitTest, TheUserBreakStopsADownloadThatWaits) {
     user.join();
     EXPECT_EQ(CurrentError().code, kErrorUserBreak);
     EXPECT_TRUE(file.Path().empty());
+}
+
+// A process ended by a signal while its download waits leaves nothing in
+// the temporary folder, and still ends by that signal.
+TEST_F(DownloadLimitTest, ASignalThatEndsTheProcessDuringADownloadLeavesNoFolder) {
+    GetProgramSettings().SetOption(kKeyDownloadStallSeconds, 60);
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ScratchFolder scratch;
+        MisbehavingServer server(MisbehavingServer::kStall);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DownloadedUrlFile file;
+            file.Fetch(server.Url("/slow.wf1"), scratch.Path());
+            ::_exit(1);
+        }
+        // The signal comes once the download's folder exists.
+        const std::string waitForFolder = "ls -d '" + scratch.Path() + "'/ostrel-url-* >/dev/null 2>&1";
+        bool started = false;
+        for (int wait = 0; wait < 100 && !started; ++wait) {
+            started = std::system(waitForFolder.c_str()) == 0;
+            if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(started);
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        const std::string command = "test -z \"$(ls -A '" + scratch.Path() + "')\"";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
 }
 
 }  // namespace

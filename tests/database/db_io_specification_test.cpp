@@ -216,6 +216,42 @@ TEST_F(DBIOSpecificationTest, LibraryErrorsMapOnceToTheProgramsErrors) {
     endpoint.Close();
 }
 
+// Writes held in one transaction: another connection sees none of them
+// until the commit; a record write that fails takes back only itself; a
+// transaction ended without commit keeps nothing, and closing commits.
+TEST_F(DBIOSpecificationTest, HeldWritesReachTheDatabaseTogether) {
+    const DBRegistryEntry entry = MakeDatabase("together");
+    NewWorkfile(kFrequencyAnnual, "2001", "2003");
+    DBIOSpecification writer(entry), reader(entry);
+    auto seen = [&](const char* name) {
+        const bool has = reader.HasRecord(name);
+        reader.Close();
+        return has;
+    };
+    writer.HoldWritesInOneTransaction();
+    Store(writer, MakeSeries("X", {1}));
+    int blob = -1;
+    EXPECT_NE(open_blob_by_name(writer.Handle(), "X", OXDB_BLOB_NEW, 10, &blob), 0);
+    clear_error();
+    Store(writer, MakeSeries("Y", {2}));
+    EXPECT_TRUE(writer.TransactionOpen());
+    EXPECT_FALSE(seen("X"));
+    ASSERT_TRUE(writer.EndTransaction(true)) << ErrorCode();
+    EXPECT_TRUE(seen("X"));
+    EXPECT_TRUE(seen("Y"));
+
+    writer.HoldWritesInOneTransaction();
+    Store(writer, MakeSeries("Z", {3}));
+    ASSERT_TRUE(writer.EndTransaction(false));
+    EXPECT_FALSE(seen("Z"));
+    writer.HoldWritesInOneTransaction();
+    Store(writer, MakeSeries("W", {4}));
+    writer.Close();
+    EXPECT_FALSE(writer.TransactionOpen());
+    EXPECT_TRUE(seen("W"));
+    EXPECT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+}
+
 TEST_F(DBIOSpecificationTest, DeleteObjectsTakesOneNameOrEveryMatchOfAPattern) {
     NewWorkfile(kFrequencyAnnual, "2001", "2003");
     DBIOSpecification endpoint(MakeDatabase("deletes"));

@@ -4,6 +4,9 @@
 // options asked once for the groups of one command.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +14,7 @@
 #include "command/command_processor.h"
 #include "command/command_startup.h"
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
 #include "data/groups/series_list.h"
@@ -317,6 +321,55 @@ TEST_F(StoreFetchCommands, FetchSearchesTheRegistryWithDOrAnEmptyDatabasePart) {
         ASSERT_NE(fetched, nullptr) << line;
         EXPECT_EQ(fetched->Value(2), 3) << line;
     }
+}
+
+// A STORE of a list writes its objects as one transaction: a process
+// killed while it stores the third of three series leaves the database
+// with the earlier generation of all three, never the new first two beside
+// the old third; the same STORE run whole then replaces all three.
+TEST_F(StoreFetchCommands, AStoreKilledHalfWayLeavesTheDatabaseAsItWas) {
+    StartCommand();
+    RegisterStoreFetchCommands();
+    NewWorkfile(kFrequencyAnnual, "1990", "1992");
+    const DBRegistryEntry entry = MakeDatabase("generations");
+    const std::vector<std::string> names = {"X", "Y", "Z"};
+    for (const std::string& name : names) MakeSeries(name.c_str(), {1, 2, 3});
+    const std::string store = std::string("STORE(O, D=") + entry.path.c_str() + ") X Y Z";
+    ExecuteCommandText(store.c_str(), false);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    for (const std::string& name : names)
+        static_cast<series*>(Active()->FindObject(name.c_str(), 0, false))->SetValue(0, 10);
+    auto firstValues = [&]() {
+        std::vector<double> values;
+        DBIOSpecification endpoint(entry);
+        for (const std::string& name : names) {
+            HelperWF* helper = LoadRecordAsHelper(&endpoint, name.c_str());
+            values.push_back(helper ? static_cast<series*>(HelperObject(helper))->Value(0) : NA);
+            delete helper;
+        }
+        endpoint.Close();
+        return values;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The process dies as the status bar announces the third object.
+        ObjectWindowAccess windows = GetObjectWindowAccess();
+        windows.SetStatusMessage = [](const char* text) {
+            if (std::string(text) == "Storing Z") ::_exit(0);
+        };
+        RegisterObjectWindowAccess(windows);
+        ExecuteCommandText(store.c_str(), false);
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the store did not reach its third object";
+    EXPECT_EQ(firstValues(), (std::vector<double>{1, 1, 1}));
+    ExecuteCommandText(store.c_str(), false);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_EQ(firstValues(), (std::vector<double>{10, 10, 10}));
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The replacement of a file: the temporary is the replacement's own file,
 // the new file keeps the old one's mode and the link that led to it, the
-// backup is made without the name ever lacking a file (also when the process
-// dies right after it), and stale temporaries of dead processes go.
+// backup is made without the file's name or the backup's ever lacking a
+// file (also when the process dies on the way), and stale temporaries of
+// dead processes go.
 #include "platform/file_replacement.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -208,6 +210,72 @@ TEST_F(FileReplacementTest, AKillAfterTheBackupLeavesTheOldFileUnderItsNameAndTh
     EXPECT_FALSE(fs::is_symlink(deadLink));
     EXPECT_TRUE(fs::exists(live));
     EXPECT_TRUE(fs::exists(other));
+}
+
+// Neither the file's name nor the backup's is ever without a file: the
+// kernel reports every removal of a name from the folder, and a save with a
+// backup over an earlier backup removes neither (each takes its new file by
+// a rename over the old one).
+TEST_F(FileReplacementTest, NeitherTheFileNorItsBackupIsEverMissingDuringASave) {
+    const std::string path = PathOf("w.wf1");
+    const std::string backup = PathOf("w.~f1");
+    Write(path, "first");
+    ASSERT_TRUE(Replace(path, "second", backup));
+    ASSERT_EQ(Read(backup), "first");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder_.c_str(), IN_DELETE | IN_MOVED_FROM), 0);
+    ASSERT_TRUE(Replace(path, "third", backup));
+    std::vector<std::string> removed;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len) removed.push_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    for (const std::string& name : removed) {
+        EXPECT_NE(name, "w.wf1");
+        EXPECT_NE(name, "w.~f1");
+    }
+    EXPECT_EQ(Read(path), "third");
+    EXPECT_EQ(Read(backup), "second");
+    // A backup saved again is its own backup name: it is replaced, and no
+    // second name of it is left beside it.
+    ASSERT_TRUE(Replace(backup, "saved from the backup", backup));
+    EXPECT_EQ(Read(backup), "saved from the backup");
+    EXPECT_TRUE(TemporariesOf("w.~f1").empty());
+}
+
+// A save that dies while its backup is staged leaves the earlier backup
+// under the backup name; the next backup sweeps the staged one away.
+TEST_F(FileReplacementTest, AKillWhileTheBackupIsReplacedLeavesTheEarlierBackup) {
+    const std::string path = PathOf("w.wf1");
+    const std::string backup = PathOf("w.~f1");
+    Write(path, "old contents");
+    Write(backup, "older backup");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::SetReplacementStepHook([](platform::ReplacementStep step) {
+            if (step == platform::ReplacementStep::kBackupStaged) ::_exit(0);
+        });
+        Replace(path, "new contents", backup);
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the save did not stage its backup";
+    EXPECT_EQ(Read(path), "old contents");
+    EXPECT_EQ(Read(backup), "older backup");
+    EXPECT_EQ(TemporariesOf("w.~f1").size(), 1u);
+    ASSERT_TRUE(Replace(path, "new contents", backup));
+    EXPECT_EQ(Read(backup), "old contents");
+    EXPECT_TRUE(TemporariesOf("w.~f1").empty());
+    EXPECT_TRUE(TemporariesOf("w.wf1").empty());
 }
 
 }  // namespace

@@ -56,13 +56,16 @@ private:
 // Takes one connection on 127.0.0.1 and misbehaves on it, for at most 30
 // seconds or until the client hangs up or the server is destroyed:
 // kStall reads the request and never answers; kTrickle announces a body of
-// a megabyte and sends one byte of it a second; kOversize announces and
-// sends bodyBytes bytes as fast as the client takes them. kNeverAccept
+// a megabyte and sends one byte of it a second; kSteady announces a
+// megabyte and sends 256 bytes of it every tenth of a second (2.5 KB a
+// second, fast enough for any stall limit, some seven minutes in all);
+// kOversize announces and sends bodyBytes bytes as fast as the client
+// takes them. kNeverAccept
 // never takes a connection: its queue is full of its own, so the kernel
 // drops a client's connection request and the client's connect waits.
 class MisbehavingServer {
 public:
-    enum Kind { kStall, kTrickle, kOversize, kNeverAccept };
+    enum Kind { kStall, kTrickle, kSteady, kOversize, kNeverAccept };
 
     explicit MisbehavingServer(Kind kind, long bodyBytes = 0) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -117,11 +120,11 @@ private:
                                      "\r\nConnection: close\r\n\r\n";
             (void)::send(connection, head.data(), head.size(), MSG_NOSIGNAL);
         }
-        const std::string block(kind == kOversize ? 65536 : 1, 'x');
+        const std::string block(kind == kOversize ? 65536 : kind == kSteady ? 256 : 1, 'x');
         long sent = 0;
         while (std::chrono::steady_clock::now() < deadline && sent < announced) {
-            if (kind == kStall || kind == kTrickle) {
-                if (ClientGone(connection, 1000)) break;
+            if (kind == kStall || kind == kTrickle || kind == kSteady) {
+                if (ClientGone(connection, kind == kSteady ? 100 : 1000)) break;
                 if (kind == kStall) continue;
             }
             const ssize_t n = ::send(connection, block.data(), block.size(), MSG_NOSIGNAL);

@@ -15,7 +15,6 @@
 #include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "output/commands/output_commands.h"
-#include "output/filters/rtf_filter.h"
 #include "output/spool/print_manager.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/status_bar.h"
@@ -81,11 +80,10 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Removes the file, or empties the word processor's document of it when the
-// file cannot be removed (the word processor holds it open).
-void EmptyFile(const std::string& path, const char* ddeFormat) {
-    if (std::remove(path.c_str()) != 0) PokeWordDocumentByDde(vstring(path.c_str()), "\\Doc", "", ddeFormat);
-}
+// Empties the file in place as OUTPUT does (its permissions and links
+// kept), or the word processor's document of it when the file cannot be
+// written.
+void EmptyFile(const std::string& path, const char* ddeFormat) { EmptyRedirectionFile(path, ddeFormat); }
 
 }  // namespace
 

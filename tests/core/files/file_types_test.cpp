@@ -55,6 +55,13 @@ TEST_F(FileTypesTest, TypeFromOptionsAndExtension) {
         {"a.WF1", nullptr, false, kFileWorkfile, -1},
         {"a.txt", nullptr, true, kFileDataset, -1},
         {"old.macw", nullptr, false, kFileBrenholtMac, -1},
+        // Backups open as the files they keep.
+        {"a.~f1", nullptr, false, kFileWorkfile, -1},
+        {"a.~F1", nullptr, true, kFileWorkfile, -1},
+        {"a.~f2", nullptr, false, kFileWorkfileNew, -1},
+        {"run.~rg", nullptr, false, kFileProgram, -1},
+        {"a.~", nullptr, false, kFileUnknown, -1},
+        {"a.~zz", nullptr, false, kFileUnknown, -1},
         {"survey.dta", nullptr, false, kFileUnknown, -1},  // nor the extension
         {"survey.dta", nullptr, true, kFileUnknown, -1},
         {"", nullptr, false, kFileUnknown, -1},
@@ -84,6 +91,7 @@ TEST_F(FileTypesTest, ParsesTheFileArgument) {
         {"\"../my data\" rest", kFileCommandOpen, "/work/my data.wf1", "\"/work/my data.wf1\" rest", kFileWorkfile},
         {"survey.dta", kFileCommandOpen, "/work/Proj/survey.dta", "/work/Proj/survey.dta", kFileUnknown},
         {"/abs/Notes.TXT", kFileCommandOpenText, "/abs/Notes.TXT", "/abs/Notes.TXT", kFileText},
+        {"sales.~f1", kFileCommandOpenWorkfile, "/work/Proj/sales.~f1", "/work/Proj/sales.~f1", kFileWorkfile},
     };
     for (const Case& c : cases) {
         vstring name, argument(c.argument), options[kMaxOptions];

@@ -319,6 +319,7 @@ TEST(SettingsKeys, NamesInTheirFixedOrder) {
         {kKeyBackupPRG, "Backup PRG"}, {kKeyF0, "F0"}, {kKeyF9, "F9"}, {kKeyDBSpec, "DB Spec"},
         {kKeyMaxErrorBfHalt, "Max Error bf Halt"}, {kKeyProgramColoring, "Program Coloring"},
         {kKeyMATMaxObs, "MAT Max Obs"}, {kKeyAutoSerReportErr, "AutoSer Report Err"},
+        {kKeyDownloadTotalSeconds, "Download Total Seconds"},
     };
     for (const Case& c : cases) EXPECT_STREQ(c.name, SettingsKeyName(c.key)) << c.key;
     for (int key = 0; key < kKeyCount; ++key) {

@@ -1,7 +1,12 @@
 // OUTPUT and FREEZE as command lines run them, and redirected output in
-// text and RTF files.
+// text and RTF files: the file a link leads to is written, with its
+// permissions, in place.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -140,6 +145,71 @@ TEST_F(OutputCommandsTest, FrozenTableIsAStoredCopy) {
     EXPECT_NE(copy, sheet);
     delete copy;
     delete frozen;
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info;
+}
+
+// A target reached through a symbolic link: emptying it and every print
+// write the file the link leads to, which keeps its private mode and stays
+// the same file (its other names see the output), and the link stays a
+// link. Each print writes into the file where it ends, rather than copying
+// what it holds, for text and RTF targets alike.
+TEST_F(OutputCommandsTest, PrintsWriteTheLinkedFileInPlaceWithItsMode) {
+    for (const char* extension : {".txt", ".rtf"}) {
+        SCOPED_TRACE(extension);
+        const bool text = std::string(extension) == ".txt";
+        const std::string real = home.Path(std::string("real") + extension);
+        const std::string link = home.Path(std::string("link") + extension);
+        const std::string other = home.Path(std::string("other") + extension);
+        ScopedHome::WriteFile(real, "earlier contents\r\n");
+        ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+        ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::link(real.c_str(), other.c_str()), 0);
+        const ino_t inode = StatOf(real).st_ino;
+        ASSERT_EQ(Line(std::string(text ? "output(t) " : "output(r) ") + link), 0);
+        EXPECT_EQ(ReadFile(real), "");
+        DenseTable table(1, 1, 100, 0);
+        for (const char* cell : {"first", "second", "third"}) {
+            table.SetTextChars(0, 0, cell);
+            ASSERT_EQ(WriteRedirectedTable(table), 1) << ErrorCode();
+            EXPECT_EQ(StatOf(real).st_ino, inode) << cell;
+        }
+        Line("output off");
+        struct stat linkInfo {};
+        ASSERT_EQ(::lstat(link.c_str(), &linkInfo), 0);
+        EXPECT_TRUE(S_ISLNK(linkInfo.st_mode));
+        EXPECT_EQ(StatOf(real).st_mode & 07777, 0600u);
+        const std::string written = ReadFile(real);
+        EXPECT_EQ(ReadFile(other), written);
+        EXPECT_LT(written.find("first"), written.find("second"));
+        EXPECT_LT(written.find("second"), written.find("third"));
+        if (text) EXPECT_EQ(written, "first\r\nsecond\r\nthird\r\n");
+        else EXPECT_EQ(written.find("{\\rtf1", 1), std::string::npos) << "one document";
+    }
+}
+
+// A target that does not exist is made by its first print with the mode a
+// new file gets (0666 less the umask), also where a dangling link leads.
+TEST_F(OutputCommandsTest, ANewTargetFollowsTheUmask) {
+    const std::string fresh = home.Path("fresh.txt");
+    const std::string later = home.Path("later.txt");
+    ASSERT_EQ(::symlink(later.c_str(), home.Path("dangling.txt").c_str()), 0);
+    const mode_t mask = ::umask(027);
+    for (const std::string& name : {fresh, home.Path("dangling.txt")}) {
+        ASSERT_EQ(Line("output(t) " + name), 0);
+        Line("pon");
+        Line("output off");
+    }
+    ::umask(mask);
+    EXPECT_EQ(ReadFile(fresh), "pon\r\n");
+    EXPECT_EQ(StatOf(fresh).st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFile(later), "pon\r\n");
+    EXPECT_EQ(StatOf(later).st_mode & 07777, 0640u);
+    EXPECT_TRUE(std::filesystem::is_symlink(home.Path("dangling.txt")));
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
-// Redirected output reaches its file whole or not at all: each append is
-// written beside the target and replaces it once complete, so that a
-// failed append leaves the file as it was and no partial copy behind.
+// Redirected output reaches its file whole or not at all: a new target is
+// made by a replacement that leaves no partial copy behind, and an append
+// to an existing one that fails is taken back, so that the file holds
+// what it held.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,7 +45,7 @@ protected:
     ScopedHome home;
 };
 
-TEST_F(RedirectReplacementTest, AppendsReplaceTheFileWhole) {
+TEST_F(RedirectReplacementTest, AppendsReachTheFileWhole) {
     struct Case {
         int kind;
         const char* name;
@@ -64,7 +68,7 @@ TEST_F(RedirectReplacementTest, AppendsReplaceTheFileWhole) {
             EXPECT_EQ(text.find("first"), text.rfind("first")) << "the line once";
         }
     }
-    EXPECT_EQ(FilesIn(home.Path("out")).size(), 2u) << "no staged copies left";
+    EXPECT_EQ(FilesIn(home.Path("out")).size(), 2u) << "no temporaries left";
 }
 
 TEST_F(RedirectReplacementTest, AFailedAppendLeavesTheFileAsItWas) {
@@ -83,6 +87,48 @@ TEST_F(RedirectReplacementTest, AFailedAppendLeavesTheFileAsItWas) {
     EXPECT_EQ(WriteRedirectedLine(vstring("lost")), 0);
     EXPECT_EQ(ErrorCode(), 46);
     EXPECT_FALSE(std::filesystem::exists(home.Path("gone")));
+}
+
+// An append that the file system refuses half way (here the process's
+// file-size limit, as a full disk would) fails with error 48 and leaves
+// the file as it was: a text file without the part that was written, an
+// RTF document with its old end. A first append that fails leaves no file.
+TEST_F(RedirectReplacementTest, AnAppendRefusedHalfWayIsTakenBack) {
+    struct Case {
+        int kind;
+        const char* name;
+        const char* before;  // null: no file yet
+    } cases[] = {
+        {kRedirectText, "cut.txt", "earlier\r\n"},
+        {kRedirectRtf, "cut.rtf", "{\\rtf1\\ansi earlier\r\n}\r\n"},
+        {kRedirectText, "new.txt", nullptr},
+    };
+    DenseSheet table(200, 4, 100, 0);
+    for (int row = 0; row < 200; ++row)
+        for (int column = 0; column < 4; ++column) table.SetText(row, column, vstring("a cell of some length"));
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = home.Path("out/") + c.name;
+        if (c.before) ScopedHome::WriteFile(path, c.before);
+        Redirect(c.kind, path);
+        rlimit limited = saved;
+        limited.rlim_cur = 1000;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const int written = WriteRedirectedTable(table);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(written, 0);
+        EXPECT_EQ(ErrorCode(), kErrorFileWrite);
+        ClearError();
+        if (c.before) EXPECT_EQ(ScopedHome::ReadFile(path), c.before);
+        else EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_EQ(FilesIn(home.Path("out")).size(), 2u) << "no temporaries left";
 }
 
 }  // namespace

@@ -118,12 +118,13 @@ TEST_F(PrintDialogTest, OnlyANewTargetThatExistsIsOfferedToBeEmptied) {
     EXPECT_FALSE(Asked("MSG_QUESTION_YN"));
     EXPECT_EQ(ScopedHome::ReadFile(kept), "earlier output\n");
     EXPECT_EQ(state.description, "Output(T) = kept.txt");
-    // Another existing file: asked, and on Yes emptied.
+    // Another existing file: asked, and on Yes emptied in place.
     driver.Answer("PRINTOPT", kIdOk, {ControlInput::Text(kRedirectName, other)});
     driver.Answer("MSG_QUESTION_YN", kIdYes);
     ASSERT_EQ(ShowPrintDialog(nullptr, "PRINTOPT", false, false), kIdOk);
     EXPECT_TRUE(Asked("MSG_QUESTION_YN"));
-    EXPECT_FALSE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_EQ(ScopedHome::ReadFile(other), "");
     EXPECT_EQ(state.textFile, other);
 }
 
