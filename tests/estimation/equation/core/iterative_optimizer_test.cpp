@@ -115,43 +115,67 @@ TEST(IterativeOptimizerTest, StopsAndMessages) {
 }
 
 // Misra1c of the NIST StRD nonlinear regression problems, y = b1 (1 - (1 +
-// 2 b2 x)^(-1/2)), from NIST's first start (500, 1e-4) with the settings of
-// nonlinear least squares and the default limit and tolerance. The
-// coefficients differ in scale by six orders, so that the Marquardt
-// adjustment's scale term holds the first coefficient's steps far below
-// their undamped size while it is still 12% short of its optimum: the run
-// must go on to the certified values (NIST's, to 5 digits) rather than stop
-// on the damped step.
-TEST(IterativeOptimizerTest, DampedStepsDoNotStopFarFromTheOptimum) {
-    const std::vector<double> x = {77.6, 114.9, 141.1, 190.8, 239.9, 289.0, 332.8,
-                                   378.4, 434.8, 477.3, 536.8, 593.1, 689.1, 760.0};
-    const std::vector<double> y = {10.07, 14.73, 17.94, 23.93, 29.61, 35.18, 40.02,
-                                   44.82, 50.76, 55.05, 61.01, 66.4, 75.47, 81.78};
-    TestClient client({500.0, 1e-4});
-    IterativeOptimizer optimizer(
-        client,
-        [&](OptimizerClient& c, double* value) {
-            const std::vector<double>& b = static_cast<TestClient&>(c).values;
-            double s = 0.0;
-            for (size_t t = 0; t < x.size(); ++t) s += std::pow(y[t] - b[0] * (1 - 1 / std::sqrt(1 + 2 * b[1] * x[t])), 2);
-            *value = -s;
-            return s;
-        },
-        [&](OptimizerClient& c, BorderedMatrix& m) {
-            const std::vector<double>& b = static_cast<TestClient&>(c).values;
-            for (size_t t = 0; t < x.size(); ++t) {
-                const double root = std::sqrt(1 + 2 * b[1] * x[t]);
-                const double g[3] = {y[t] - b[0] * (1 - 1 / root), 1 - 1 / root, b[0] * x[t] / (root * root * root)};
-                for (int i = 0; i < 3; ++i)
-                    for (int j = 0; j <= i; ++j) m(i, j) += g[i] * g[j];
-            }
-        },
-        IterationSettings{500, 1e-4});
-    EXPECT_EQ(optimizer.MinimizeSSR(1.0, 0.001, 0.001, false), 0);
-    ASSERT_FALSE(client.messages.empty());
-    EXPECT_EQ(client.messages[0].rfind("Convergence achieved after ", 0), 0u) << client.messages[0];
-    EXPECT_NEAR(client.values[0], 636.42725809, 636.42725809 * 1e-5);
-    EXPECT_NEAR(client.values[1], 0.00020813627256, 0.00020813627256 * 1e-5);
+// 2 b2 x)^(-1/2)), fitted by least squares with the settings of nonlinear
+// least squares; NIST's certified values are 636.42725809 and
+// 0.00020813627256.
+struct Misra1cModel {
+    std::vector<double> x = {77.6, 114.9, 141.1, 190.8, 239.9, 289.0, 332.8,
+                             378.4, 434.8, 477.3, 536.8, 593.1, 689.1, 760.0};
+    std::vector<double> y = {10.07, 14.73, 17.94, 23.93, 29.61, 35.18, 40.02,
+                             44.82, 50.76, 55.05, 61.01, 66.4, 75.47, 81.78};
+    double Ssr(const std::vector<double>& b) const {
+        double s = 0.0;
+        for (size_t t = 0; t < x.size(); ++t) s += std::pow(y[t] - b[0] * (1 - 1 / std::sqrt(1 + 2 * b[1] * x[t])), 2);
+        return s;
+    }
+    void Fill(const std::vector<double>& b, BorderedMatrix& m) const {
+        for (size_t t = 0; t < x.size(); ++t) {
+            const double root = std::sqrt(1 + 2 * b[1] * x[t]);
+            const double g[3] = {y[t] - b[0] * (1 - 1 / root), 1 - 1 / root, b[0] * x[t] / (root * root * root)};
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j <= i; ++j) m(i, j) += g[i] * g[j];
+        }
+    }
+};
+
+struct MisraCase {
+    const char* name;
+    IterationSettings settings;
+    double digits;  // relative agreement with the certified values
+};
+
+TEST(IterativeOptimizerTest, Misra1cConvergesToTheCertifiedValues) {
+    const Misra1cModel model;
+    const MisraCase cases[] = {
+        // From NIST's first start (500, 1e-4) at the default limit and
+        // tolerance. The coefficients differ in scale by six orders, so
+        // that the adjustment's scale term holds the first coefficient's
+        // steps far below their undamped size while it is still 12% short
+        // of its optimum: the run goes on rather than stop on the damped
+        // step.
+        {"default", {500, 1e-4}, 1e-5},
+        // A tolerance no step can meet: the run ends where the gain the
+        // undamped step promises is lost in the rounding of the sum of
+        // squares, converged, not as a failure to improve.
+        {"beyond rounding", {500, 1e-15}, 1e-9},
+    };
+    for (const MisraCase& c : cases) {
+        TestClient client({500.0, 1e-4});
+        IterativeOptimizer optimizer(
+            client,
+            [&model](OptimizerClient& o, double* value) {
+                const double s = model.Ssr(static_cast<TestClient&>(o).values);
+                *value = -s;
+                return s;
+            },
+            [&model](OptimizerClient& o, BorderedMatrix& m) { model.Fill(static_cast<TestClient&>(o).values, m); },
+            c.settings);
+        EXPECT_EQ(optimizer.MinimizeSSR(1.0, 0.001, 0.001, false), 0) << c.name;
+        ASSERT_FALSE(client.messages.empty()) << c.name;
+        EXPECT_EQ(client.messages[0].rfind("Convergence achieved after ", 0), 0u) << c.name << ": " << client.messages[0];
+        EXPECT_NEAR(client.values[0], 636.42725809, 636.42725809 * c.digits) << c.name;
+        EXPECT_NEAR(client.values[1], 0.00020813627256, 0.00020813627256 * c.digits) << c.name;
+    }
 }
 
 // A scripted run: the objective is x itself, every trial is accepted (the
