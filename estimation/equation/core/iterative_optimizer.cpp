@@ -110,6 +110,7 @@ IterativeOptimizer::IterativeOptimizer(OptimizerClient& client, ObjectiveFunctio
     n_ = static_cast<int>(parameters_.size());
     bordered_.Resize(n_ + 1);
     copy_.Resize(n_ + 1);
+    undampedFactor_.Resize(n_ + 1);
     base_.assign(static_cast<size_t>(n_), 0.0);
     lastAccepted_ = step_ = weights_ = undamped_ = base_;
 }
@@ -244,8 +245,10 @@ void IterativeOptimizer::TryStep(double length) {
 // their own block, so that a model with a singular curvature can still be
 // seen to have converged.
 void IterativeOptimizer::MeasureUndampedStep() {
-    BorderedMatrix factor = copy_;
-    std::vector<char> kept(static_cast<size_t>(n_), 1);
+    BorderedMatrix& factor = undampedFactor_;
+    factor.Values() = copy_.Values();
+    std::vector<char>& kept = kept_;
+    kept.assign(static_cast<size_t>(n_), 1);
     for (int j = 0; j < n_; ++j) {
         const int J = j + 1;
         const double diagonal = factor(J, J);

@@ -167,6 +167,9 @@ private:
     bool converged_ = false;
     int singularCount_ = 0;
     BorderedMatrix bordered_, copy_;
+    // Work space of the undamped step: its factor and the columns it keeps.
+    BorderedMatrix undampedFactor_;
+    std::vector<char> kept_;
     std::vector<double> base_, lastAccepted_, step_, weights_, undamped_;
     double current_ = 0.0, best_ = 0.0, reference_ = 0.0, shown_ = 0.0;
     double lambda_ = 0.0, scaleTerm_ = 1e-6, stepLength_ = 1.0, saved_ = 0.0;
