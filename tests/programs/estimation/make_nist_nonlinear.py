@@ -3,8 +3,8 @@
 
 nist_nonlinear_default.prg fits every set from both of NIST's starts at the
 default settings: a fit that reports convergence must have the certified
-coefficients and (but for Lanczos1) residual sum of squares to 5 digits, any other must say it
-did not converge. nist_nonlinear_tight.prg fits them with C=1E-12, M=1000
+coefficients and (but for Lanczos1) residual sum of squares to 5 digits,
+any other must say it did not converge. nist_nonlinear_tight.prg fits them with C=1E-12, M=1000
 and must reach the certified coefficients (and, but for Lanczos1, standard
 errors and residual sum of squares) to 6 digits whatever its message.
 Lanczos1 fits its 13-digit data to a residual sum of squares of 1.4e-25,
@@ -19,13 +19,14 @@ other three are below. Lanczos1 and Lanczos2 are, as NIST made them,
 to 13 and 6 significant digits; MGH17 is Osborne's first problem of Moré,
 Garbow and Hillstrom (the same 33 values as Debian's ceres-solver-doc,
 examples/more_garbow_hillstrom.cc). The certified values below were checked
-with scipy 1.10 (/usr/bin/python3): least_squares(..., method='lm',
-xtol=ftol=gtol=1e-15) from NIST's second start, polished by Gauss-Newton
-steps on a central-difference Jacobian, gives the certified coefficients to
-10.6 (Lanczos1), 7.4 (Lanczos2) and 7.7 (MGH17) digits and the certified
-residual sums of squares to 4, 10 and 11 digits; the certified residual sum
-of squares of the eleven others is sum((y - f(x, certified))^2) to 9 digits
-or more (checked by this script with --check).
+with scipy 1.10 (/usr/bin/python3 make_nist_nonlinear.py --scipy):
+least_squares(..., method='lm', xtol=ftol=gtol=1e-15) from NIST's second
+start, polished by Gauss-Newton steps on a central-difference Jacobian,
+gives the certified coefficients to 10.6 (Lanczos1), 7.3 (Lanczos2) and 7.7
+(MGH17) digits and the certified residual sums of squares to 3 (at the
+rounding of the data), 11 and 11 digits; the certified residual sum of
+squares of the eleven others is sum((y - f(x, certified))^2) to 11 digits
+(--check).
 
 Fits left out, which the optimiser does not bring to the certified values
 (it says so: "Convergence not achieved"): MGH10 and MGH17 from their first
@@ -34,7 +35,7 @@ steps converge linearly there (each full step closes about a third of the
 distance), and at the default tolerance of 1e-4 the run stops with 4.3
 correct digits.
 
-Run from this folder: /usr/bin/python3 make_nist_nonlinear.py [--check]
+Run from this folder: /usr/bin/python3 make_nist_nonlinear.py [--check | --scipy]
 """
 
 import math
@@ -217,10 +218,33 @@ def check(sets):
               (s["name"], ssr, s["ssr"]))
 
 
+def scipy_check():
+    import numpy as np
+    from scipy.optimize import least_squares
+    for s in EXTRA:
+        fit = s["model"].split("=", 1)[1]
+        fit = re.sub(r"C\((\d+)\)", lambda m: "b[%d]" % (int(m.group(1)) - 1), fit)
+        f = lambda b, x: eval(fit, {"exp": np.exp, "b": b, "x": x})
+        x, y = np.array(s["x"]), np.array(s["y"])
+        b = least_squares(lambda b: y - f(b, x), s["start2"], method="lm", xtol=1e-15, ftol=1e-15,
+                          gtol=1e-15, max_nfev=100000).x
+        for _ in range(5):
+            h = 1e-7 * np.maximum(np.abs(b), 1e-8)
+            J = np.column_stack([(f(b + h[j] * np.eye(len(b))[j], x) - f(b - h[j] * np.eye(len(b))[j], x))
+                                 / (2 * h[j]) for j in range(len(b))])
+            b = b + np.linalg.lstsq(J, y - f(b, x), rcond=None)[0]
+        e = y - f(b, x)
+        digits = min(-np.log10(abs(v - c) / abs(c)) for v, c in zip(b, s["certified"]))
+        print("%-9s coefficients to %.1f digits, residual sum of squares %.10e (certified %.10e)" %
+              (s["name"], digits, e @ e, s["ssr"]))
+
+
 if __name__ == "__main__":
     sets = read_header() + EXTRA
     if "--check" in sys.argv:
         check(sets)
+    elif "--scipy" in sys.argv:
+        scipy_check()
     else:
         write("default", sets)
         write("tight", sets)
