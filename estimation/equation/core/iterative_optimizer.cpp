@@ -1,10 +1,11 @@
 // The iterative maximiser: start checks, Marquardt and line-search
-// iterations on the bordered cross-product matrix, the stop test and the
-// final report with the covariance.
+// iterations on the bordered cross-product matrix, the undamped step and
+// the stop test, and the final report with the covariance.
 
 #include "estimation/equation/core/iterative_optimizer.h"
 
 #include <cassert>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +16,10 @@ namespace {
 
 // The value of a trial that could not be evaluated.
 constexpr double kFailedValue = -1e200;
+
+// A gain below this share of the objective is lost in the objective's own
+// rounding (sums of many terms carry a few hundred ulps).
+constexpr double kRoundingShare = 1000.0 * DBL_EPSILON;
 
 std::string Significant(double value, int digits) {
     char buffer[64];
@@ -105,8 +110,9 @@ IterativeOptimizer::IterativeOptimizer(OptimizerClient& client, ObjectiveFunctio
     n_ = static_cast<int>(parameters_.size());
     bordered_.Resize(n_ + 1);
     copy_.Resize(n_ + 1);
+    undampedFactor_.Resize(n_ + 1);
     base_.assign(static_cast<size_t>(n_), 0.0);
-    lastAccepted_ = step_ = weights_ = base_;
+    lastAccepted_ = step_ = weights_ = undamped_ = base_;
 }
 
 bool IterativeOptimizer::Pump() { return client_.PumpMessages() != 0 || ErrorPending(); }
@@ -165,6 +171,8 @@ void IterativeOptimizer::ComputeHessian() {
         singularCount_ = 0;
     }
     RestoreBordered();
+    baseObjective_ = best_;
+    MeasureUndampedStep();
     reference_ = best_;
     if (alwaysAccept_) {
         best_ = kFailedValue;
@@ -206,21 +214,82 @@ void IterativeOptimizer::SolveStep() {
 }
 
 // c = max(max_i |s_i| / scale_i, sqrt(sum (s_i w_i)^2 / sum (x_i w_i)^2)),
-// always from the full step. The second term is 0 when the weighted
-// parameters are all zero (the first then measures the step), so the
-// measure is a number at a zero start.
-void IterativeOptimizer::TryStep(double length) {
+// always from the full step, x_i = x0_i + t s_i the point of length t. The
+// second term is 0 when the weighted parameters are all zero (the first
+// then measures the step), so the measure is a number at a zero start.
+double IterativeOptimizer::StepMeasure(const std::vector<double>& step, double length) const {
     double largest = 0.0, stepSum = 0.0, pointSum = 0.0;
     for (int i = 0; i < n_; ++i) {
         const size_t u = static_cast<size_t>(i);
-        const double x = base_[u] + length * step_[u];
-        *parameters_[u] = x;
-        largest = std::fmax(largest, std::fabs(step_[u]) / client_.ParameterScale(x, base_[u], i));
-        stepSum += (step_[u] * weights_[u]) * (step_[u] * weights_[u]);
+        const double x = base_[u] + length * step[u];
+        largest = std::fmax(largest, std::fabs(step[u]) / client_.ParameterScale(x, base_[u], i));
+        stepSum += (step[u] * weights_[u]) * (step[u] * weights_[u]);
         pointSum += (x * weights_[u]) * (x * weights_[u]);
     }
     const double relative = pointSum > 0.0 ? std::sqrt(stepSum / pointSum) : 0.0;
-    measure_ = std::fmax(largest, relative);
+    return std::fmax(largest, relative);
+}
+
+void IterativeOptimizer::TryStep(double length) {
+    for (int i = 0; i < n_; ++i) {
+        const size_t u = static_cast<size_t>(i);
+        *parameters_[u] = base_[u] + length * step_[u];
+    }
+    measure_ = StepMeasure(step_, length);
+}
+
+// C s = g on the unadjusted curvature of the copy, by a Cholesky
+// factorisation that passes over a column whose pivot is lost to rounding
+// (relative tolerance 1e-13, the step solve's): a coefficient the data do
+// not tell apart from the others then keeps its value and the rest solve
+// their own block, so that a model with a singular curvature can still be
+// seen to have converged.
+void IterativeOptimizer::MeasureUndampedStep() {
+    BorderedMatrix& factor = undampedFactor_;
+    factor.Values() = copy_.Values();
+    std::vector<char>& kept = kept_;
+    kept.assign(static_cast<size_t>(n_), 1);
+    for (int j = 0; j < n_; ++j) {
+        const int J = j + 1;
+        const double diagonal = factor(J, J);
+        double pivot = diagonal;
+        for (int k = 0; k < j; ++k) pivot -= factor(J, k + 1) * factor(J, k + 1);
+        if (!(pivot > 0.0) || !(pivot > 1e-13 * diagonal) || IsMissing(pivot)) {
+            kept[static_cast<size_t>(j)] = 0;
+            for (int i = j; i < n_; ++i) factor(i + 1, J) = 0.0;
+            continue;
+        }
+        const double root = std::sqrt(pivot);
+        factor(J, J) = root;
+        for (int i = j + 1; i < n_; ++i) {
+            double x = factor(i + 1, J);
+            for (int k = 0; k < j; ++k) x -= factor(i + 1, k + 1) * factor(J, k + 1);
+            factor(i + 1, J) = x / root;
+        }
+    }
+    std::vector<double>& s = undamped_;
+    for (int i = 0; i < n_; ++i) {
+        const size_t u = static_cast<size_t>(i);
+        s[u] = 0.0;
+        if (!kept[u]) continue;
+        double x = factor(i + 1, 0);
+        for (int k = 0; k < i; ++k) x -= factor(i + 1, k + 1) * s[static_cast<size_t>(k)];
+        s[u] = x / factor(i + 1, i + 1);
+    }
+    for (int i = n_ - 1; i >= 0; --i) {
+        const size_t u = static_cast<size_t>(i);
+        if (!kept[u]) continue;
+        double x = s[u];
+        for (int k = i + 1; k < n_; ++k) x -= factor(k + 1, i + 1) * s[static_cast<size_t>(k)];
+        s[u] = x / factor(i + 1, i + 1);
+    }
+    double gain = 0.0;
+    for (int i = 0; i < n_; ++i) gain += copy_(i + 1, 0) * s[static_cast<size_t>(i)];
+    undampedMeasure_ = StepMeasure(s, 1.0);
+    undampedGain_ = std::fabs(gain);
+    // A curvature or direction that is not a number proves nothing.
+    if (!std::isfinite(undampedMeasure_) || IsMissing(undampedMeasure_)) undampedMeasure_ = HUGE_VAL;
+    if (!std::isfinite(undampedGain_) || IsMissing(undampedGain_)) undampedGain_ = HUGE_VAL;
 }
 
 bool IterativeOptimizer::HandleEvalError() {
@@ -313,10 +382,17 @@ void IterativeOptimizer::EndIteration(const std::string& extra) {
     }
     const bool convergedNow = measure_ < settings_.tolerance;
     ++iteration_;
-    if (iteration_ > settings_.maxIterations ||
-        (!derivativeFailure_ && ((convergedNow && previousConverged_) || 10.0 * measure_ < settings_.tolerance)) ||
-        failed_ || Pump())
-        continue_ = false;
+    // The undamped step from the iteration's base point (to which a failed
+    // iteration has returned): the gain it promises is below the tolerance
+    // of the objective, and the step itself is below the tolerance, or its
+    // gain is below the objective's rounding, where the coefficients are as
+    // settled as the objective can tell.
+    const double objective = std::fabs(baseObjective_);
+    const bool settled = undampedGain_ <= settings_.tolerance * objective &&
+                         (undampedMeasure_ < settings_.tolerance || undampedGain_ <= kRoundingShare * objective);
+    const bool stepSmall = (convergedNow && previousConverged_) || 10.0 * measure_ < settings_.tolerance;
+    converged_ = !derivativeFailure_ && settled && (stepSmall || failed_);
+    if (iteration_ > settings_.maxIterations || converged_ || failed_ || Pump()) continue_ = false;
     previousConverged_ = convergedNow;
 }
 
@@ -326,7 +402,7 @@ void IterativeOptimizer::ReportResult() {
     if (failed_ && derivativeFailure_) {
         message = "Failure to improve " + objectiveName_;
         result_ = 2;
-    } else if (measure_ < settings_.tolerance) {
+    } else if (converged_) {
         message = "Convergence achieved";
         result_ = 0;
     } else if (failed_) {
@@ -421,14 +497,14 @@ void IterativeOptimizer::RunMarquardtTraced(double lambda0, double probeThreshol
 
 void IterativeOptimizer::EndTrace(bool trace, bool quiet) {
     if (ErrorPending()) return;
-    std::string message = measure_ < settings_.tolerance ? "Convergence achieved"
-                          : failed_                       ? "Failure to improve " + objectiveName_
-                                                          : "Convergence NOT achieved";
+    std::string message = converged_ ? "Convergence achieved"
+                          : failed_  ? "Failure to improve " + objectiveName_
+                                     : "Convergence NOT achieved";
     const int count = iteration_ - 1;
     message += " after " + std::to_string(count) + " iteration" + (count >= 2 ? "s" : "");
     finalMessage_ = message;
     client_.ReportMessage(message);
-    if (measure_ < settings_.tolerance) result_ = 0;
+    if (converged_) result_ = 0;
     else if (failed_) result_ = 2;
     const bool singular = !InvertCurvature();
     if (singular) {

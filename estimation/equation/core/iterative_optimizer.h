@@ -9,8 +9,19 @@
 // limit and tolerance are copied in at construction and belong to this run
 // alone, so that an estimation nested inside another (starting values)
 // cannot change the outer run's settings.
+//
+// A run converges only where the full, undamped step is small: a damped
+// step is short because of its adjustment, not because the optimum is
+// near, so its size alone proves nothing. Every iteration also solves the
+// unadjusted curvature for the undamped step from its starting point; the
+// run stops as converged when, besides the small damped step, that step's
+// relative size and the relative gain in the objective it promises are
+// both below the tolerance (or the gain is lost in the rounding of the
+// objective, where no step can be told from another). Otherwise it ends
+// with the iteration limit ("not achieved") or a failure to improve.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -132,6 +143,11 @@ private:
     void RestoreBordered() { bordered_.Values() = copy_.Values(); }
     bool Pump();
     void SetParameters(const std::vector<double>& values);
+    // The convergence measure of a step from the base point (TryStep's).
+    double StepMeasure(const std::vector<double>& step, double length) const;
+    // The undamped step from the base point, from the unadjusted copy: its
+    // measure and the gain g's it promises.
+    void MeasureUndampedStep();
 
     OptimizerClient& client_;
     ObjectiveFunction objective_;
@@ -147,11 +163,19 @@ private:
     int iteration_ = 1;
     bool noProbe_ = false, failed_ = false, alwaysAccept_ = false, continue_ = true;
     bool previousConverged_ = true, derivativeFailure_ = false;
+    // Set by the stop test when the run has converged; read by the reports.
+    bool converged_ = false;
     int singularCount_ = 0;
     BorderedMatrix bordered_, copy_;
-    std::vector<double> base_, lastAccepted_, step_, weights_;
+    // Work space of the undamped step: its factor and the columns it keeps.
+    BorderedMatrix undampedFactor_;
+    std::vector<char> kept_;
+    std::vector<double> base_, lastAccepted_, step_, weights_, undamped_;
     double current_ = 0.0, best_ = 0.0, reference_ = 0.0, shown_ = 0.0;
     double lambda_ = 0.0, scaleTerm_ = 1e-6, stepLength_ = 1.0, saved_ = 0.0;
+    // At the base point of the iteration: the objective, the measure of the
+    // undamped step and the gain it promises.
+    double baseObjective_ = 0.0, undampedMeasure_ = HUGE_VAL, undampedGain_ = HUGE_VAL;
     std::string objectiveName_ = "Likelihood";
     std::vector<double> covariance_;
     std::string finalMessage_;

@@ -114,6 +114,70 @@ TEST(IterativeOptimizerTest, StopsAndMessages) {
     }
 }
 
+// Misra1c of the NIST StRD nonlinear regression problems, y = b1 (1 - (1 +
+// 2 b2 x)^(-1/2)), fitted by least squares with the settings of nonlinear
+// least squares; NIST's certified values are 636.42725809 and
+// 0.00020813627256.
+struct Misra1cModel {
+    std::vector<double> x = {77.6, 114.9, 141.1, 190.8, 239.9, 289.0, 332.8,
+                             378.4, 434.8, 477.3, 536.8, 593.1, 689.1, 760.0};
+    std::vector<double> y = {10.07, 14.73, 17.94, 23.93, 29.61, 35.18, 40.02,
+                             44.82, 50.76, 55.05, 61.01, 66.4, 75.47, 81.78};
+    double Ssr(const std::vector<double>& b) const {
+        double s = 0.0;
+        for (size_t t = 0; t < x.size(); ++t) s += std::pow(y[t] - b[0] * (1 - 1 / std::sqrt(1 + 2 * b[1] * x[t])), 2);
+        return s;
+    }
+    void Fill(const std::vector<double>& b, BorderedMatrix& m) const {
+        for (size_t t = 0; t < x.size(); ++t) {
+            const double root = std::sqrt(1 + 2 * b[1] * x[t]);
+            const double g[3] = {y[t] - b[0] * (1 - 1 / root), 1 - 1 / root, b[0] * x[t] / (root * root * root)};
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j <= i; ++j) m(i, j) += g[i] * g[j];
+        }
+    }
+};
+
+struct MisraCase {
+    const char* name;
+    IterationSettings settings;
+    double digits;  // relative agreement with the certified values
+};
+
+TEST(IterativeOptimizerTest, Misra1cConvergesToTheCertifiedValues) {
+    const Misra1cModel model;
+    const MisraCase cases[] = {
+        // From NIST's first start (500, 1e-4) at the default limit and
+        // tolerance. The coefficients differ in scale by six orders, so
+        // that the adjustment's scale term holds the first coefficient's
+        // steps far below their undamped size while it is still 12% short
+        // of its optimum: the run goes on rather than stop on the damped
+        // step.
+        {"default", {500, 1e-4}, 1e-5},
+        // A tolerance no step can meet: the run ends where the gain the
+        // undamped step promises is lost in the rounding of the sum of
+        // squares, converged, not as a failure to improve.
+        {"beyond rounding", {500, 1e-15}, 1e-9},
+    };
+    for (const MisraCase& c : cases) {
+        TestClient client({500.0, 1e-4});
+        IterativeOptimizer optimizer(
+            client,
+            [&model](OptimizerClient& o, double* value) {
+                const double s = model.Ssr(static_cast<TestClient&>(o).values);
+                *value = -s;
+                return s;
+            },
+            [&model](OptimizerClient& o, BorderedMatrix& m) { model.Fill(static_cast<TestClient&>(o).values, m); },
+            c.settings);
+        EXPECT_EQ(optimizer.MinimizeSSR(1.0, 0.001, 0.001, false), 0) << c.name;
+        ASSERT_FALSE(client.messages.empty()) << c.name;
+        EXPECT_EQ(client.messages[0].rfind("Convergence achieved after ", 0), 0u) << c.name << ": " << client.messages[0];
+        EXPECT_NEAR(client.values[0], 636.42725809, 636.42725809 * c.digits) << c.name;
+        EXPECT_NEAR(client.values[1], 0.00020813627256, 0.00020813627256 * c.digits) << c.name;
+    }
+}
+
 // A scripted run: the objective is x itself, every trial is accepted (the
 // always-accept flag, no adjustment), and the derivative function returns
 // C = 1 and g = the scripted step, so x moves by exactly the script and the
@@ -123,6 +187,7 @@ struct ScriptCase {
     const char* name;
     std::vector<double> steps;
     const char* message;
+    int maxIterations = 50;
 };
 
 TEST(IterativeOptimizerTest, TwoConsecutiveSmallMeasuresStop) {
@@ -134,6 +199,9 @@ TEST(IterativeOptimizerTest, TwoConsecutiveSmallMeasuresStop) {
         {"interrupted", {1.0, 0.005, 1.0, 0.005, 0.005, 1.0}, "Convergence achieved after 5 iterations"},
         // A tenth of the tolerance stops at once.
         {"tenth", {1.0, 1e-6, 1.0}, "Convergence achieved after 2 iterations"},
+        // The limit reached on the first small measure, which alone does
+        // not stop: the run has not converged, small as the last step was.
+        {"limit", {1.0, 0.005, 0.005}, "Convergence not achieved after 2 iterations", 2},
     };
     for (const ScriptCase& c : cases) {
         TestClient client({100.0});
@@ -148,7 +216,7 @@ TEST(IterativeOptimizerTest, TwoConsecutiveSmallMeasuresStop) {
                 m(1, 1) = 1.0;
                 m(1, 0) = c.steps[std::min(call++, c.steps.size() - 1)];
             },
-            IterationSettings{50, 1e-4});
+            IterationSettings{c.maxIterations, 1e-4});
         optimizer.MinimizeSSR(0.0, 0.0, 0.001, true);
         ASSERT_FALSE(client.messages.empty()) << c.name;
         EXPECT_EQ(client.messages[0], c.message) << c.name;
