@@ -29,8 +29,8 @@
 #include "output/output_front_end_access.h"
 #include "output/spool/print_manager.h"
 #include "output/spool/spool_object.h"
-#include "output/table/label_table.h"
 #include "output/table/dense_table.h"
+#include "output/table/label_table.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
