@@ -20,6 +20,7 @@
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
+#include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
@@ -441,6 +442,26 @@ void DeclareValMap(CommandProcessor& processor, const vstring& name) {
     processor.target = FinishNewObject(new ValMap(), name.c_str(), false, true, nullptr, nullptr, true);
 }
 
+// TEXT name: an empty text object under the name (an existing text object
+// of the name is kept as it is; a program, model or other kind of text is
+// another type). Without a name the text is untitled and lives in its
+// window.
+void DeclareText(CommandProcessor& processor, const vstring& name) {
+    if (CheckWorkfileAvailable(1)) return;
+    if (!name.IsEmpty()) {
+        if (CheckObjectName(name.c_str(), true) != 0) return;
+        if (nobject* found = FindPageObject(name.c_str(), 0)) {
+            if (found->GetTypeCode() != kTypeText) {
+                SetErrorWithText(kErrorWrongTypeExists, name, EmptyVString());
+                return;
+            }
+            processor.target = found;
+            return;
+        }
+    }
+    processor.target = FinishNewObject(new TextObject(), name.c_str(), false, true, nullptr, nullptr, true);
+}
+
 void DeclareObject(CommandProcessor& processor) {
     if (ErrorPending()) return;
     processor.arguments.StripComment();
@@ -525,6 +546,7 @@ void DeclareObject(CommandProcessor& processor) {
         case kDeclareAlpha: DeclareSeries(processor, type == kDeclareAlpha, name, processor.typedArguments); break;
         case kDeclareSample: DeclareSample(processor, name, processor.arguments); break;
         case kDeclareValMap: DeclareValMap(processor, name); break;
+        case kDeclareText: DeclareText(processor, name); break;
         case kDeclareGraph:
             // GRAPH G1.LINE Y Z is LINE(N=G1) Y Z; MERGE comes only this way.
             if (CheckWorkfileAvailable(1)) break;

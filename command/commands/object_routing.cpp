@@ -348,6 +348,16 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
         header->lastViewCode = static_cast<uint8_t>(code);
     }
     result->viewCode = code;
+    // The label view is every object's own, made by the output layer when
+    // the object's class has none: SHOW, FREEZE and PRINT take that table.
+    if (!result->view && code == kViewLabel) {
+        result->view = object->OpenView(kViewLabel, 0);
+        if (!result->view && !ErrorPending()) result->view = object->FinishView(kViewLabel, nullptr, nullptr, false);
+        if (ErrorPending()) {
+            DropView(result);
+            return ran;
+        }
+    }
     const bool printing = mode == kObjectCommandPrint || (print && mode != kObjectCommandFreeze);
     // A workfile's window shows the workfile itself, so a view other than
     // its object list (WF.STATS) is made here for the window to show.

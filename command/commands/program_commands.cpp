@@ -19,6 +19,7 @@
 #include "command/program/program.h"
 #include "command/program/program_executor.h"
 #include "command/program/statement_services.h"
+#include "core/memory/memory_report.h"
 #include "core/objects/program_objects_access.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
@@ -307,6 +308,9 @@ void SetStatusBarText(CommandProcessor& processor) {
     WriteStatusLine(text.c_str());
 }
 
+// FREMEM: the report of what the allocators hold.
+void ShowMemory(CommandProcessor&) { ShowMemoryReport(); }
+
 }  // namespace
 
 int LastChildExitCode() { return lastExitCode; }
@@ -319,4 +323,5 @@ void RegisterProgramCommands() {
     RegisterCommandHandler(kHandlerRunProgram, RunProgram);
     RegisterCommandHandler(kHandlerSetMode, SetMode);
     RegisterCommandHandler(kHandlerSetStatusBarText, SetStatusBarText);
+    RegisterCommandHandler(kHandlerShowMemoryReport, ShowMemory);
 }

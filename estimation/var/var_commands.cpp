@@ -129,9 +129,71 @@ void DeclareVar(CommandProcessor& processor) {
     if (!method.empty() && var.estimated) ShowCommandOutput(var, var.MakeOutputTable());
 }
 
+// The untitled VAR of the last VAREST whose output no window took (a
+// terminal or a batch run shows none): it lives until the next one
+// replaces it, so that its output stays reachable as the equation's does.
+std::unique_ptr<VAR>& UntitledVar() {
+    static std::unique_ptr<VAR>* holder = new std::unique_ptr<VAR>;
+    return *holder;
+}
+
+// VAREST(options) lags series [@ exogenous]: an untitled VAR estimated
+// from the argument text, a vector error correction model when the option
+// METHOD is EC. "?" as the first option asks for the specification sheet,
+// prefilled with the text (a group's VAR view and the workfile window's
+// Open as VAR issue it). A named VAR (the name a caller left in the
+// record) must be one already or be new; it is estimated only when a
+// window shows it or the method asks for it, otherwise only declared.
+void EstimateVarCommand(CommandProcessor& processor) {
+    if (ErrorPending() || CheckWorkfileAvailable(1)) return;
+    const std::string name = processor.objectName.c_str();
+    bool dialogUsed = false;
+    VAR* existing = nullptr;
+    if (!name.empty()) {
+        if (CheckObjectName(name.c_str(), true) != 0) return;
+        if (nobject* found = FindPageObject(name.c_str(), 0)) {
+            existing = dynamic_cast<VAR*>(found);
+            if (!existing) {
+                SetErrorWithChars(kErrorWrongTypeExists, name.c_str(), "");
+                return;
+            }
+            if (GetObjectWindowAccess().WindowOf && GetObjectWindowAccess().WindowOf(existing)) dialogUsed = true;
+        }
+    }
+    const std::string method = UpperVarText(processor.GetOptionValue("METHOD").c_str());
+    const bool errorCorrection = method == "EC";
+    std::unique_ptr<VAR> made;
+    if (!existing) made = std::make_unique<VAR>();
+    VAR& var = existing ? *existing : *made;
+    if (dialogUsed || errorCorrection || name.empty()) {
+        OptionList options;
+        for (int i = 0; i < CommandProcessor::kMaxOptions; ++i)
+            if (!processor.options[i].IsEmpty()) options.Add(processor.options[i].c_str());
+        const bool given =
+            var.EstimateByProc(errorCorrection ? 1 : 0, processor.typedArguments.GetRest().Trimmed().c_str(), &options);
+        // A cancelled sheet leaves nothing to show and no error.
+        if (ErrorPending() || (!given && !var.estimated)) return;
+    }
+    if (made && !name.empty()) {
+        nobject* stored = FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false);
+        if (!stored || ErrorPending()) return;
+    }
+    processor.target = &var;
+    if (!var.estimated) return;
+    if (made) {
+        // The untitled VAR goes to its window, or is kept as the last one.
+        if (ShowCommandOutput(*made, made->MakeOutputTable())) (void)made.release();
+        else UntitledVar() = std::move(made);
+        return;
+    }
+    ShowCommandOutput(var, var.MakeOutputTable());
+}
+
 }  // namespace
 
 void RegisterVarDeclaration() { RegisterDeclaration(kDeclarationVar, &DeclareVar); }
+
+void RegisterVarEstimationCommand() { RegisterCommandHandler(kHandlerEstimateVar, &EstimateVarCommand); }
 
 bool CheckCointegratingRank(int rank, int seriesCount) {
     if (rank >= 1 && rank < seriesCount) return true;

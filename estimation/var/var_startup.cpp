@@ -6,5 +6,6 @@
 
 void StartVar() {
     RegisterVarDeclaration();
+    RegisterVarEstimationCommand();
     RegisterVarRecords();
 }

@@ -30,6 +30,7 @@
 #include "output/spool/print_manager.h"
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
+#include "output/table/label_table.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -218,11 +219,9 @@ int WriteViewToFile(viewObject* view, int, const char*) {
     return 0;
 }
 
-// The table of an object's label lines comes with the label editor.
-viewObject* MakeLabelView(nobject*) {
-    SetErrorWithChars(kErrorNotAvailableYet, "The label view", nullptr);
-    return nullptr;
-}
+// The label view: the object's description table, whose cells are read
+// from its name and label at each access.
+viewObject* MakeLabelView(nobject* object) { return object ? new LabelTable(object) : nullptr; }
 
 }  // namespace
 

@@ -252,6 +252,32 @@ public:
                     }
             }
     }
+    // The settings of the older record, in its order: the header counts,
+    // an unused word, the switches, the first output and header rows, the
+    // widths and styles, settings word C (files after 800003) and the table
+    // font (after 800013).
+    static bool ReadOlderSettings(DenseSheet& t, diskBuffer& in, int columns, int rows, int version) {
+        t.SetDimensions(columns, rows, 100, 10);
+        t.displayColumns_ = in.ReadInt();
+        int unused = 0;
+        int* fields[] = {&t.headerColumns_, &t.headerRows_,   &unused,          &t.gridLines_, &t.sampleSwitch_,
+                         &t.labelSwitch_,   &t.editMode_,     &t.firstOutputRow_, &t.headerRow_};
+        for (int* field : fields) *field = in.ReadShort();
+        if (in.Remaining() < 2 * columns + 2 * rows) return false;
+        for (int c = 0; c < columns; ++c) t.SetColumnWidth(c, in.ReadShort());
+        for (int r = 0; r < rows; ++r) t.SetRowStyle(r, static_cast<uint16_t>(in.ReadShort()));
+        t.storedSettings_ = version > 800003 ? in.ReadShort() : 0;
+        if (version > 800013) {
+            unsigned char packed[kPackedFontBytes];
+            if (!in.ReadBytes(packed, kPackedFontBytes)) return false;
+            ByteReader font(packed, sizeof packed);
+            LogFont read;
+            if (font.Font(read)) t.tableFont_ = std::make_unique<LogFont>(read);
+        }
+        t.SetRowHeightMode(2, 2);
+        t.structureChanged_ = 0;
+        return !ErrorPending();
+    }
     static void FinishRead(DenseSheet& t) {
         for (int& v : t.selection_) v = -1;
         t.noHeaderSeparator_ = 1;
@@ -313,12 +339,83 @@ int DenseTable::WriteRecord(diskBuffer* stream) {
     return stream->WriteRecord(kRecordTable, out.bytes.data(), static_cast<int>(out.bytes.size()));
 }
 
+namespace {
+
+constexpr int kOlderCellBytes = 16;
+
+// The table of an older record (type 29): the title and the texts of its
+// text cells are string records named by headers in the prefix, the cells
+// 16 bytes each in the bulk at the record's end (flag byte at 4, kind at 5,
+// digits at 6 or, when that byte is not negative, at 7, the value at 8 or
+// ten payload bytes from 6).
+DenseSheet* ConstructFromOlderRecord(diskBuffer* stream) {
+    auto overrun = [](DenseSheet* partial) {
+        delete partial;
+        if (!ErrorPending()) SetError(kErrorRecordOverrun);
+        return static_cast<DenseSheet*>(nullptr);
+    };
+    const std::string title = stream->ReadStringRecord();
+    stream->ReadShort();  // the kind: always a stored table
+    const int columns = stream->ReadInt();
+    const int rows = stream->ReadInt();
+    if (ErrorPending()) return overrun(nullptr);
+    const long long cells = static_cast<long long>(columns) * rows;
+    if (columns < 0 || rows < 0 || cells * kOlderCellBytes > stream->Remaining()) return overrun(nullptr);
+    const int bulkStart = stream->Capacity() - static_cast<int>(cells * kOlderCellBytes);
+    auto* table = new DenseSheet(columns, rows, 100, 0);
+    if (ErrorPending()) return overrun(table);
+    table->SetTitle(vstring(title.c_str()));
+    if (!TableRecordCodec::ReadOlderSettings(*table, *stream, columns, rows, stream->FileVersion()) ||
+        stream->Cursor() > bulkStart)
+        return overrun(table);
+    const unsigned char* bulk = stream->Bytes() + bulkStart;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const unsigned char* cell = bulk + (static_cast<long long>(r) * columns + c) * kOlderCellBytes;
+            const uint8_t flagByte = cell[4];
+            const int kind = cell[5];
+            CellRecord& record = *table->RecordAt(c, r);
+            record.indent = 1;
+            record.font = -1;
+            if (kind == kCellString || kind == kCellNumber || kind == kCellGraph || kind == kCellShortText)
+                record.flags = (record.flags & ~0xFFu) | flagByte;
+            if (kind == kCellString) {
+                // The next text header must still lie in the prefix.
+                if (stream->Cursor() + kRecordHeaderBytes > bulkStart) return overrun(table);
+                const std::string text = stream->ReadStringRecord();
+                if (ErrorPending()) return overrun(table);
+                record.kind = kCellString;
+                record.SetStringObject(new vstring(text.c_str()));
+            } else if (kind == kCellNumber) {
+                const int digits = static_cast<int8_t>(cell[6]) < 0 ? static_cast<int8_t>(cell[6])
+                                                                     : static_cast<int8_t>(cell[7]);
+                uint64_t bits = 0;
+                for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(cell[8 + i]) << (8 * i);
+                double value;
+                std::memcpy(&value, &bits, sizeof value);
+                record.kind = kCellNumber;
+                record.numberFormat = CellFormatFromDigits(digits);
+                record.SetValue(value);
+            } else if (kind == kCellGraph || kind == kCellShortText) {
+                record.kind = static_cast<uint8_t>(kind);
+                std::memcpy(record.payload, cell + 6, sizeof record.payload);
+                // A short text always ends within its ten bytes.
+                if (kind == kCellShortText) record.payload[sizeof record.payload - 1] = 0;
+            } else {
+                record.kind = kCellEmpty;
+                record.flags = (flagByte & 0x10) ? 0x14 : (flagByte & 0x8) ? 0xC : 4;
+            }
+        }
+    TableRecordCodec::FinishRead(*table);
+    table->UpdateUsedExtent();
+    return table;
+}
+
+}  // namespace
+
 DenseSheet* DenseSheet::ConstructFromRecord(diskBuffer* stream, int olderLayout) {
     if (ErrorPending()) return nullptr;
-    if (olderLayout) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Reading the older table record", nullptr);
-        return nullptr;
-    }
+    if (olderLayout) return ConstructFromOlderRecord(stream);
     const int size = stream->Remaining();
     std::vector<unsigned char> bytes(static_cast<size_t>(size > 0 ? size : 0));
     if (size > 0 && !stream->ReadBytes(bytes.data(), size)) return nullptr;

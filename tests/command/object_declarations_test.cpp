@@ -10,6 +10,9 @@
 #include "command/command_processor.h"
 #include "command/command_startup.h"
 #include "command/commands/declaration_commands.h"
+#include "core/objects/current_page.h"
+#include "core/objects/text_object.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "statement_fixture.h"
 #include "support/scoped_declaration.h"
@@ -97,7 +100,6 @@ TEST_F(ObjectDeclarations, ATypeWithoutAHandlerIsNotAvailableYet) {
         {"sspace ss1", "SSPACE", "(SSpace objects)"},
         {"spool sp1", "SPOOL", "(Spool objects)"},
         {"var v1", "VAR", "(VAR objects)"},
-        {"text t1", "TEXT", "(Text objects)"},
     };
     for (DeclarationCode code : kUpperCodes) ASSERT_EQ(DeclarationHandlerFor(code), nullptr) << code;
     for (const auto& c : cases) {
@@ -107,6 +109,29 @@ TEST_F(ObjectDeclarations, ATypeWithoutAHandlerIsNotAvailableYet) {
         EXPECT_STREQ(CurrentError().subject.c_str(), c.subject) << c.line;
         EXPECT_STREQ(CurrentError().detail.c_str(), c.detail) << c.line;
     }
+    ClearError();
+}
+
+// TEXT makes an empty text object under the name, keeps one it finds, and
+// refuses a name that holds another type.
+TEST_F(ObjectDeclarations, TextDeclaresAnEmptyTextObject) {
+    ExecuteCommandLine(vstring("text t1"), false);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    nobject* made = FindPageObject("T1", 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetTypeCode(), kTypeText);
+    auto* text = dynamic_cast<TextObject*>(made);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->Text(), "");
+    text->AppendLineChars("kept");
+    ExecuteCommandLine(vstring("new text t1"), false);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(FindPageObject("T1", 0), made);
+    EXPECT_STREQ(text->Text(), "kept\r\n");
+    ExecuteCommandLine(vstring("series s1"), false);
+    ExecuteCommandLine(vstring("text s1"), false);
+    EXPECT_EQ(ErrorCode(), kErrorWrongTypeExists);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "S1");
     ClearError();
 }
 

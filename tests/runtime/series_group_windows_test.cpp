@@ -3,6 +3,7 @@
 // record), the group definition screen (redefining the members, the
 // question before its edits are lost), and the group spreadsheet's display
 // options and sort keys kept through a save and reload of the workfile.
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -748,6 +749,35 @@ TEST_F(SeriesGroupWindows, ShortcutsIssueTheirCommandLines) {
         EXPECT_EQ(IssuedLine(), c.line) << c.members;
         ASSERT_EQ(Type("delete gs"), "");
     }
+}
+
+// A group's VAR view issues VAREST(?) over its members, which asks for the
+// VAR specification sheet prefilled with them: Cancel estimates nothing;
+// OK estimates an untitled VAR(2) whose output the front end shows.
+TEST_F(SeriesGroupWindows, VarViewOfAGroupEstimatesThroughTheSheet) {
+    for (const char* line : {"series s1 = sin(@trend)", "series s2 = cos(@trend*0.7) + s1", "group gv s1 s2"})
+        ASSERT_EQ(Type(line), "") << line;
+    auto shown = [&](int answer) {
+        FILE* stream = std::tmpfile();
+        EXPECT_NE(stream, nullptr);
+        if (!stream) return std::string();
+        frontend.SetViewStream(stream);
+        frontend.Answer("VAR Specification", answer);
+        EXPECT_EQ(Group("GV")->MakeView(kGroupViewVar, 1), nullptr);
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        frontend.SetViewStream(nullptr);
+        std::string text;
+        std::rewind(stream);
+        for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) text += static_cast<char>(c);
+        std::fclose(stream);
+        EXPECT_EQ(frontend.Transcript().back().caption, "VAR Specification");
+        return text;
+    };
+    EXPECT_EQ(shown(kIdCancel), "");
+    const std::string text = shown(kIdOk);
+    EXPECT_NE(text.find("Vector Autoregression Estimates"), std::string::npos) << text;
+    EXPECT_NE(text.find("S1(-2)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("S1(-3)"), std::string::npos) << text;
 }
 
 // FACTOR without a name asks for the specification sheet on its data

@@ -28,6 +28,7 @@
 #include "ui/model/model_solve_sheet.h"
 #include "ui/model/model_window.h"
 #include "ui/shell/ui_startup.h"
+#include "ui/shell/ostrel_frame.h"
 
 #include "command/command_processor.h"
 #include "command/eval/functions/function_table.h"
@@ -87,6 +88,8 @@ void TicCommand(CommandProcessor&) { StartTimer(); }
 void Tic1Command(CommandProcessor&) { StartProcessTimer(); }
 void TocCommand(CommandProcessor&) { ShowElapsedTime(); }
 void Toc1Command(CommandProcessor&) { ShowElapsedProcessTime(); }
+// CLOSEALL: what the Window menu's Close All does.
+void CloseAllCommand(CommandProcessor&) { TheOstrelFrame().CloseAllWindows(); }
 FunctionValue TocFunction(int, FunctionArguments&) { return FunctionValue::Number(ShowElapsedTime()); }
 
 void RegisterTimers() {
@@ -95,6 +98,7 @@ void RegisterTimers() {
     RegisterCommandHandler(kHandlerShowElapsedTime, TocCommand);
     RegisterCommandHandler(kHandlerShowElapsedProcessTime, Toc1Command);
     RegisterCommandHandler(kHandlerReassociateDocumentTypes, ReassociateCommand);
+    RegisterCommandHandler(kHandlerCloseAll, CloseAllCommand);
     RegisterFunctionBody(kFunctionToc, 0, 0, TocFunction);
 }
 

@@ -3,9 +3,11 @@
 // size is refused before anything is sized by them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
@@ -107,6 +109,117 @@ TEST_F(TableRecordTest, CountsBeyondTheRecordAreRefused) {
         record.Load(bytes);
         EXPECT_EQ(DenseSheet::ConstructFromRecord(record.Cursor(), 0), nullptr) << c.what;
         EXPECT_EQ(CurrentError().code, kErrorRecordOverrun) << c.what;
+    }
+}
+
+// The older record (type 29), laid out by hand as such files hold it: the
+// title and the cell texts are string records named in the prefix (empty
+// headers here), the cells 16 bytes each at the record's end.
+class OlderTableRecord {
+public:
+    OlderTableRecord(int columns, int rows) : columns_(columns), rows_(rows) {
+        Zeros(18);  // the title's header
+        U16(12);
+        U32(columns);
+        U32(rows);
+        U32(columns);  // display columns
+        // header columns, header rows, unused, grid lines, sample, label
+        // view, edit mode, first output row, header row
+        for (int v : {0, 1, 0, 1, 0, 0, 1, 0, 0}) U16(v);
+    }
+    void U16(int v) {
+        bytes.push_back(static_cast<unsigned char>(v));
+        bytes.push_back(static_cast<unsigned char>(v >> 8));
+    }
+    void U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    }
+    void Zeros(int n) { bytes.insert(bytes.end(), static_cast<size_t>(n), 0); }
+    // One cell: the flag byte, the kind, the bytes from 6 to 15.
+    void Cell(int flag, int kind, const unsigned char (&rest)[10]) {
+        Zeros(4);
+        bytes.push_back(static_cast<unsigned char>(flag));
+        bytes.push_back(static_cast<unsigned char>(kind));
+        bytes.insert(bytes.end(), rest, rest + 10);
+    }
+    static void NumberBytes(unsigned char (&rest)[10], int byte6, int byte7, double value) {
+        rest[0] = static_cast<unsigned char>(byte6);
+        rest[1] = static_cast<unsigned char>(byte7);
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int i = 0; i < 8; ++i) rest[2 + i] = static_cast<unsigned char>(bits >> (8 * i));
+    }
+    std::vector<unsigned char> bytes;
+
+private:
+    int columns_, rows_;
+};
+
+TEST_F(TableRecordTest, OlderRecordIsReadAsAStoredTable) {
+    OlderTableRecord older(2, 3);
+    older.U16(120);  // column widths
+    older.U16(80);
+    older.U16(0);  // row styles
+    older.U16(kRowRule);
+    older.U16(0);
+    older.U16(7);       // settings word C
+    older.Zeros(50);    // no table font of its own
+    older.Zeros(18);    // the header of the one text cell's text
+    const unsigned char none[10] = {};
+    unsigned char fiveCharacters[10], threeDecimals[10];
+    OlderTableRecord::NumberBytes(fiveCharacters, 0xFB, 9, 2.5);  // -5 at byte 6: byte 7 unused
+    OlderTableRecord::NumberBytes(threeDecimals, 0, 3, -0.125);
+    const unsigned char shortText[10] = {'a', 'b', 'c'};
+    older.Cell(0x21, 1, none);
+    older.Cell(0x00, 3, fiveCharacters);
+    older.Cell(0x02, 3, threeDecimals);
+    older.Cell(0x00, 5, shortText);
+    older.Cell(0x10, 9, none);  // an unknown kind is an empty cell
+    older.Cell(0x08, 0, none);
+
+    MemoryRecord record;
+    record.Sink()->WriteRecord(29, older.bytes.data(), static_cast<int>(older.bytes.size()));
+    std::unique_ptr<DenseSheet> table(DenseSheet::ConstructFromRecord(record.Cursor(), 1));
+    ASSERT_NE(table, nullptr) << CurrentError().code;
+    EXPECT_EQ(table->GetColumnCount(), 2);
+    EXPECT_EQ(table->GetRowCount(), 3);
+    EXPECT_EQ(table->GetColumnWidth(0), 120);
+    EXPECT_EQ(table->GetColumnWidth(1), 80);
+    EXPECT_EQ(table->GetRowStyle(1), kRowRule);
+    EXPECT_EQ(table->GetHeaderRowCount(), 1);
+    EXPECT_EQ(table->GetGridLines(), 1);
+    EXPECT_EQ(table->GetEditMode(), 1);
+    EXPECT_EQ(table->GetStoredSettings(), 7);
+
+    const struct {
+        int column, row, kind;
+        uint32_t flags;
+    } cells[] = {{0, 0, kCellString, 0x21}, {1, 0, kCellNumber, 0x00},  {0, 1, kCellNumber, 0x02},
+                 {1, 1, kCellShortText, 0}, {0, 2, kCellEmpty, 0x14},   {1, 2, kCellEmpty, 0x0C}};
+    for (const auto& c : cells) {
+        const CellRecord* cell = table->RecordAt(c.column, c.row);
+        EXPECT_EQ(cell->kind, c.kind) << c.column << "," << c.row;
+        EXPECT_EQ(cell->flags, c.flags) << c.column << "," << c.row;
+        EXPECT_EQ(cell->indent, 1) << c.column << "," << c.row;
+        EXPECT_EQ(cell->font, -1) << c.column << "," << c.row;
+    }
+    EXPECT_EQ(table->RecordAt(1, 0)->Value(), 2.5);
+    EXPECT_EQ(table->RecordAt(1, 0)->numberFormat, CellFormatFromDigits(-5));
+    EXPECT_EQ(table->RecordAt(0, 1)->Value(), -0.125);
+    EXPECT_EQ(table->RecordAt(0, 1)->numberFormat, CellFormatFromDigits(3));
+    EXPECT_STREQ(table->RecordAt(1, 1)->ShortText(), "abc");
+    EXPECT_EQ(CellText(*table, 0, 0), "");
+
+    // Cells that the record cannot hold, and a text cell whose text header
+    // is missing, are refused.
+    for (size_t cut : {size_t{16}, size_t{18 + 6 * 16}}) {
+        ClearError();
+        std::vector<unsigned char> shorter = older.bytes;
+        shorter.erase(shorter.end() - static_cast<long>(cut), shorter.end() - static_cast<long>(cut) + 16);
+        MemoryRecord damaged;
+        damaged.Sink()->WriteRecord(29, shorter.data(), static_cast<int>(shorter.size()));
+        EXPECT_EQ(DenseSheet::ConstructFromRecord(damaged.Cursor(), 1), nullptr) << cut;
+        EXPECT_EQ(CurrentError().code, kErrorRecordOverrun) << cut;
     }
 }
 

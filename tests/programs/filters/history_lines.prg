@@ -1,3 +1,4 @@
+' mask: \d\d/\d\d/\d\d - \d\d:\d\d
 ' The history lines of the filter procedures' outputs, in lower case: an
 ' HPF trend stored into an existing series keeps that series and gains its
 ' line; BPF names its type, periods, lag, detrending, order and outputs;
@@ -12,7 +13,10 @@ series y = @obsnum ^ 1.5 + @cos(@obsnum)
 series tr = 0
 y.hpf(lambda=100) tr
 show tr.label
+show tr
 y.bpf(type=cfasym,iorder=1,detrend=d,w=wm) cyc
 show cyc.label
+show cyc
 y.smooth(n,0.5,0.2) sm
 show sm.label
+show sm
