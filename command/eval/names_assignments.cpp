@@ -338,8 +338,16 @@ EvalResult StatementEvaluator::EvaluateSizedDeclaration(ParseNode& node) {
     double r = GetNumberArgument(node, 1, 1, false);
     double c = GetNumberArgument(node, 2, 1, false);
     if (ErrorPending()) return EvalResult();
-    int rows = IsMissing(r) ? 0 : static_cast<int>(std::trunc(r));
-    int columns = IsMissing(c) ? 0 : static_cast<int>(std::trunc(c));
+    // A size past the range of int reads as its end, which no object's size
+    // limit admits: the object then says that it is too large.
+    auto sizeOf = [](double x) {
+        if (IsMissing(x)) return 0;
+        if (x >= 2147483647.0) return 2147483647;
+        if (x <= -2147483648.0) return -2147483647 - 1;
+        return static_cast<int>(std::trunc(x));
+    };
+    int rows = sizeOf(r);
+    int columns = sizeOf(c);
     ParseNode* leaf = node.Child(0);
     if (!leaf) return EvalResult();
     created_ = nullptr;
