@@ -140,16 +140,18 @@ int main(int argc, char** argv) {
             app.ExitInstance();
             return status;
         }
-        std::string line(argv[1]);
-        if (line.find_first_of(" \t") != std::string::npos) line = '"' + line + '"';
-        if (!arguments.empty()) line += ' ' + arguments;
-        CommandLineCommand command;
-        if (!ParseCommandLine(line, &command)) {
+        // The workfile opens as one dropped on the desktop does. Its name is
+        // one word, blanks and all, and is quoted whole; a name that holds a
+        // quote cannot be. A workfile that does not open ends the run with
+        // status 1, as a program that fails does.
+        const std::string path(argv[1]);
+        if (path.find('"') != std::string::npos) SetErrorWithChars(kErrorPathHoldsQuote, path.c_str(), "");
+        else ExecuteCommandText(("OPEN(HISTORY) \"" + path + "\"").c_str(), false);
+        if (ErrorPending()) {
             ShowError();
             app.ExitInstance();
             return 1;
         }
-        ExecuteCommandText(command.text.c_str(), true);
     }
     return RunCommandWindow(terminal);
 }

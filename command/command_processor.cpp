@@ -3,7 +3,9 @@
 #include "command/command_processor.h"
 
 #include <cstring>
+#include <exception>
 #include <new>
+#include <string>
 
 #include "command/command_output_access.h"
 #include "command/keyword_tables.h"
@@ -191,11 +193,17 @@ void CommandProcessor::Execute(const vstring& text, nobject* commandTarget, bool
             if (row->slot == kHandlerShowObjectCommand) keyword.AssignFromChars("DO");
             // A command that runs out of heap memory fails with error 4; the
             // processor's state below is reset as after any other failure.
+            // Any other exception is a fault of the handler, which fails
+            // with it while the session and its workfiles go on.
             try {
                 Slots().handlers[row->slot](*this);
             } catch (const std::bad_alloc&) {
                 ClearError();
                 SetError(kErrorOutOfMemory);
+            } catch (const std::exception& exception) {
+                ReportEscapedException(exception.what());
+            } catch (...) {
+                ReportEscapedException(nullptr);
             }
         }
     }
@@ -217,6 +225,13 @@ void CommandProcessor::Execute(const vstring& text, nobject* commandTarget, bool
     line.Clear();
     line.ResetCursor();
     inCommand = false;
+}
+
+void ReportEscapedException(const char* what) {
+    ClearError();
+    std::string detail("- ");
+    detail += what && *what ? what : "an exception without a description";
+    SetErrorWithChars(kErrorInternal, "", detail.c_str());
 }
 
 bool CommandProcessor::HasOption(const char* name) const { return IsOptionInList(name, options, kMaxOptions); }

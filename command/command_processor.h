@@ -85,6 +85,12 @@ bool InCommand();
 // arguments: a command is being dispatched and no program runs.
 bool CanShowDialog();
 
+// An exception that left the code a command or statement ran (what() its
+// text, or null when it carried none): no exception carries a program
+// error, so it is a fault of that code. It becomes the pending error,
+// 500 "Internal Error" with the text, in place of any other.
+void ReportEscapedException(const char* what);
+
 // The entry points; each runs CommandProcessor::Execute on the one record.
 void ExecuteCommand(const vstring& line, nobject* target, bool showErrors);
 void ExecuteCommandLine(const vstring& line, bool showErrors = true);

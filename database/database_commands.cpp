@@ -263,8 +263,13 @@ void MaintainDatabaseCommand(CommandProcessor& processor) {
             return;
         }
     }
-    const std::string second = words.size() >= 2 ? words[1] : std::string();
+    std::string second = words.size() >= 2 ? words[1] : std::string();
     DBIOSpecification endpoint(alias.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
+    // The new name of DBRENAME is a file's base name: the quotes that keep
+    // its blanks together are not part of it (DBCOPY's destination is a
+    // database specification, which reads its own quotes).
+    if (processor.IsKeyword("DBRENAME") && second.size() >= 2 && second.front() == '"' && second.back() == '"')
+        second = second.substr(1, second.size() - 2);
     if (processor.IsKeyword("DBDELETE")) endpoint.DeleteDatabase(true);
     else if (processor.IsKeyword("DBCOPY")) endpoint.CopyDatabase(second.c_str());
     else if (processor.IsKeyword("DBRENAME")) endpoint.RenameDatabase(second.c_str());

@@ -1,11 +1,13 @@
 // The target of a pool transfer: the series of a pool list by pairs of
 // cross-section and observation, grouped by cross-section or by date, with
 // the identifier and date label columns of a WRITE with dates.
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/numbers/number_parse.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
@@ -53,7 +55,10 @@ public:
             const size_t open = word.find('(');
             if (open != std::string::npos && word.back() == ')') {
                 const std::string argument = word.substr(open + 1, word.size() - open - 2);
-                if (IsIntegerText(argument) && std::stol(argument) != 0) {
+                // A lag of any size, however many digits, is refused.
+                long long lag = 0;
+                const int read = ReadIntegerText(argument.c_str(), LLONG_MIN, LLONG_MAX, &lag);
+                if (read == kIntegerOutOfRange || (read == kIntegerRead && lag != 0)) {
                     const std::string detail = "in file reading or writing for series " + word;
                     SetErrorWithChars(kErrorLagsNotAllowed, "", detail.c_str());
                     return false;

@@ -74,13 +74,24 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
         bool quoted = false;
         for (; i < line.size(); ++i) {
             char c = line[i];
-            if (c == '"') quoted = !quoted;
+            if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') word += c, ++i;
+            else if (c == '"') quoted = !quoted;
             else if (!quoted && (c == ' ' || c == '\t')) break;
             else word += c;
         }
         words.push_back(word);
     }
     return words;
+}
+
+std::string SpawnQuote(const std::string& text) {
+    std::string quoted("\"");
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
 }
 
 std::string ShellQuote(const std::string& text) {

@@ -50,8 +50,12 @@ struct ChildProcessResult {
 };
 
 // Splits a command line into words at blanks; double quotes group a word
-// that holds blanks and are removed.
+// that holds blanks and are removed, and inside them a doubled quote ("")
+// stands for one quote of the word.
 std::vector<std::string> SplitCommandLine(const std::string& line);
+// The text in double quotes, its own quotes doubled, so that
+// SplitCommandLine reads it back as (part of) one word whatever it holds.
+std::string SpawnQuote(const std::string& text);
 
 // Runs the words (the first names the program, found on PATH).
 ChildProcessResult RunChildProcess(const std::vector<std::string>& words, const ChildProcessOptions& options);

@@ -137,10 +137,9 @@ void DeleteFromPage(nobject* object) {
     delete object;
 }
 
-int ToCount(const vstring& text) {
-    if (text.IsEmpty()) return 0;
-    return std::atoi(text.c_str());
-}
+// A size typed as an option; one past the range of int reads as its end,
+// which no object's size limit admits.
+int ToCount(const vstring& text) { return text.ToInt(); }
 
 // The declaration code of a matrix type word (the statement grammar's
 // codes, which the statement road's constructors take).

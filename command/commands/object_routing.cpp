@@ -16,6 +16,7 @@
 #include "command/commands/declaration_commands.h"
 #include "command/commands/graph_list_access.h"
 #include "core/lists/object_list.h"
+#include "core/numbers/number_parse.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
@@ -154,8 +155,9 @@ nobject* FindCommandTarget(CommandProcessor& processor, const vstring& text, Obj
                 nobject* member = nullptr;
                 if (found->GetTypeCode() == kTypeGroup) {
                     auto* group = static_cast<series_list*>(found);
-                    const int i = std::atoi(index[0].c_str());
-                    if (i >= 1 && i <= group->Count()) member = group->GetMember(i - 1);
+                    int i = 0;
+                    if (ReadIntegerText(index[0].c_str(), &i) == kIntegerRead && i >= 1 && i <= group->Count())
+                        member = group->GetMember(i - 1);
                 }
                 found = member;
             }

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "core/memory/memory_report.h"
 #include "core/objects/program_objects_access.h"
 #include "core/settings/program_settings.h"
+#include "core/text/command_integers.h"
 #include "core/text/current_error.h"
 #include "platform/text_encoding.h"
 
@@ -53,12 +55,14 @@ std::string ChildDirectory() {
     return directory;
 }
 
-int OptionInteger(CommandProcessor& processor, char letter, const char* word, int fallback) {
-    vstring value(processor.GetLetterOptionValue(letter));
-    if (value.IsEmpty()) value = processor.GetOptionValue(word);
-    value.Trim();
-    if (value.IsEmpty()) return fallback;
-    return value.ToInt();
+// The whole number of the option ("T=5" or "TIMEOUT=5"), the fallback when
+// it is not given; false with error 9805 when it is no integer.
+bool OptionInteger(CommandProcessor& processor, char letter, const char* word, int fallback, int* value) {
+    vstring text(processor.GetLetterOptionValue(letter));
+    if (text.IsEmpty()) text = processor.GetOptionValue(word);
+    text.Trim();
+    *value = fallback;
+    return text.IsEmpty() || ReadCommandInteger(text.c_str(), value);
 }
 
 // The table that OUT= names (empty without the option); false with the
@@ -113,8 +117,10 @@ void SpawnLine(CommandProcessor& processor, const std::string& line, int default
         SetError(kErrorNoProgramFile);
         return;
     }
-    const int timeout = OptionInteger(processor, 'T', "TIMEOUT", -1);
-    const int expected = OptionInteger(processor, 'E', "EXIT", defaultExitCode);
+    int timeout = -1, expected = defaultExitCode;
+    if (!OptionInteger(processor, 'T', "TIMEOUT", -1, &timeout) ||
+        !OptionInteger(processor, 'E', "EXIT", defaultExitCode, &expected))
+        return;
     vstring table;
     if (!ReadOutputTable(processor, "SPAWN OUT=", &table)) return;
     int mode = defaultMode;
@@ -150,8 +156,16 @@ void SpawnLine(CommandProcessor& processor, const std::string& line, int default
     }
 }
 
+void QuoteForSpawn(vstring& value) { value.AssignFromChars(SpawnQuote(value.c_str()).c_str()); }
+
+// SPAWN splits its line into the child's words itself: every program value
+// substituted into it is quoted first, so that a value is part of one word
+// whatever blanks or quotes it holds.
 void Spawn(CommandProcessor& processor) {
-    std::string line(processor.typedArguments.Trimmed().c_str());
+    vstring text(processor.typedArguments.Trimmed());
+    StatementServices().Substitute(text, true, QuoteForSpawn);
+    if (ErrorPending()) return;
+    std::string line(text.c_str());
     SpawnLine(processor, line, kModeNormal, kAnyExitCode, nullptr);
 }
 
@@ -175,7 +189,8 @@ void Shell(CommandProcessor& processor) {
     vstring table;
     if (!ReadOutputTable(processor, "SHELL OUT=", &table)) return;
     options.capture = true;
-    const int timeout = OptionInteger(processor, 'T', "TIMEOUT", -1);
+    int timeout = -1;
+    if (!OptionInteger(processor, 'T', "TIMEOUT", -1, &timeout)) return;
     ChildProcessResult result;
     if (!StartAndWait(words, timeout, options, &result)) return;
     if (timeout == 0) return;
@@ -204,7 +219,8 @@ void Shell(CommandProcessor& processor) {
 
 void Sleep(CommandProcessor& processor) {
     vstring text(processor.arguments.Trimmed());
-    long milliseconds = text.IsInteger() ? text.ToLong() : 5000;
+    long long milliseconds = 5000;
+    if (text.IsInteger() && !ReadCommandInteger(text.c_str(), LLONG_MIN, LLONG_MAX, &milliseconds)) return;
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
@@ -256,7 +272,11 @@ void RunProgram(CommandProcessor& processor) {
         else if (option.Length() > 3 && std::strncmp(option.c_str(), "VER", 3) == 0 && std::isdigit(static_cast<unsigned char>(option[3])))
             mode.version4 = option[3] < '5';
         else if (option[0] == 'C') keepWindowClosed = true;
-        else if (option.IsInteger()) mode.errorLimit = option.ToInt() < 1 ? 1 : option.ToInt();
+        else if (option.IsInteger()) {
+            int limit = 0;
+            if (!ReadCommandInteger(option.c_str(), &limit)) return;
+            mode.errorLimit = limit < 1 ? 1 : limit;
+        }
     }
     (void)keepWindowClosed;  // without windows every loaded program is closed after its run
     command words(processor.typedArguments);

@@ -301,7 +301,7 @@ void TransferMatrixSeries(CommandProcessor& processor, bool toSeries, bool keepN
     vstring& seriesWord = toSeries ? destinationWord : sourceWord;
     vstring lagParts[1];
     int lag = 0;
-    if (seriesWord.SplitArguments(lagParts, 1) && !lagParts[0].IsEmpty()) lag = std::atoi(lagParts[0].c_str());
+    if (seriesWord.SplitArguments(lagParts, 1) && !lagParts[0].IsEmpty()) lag = lagParts[0].ToInt();
     if (ErrorPending()) return;
     nobject* source = FindPageObject(sourceWord.c_str(), 0);
     if (!source) {

@@ -216,7 +216,7 @@ EvalResult StatementEvaluator::EvaluateConversion(ParseNode& node) {
     if (node.type == 604 && first.type == kNodeElement && first.ChildCount() >= 2) {
         source = EvaluateArgument(first, 0, true);
         const double n = GetNumberArgument(first, 1, 0, true);
-        if (!IsMissing(n)) offset = static_cast<int>(std::trunc(n));
+        if (!IsMissing(n)) offset = TruncatedToInt(n);
     } else {
         source = EvaluateArgument(node, 0, true);
     }

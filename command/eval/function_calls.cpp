@@ -97,7 +97,7 @@ EvalResult StatementEvaluator::EvaluateFunction(ParseNode& node) {
             EvalResult object = EvaluateArgument(child, 0, true);
             const double n = GetNumberArgument(child, 1, 0, true);
             values[i] = ToFunctionValue(object);
-            if (!IsMissing(n)) values[i].offset = static_cast<int>(std::trunc(n));
+            if (!IsMissing(n)) values[i].offset = TruncatedToInt(n);
             continue;
         }
         if (i < offsetArguments && IsSeriesExpressionCandidate(child)) {

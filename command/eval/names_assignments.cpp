@@ -28,6 +28,12 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 
+int TruncatedToInt(double x) {
+    if (x >= 2147483647.0) return 2147483647;
+    if (x <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(std::trunc(x));
+}
+
 void ShowNameStatus(const char* name, const char* what) {
     // Every assignment of a running program passes here, mostly with the
     // status text off: a short message is built on the stack.
@@ -54,7 +60,8 @@ bool ReadIndex(double x, int* index) {
         SetError(kErrorNAIndex);
         return false;
     }
-    *index = static_cast<int>(std::trunc(x)) - 1;
+    const int n = TruncatedToInt(x);
+    *index = n == -2147483647 - 1 ? n : n - 1;
     return true;
 }
 
@@ -338,8 +345,10 @@ EvalResult StatementEvaluator::EvaluateSizedDeclaration(ParseNode& node) {
     double r = GetNumberArgument(node, 1, 1, false);
     double c = GetNumberArgument(node, 2, 1, false);
     if (ErrorPending()) return EvalResult();
-    int rows = IsMissing(r) ? 0 : static_cast<int>(std::trunc(r));
-    int columns = IsMissing(c) ? 0 : static_cast<int>(std::trunc(c));
+    // A size past the range of int reads as its end, which no object's size
+    // limit admits: the object then says that it is too large.
+    int rows = IsMissing(r) ? 0 : TruncatedToInt(r);
+    int columns = IsMissing(c) ? 0 : TruncatedToInt(c);
     ParseNode* leaf = node.Child(0);
     if (!leaf) return EvalResult();
     created_ = nullptr;

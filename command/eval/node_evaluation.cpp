@@ -207,7 +207,7 @@ EvalResult StatementEvaluator::EvaluateMember(ParseNode& node) {
             double x = GetNumberArgument(node, i, 0, true);
             if (ErrorPending()) return EvalResult();
             if (i > 1) memberText.AppendChar(',');
-            memberText.AppendChars(std::to_string(static_cast<int>(std::trunc(x))).c_str());
+            memberText.AppendChars(std::to_string(TruncatedToInt(x)).c_str());
         }
         memberText.AppendChar(')');
     }

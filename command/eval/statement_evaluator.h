@@ -75,6 +75,12 @@ private:
 // status text is on.
 void ShowNameStatus(const char* name, const char* what);
 
+// A number used as an index, size or offset: truncated toward zero and
+// held to the range of int, so that a value past it stays past every
+// object's limit (a cast would be undefined and could wrap into range).
+// The caller handles NA first.
+int TruncatedToInt(double x);
+
 // 1 when the object may stand for a name declared with the code (1401
 // coefficient vector, 1402 column vector, 1406 matrix, 1413 row vector,
 // 1414 scalar, 1418 symmetric matrix, 1420 table; 261 and other codes take

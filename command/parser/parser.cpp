@@ -428,7 +428,10 @@ NodePtr Parser::Member(ProgramVariable* object) {
     NodePtr owner = Leaf(kNodeName, object, 0, 0);
     if (kind == kTokenMatrixMember) return MakeMember(kTokenMatrixMember, member, std::move(owner));
     NodePtr first, second;
-    if (kind == kTokenNumberMember && token_ != '(') return MakeMember(kTokenNumberMember, member, std::move(owner));
+    // A member no table knows is still the object's to answer (error 105
+    // naming the member and the object when it has no such member).
+    if ((kind == kTokenNumberMember || kind == kTokenName) && token_ != '(')
+        return MakeMember(kTokenNumberMember, member, std::move(owner));
     if (!Expect('(') || !Enter()) return nullptr;
     first = Expression();
     if (kind == kTokenMember3) {

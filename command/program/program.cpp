@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,18 @@ Program* Program::FindOpen(const vstring& path) {
 
 bool Program::Load(const vstring& path) {
     if (ErrorPending()) return false;
+    // A file larger than the memory left fails with error 4.
+    try {
+        return ReadProgramFile(path);
+    } catch (const std::bad_alloc&) {
+        SetText("");
+        ClearError();
+        SetError(kErrorOutOfMemory);
+        return false;
+    }
+}
+
+bool Program::ReadProgramFile(const vstring& path) {
     std::string bytes;
     if (!platform::ReadWholeFile(path.c_str(), &bytes)) {
         SetText("");
@@ -157,7 +170,7 @@ int Program::Run(const vstring& arguments) {
         head->Reset();
         SetProgramDirectory(DirectoryOf(filePath_));
         head->SetArguments(arguments);
-        if (head->PreScan(*this)) head->FinishLinks();
+        head->Prepare(*this);
         return ErrorPending() ? 1 : 0;
     }
     ProgramExecutor executor(filePath_.c_str());
@@ -170,7 +183,7 @@ int Program::Run(const vstring& arguments) {
     int errors = 0;
     if (HasPrintable(Text())) {
         executor.SetArguments(arguments);
-        if (!ErrorPending() && executor.PreScan(*this) && executor.FinishLinks()) {
+        if (!ErrorPending() && executor.Prepare(*this)) {
             executor.Run();
             errors = executor.ErrorCount();
         } else {

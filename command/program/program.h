@@ -45,6 +45,9 @@ public:
     static Program* FindOpen(const vstring& path);
 
 private:
+    // Load's reading and decoding, which may run out of heap memory.
+    bool ReadProgramFile(const vstring& path);
+
     vstring filePath_;
     bool encrypted_ = false;
     bool loadedHere_ = false;

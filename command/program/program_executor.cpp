@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -138,16 +139,17 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
     // record keeps (RunStatement reads it anew when it changed) with the
     // leading name read from it; the same text has the same leading name.
     if (record.reclassify) {
+        ProgramLineRun& run = record.run.Get();
         const vstring& fresh = StatementServices().SubstituteLine(&record, text, substitutionScratch_);
-        if (!record.substitutedHeadRead || fresh.Differs(record.substituted)) {
-            record.substituted.Assign(fresh);
-            record.substitutedHead = ReadLeadingName(record.substituted);
-            record.substitutedHeadRead = true;
-            record.targetRead = false;
+        if (!run.substitutedHeadRead || fresh.Differs(run.substituted)) {
+            run.substituted.Assign(fresh);
+            run.substitutedHead = ReadLeadingName(run.substituted);
+            run.substitutedHeadRead = true;
+            run.targetRead = false;
         }
     }
-    const vstring& line = record.reclassify ? record.substituted : text;
-    const LeadingName& head = record.reclassify ? record.substitutedHead : record.head;
+    const vstring& line = record.reclassify ? record.run.Get().substituted : text;
+    const LeadingName& head = record.reclassify ? record.run.Get().substitutedHead : record.head;
     record.type = ProgramLineRecord::kStatement;
     record.prefix = ProgramLineRecord::kNoPrefix;
     if (head.delimiter == '.') {
@@ -163,8 +165,9 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
         // target name without program variables is kept with the head it
         // was read from.
         vstring substitutedTarget;
-        const vstring* target = &record.target;
-        if (!record.targetRead) {
+        ProgramLineRun& run = record.run.Get();
+        const vstring* target = &run.target;
+        if (!run.targetRead) {
             substitutedTarget.Assign(head.name);
             const bool variable = ProgramVariables::NeedsSubstitution(substitutedTarget.c_str(), true);
             if (variable) StatementServices().Substitute(substitutedTarget, true, nullptr);
@@ -173,8 +176,8 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
             if (variable) {
                 target = &substitutedTarget;
             } else {
-                record.target.Assign(substitutedTarget);
-                record.targetRead = true;
+                run.target.Assign(substitutedTarget);
+                run.targetRead = true;
             }
         }
         nobject* found = !target->IsEmpty() && GetCurrentPage() && !ErrorPending() ? FindPageObject(target->c_str(), 0) : nullptr;
@@ -197,7 +200,10 @@ ProgramVariables& ProgramExecutor::Variables() { return statements_->Variables()
 KeptStatement* ProgramExecutor::KeptFor(int index, bool make) {
     if (!program_ || index < 1 || index > LineCount()) return nullptr;
     ProgramLineRecord& record = lines_[static_cast<size_t>(index - 1)];
-    if (record.routine == 0) return &record.kept;
+    if (record.routine == 0) {
+        if (make) return &record.run.Get().kept;
+        return record.run.IfMade() ? &record.run.IfMade()->kept : nullptr;
+    }
     // A routine's names are read in the scope of the call that runs it:
     // each call reads its lines anew, and keeps what it read for its own
     // passes.
@@ -224,9 +230,9 @@ void ProgramExecutor::RunStatement(ProgramLineRecord& record, int index, const v
     // substituted text changes. A line that has its tree needs no more of
     // its text.
     KeptStatement* kept = KeptFor(index, true);
-    if (kept && record.reclassify && kept->text.Differs(record.substituted)) {
+    if (kept && record.reclassify && kept->text.Differs(record.run.Get().substituted)) {
         *kept = KeptStatement();
-        kept->text = record.substituted;
+        kept->text = record.run.Get().substituted;
     }
     if (kept && kept->tree) {
         StatementServices().RunStatement(text, kept);
@@ -253,9 +259,23 @@ void ProgramExecutor::RunCommand(ProgramLineRecord& record, const vstring& text)
     else if (record.prefix == ProgramLineRecord::kNew) commandLine.AssignFromChars("NEW ");
     vstring body(text.Trimmed());
     if (program_) {
-        // SHELL substitutes its own text, quoting every value for the
-        // shell; any other command line is substituted here.
-        if (!record.head.name.EqualsChars("SHELL")) StatementServices().Substitute(body, true, nullptr);
+        // SHELL and SPAWN substitute their own text after the keyword,
+        // quoting every value so that it stays the words it is; any other
+        // command line is substituted here whole.
+        if (record.head.name.EqualsChars("SHELL") || record.head.name.EqualsChars("SPAWN")) {
+            command words(body);
+            words.ResetCursor();
+            words.NextWord();
+            const int end = words.Cursor() < body.Length() ? words.Cursor() : body.Length();
+            vstring keyword, rest;
+            keyword.AssignSubstring(body, 0, end);
+            rest.AssignSubstring(body, end, body.Length() - end);
+            StatementServices().Substitute(keyword, true, nullptr);
+            keyword.Append(rest);
+            body = keyword;
+        } else {
+            StatementServices().Substitute(body, true, nullptr);
+        }
         if (ErrorPending()) return;
         if (StatusOutputOn())
             ShowStatusText(record.source && record.source->Encrypted() ? kEncryptedLine : body.c_str());
@@ -287,7 +307,7 @@ void ProgramExecutor::Run() {
                 if (ErrorPending() && currentLine_ == index)
                     currentLine_ = record.flow.kind == kStepCall ? record.flow.target : index + 1;
             } else if (program_ && record.classified && !record.reclassify && record.type == ProgramLineRecord::kStatement &&
-                       (kept = record.routine == 0 ? &record.kept : KeptFor(index, false)) && kept->tree) {
+                       (kept = KeptFor(index, false)) && kept->tree) {
                 // A statement read before runs from its kept form: its
                 // text is needed only for the status line. The compiled
                 // form comes from the services that made the tree, and
@@ -344,11 +364,17 @@ void ProgramExecutor::Run() {
             SetError(kErrorOutOfMemory);
             ShowError();
             if (currentLine_ == index) ++currentLine_;
+        } catch (const std::exception& exception) {
+            // No exception carries a program error, so one that reaches
+            // here is a fault of the code the line ran: the line fails
+            // with it, and the session goes on with its workfiles.
+            ReportEscapedException(exception.what());
+            if (currentLine_ == index) ++currentLine_;
+        } catch (...) {
+            ReportEscapedException(nullptr);
+            if (currentLine_ == index) ++currentLine_;
         }
-        if (ErrorPending()) {
-            if (program_) CurrentError().context.Assign(DescribeLine(index));
-            ShowError();
-        }
+        if (ErrorPending()) ShowLineError(index);
         // A line that changed the current page hands the call's lists over
         // to the new page.
         if (!callStack_.empty() && callStack_.back().scope) callStack_.back().scope->Follow();
@@ -358,6 +384,19 @@ void ProgramExecutor::Run() {
     if (errorCount_ < 0) errorCount_ = 0;
     ErrorLog::Reset();
     currentLine_ = 0x7fffffff;
+}
+
+void ProgramExecutor::ShowLineError(int index) {
+    // The line's description takes memory, which a failed line may have
+    // left none of: the error is then the lack of memory, shown without it.
+    try {
+        if (program_ && ErrorCode() != kErrorOutOfMemory) CurrentError().context.Assign(DescribeLine(index));
+        ShowError();
+    } catch (const std::bad_alloc&) {
+        ClearError();
+        SetError(kErrorOutOfMemory);
+        ShowError();
+    }
 }
 
 // --- flow steps ------------------------------------------------------------------------

@@ -70,41 +70,16 @@ struct LeadingName {
     bool parenthesised = false;
 };
 
-// One statement of a typed line or a program.
-struct ProgramLineRecord {
-    enum Type { kStepWord = 0, kStatement = 1, kCommand = 2, kSubroutineDefinition = 3 };
-    enum Prefix { kNoPrefix = 0, kObjectCommand = 1, kGenr = 2, kNew = 3 };
-
-    // The statement's text with its comment cut off (program lines only;
-    // a typed line's text is the executor's lineText).
-    vstring text;
-    // 1-based number of the statement's first physical line in its file;
-    // 0 when typed.
-    int lineNumber = 0;
-    // The leading name of the text, read once when the record is made;
-    // a line that reclassifies reads its substituted text anew to classify.
-    LeadingName head;
-    int type = kStatement;
-    bool classified = false;
-    // The statement's words hold "{" (or its first word "!" or "%" after
-    // the first character): its kind is decided anew each time it runs.
-    bool reclassify = false;
-    int prefix = kNoPrefix;
-    FlowRecord flow;
-    // The 1-based routine that the line belongs to, 0 for the main text.
-    int routine = 0;
-    // The program whose text holds the line (null when typed).
-    const Program* source = nullptr;
+// What a line keeps once it runs: its parse tree and compiled form, the
+// substituted text of a line with braces, an assignment's target and a
+// CALL's words. A record makes it the first time it asks, so that the lines
+// of a program cost only their text and links until they run.
+struct ProgramLineRun {
     // The statement's parse tree and compiled form, kept so that the line
     // is parsed once (a line with braces: once for each substituted text).
     // A subroutine's lines keep theirs in the call's frame instead, since
     // their names may stand for the variables of one call.
     KeptStatement kept;
-    // The serial number of the last call in which this subroutine line was
-    // asked to keep its statement: a call keeps statements only once one
-    // of its lines runs again (a loop), so a routine that runs each line
-    // once per call reads them as it did without keeping any.
-    unsigned seenInCall = 0;
     // A line with braces: its text as the last Classify substituted it,
     // and the leading name read from that text.
     vstring substituted;
@@ -112,13 +87,72 @@ struct ProgramLineRecord {
     bool substitutedHeadRead = false;
     // An assignment's target name (upper case) when it holds no program
     // variable, read from the head it belongs to.
-    vstring target;
     bool targetRead = false;
+    vstring target;
     // A CALL line: the routine's name (upper case) and the argument texts,
     // read from the text the first time it runs.
+    bool callRead = false;
     vstring callName;
     std::vector<vstring> callArguments;
-    bool callRead = false;
+};
+
+// The run state of a record, made on first use; a copy of the record
+// copies it.
+class LazyLineRun {
+public:
+    LazyLineRun() = default;
+    LazyLineRun(const LazyLineRun& other) : run_(other.run_ ? new ProgramLineRun(*other.run_) : nullptr) {}
+    LazyLineRun& operator=(const LazyLineRun& other) {
+        if (this != &other) run_.reset(other.run_ ? new ProgramLineRun(*other.run_) : nullptr);
+        return *this;
+    }
+    LazyLineRun(LazyLineRun&&) noexcept = default;
+    LazyLineRun& operator=(LazyLineRun&&) noexcept = default;
+
+    ProgramLineRun& Get() {
+        if (!run_) run_.reset(new ProgramLineRun);
+        return *run_;
+    }
+    // Null until Get made it.
+    ProgramLineRun* IfMade() const { return run_.get(); }
+
+private:
+    std::unique_ptr<ProgramLineRun> run_;
+};
+
+// One statement of a typed line or a program. A program of a million lines
+// holds a million of these, so the record keeps what every line needs, and
+// what a line keeps once it runs waits in `run`.
+struct ProgramLineRecord {
+    enum Type : unsigned char { kStepWord = 0, kStatement = 1, kCommand = 2, kSubroutineDefinition = 3 };
+    enum Prefix : unsigned char { kNoPrefix = 0, kObjectCommand = 1, kGenr = 2, kNew = 3 };
+
+    // The statement's text with its comment cut off (program lines only;
+    // a typed line's text is the executor's lineText).
+    vstring text;
+    // The leading name of the text, read once when the record is made;
+    // a line that reclassifies reads its substituted text anew to classify.
+    LeadingName head;
+    // The program whose text holds the line (null when typed).
+    const Program* source = nullptr;
+    LazyLineRun run;
+    FlowRecord flow;
+    // 1-based number of the statement's first physical line in its file;
+    // 0 when typed.
+    int lineNumber = 0;
+    // The 1-based routine that the line belongs to, 0 for the main text.
+    int routine = 0;
+    // The serial number of the last call in which this subroutine line was
+    // asked to keep its statement: a call keeps statements only once one
+    // of its lines runs again (a loop), so a routine that runs each line
+    // once per call reads them as it did without keeping any.
+    unsigned seenInCall = 0;
+    Type type = kStatement;
+    Prefix prefix = kNoPrefix;
+    bool classified = false;
+    // The statement's words hold "{" (or its first word "!" or "%" after
+    // the first character): its kind is decided anew each time it runs.
+    bool reclassify = false;
 };
 
 // A subroutine defined by the pre-scan.
@@ -165,6 +199,10 @@ public:
     // jumps over subroutine definitions, unmatched ELSE and ENDIF. false
     // with the error set.
     bool FinishLinks();
+    // PreScan and FinishLinks of a program that is about to run. A program
+    // too large for the memory left fails with error 4 and leaves no line
+    // records, so that the session goes on with the memory they held.
+    bool Prepare(const Program& program);
     // Runs the records from the first while no error is pending and the
     // halt code is 0. An error of a program line is shown with the line as
     // context; the run goes on while the error log only logs it.
@@ -266,6 +304,9 @@ private:
     // subroutine) and evaluates it.
     void RunStatement(ProgramLineRecord& record, int index, const vstring& text);
     void RunCommand(ProgramLineRecord& record, const vstring& text);
+    // Shows the pending error of the line, with its description as the
+    // place in a program; out of memory is shown without it.
+    void ShowLineError(int index);
 
     // Pre-scan of one statement.
     void AddStatement(const vstring& text, int lineNumber, const Program* source);

@@ -75,7 +75,8 @@ void ProgramExecutor::SetArguments(const vstring& arguments) {
 
 void ProgramExecutor::Call(ProgramLineRecord& record) {
     // The line's text never changes: its name and arguments are read once.
-    if (!record.callRead) {
+    ProgramLineRun& run = record.run.Get();
+    if (!run.callRead) {
         vstring rest(AfterFirstWord(record.text));
         vstring name(rest);
         vstring argumentText;
@@ -92,11 +93,11 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
         }
         name.Trim();
         name.MakeUpperAll();
-        record.callName = name;
-        record.callArguments = SplitCommas(argumentText);
-        record.callRead = true;
+        run.callName = name;
+        run.callArguments = SplitCommas(argumentText);
+        run.callRead = true;
     }
-    const vstring& name = record.callName;
+    const vstring& name = run.callName;
     int routine = 0;
     for (int index = RoutineCount(); index >= 1; --index) {
         if (routines_[index - 1].name.Equals(name)) {
@@ -133,7 +134,7 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
         definition.parametersRead = true;
     }
     const std::vector<vstring>& parameters = definition.parameters;
-    const std::vector<vstring>& arguments = record.callArguments;
+    const std::vector<vstring>& arguments = run.callArguments;
     if (arguments.size() < parameters.size()) {
         SetError(kErrorMoreArguments);
         return;

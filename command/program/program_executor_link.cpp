@@ -4,7 +4,9 @@
 #include "command/program/program_executor.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "command/keyword_tables.h"
 #include "command/program/program.h"
@@ -54,8 +56,30 @@ int ProgramExecutor::PushRecord(ProgramLineRecord record) {
 }
 
 bool ProgramExecutor::PreScan(const Program& program) {
-    ProgramLineReader reader = ProgramLineReader::OverText(std::string(program.Text(), program.Length()));
+    // A record for each physical line at most (a one-line IF or a CALL
+    // makes more, blank and comment lines none): taken in one block, the
+    // records of a long program need no room for copies while they grow.
+    const char* text = program.Text();
+    const size_t length = static_cast<size_t>(program.Length());
+    size_t lineEnds = 1;
+    for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', length - (at - text)))); ++at)
+        ++lineEnds;
+    lines_.reserve(lines_.size() + lineEnds);
+    ProgramLineReader reader = ProgramLineReader::OverText(std::string(text, length));
     return PreScan(reader, &program);
+}
+
+bool ProgramExecutor::Prepare(const Program& program) {
+    try {
+        return PreScan(program) && FinishLinks();
+    } catch (const std::bad_alloc&) {
+        // The records made so far go, and with them the memory they held.
+        std::vector<ProgramLineRecord>().swap(lines_);
+        routines_.clear();
+        ClearError();
+        SetError(kErrorOutOfMemory);
+        return false;
+    }
 }
 
 bool ProgramExecutor::PreScan(ProgramLineReader& reader, const Program* source) {
@@ -104,7 +128,7 @@ void ProgramExecutor::AddStatement(const vstring& text, int lineNumber, const Pr
     record.reclassify = std::strchr(first, '{') || (head.name.Length() > 1 && std::strpbrk(first + 1, "!%")) ||
                         IndexOf(text, '{') >= 0;
     const int own = LineCount() + 1;
-    auto flowRecord = [&](int kind, int type) {
+    auto flowRecord = [&](int kind, ProgramLineRecord::Type type) {
         record.type = type;
         record.flow.kind = kind;
         record.flow.next = own + 1;

@@ -112,6 +112,45 @@ struct ParseOutputs {
 
 }  // namespace
 
+int ReadIntegerText(const char* text, long long low, long long high, long long* value) {
+    if (!text) return kIntegerNotInteger;
+    const char* p = text;
+    while (IsBlank(*p)) ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    if (!IsDecimalDigit(*p)) return kIntegerNotInteger;
+    // The magnitude is gathered as an unsigned number and stops growing
+    // once it is past the range; the digits are still read to the end, so
+    // that a text such as "99999999999x" is no integer rather than too large.
+    const unsigned long long limit = negative ? 0ULL - static_cast<unsigned long long>(low < 0 ? low : 0)
+                                              : static_cast<unsigned long long>(high > 0 ? high : 0);
+    unsigned long long magnitude = 0;
+    bool beyond = false;
+    for (; IsDecimalDigit(*p); ++p) {
+        if (beyond) continue;
+        const unsigned digit = static_cast<unsigned>(*p - '0');
+        if (digit > limit || magnitude > (limit - digit) / 10) beyond = true;
+        else magnitude = magnitude * 10 + digit;
+    }
+    while (IsBlank(*p)) ++p;
+    if (*p != '\0') return kIntegerNotInteger;
+    if (beyond) return kIntegerOutOfRange;
+    // Within the limit the magnitude fits the signed type: the limit is
+    // at most 2^63 for a negative number and 2^63 - 1 for a positive one.
+    const long long result = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
+    if (result < low || result > high) return kIntegerOutOfRange;
+    *value = result;
+    return kIntegerRead;
+}
+
+int ReadIntegerText(const char* text, int* value) {
+    long long read = 0;
+    const int result =
+        ReadIntegerText(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &read);
+    if (result == kIntegerRead) *value = static_cast<int>(read);
+    return result;
+}
+
 int ParseDigitsInBase(double* value, const char* text, int length, int base) {
     *value = 0;
     if (base < 2 || base > 36) return 0;

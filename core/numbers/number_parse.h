@@ -1,5 +1,6 @@
 // Reading numbers from text: decimal numbers under a format specification,
-// digits in a base, fractions, and the column type classes of pasted text.
+// whole numbers within a range, digits in a base, fractions, and the column
+// type classes of pasted text.
 #pragma once
 
 struct NumberFormatSpec;
@@ -28,6 +29,22 @@ int ParseNumberText(const NumberFormatSpec& spec, const char* text, int length, 
 // reader's errno rule: an overflow to an infinity sets errno to ERANGE; an
 // underflow to a tiny number or zero leaves errno as it was. end as strtod's.
 double ConvertDecimalText(const char* text, char** end);
+
+// Results of ReadIntegerText.
+enum IntegerTextResult {
+    kIntegerRead = 0,        // read, within the range
+    kIntegerNotInteger = 1,  // not an optional sign followed by decimal digits
+    kIntegerOutOfRange = 2,  // a whole number outside the range (however many digits)
+};
+
+// The whole text (blanks around it allowed, then an optional sign and
+// decimal digits) as an integer between low and high. value is set only on
+// kIntegerRead. The digits are counted against the range as they are read,
+// so no length of digits overflows: this is the one checked conversion of
+// whole numbers typed into commands, options and references.
+int ReadIntegerText(const char* text, long long low, long long high, long long* value);
+// The same over the range of int.
+int ReadIntegerText(const char* text, int* value);
 
 // Optional blanks, an optional sign, then digits of base (2 to 36; "0"-"9",
 // then letters of either case). Returns the characters consumed (0 when no

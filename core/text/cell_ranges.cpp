@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/numbers/number_parse.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
@@ -18,6 +19,15 @@ bool IsNumberText(const std::string& text) {
     return true;
 }
 
+// A row or column number of digits alone, 1-based in the text: false when
+// it does not fit an int (the caller reports the reference).
+bool ReadIndex(const std::string& digits, int* index) {
+    int value = 0;
+    if (!IsNumberText(digits) || ReadIntegerText(digits.c_str(), &value) != kIntegerRead) return false;
+    *index = value - 1;
+    return true;
+}
+
 bool RangeError(const std::string& detail) {
     SetErrorWithChars(kErrorInvalidCellRange, "", detail.c_str());
     return false;
@@ -25,10 +35,7 @@ bool RangeError(const std::string& detail) {
 
 // A column given as a number or as letters without a row.
 bool ParseColumnWord(const std::string& word, int* column) {
-    if (IsNumberText(word)) {
-        *column = std::stoi(word) - 1;
-        return true;
-    }
+    if (IsNumberText(word)) return ReadIndex(word, column);
     int row = -1;
     if (!ParseA1Reference(word.c_str(), column, &row, 1)) {
         ClearError();
@@ -53,12 +60,14 @@ int ParseA1Reference(const char* text, int* column, int* row, int strict) {
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
     const std::string digits = s.substr(digitsStart, i - digitsStart);
     const bool leadingZero = digits.size() > 1 && digits[0] == '0';
-    if (i != s.size() || leadingZero || (digits == "0") || (letterCount == 0 && digits.empty())) {
+    int readRow = strict ? -1 : 0;
+    if (i != s.size() || leadingZero || (digits == "0") || (letterCount == 0 && digits.empty()) ||
+        (!digits.empty() && !ReadIndex(digits, &readRow))) {
         SetErrorWithChars(kErrorInvalidCellRange, "", text);
         return 0;
     }
     *column = letterCount ? static_cast<int>(letters - 1) : (strict ? -1 : 0);
-    *row = digits.empty() ? (strict ? -1 : 0) : std::stoi(digits.substr(0, 9)) - 1;
+    *row = readRow;
     return 1;
 }
 
@@ -71,9 +80,10 @@ int ParseR1C1Reference(const char* text, int* column, int* row) {
     if (c == std::string::npos || s.find('R', 1) != std::string::npos || s.find('C', c + 1) != std::string::npos)
         return 0;
     const std::string r = s.substr(1, c - 1), k = s.substr(c + 1);
-    if (!IsNumberText(r) || !IsNumberText(k)) return 0;
-    *row = std::stoi(r) - 1;
-    *column = std::stoi(k) - 1;
+    int readRow = -1, readColumn = -1;
+    if (!ReadIndex(r, &readRow) || !ReadIndex(k, &readColumn)) return 0;
+    *row = readRow;
+    *column = readColumn;
     return 1;
 }
 
@@ -88,7 +98,7 @@ int ParseCellRange(const vstring* options, int optionCount, int range[4], int ke
         if (ParseR1C1Reference(o1.substr(0, colon).c_str(), &c, &r)) {
             range[0] = c, range[1] = r, range[2] = c, range[3] = r;
             if (colon != std::string::npos) {
-                ParseR1C1Reference(o1.substr(colon + 1).c_str(), &c, &r);
+                if (!ParseR1C1Reference(o1.substr(colon + 1).c_str(), &c, &r)) return RangeError(o1);
                 range[2] = c, range[3] = r;
             }
         } else if (!o2.empty()) {
@@ -109,23 +119,28 @@ int ParseCellRange(const vstring* options, int optionCount, int range[4], int ke
         }
     } else if (!o2.empty()) {
         if (!o3.empty() && !o4.empty()) {
-            int c1 = -1, c2 = -1;
+            int c1 = -1, c2 = -1, r1 = -1, r2 = -1;
+            if (!ReadIndex(o1, &r1)) return RangeError(o1);
+            if (IsNumberText(o3) && !ReadIndex(o3, &r2)) return RangeError(o3);
             if (!IsNumberText(o3) || !ParseColumnWord(o2, &c1) || !ParseColumnWord(o4, &c2)) {
                 bool letters = false;
                 for (char ch : o3) letters = letters || std::isalpha(static_cast<unsigned char>(ch));
                 return RangeError("inconsistent range specification " + (letters ? o3 : o1));
             }
-            range[0] = c1, range[1] = std::stoi(o1) - 1, range[2] = c2, range[3] = std::stoi(o3) - 1;
+            range[0] = c1, range[1] = r1, range[2] = c2, range[3] = r2;
         } else if (!o3.empty()) {
             return RangeError("extra parameter " + o3);
         } else {
-            int c = -1;
+            int c = -1, r = -1;
+            if (!ReadIndex(o1, &r)) return RangeError(o1);
             if (!ParseColumnWord(o2, &c)) return RangeError("inconsistent range specification " + o1);
             range[0] = range[2] = c;
-            range[1] = range[3] = std::stoi(o1) - 1;
+            range[1] = range[3] = r;
         }
     } else {
-        range[1] = range[3] = std::stoi(o1.substr(0, 9)) - 1;
+        int r = -1;
+        if (!ReadIndex(o1, &r)) return RangeError(o1);
+        range[1] = range[3] = r;
     }
     if (!keepOrder) {
         if (range[0] > range[2]) std::swap(range[0], range[2]);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "core/files/disk_buffer.h"
@@ -644,8 +645,34 @@ bool vstring::MentionsCoefficientC() const {
 
 // --- numbers -----------------------------------------------------------------------
 
-int vstring::ToInt() const { return std::atoi(c_str()); }
-long vstring::ToLong() const { return std::atol(c_str()); }
+namespace {
+
+// The whole number that the text begins with, as atoi reads it (blanks, a
+// sign, digits; 0 without digits), held to the range instead of running
+// past it.
+long long LeadingInteger(const char* text, long long low, long long high) {
+    const char* p = text;
+    while (IsBlank(static_cast<unsigned char>(*p))) ++p;
+    const char* start = p;
+    if (*p == '+' || *p == '-') ++p;
+    while (*p >= '0' && *p <= '9') ++p;
+    const std::string digits(start, static_cast<size_t>(p - start));
+    long long value = 0;
+    switch (ReadIntegerText(digits.c_str(), low, high, &value)) {
+        case kIntegerRead: return value;
+        case kIntegerOutOfRange: return *start == '-' ? low : high;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+int vstring::ToInt() const {
+    return static_cast<int>(LeadingInteger(c_str(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+long vstring::ToLong() const {
+    return static_cast<long>(LeadingInteger(c_str(), std::numeric_limits<long>::min(), std::numeric_limits<long>::max()));
+}
 
 double vstring::ParseNumber() const {
     const char* p = c_str();

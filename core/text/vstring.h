@@ -133,6 +133,9 @@ public:
     bool MentionsCoefficientC() const;
 
     // --- numbers -------------------------------------------------------------
+    // The whole number the text begins with (blanks, a sign, digits; 0
+    // without digits), as atoi reads it, but held to the type's range: a
+    // longer number reads as the largest or smallest value.
     int ToInt() const;
     long ToLong() const;
     double ParseNumber() const;

@@ -21,12 +21,15 @@ constexpr int64_t kPointerBytes = static_cast<int64_t>(sizeof(double*));
 // actually takes 8 bytes a column, so the block may pass the limit by up to
 // 4 bytes a column; the limit on the elements stays what stored workfiles
 // and programs rely on.
+// The sizes are ints, so the element counts fit 64 bits; the bytes are
+// compared as counts, since eight times a count of two large sides does not.
 bool MatrixFits(int64_t columns, int64_t rows) {
     if (columns < 0 || rows < 0) return true;
-    return columns * rows * 8 + columns * 4 <= kLargestMatrixBytes;
+    if (columns * 4 > kLargestMatrixBytes) return false;
+    return columns * rows <= (kLargestMatrixBytes - columns * 4) / 8;
 }
 
-bool TriangleFits(int64_t n) { return n >= 0 && n * (n + 1) / 2 * 8 <= kLargestMatrixBytes; }
+bool TriangleFits(int64_t n) { return n >= 0 && n * (n + 1) / 2 <= kLargestMatrixBytes / 8; }
 
 int64_t MatrixBlockBytes(int64_t columns, int64_t rows) {
     if (columns <= 0) return 0;

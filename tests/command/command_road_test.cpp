@@ -3,6 +3,7 @@
 // of typed lines, and program runs with their error limit and user break.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "command/program_lines.h"
 #include "command/program_runner.h"
 #include "command_road_fixture.h"
+#include "fake_statement_fixture.h"
 #include "core/lists/object_list.h"
 #include "core/text/current_error.h"
 
@@ -312,6 +314,56 @@ TEST_F(CommandRoadTest, ProgramLinesKeepTheirPhysicalLineNumbers) {
     EXPECT_EQ(2, executor.Line(1).lineNumber);
     EXPECT_STREQ("ls a  b", executor.Line(1).text.c_str());
     EXPECT_EQ(5, executor.Line(2).lineNumber);
+}
+
+void ThrowOutOfRange() { throw std::out_of_range("stoi"); }
+
+// A statement whose code throws, as a conversion of the C++ library may.
+class ThrowingStatements : public FakeStatementServices {
+public:
+    void RunStatement(const vstring& text, KeptStatement* kept) override {
+        if (std::string(text.c_str()).find("throw") != std::string::npos) throw std::length_error("basic_string");
+        FakeStatementServices::RunStatement(text, kept);
+    }
+};
+
+// No exception leaves a command or a statement: one thrown by the code a
+// line runs is that line's error, typed or in a program, and the session
+// goes on with the next line.
+TEST_F(CommandRoadTest, AnExceptionThrownForALineIsItsError) {
+    Observe(kHandlerEstimateEquation, ThrowOutOfRange);
+    ThrowingStatements statements;
+    EXPECT_NO_THROW(ExecuteCommandWindowLine(vstring("ls y c x")));
+    EXPECT_NO_THROW(ExecuteCommandWindowLine(vstring("!x = throw")));
+    EXPECT_EQ((Strings{"Internal Error 500 - stoi", "Internal Error 500 - basic_string"}), Shown());
+    EXPECT_FALSE(ErrorPending());
+    ExecuteCommandWindowLine(vstring("!y = 2"));
+    EXPECT_EQ(Strings{"!y = 2"}, statements.statements);
+
+    // In a program the line's error halts the run, as an internal error
+    // does whatever the error limit; the next run goes on.
+    ErrorLog::SetLimit(10);
+    const struct {
+        const char* program;
+        size_t commands;
+        const char* shown;
+    } programs[] = {
+        {"ls a\n!z = 3\n", 1, "Internal Error 500 - stoi in \"LS A\""},
+        {"!x = throw\nls b\n", 0, "Internal Error 500 - basic_string in \"!X = THROW\""},
+    };
+    for (const auto& c : programs) {
+        Commands().clear();
+        Shown().clear();
+        statements.statements.clear();
+        int status = 0;
+        EXPECT_NO_THROW(status = RunProgramText("thrown.prg", c.program)) << c.program;
+        EXPECT_EQ(1, status) << c.program;
+        EXPECT_EQ(Strings{c.shown}, Shown()) << c.program;
+        EXPECT_TRUE(statements.statements.empty()) << c.program;
+        EXPECT_EQ(c.commands, Commands().size()) << c.program;
+    }
+    EXPECT_EQ(0, RunProgramText("after.prg", "!z = 3\n"));
+    EXPECT_EQ(Strings{"!z = 3"}, statements.statements);
 }
 
 }  // namespace

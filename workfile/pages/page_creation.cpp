@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/numbers/number_parse.h"
 #include "core/objects/object_filter.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
@@ -70,6 +71,15 @@ bool IsInteger(const std::string& word) {
     return true;
 }
 
+// A cross-section count of digits. A count past the largest page can only
+// make a page too large, which InitPage reports: it reads as one more than
+// that, however many digits it has.
+int SectionCount(const std::string& digits) {
+    long long count = 0;
+    if (ReadIntegerText(digits.c_str(), 0, kLargestPage, &count) != kIntegerRead) return kLargestPage + 1;
+    return static_cast<int>(count);
+}
+
 }  // namespace
 
 int CreationFrequency(const char* word) {
@@ -95,6 +105,19 @@ int workfile::InitPage(int frequencyCode, const char* startText, const char* end
     if (frequencyCode == kFrequencyNone || unit == kUnitNone) {
         SetError(kErrorIncompleteInBatch);
         return 0;
+    }
+    // An undated range of observation numbers too long for a page is that,
+    // not an illegal date, however far past the date reader its end lies.
+    if (frequencyCode == kFrequencyUndated) {
+        constexpr long long kFarthest = 1000000000000000LL;
+        long long firstNumber = 0, lastNumber = 0;
+        const int firstRead = ReadIntegerText(start.c_str(), -kFarthest, kFarthest, &firstNumber);
+        const int lastRead = ReadIntegerText(end.c_str(), -kFarthest, kFarthest, &lastNumber);
+        if ((firstRead == kIntegerRead && lastRead == kIntegerOutOfRange) ||
+            (firstRead == kIntegerRead && lastRead == kIntegerRead && lastNumber - firstNumber + 1 > kLargestPage)) {
+            SetError(kErrorWorkfileTooLarge);
+            return 0;
+        }
     }
     DateCalendar calendar;
     calendar.Init(unit, 1, 0);
@@ -306,7 +329,7 @@ int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* 
         } else if (end.empty() || start.empty()) {
             dialogNeeded = true;
         }
-        if (IsInteger(word(next + 2))) crossSections = std::stoi(word(next + 2));
+        if (IsInteger(word(next + 2))) crossSections = SectionCount(word(next + 2));
     }
     if (showDialog) dialogNeeded = true;
     const bool canAsk = HasDialog("WF_STRUCT_CREATE");
@@ -341,9 +364,8 @@ int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* 
         if (record.kind == 0) {
             made = CreateUndatedFromCount(book, record);
         } else {
-            const int sections = record.kind == 2 && IsInteger(record.crossSections) && std::stoi(record.crossSections) > 1
-                                     ? std::stoi(record.crossSections)
-                                     : 1;
+            const int typed = record.kind == 2 && IsInteger(record.crossSections) ? SectionCount(record.crossSections) : 1;
+            const int sections = typed > 1 ? typed : 1;
             CreatePage(book, FrequencyOfCreationIndex(record.frequencyIndex), record.start.c_str(), record.end.c_str(),
                        sections, record.pageName.c_str(), record.workfileName.c_str());
             made = ErrorPending() ? 0 : 1;

@@ -126,7 +126,7 @@ FunctionValue Filled(int id, FunctionArguments& args) {
         return FunctionValue::Owned(s);
     }
     case kFunctionUnitvector: {
-        const int k = IsMissing(x) ? 0 : static_cast<int>(std::trunc(x));
+        const int k = IntegerArgument(args, 1, 0);
         // The unit element must lie inside the vector.
         if (k < 1 || k > n) {
             SetError(kErrorIndexOutOfRange);

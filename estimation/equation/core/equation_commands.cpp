@@ -111,13 +111,25 @@ void DeclareEquation(CommandProcessor& processor) {
     if (!method.empty()) {
         const EquationOptions options = OptionsOf(processor);
         const int fine = MethodOf(method.c_str(), options);
-        std::string specification, instruments;
-        bool withInstruments = false;
-        if (fine == 0 ||
-            !SplitSpecification(processor.arguments.c_str(), specification, instruments, withInstruments, fine))
-            return;
-        equation.EstimateByProc(fine, specification, &options, withInstruments ? &instruments : nullptr, nullptr);
-        if (ErrorPending()) return;
+        if (fine == 0) return;
+        if (TrimmedBlanks(processor.arguments.c_str()).empty()) {
+            // A method without its specification asks for it in the
+            // estimation dialog, over what an existing equation holds; a
+            // program cannot answer one.
+            if (!CanShowDialog()) {
+                SetError(kErrorIncompleteInBatch);
+                return;
+            }
+            if (made) made->SetSpecification(fine, "", &options, nullptr, nullptr);
+            if (!equation.EstimateInteractive() || ErrorPending()) return;
+        } else {
+            std::string specification, instruments;
+            bool withInstruments = false;
+            if (!SplitSpecification(processor.arguments.c_str(), specification, instruments, withInstruments, fine))
+                return;
+            equation.EstimateByProc(fine, specification, &options, withInstruments ? &instruments : nullptr, nullptr);
+            if (ErrorPending()) return;
+        }
     }
     if (made) {
         nobject* stored = FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false);

@@ -209,6 +209,61 @@ TEST(ConvertDecimalTextTest, OnlyOverflowSetsErrno) {
     }
 }
 
+// Whole numbers within a range: the edges of int and of long long, digits
+// far past any range (read without overflow), and texts that are no
+// integer at all even when they begin with many digits.
+TEST(ReadIntegerTextTest, Cases) {
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    struct Case {
+        const char* text;
+        long long low, high;
+        int result;
+        long long value;  // when read
+    };
+    const Case cases[] = {
+        {"42", 0, 100, kIntegerRead, 42},
+        {"  -7 ", -10, 10, kIntegerRead, -7},
+        {"+0", 0, 0, kIntegerRead, 0},
+        {"-0", 1, 5, kIntegerOutOfRange, 0},
+        {"-0", 0, 5, kIntegerRead, 0},
+        {"0042", 0, 100, kIntegerRead, 42},
+        {"101", 0, 100, kIntegerOutOfRange, 0},
+        {"-1", 0, 100, kIntegerOutOfRange, 0},
+        {"5", 10, 20, kIntegerOutOfRange, 0},
+        {"2147483647", -2147483648LL, 2147483647LL, kIntegerRead, 2147483647LL},
+        {"2147483648", -2147483648LL, 2147483647LL, kIntegerOutOfRange, 0},
+        {"-2147483648", -2147483648LL, 2147483647LL, kIntegerRead, -2147483648LL},
+        {"-2147483649", -2147483648LL, 2147483647LL, kIntegerOutOfRange, 0},
+        {"99999999999", -2147483648LL, 2147483647LL, kIntegerOutOfRange, 0},
+        {"9223372036854775807", kMin, kMax, kIntegerRead, kMax},
+        {"9223372036854775808", kMin, kMax, kIntegerOutOfRange, 0},
+        {"-9223372036854775808", kMin, kMax, kIntegerRead, kMin},
+        {"-9223372036854775809", kMin, kMax, kIntegerOutOfRange, 0},
+        {"184467440737095516160000000000000000000000", kMin, kMax, kIntegerOutOfRange, 0},
+        {"99999999999x", kMin, kMax, kIntegerNotInteger, 0},
+        {"1 2", kMin, kMax, kIntegerNotInteger, 0},
+        {"1.0", kMin, kMax, kIntegerNotInteger, 0},
+        {"1e3", kMin, kMax, kIntegerNotInteger, 0},
+        {"", kMin, kMax, kIntegerNotInteger, 0},
+        {"  ", kMin, kMax, kIntegerNotInteger, 0},
+        {"-", kMin, kMax, kIntegerNotInteger, 0},
+        {"+-1", kMin, kMax, kIntegerNotInteger, 0},
+        {"0x10", kMin, kMax, kIntegerNotInteger, 0},
+    };
+    for (const Case& c : cases) {
+        long long value = -99;
+        EXPECT_EQ(ReadIntegerText(c.text, c.low, c.high, &value), c.result) << "'" << c.text << "'";
+        EXPECT_EQ(value, c.result == kIntegerRead ? c.value : -99) << "'" << c.text << "'";
+    }
+    int small = -99;
+    EXPECT_EQ(ReadIntegerText("-2147483648", &small), kIntegerRead);
+    EXPECT_EQ(small, std::numeric_limits<int>::min());
+    EXPECT_EQ(ReadIntegerText("2147483648", &small), kIntegerOutOfRange);
+    EXPECT_EQ(small, std::numeric_limits<int>::min());
+    EXPECT_EQ(ReadIntegerText(nullptr, &small), kIntegerNotInteger);
+}
+
 TEST(ParseDigitsInBaseTest, Cases) {
     struct Case {
         const char* text;

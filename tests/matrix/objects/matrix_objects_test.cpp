@@ -71,6 +71,16 @@ TEST_F(MatrixObjects, SizeLimits) {
     EXPECT_EQ(big.Order(), 1);
     ClearError();
 
+    // Sides near the largest int, whose byte counts pass 64 bits.
+    TriangularMatrix widest(2147483647);
+    EXPECT_EQ(ErrorCode(), kErrorTooLarge);
+    EXPECT_EQ(widest.Order(), 1);
+    ClearError();
+    Matrix square(2147483647, 2147483647);
+    EXPECT_EQ(ErrorCode(), kErrorTooLarge);
+    EXPECT_EQ(square.GetLength(), 1);
+    ClearError();
+
     Matrix m(2, 2);
     m.Data()[3] = 7;
     EXPECT_EQ(m.Resize(50000, 50000, 0, false), 0);

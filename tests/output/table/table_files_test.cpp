@@ -221,6 +221,14 @@ TEST_F(TableFilesTest, CellReferencesAndRanges) {
         {"A 1", nullptr, 0, {}},
         {"1A", nullptr, 0, {}},
         {"AA10", nullptr, 1, {26, 9, 26, 9}},
+        // Row and column numbers past an int are references no table has.
+        {"R99999999999C1", nullptr, 0, {}},
+        {"R1C99999999999", nullptr, 0, {}},
+        {"R1C1:R99999999999C1", nullptr, 0, {}},
+        {"A2147483648", nullptr, 0, {}},
+        {"A2147483647", nullptr, 1, {0, 2147483646, 0, 2147483646}},
+        {"99999999999", nullptr, 0, {}},
+        {"99999999999", "C", 0, {}},
     };
     for (const Case& c : cases) {
         ClearError();
