@@ -245,6 +245,7 @@ void HolderListView::ShowHeader() {
         QFont fixed("Monospace");
         fixed.setStyleHint(QFont::TypeWriter);
         header_->setFont(fixed);
+        header_->installEventFilter(this);
     }
     QString text;
     for (const std::string& line : lines) {
@@ -256,6 +257,19 @@ void HolderListView::ShowHeader() {
     setViewportMargins(0, height, 0, 0);
     header_->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(), height);
     header_->show();
+}
+
+bool HolderListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != header_ || event->type() != QEvent::MouseButtonDblClick) return QListWidget::eventFilter(watched, event);
+    auto* list = window_ ? dynamic_cast<TListSubWindow*>(window_->Pane()) : nullptr;
+    if (!list) return true;
+    // The header's lines are the pane's: a double click on the first is
+    // one at the start of its range line, on the second one on its sample
+    // line.
+    const bool sampleLine = static_cast<QMouseEvent*>(event)->position().y() >= header_->height() / 2;
+    const int y = (sampleLine ? list->LineHeight() : 0) + 1;
+    RunDesktopCommand([list, y] { list->DoubleClick(1, y, 0); });
+    return true;
 }
 
 QString HolderListView::HeaderText() const { return header_ && header_->isVisible() ? header_->text() : QString(); }

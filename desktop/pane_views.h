@@ -114,6 +114,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A double click on the header's range or sample line.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowHeader();

@@ -17,6 +17,7 @@
 #include "ui/kit/base_window.h"
 #include "ui/kit/window_registry.h"
 #include "ui/lists/holder_window.h"
+#include "ui/lists/workfile_window_sub.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -147,6 +148,25 @@ TEST_F(WorkfileWindowTest, EveryWorkfileHasItsWindowAndBringingOneUpMakesItCurre
     EXPECT_EQ(WorkfileWindowOf("first"), nullptr);
     EXPECT_EQ(Texts(WindowList()).size(), 1u);
     EXPECT_EQ(WorkfileField(), " WF = second ");
+}
+
+std::vector<std::string>& Issued() {
+    static std::vector<std::string> issued;
+    return issued;
+}
+
+TEST_F(WorkfileWindowTest, ADoubleClickOnTheHeaderLinesIssuesPagestructAndSmpl) {
+    Type("wfcreate(wf=lines) a 1990 1999");
+    HolderListView* list = ListOf(WorkfileWindowOf("lines"));
+    ASSERT_NE(list, nullptr);
+    auto* header = list->findChild<QLabel*>("list-header");
+    ASSERT_NE(header, nullptr);
+    Issued().clear();
+    SetWorkfileWindowCommandRoute([](const std::string& line, bool) { Issued().push_back(line); });
+    QTest::mouseDClick(header, Qt::LeftButton, Qt::NoModifier, QPoint(30, header->height() / 4));
+    QTest::mouseDClick(header, Qt::LeftButton, Qt::NoModifier, QPoint(30, header->height() * 3 / 4));
+    SetWorkfileWindowCommandRoute(nullptr);
+    EXPECT_EQ(Issued(), (std::vector<std::string>{"PAGESTRUCT", "SMPL"}));
 }
 
 }  // namespace
