@@ -1,6 +1,8 @@
 // The desktop frame, its windows, menus and status, and its front end.
 #include "desktop/desktop_frame.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -14,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -45,6 +48,7 @@
 #include "ui/shell/ostrel_frame.h"
 #include "ui/kit/status_bar.h"
 #include "ui/kit/sub_window.h"
+#include "ui/kit/window_registry.h"
 #include "ui/table/table_pane.h"
 #include "ui/text/edit_client.h"
 #include "ui/text/text_pane.h"
@@ -91,9 +95,9 @@ DesktopFrame::DesktopFrame() {
     status_ = new QLabel(this);
     status_->setObjectName("status-message");
     statusBar()->addWidget(status_, 1);
-    // The fields after the message: the break hint or work, the path, the
-    // database and the workfile.
-    for (int index = 1; index < kStatusPaneCount; ++index) {
+    // The fields after the message: the break hint or the path, the
+    // database and the workfile (the model's panes 2 to 4).
+    for (int index = 2; index < kStatusPaneCount; ++index) {
         auto* field = new QLabel(this);
         field->setObjectName(QString("status-pane-%1").arg(index));
         statusBar()->addPermanentWidget(field);
@@ -102,6 +106,13 @@ DesktopFrame::DesktopFrame() {
     ShowStatus("Welcome to Ostrel");
     QObject::connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
         TheFrame().currentWindow = CurrentWindow();
+        // A window the user brings up makes its workfile and page current
+        // (a command's own windows leave that to the command).
+        TBaseWindow* current = TheFrame().currentWindow;
+        if (current && current != TheFrame().commandWindow && !DesktopCommandRunning()) {
+            current->SwitchToWindowPage();
+            ShowStatusFields();
+        }
         RebuildMenuBar();
         UpdateActiveMark();
     });
@@ -322,6 +333,30 @@ void DesktopFrame::RebuildMenuBar() {
     for (const MenuItem& item : model.MenuBar()) {
         QMenu* menu = bar->addMenu(MenuText(item.text));
         AddItems(*this, menu, item.items);
+        if (item.text == "&Window") AddWindowList(menu);
+    }
+}
+
+void DesktopFrame::AddWindowList(QMenu* menu) {
+    const QList<QMdiSubWindow*> subs = mdi_->subWindowList(QMdiArea::CreationOrder);
+    if (subs.isEmpty()) return;
+    menu->addSeparator();
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    int number = 0;
+    for (QMdiSubWindow* sub : subs) {
+        ++number;
+        // The first nine are reached by their digit.
+        const QString prefix = number <= 9 ? QString("&%1 ").arg(number) : QString("%1 ").arg(number);
+        QAction* action = menu->addAction(prefix + sub->windowTitle());
+        action->setObjectName("window-list-item");
+        action->setCheckable(true);
+        action->setChecked(sub == active);
+        QPointer<QMdiSubWindow> target(sub);
+        QObject::connect(action, &QAction::triggered, this, [this, target] {
+            if (!target) return;
+            if (target->isMinimized()) target->showNormal();
+            mdi_->setActiveSubWindow(target);
+        });
     }
 }
 
@@ -353,9 +388,13 @@ bool DesktopFrame::RunMenu(int id) {
 
 void DesktopFrame::ShowStatus(const std::string& text) {
     status_->setText(ToQt(text));
+    ShowStatusFields();
+}
+
+void DesktopFrame::ShowStatusFields() {
     const StatusBar& bar = TheStatusBar();
     for (size_t index = 0; index < fields_.size(); ++index)
-        fields_[index]->setText(ToQt(bar.Pane(static_cast<int>(index) + 1).text));
+        fields_[index]->setText(ToQt(bar.Pane(static_cast<int>(index) + 2).text));
 }
 
 QString DesktopFrame::StatusText() const { return status_->text(); }
@@ -385,10 +424,24 @@ void DesktopFrame::closeEvent(QCloseEvent* event) {
 
 TBaseWindow* DesktopFrame::OpenWorkfileWindow(workbook* book) {
     if (!book) return nullptr;
-    auto* window = new TWFWindow(book);
-    if (!window->CreateFrame(true)) return nullptr;
-    ShowWindow(*window);
+    ShowNewWorkfileWindows();
+    TBaseWindow* window = TheOpenWorkfiles().FindWindow(book);
+    if (window) ShowWindow(*window);
     return window;
+}
+
+void DesktopFrame::ShowNewWorkfileWindows() {
+    const std::vector<TWFWindow*> made = OpenWindowsOfNewWorkfiles();
+    // The current workfile may have changed, and with it the WF field.
+    TheStatusBar().Refresh(false);
+    ShowStatusFields();
+    if (made.empty()) return;
+    // A window the last command opened after its workfile stays on top.
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    const bool openedByCommand =
+        active && std::find(subsAtCommandEnd_.begin(), subsAtCommandEnd_.end(), active) == subsAtCommandEnd_.end();
+    for (TWFWindow* window : made) ShowWindow(*window);
+    if (openedByCommand) mdi_->setActiveSubWindow(active);
 }
 
 QMdiSubWindow* DesktopFrame::ShowGraphWindow(Graph* graph, const std::string& title) {
@@ -430,6 +483,7 @@ void DesktopFrame::OnCommandEnded() {
     // The command window's model took the line and what the command wrote.
     strip_->update();
     CloseWindowsOfClosedWorkfiles();
+    ShowNewWorkfileWindows();
     PushClipboardToQt();
     // Text views of windows the command changed show their data again.
     for (const auto& [window, sub] : windows_) {
@@ -438,7 +492,13 @@ void DesktopFrame::OnCommandEnded() {
         sub->setWindowTitle(ToQt(const_cast<TBaseWindow*>(window)->Caption()));
         if (qobject_cast<QPlainTextEdit*>(sub->widget()->findChild<QWidget*>("pane-view")))
             RefreshWindow(*const_cast<TBaseWindow*>(window));
+        // Lists show what the command added, deleted or renamed.
+        if (auto* list = sub->widget()->findChild<HolderListView*>()) list->ShowRows();
     }
+    subsAtCommandEnd_.clear();
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) subsAtCommandEnd_.push_back(sub);
+    // The Window menu lists the windows by their captions of now.
+    RebuildMenuBar();
     if (!closeHeld_) return;
     closeHeld_ = false;
     QTimer::singleShot(0, this, [this] { close(); });

@@ -21,6 +21,7 @@
 
 class Graph;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
 class TBaseWindow;
@@ -66,9 +67,12 @@ public:
     // The window of the active sub-window (the command window without one).
     TBaseWindow* CurrentWindow() const;
     QMdiArea* MdiArea() const { return mdi_; }
-    // The workfile window of the book (the kit makes holder windows
-    // without telling a front end); null when it cannot be made.
+    // The workfile window of the book, shown and brought up (every open
+    // workfile's window is made when missing); null when it cannot be made.
     TBaseWindow* OpenWorkfileWindow(workbook* book);
+    // Shows the windows of the workfiles opened since the last call (the
+    // kit makes workfile windows without telling a front end).
+    void ShowNewWorkfileWindows();
     // A window of a graph that no object window shows (not owned).
     QMdiSubWindow* ShowGraphWindow(Graph* graph, const std::string& title);
 
@@ -108,6 +112,11 @@ private:
     void OnCommandEnded();
     void CloseWindowsOfClosedWorkfiles();
     void RunDroppedCommands();
+    // The Window menu's list of the open windows, each item activating its
+    // window.
+    void AddWindowList(QMenu* menu);
+    // The status bar's fields from the model.
+    void ShowStatusFields();
 
     std::unique_ptr<CommandWindowStrip> stripModel_;
     CommandStripView* strip_ = nullptr;
@@ -116,6 +125,9 @@ private:
     std::vector<QLabel*> fields_;
     QtDialogDriver dialogs_;
     std::map<const TBaseWindow*, QMdiSubWindow*> windows_;
+    // The sub-windows open when the last command ended: one opened by the
+    // command stays on top of the workfile windows shown after it.
+    std::vector<const QMdiSubWindow*> subsAtCommandEnd_;
     bool closeHeld_ = false;
     bool closing_ = false;
 };

@@ -47,6 +47,8 @@ int RunDesktop(int argc, char** argv, const std::string& commandLine) {
     info.splashChanged = [&splash](const SplashWindow* shown) { splash.Follow(shown); };
     app.InitInstance(info);
     splash.Follow(nullptr);
+    // A workfile the command line opened shows its window.
+    frame.ShowNewWorkfileWindows();
 
     // Idle processing: a quit request (EXIT, the close box) is carried out
     // when no command runs and no dialog is open.

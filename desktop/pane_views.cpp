@@ -2,6 +2,7 @@
 #include "desktop/pane_views.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,6 +22,8 @@
 #include "platform/text_encoding.h"
 #include "ui/kit/event_driver.h"
 #include "ui/lists/holder_window.h"
+#include "ui/lists/workfile_window_sub.h"
+#include "desktop/list_icons.h"
 #include "ui/table/table_pane.h"
 
 // --- graph pane -----------------------------------------------------------------------
@@ -211,15 +214,88 @@ HolderListView::HolderListView(TOHWindow* window, QWidget* parent) : QListWidget
     });
 }
 
+void HolderListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    // A double click on a row opens the selection, as in the list pane.
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) OpenSelection();
+}
+
+void HolderListView::OpenSelection() {
+    TOHWindow* window = window_;
+    if (!window || !window->Pane()) return;
+    RunDesktopCommand([window] {
+        if (TSubWindow* pane = window->Pane()) pane->OpenSelected();
+    });
+}
+
+void HolderListView::ShowHeader() {
+    auto* pane = window_ ? dynamic_cast<TWFWindowSub*>(window_->Pane()) : nullptr;
+    const std::vector<std::string> lines = pane ? pane->HeaderTexts() : std::vector<std::string>();
+    if (lines.empty()) {
+        if (header_) header_->hide();
+        setViewportMargins(0, 0, 0, 0);
+        return;
+    }
+    if (!header_) {
+        header_ = new QLabel(this);
+        header_->setObjectName("list-header");
+        header_->setTextFormat(Qt::PlainText);
+        header_->setAutoFillBackground(true);
+        header_->setFrameShape(QFrame::NoFrame);
+        QFont fixed("Monospace");
+        fixed.setStyleHint(QFont::TypeWriter);
+        header_->setFont(fixed);
+        header_->installEventFilter(this);
+    }
+    QString text;
+    for (const std::string& line : lines) {
+        if (!text.isEmpty()) text += '\n';
+        text += QString::fromStdString(platform::Windows1252ToUtf8(line));
+    }
+    header_->setText(text);
+    const int height = header_->sizeHint().height() + 4;
+    setViewportMargins(0, height, 0, 0);
+    header_->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(), height);
+    header_->show();
+}
+
+bool HolderListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != header_ || event->type() != QEvent::MouseButtonDblClick) return QListWidget::eventFilter(watched, event);
+    auto* list = window_ ? dynamic_cast<TListSubWindow*>(window_->Pane()) : nullptr;
+    if (!list) return true;
+    // The header's lines are the pane's: a double click on the first is
+    // one at the start of its range line, on the second one on its sample
+    // line.
+    const bool sampleLine = static_cast<QMouseEvent*>(event)->position().y() >= header_->height() / 2;
+    const int y = (sampleLine ? list->LineHeight() : 0) + 1;
+    RunDesktopCommand([list, y] { list->DoubleClick(1, y, 0); });
+    return true;
+}
+
+QString HolderListView::HeaderText() const { return header_ && header_->isVisible() ? header_->text() : QString(); }
+
+void HolderListView::resizeEvent(QResizeEvent* event) {
+    QListWidget::resizeEvent(event);
+    // The pane lays out at the view's size: the header's texts fit it.
+    if (auto* pane = window_ ? dynamic_cast<TListSubWindow*>(window_->Pane()) : nullptr)
+        pane->Layout(viewport()->width(), viewport()->height());
+    ShowHeader();
+}
+
 void HolderListView::ShowRows() {
     QSignalBlocker quiet(this);
     clear();
+    ShowHeader();
     if (!window_) return;
     for (const HolderRow& row : window_->ListRows()) {
         std::string text = row.name + "  " + row.typeWord;
         if (!row.description.empty()) text += "  " + row.description;
         auto* item = new QListWidgetItem(QString::fromStdString(platform::Windows1252ToUtf8(text)), this);
+        item->setIcon(ListIcon(ListIconName(row.type)));
         item->setData(Qt::UserRole, QString::fromStdString(row.name));
+        // Shown again, the rows keep the window's selection.
+        const std::vector<std::string>& chosen = window_->Selection();
+        item->setSelected(std::find(chosen.begin(), chosen.end(), row.name) != chosen.end());
     }
 }
 
@@ -232,6 +308,11 @@ void HolderListView::Copy() {
 void HolderListView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         Copy();
+        return;
+    }
+    // Enter opens the selection, as in the list pane.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !selectedItems().isEmpty()) {
+        OpenSelection();
         return;
     }
     QListWidget::keyPressEvent(event);

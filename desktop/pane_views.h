@@ -15,6 +15,7 @@
 #include "graph/pane/graph_pane.h"
 
 class Graph;
+class QLabel;
 class Table;
 class TOHWindow;
 class TTableSubWindow;
@@ -102,13 +103,25 @@ public:
     // The rows shown again from the window.
     void ShowRows();
     void Copy();
+    // Opens the selected objects through the window's pane.
+    void OpenSelection();
     void ReleaseModel() { window_ = nullptr; }
+    // The header lines above the rows (a workfile window's range and
+    // sample), "" when the list has none.
+    QString HeaderText() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // A double click on the header's range or sample line.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowHeader();
+
     TOHWindow* window_;
+    QLabel* header_ = nullptr;
 };
 
 // The virtual key of a Qt key for the models' input calls, 0 for a key

@@ -19,6 +19,7 @@
 #include "ui/kit/shell_settings.h"
 #include "ui/kit/frontend.h"
 #include "ui/kit/shell_utilities.h"
+#include "workfile/pages/workbook.h"
 
 namespace {
 
@@ -77,7 +78,13 @@ void StatusBar::Layout() {
     }
     const char* database = SettingDefaultDatabaseName();
     texts[3] = " DB = " + ((database && *database) ? LowerAscii(database) : std::string("none")) + " ";
-    texts[4] = " WF = none ";
+    // The current workfile by its name as commands name it: its file's
+    // base name, without folder or extension.
+    const workbook* book = GetCurrentWorkbook();
+    std::string workfileName = book ? book->GetWorkfileName() : "";
+    workfileName.erase(0, workfileName.find_last_of('/') + 1);
+    if (const size_t dot = workfileName.rfind('.'); dot != std::string::npos && dot > 0) workfileName.erase(dot);
+    texts[4] = " WF = " + (workfileName.empty() ? std::string("none") : LowerAscii(workfileName.c_str())) + " ";
 
     int widths[kStatusPaneCount] = {};
     int total = 0;

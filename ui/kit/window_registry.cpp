@@ -420,6 +420,20 @@ void OpenWorkfileList::Remove(workbook* book) {
     ClearStatusText();
 }
 
+void OpenWorkfileList::Forget(const workbook* book) {
+    int kept = 0;
+    for (int index = 0; index < count_; ++index)
+        if (entries_[index].book != book) entries_[kept++] = entries_[index];
+    count_ = kept;
+}
+
+void OpenWorkfileList::ForgetWindow(const TBaseWindow* window) {
+    int kept = 0;
+    for (int index = 0; index < count_; ++index)
+        if (entries_[index].window != window) entries_[kept++] = entries_[index];
+    count_ = kept;
+}
+
 int OpenWorkfileList::Select(const char* text) {
     std::string whole = text ? text : "";
     std::string name = whole, pageName;

@@ -93,6 +93,11 @@ public:
     int CanAdd();
     void Add(workbook* book, TBaseWindow* window);
     void Remove(workbook* book);
+    // Drops the entry of a workfile that closed by itself (its workbook is
+    // already gone and is not touched).
+    void Forget(const workbook* book);
+    // Drops the entry of a workfile window that goes.
+    void ForgetWindow(const TBaseWindow* window);
     TBaseWindow* FindWindow(workbook* book);
     workbook* FindByName(const char* name);
     TBaseWindow* FindWindowByName(const char* name);

@@ -308,6 +308,8 @@ TWFWindow::TWFWindow(workbook* book)
     SetWorkfile(book, book ? book->ActivePage() : nullptr);
 }
 
+TWFWindow::~TWFWindow() { TheOpenWorkfiles().ForgetWindow(this); }
+
 workfile* TWFWindow::HolderPage() const { return Workbook() ? Workbook()->ActivePage() : nullptr; }
 
 std::vector<HolderRow> TWFWindow::ListRows() {
@@ -320,6 +322,39 @@ std::vector<HolderRow> TWFWindow::ListRows() {
                                  object->GetDescriptionText().c_str()});
     }
     return rows;
+}
+
+std::vector<TWFWindow*> OpenWindowsOfNewWorkfiles() {
+    OpenWorkfileList& list = TheOpenWorkfiles();
+    std::vector<const workbook*> closed;
+    for (int index = 0; index < list.Count(); ++index) {
+        const workbook* book = list.At(index).book;
+        bool open = false;
+        for (int k = 0; k < OpenWorkbookCount() && !open; ++k) open = OpenWorkbookAt(k) == book;
+        if (!open) closed.push_back(book);
+    }
+    for (const workbook* book : closed) list.Forget(book);
+
+    std::vector<TWFWindow*> made;
+    workbook* current = GetCurrentWorkbook();
+    TWFWindow* currentWindow = nullptr;
+    for (int k = 0; k < OpenWorkbookCount(); ++k) {
+        workbook* book = OpenWorkbookAt(k);
+        if (list.FindWindow(book)) continue;
+        auto* window = new TWFWindow(book);
+        // The window is named after the workfile's file.
+        window->SetHolderFileName(book->GetWorkfileName());
+        if (!window->CreateFrame(true)) {
+            delete window;
+            continue;
+        }
+        list.Add(book, window);
+        if (book == current) currentWindow = window;
+        else made.push_back(window);
+    }
+    if (currentWindow) made.push_back(currentWindow);
+    if (TBaseWindow* window = current ? list.FindWindow(current) : nullptr) SetActiveWorkfileWindow(window);
+    return made;
 }
 
 // --- the clipboard ---------------------------------------------------------------------------

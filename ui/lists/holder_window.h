@@ -137,6 +137,8 @@ private:
 class TWFWindow : public TOHWindow {
 public:
     explicit TWFWindow(workbook* book);
+    // Leaves the list of open workfiles, where it stood for its workfile.
+    ~TWFWindow() override;
     int HolderKind() const override { return kHolderPage; }
     workfile* HolderPage() const override;
     std::vector<HolderRow> ListRows() override;
@@ -153,6 +155,15 @@ public:
 // The window of the current workfile: the active workfile window when it
 // shows that workfile, else the first open window of it; null when none.
 TWFWindow* CurrentWorkfileWindow();
+
+// Every open workfile has its window. The workfiles that closed leave the
+// list of open workfiles; each open one without a window (made by
+// WFCREATE, WFOPEN, a foreign read, the menus or a page command) gets a
+// workfile window, registered with it. The current workfile's window is
+// the active workfile window. The new windows in the order their
+// workfiles opened, the current workfile's last (so that it ends on top);
+// a window that cannot be made is left out.
+std::vector<TWFWindow*> OpenWindowsOfNewWorkfiles();
 
 // The holder window whose objects stand behind the clipboard, or null.
 TOHWindow* ClipboardSource();

@@ -117,17 +117,33 @@ void TWFWindowSub::DrawHeader(Canvas& canvas) {
     canvas.Text(0, 0, " Range:", colour, clip);
     canvas.Text(labelWidth, 0, line.range, colour, clip);
     canvas.Text(line.filterStart, 0, line.filter, colour, clip);
+    canvas.Text(0, LineHeight(), " Sample:", colour, clip);
+    canvas.Text(labelWidth, LineHeight(), SampleText(), colour, clip);
+    const int ruleY = HeaderHeight() - (LineHeight() / 4 + 6) / 2;
+    canvas.Line(0, ruleY, ClientWidth(), ruleY, colour, 1);
+    canvas.Line(0, ruleY + 2, ClientWidth(), ruleY + 2, colour, 1);
+}
+
+std::string TWFWindowSub::SampleText() const {
+    workfile* page = window_ ? window_->HolderPage() : nullptr;
+    if (!page) return "";
     std::string sampleText;
     int included = 0;
     const CurrentPageAccess& access = GetCurrentPageAccess();
     if (access.CurrentSampleText) sampleText = access.CurrentSampleText(page);
     if (access.CurrentSample)
         if (const ObservationSample* current = access.CurrentSample(page)) included = current->IncludedCount();
-    canvas.Text(0, LineHeight(), " Sample:", colour, clip);
-    canvas.Text(labelWidth, LineHeight(), sampleText + "   --   " + std::to_string(included) + " obs", colour, clip);
-    const int ruleY = HeaderHeight() - (LineHeight() / 4 + 6) / 2;
-    canvas.Line(0, ruleY, ClientWidth(), ruleY, colour, 1);
-    canvas.Line(0, ruleY + 2, ClientWidth(), ruleY + 2, colour, 1);
+    return sampleText + "   --   " + std::to_string(included) + " obs";
+}
+
+std::vector<std::string> TWFWindowSub::HeaderTexts() const {
+    workfile* page = window_ ? window_->HolderPage() : nullptr;
+    if (!page) return {};
+    if (!page->pageSample || !page->objects) return {" Empty workfile", " Create or load a new workfile page"};
+    const WFHeaderLine line = HeaderLine();
+    std::string range = " Range:  " + line.range;
+    if (!line.filter.empty()) range += "    " + line.filter;
+    return {range, " Sample: " + SampleText()};
 }
 
 bool TWFWindowSub::HeaderCommand(int hit) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/kit/sub_scroller.h"
 #include "ui/lists/holder_window.h"
@@ -62,6 +63,13 @@ public:
     // The window's menu command codes 0 to 16.
     void RunMenuCommand(int code);
     WFHeaderLine HeaderLine() const;
+    // The second header line after its label: the current sample,
+    // "   --   ", its observations and " obs".
+    std::string SampleText() const;
+    // The two header lines as text, labels included (" Range: ...  Display
+    // Filter: ...", " Sample: ..."), for a view that shows them apart; the
+    // empty workfile's two lines; none without a page.
+    std::vector<std::string> HeaderTexts() const;
     TWFTabControlBar& TabBar() { return tabBar_; }
 
 protected:

@@ -64,6 +64,20 @@ TEST_F(StatusTest, BreakHintWhileAProgramRunsWhateverTheTransferFlag) {
     EXPECT_EQ(TheStatusBar().Pane(4).text, " WF = none ");
 }
 
+TEST_F(StatusTest, WorkfileFieldNamesTheCurrentWorkfileInLowerCase) {
+    workbook* macro = MakeBook("MACRO");
+    workbook* other = MakeBook("/data/Other.wf1");
+    SetCurrentWorkfile(macro);
+    TheStatusBar().Refresh(false);
+    EXPECT_EQ(TheStatusBar().Pane(4).text, " WF = macro ");
+    SetCurrentWorkfile(other);
+    TheStatusBar().Refresh(false);
+    EXPECT_EQ(TheStatusBar().Pane(4).text, " WF = other ") << "the field follows the current workfile, named without folder or extension";
+    SetCurrentWorkfile(nullptr);
+    TheStatusBar().Refresh(false);
+    EXPECT_EQ(TheStatusBar().Pane(4).text, " WF = none ");
+}
+
 TEST_F(StatusTest, NarrowBarShowsOnlyTheMessageAndWideningBringsFieldsBack) {
     StatusBar& bar = TheStatusBar();
     bar.SetMessage("Ready");
