@@ -88,6 +88,18 @@ struct Backup {
     }
 };
 
+// The VAR a command names: false with the error set when the name is not
+// one an object may take or holds another type; existing stays null when
+// the name is free.
+bool FindNamedVar(const std::string& name, VAR*& existing) {
+    if (CheckObjectName(name.c_str(), true) != 0) return false;
+    nobject* found = FindPageObject(name.c_str(), 0);
+    if (!found) return true;
+    existing = dynamic_cast<VAR*>(found);
+    if (!existing) SetErrorWithChars(kErrorWrongTypeExists, name.c_str(), "");
+    return existing != nullptr;
+}
+
 // VAR NAME[.METHOD(options) specification]: the VAR of the name (made
 // when missing, refused when the name holds another type), estimated by
 // the method when one is given; its output is printed.
@@ -96,16 +108,7 @@ void DeclareVar(CommandProcessor& processor) {
     const std::string name = processor.objectName.c_str();
     const std::string method = processor.sourceName.c_str();
     VAR* existing = nullptr;
-    if (!name.empty()) {
-        if (CheckObjectName(name.c_str(), true) != 0) return;
-        if (nobject* found = FindPageObject(name.c_str(), 0)) {
-            existing = dynamic_cast<VAR*>(found);
-            if (!existing) {
-                SetErrorWithChars(kErrorWrongTypeExists, name.c_str(), "");
-                return;
-            }
-        }
-    }
+    if (!name.empty() && !FindNamedVar(name, existing)) return;
     std::unique_ptr<VAR> made;
     if (!existing) made = std::make_unique<VAR>();
     VAR& var = existing ? *existing : *made;
@@ -150,15 +153,8 @@ void EstimateVarCommand(CommandProcessor& processor) {
     bool dialogUsed = false;
     VAR* existing = nullptr;
     if (!name.empty()) {
-        if (CheckObjectName(name.c_str(), true) != 0) return;
-        if (nobject* found = FindPageObject(name.c_str(), 0)) {
-            existing = dynamic_cast<VAR*>(found);
-            if (!existing) {
-                SetErrorWithChars(kErrorWrongTypeExists, name.c_str(), "");
-                return;
-            }
-            if (GetObjectWindowAccess().WindowOf && GetObjectWindowAccess().WindowOf(existing)) dialogUsed = true;
-        }
+        if (!FindNamedVar(name, existing)) return;
+        if (existing && GetObjectWindowAccess().WindowOf && GetObjectWindowAccess().WindowOf(existing)) dialogUsed = true;
     }
     const std::string method = UpperVarText(processor.GetOptionValue("METHOD").c_str());
     const bool errorCorrection = method == "EC";
