@@ -24,6 +24,11 @@ struct CommandOutputAccess {
     viewObject* (*MakeFrozenObject)(nobject* object, viewObject* view) = nullptr;
     void (*PrintView)(nobject* object, viewObject* view) = nullptr;
     int (*RedirectionPrintsResults)() = nullptr;
+    // The view a procedure made about an object that has no window (a
+    // forecast's graph or evaluation), for the front end to show if it
+    // shows such views (the terminal does); it takes the view. 1 when the
+    // object's window now holds the object, else 0.
+    int (*ShowProcedureView)(nobject* object, viewObject* view) = nullptr;
 
     // What SPAWN's OUT= option needs: a stored table made from delimited
     // text on the current page.

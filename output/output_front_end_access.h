@@ -32,6 +32,11 @@ struct OutputFrontEndAccess {
     // the object's window now holds the object, else 0 (with the error set
     // when the view could not be shown).
     int (*ShowCommandOutput)(nobject* object, viewObject* view) = nullptr;
+    // The view a procedure made about an object that has no window (a
+    // forecast's graph or evaluation), shown if the current front end shows
+    // such views; it takes the view. 1 when the object's window now holds
+    // the object, else 0.
+    int (*ShowProcedureView)(nobject* object, viewObject* view) = nullptr;
 
     // The printers of the shell.
     // Prints a view of the object on the chosen printer (orientation:

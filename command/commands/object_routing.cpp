@@ -458,12 +458,21 @@ void DoObjectCommand(CommandProcessor& processor) {
     else DisposeViewResult(result);
 }
 
-// DO_: a procedure of an object without a window is done silently, every
-// other result is shown.
+// DO_: a procedure of an object without a window shows only the view it
+// made (a forecast's graph or evaluation), as the output of the command;
+// every other result is shown in the object's window.
 void ShowObjectCommand(CommandProcessor& processor) {
     ObjectCommandResult result;
     const int ran = ApplyObjectCommand(processor, kObjectCommandRun, &result);
     if (ErrorPending() || (ran && !ObjectHasWindow(result.object))) {
+        const CommandOutputAccess& output = GetCommandOutputAccess();
+        // A procedure that hands back its object made no view of its own.
+        const bool madeView = result.view && result.view != static_cast<nobject*>(result.object);
+        if (!ErrorPending() && ran && result.object && madeView && output.ShowProcedureView) {
+            viewObject* view = result.view;
+            result.view = nullptr;
+            if (output.ShowProcedureView(result.object, view)) result.GiveToWindow();
+        }
         DisposeViewResult(result);
         return;
     }

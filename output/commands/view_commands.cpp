@@ -225,10 +225,24 @@ viewObject* MakeLabelView(nobject* object) { return object ? new LabelTable(obje
 
 }  // namespace
 
+namespace {
+
+int ShowProcedureView(nobject* object, viewObject* view) {
+    const OutputFrontEndAccess& frontEnd = GetOutputFrontEndAccess();
+    if (ErrorPending() || !frontEnd.ShowProcedureView) {
+        delete view;
+        return 0;
+    }
+    return frontEnd.ShowProcedureView(object, view);
+}
+
+}  // namespace
+
 void FillFreezeAndPrintSteps(CommandOutputAccess& access) {
     access.MakeFrozenObject = MakeFrozenObject;
     access.PrintView = PrintViewOf;
     access.RedirectionPrintsResults = RedirectionPrintsResults;
+    access.ShowProcedureView = ShowProcedureView;
 }
 
 void RegisterViewCommandRoutes() {

@@ -1,12 +1,14 @@
 // What the front end is given: the views of the windows that commands open,
 // as text, the refusal of a view with no text yet, the questions before the
-// program ends, the terminal's pager and its printing of estimation output.
+// program ends, the terminal's pager and its printing of estimation output,
+// graph views and procedures' views.
 #include <gtest/gtest.h>
 
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,14 +85,11 @@ TEST_F(FrontendViewsTest, AnUntitledWindowThatMayNotBeReplacedKeepsTheNewObjectO
     EXPECT_EQ(Type("series z = x + 1"), "");
 }
 
-TEST_F(FrontendViewsTest, AViewWithNoTextYetSaysSoInsteadOfNothing) {
-    // Scalars have no window.
+TEST_F(FrontendViewsTest, AScalarShowsItsValueAndOpensNoWindow) {
     Type("scalar n = 1");
-    for (const char* line : {"show n"}) {
-        frontend.ClearWindowsAndStatus();
-        EXPECT_NE(Type(line).find("is not available yet"), std::string::npos) << line;
-        EXPECT_TRUE(frontend.Windows().empty()) << line << ": no window opens";
-    }
+    frontend.ClearWindowsAndStatus();
+    EXPECT_EQ(Type("show n"), "");
+    EXPECT_TRUE(frontend.Windows().empty()) << "no window opens";
 }
 
 TEST_F(FrontendViewsTest, LeavingAsksAboutTheChangedWorkfile) {
@@ -174,6 +173,116 @@ TEST_F(FrontendViewsTest, OnATerminalAnEstimationPrintsItsOutputWholeAndOpensNoW
     ASSERT_NE(first, std::string::npos) << shown;
     EXPECT_EQ(first, shown.rfind("Dependent Variable: Y")) << "printed once:\n" << shown;
     EXPECT_NE(shown.find("Prob(F-statistic)"), std::string::npos) << "to its end:\n" << shown;
+}
+
+// The terminal run with its output in memory and its working folder a
+// fresh one: each line typed, what it printed, and the pictures it left.
+class TerminalViewsTest : public FrontendViewsTest {
+protected:
+    void SetUp() override {
+        FrontendViewsTest::SetUp();
+        folder_ = std::filesystem::temp_directory_path() / ("ostrel-terminal-views-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        previousFolder_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        input_ = std::fopen("/dev/null", "r");
+        output_ = open_memstream(&written_, &size_);
+        terminal_.emplace(input_, output_, output_);
+        SetFrontend(&*terminal_);
+    }
+    void TearDown() override {
+        SetFrontend(&frontend);
+        terminal_.reset();
+        std::fclose(input_);
+        std::fclose(output_);
+        std::free(written_);
+        std::filesystem::current_path(previousFolder_);
+        std::filesystem::remove_all(folder_);
+        FrontendViewsTest::TearDown();
+    }
+    // What the typed line printed; it must show no error.
+    std::string Printed(const std::string& line) {
+        std::fflush(output_);
+        const size_t before = size_;
+        EXPECT_EQ(Type(line), "") << line;
+        std::fflush(output_);
+        return std::string(written_ + before, size_ - before);
+    }
+    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    static bool IsPng(const std::string& path) {
+        FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) return false;
+        unsigned char head[8] = {};
+        const size_t read = std::fread(head, 1, sizeof head, file);
+        std::fclose(file);
+        const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        return read == 8 && std::equal(head, head + 8, signature);
+    }
+
+    std::filesystem::path folder_;
+
+private:
+    std::filesystem::path previousFolder_;
+    FILE* input_ = nullptr;
+    FILE* output_ = nullptr;
+    char* written_ = nullptr;
+    size_t size_ = 0;
+    std::optional<TerminalFrontend> terminal_;
+};
+
+// A graph view is a PNG in the working folder, named after the object and
+// the view, and its path is the one line printed; a picture taken before is
+// kept and the next one numbered.
+TEST_F(TerminalViewsTest, GraphViewsAreWrittenAsPicturesWhosePathIsPrinted) {
+    struct Case {
+        const char* line;
+        const char* file;
+    };
+    const Case cases[] = {
+        // A series' graph views all come back as its graph view.
+        {"x.line", "x_graph.png"},
+        {"x.bar", "x_graph_2.png"},
+        {"x.line", "x_graph_3.png"},
+        {"graph g1.line x", ""},
+        {"show g1", "g1_graph.png"},
+    };
+    for (const Case& c : cases) {
+        const std::string printed = Printed(c.line);
+        if (!*c.file) {
+            EXPECT_EQ(printed, "") << c.line;
+            continue;
+        }
+        EXPECT_EQ(printed, PathOf(c.file) + "\n") << c.line;
+        EXPECT_TRUE(IsPng(PathOf(c.file))) << c.line;
+    }
+    // Saving the shown graph writes the file asked for and prints nothing.
+    const std::string saved = PathOf("saved.png");
+    EXPECT_EQ(Printed("g1.save(t=png) " + saved), "");
+    EXPECT_TRUE(IsPng(saved));
+}
+
+TEST_F(TerminalViewsTest, AScalarShowsItsValue) {
+    Type("scalar n = 3");
+    EXPECT_EQ(Printed("show n"), "Scalar N = 3\n");
+    Type("n = 2.5");
+    EXPECT_EQ(Printed("show n"), "Scalar N = 2.5\n");
+    Type("n = na");
+    EXPECT_EQ(Printed("show n"), "Scalar N =  NA\n");
+}
+
+// A forecast shows what it was asked for although the equation has no
+// window: the evaluation as a table, the graph as a picture; without either
+// it prints nothing.
+TEST_F(TerminalViewsTest, AForecastShowsItsEvaluationOrGraph) {
+    Type("series y = 1 + 2*x + @sin(x)");
+    ASSERT_EQ(Type("equation eq1.ls y c x"), "");
+    EXPECT_EQ(Printed("eq1.forecast yf"), "");
+    const std::string evaluation = Printed("eq1.forecast(e) yf");
+    EXPECT_NE(evaluation.find("Root Mean Squared Error"), std::string::npos) << evaluation;
+    EXPECT_NE(evaluation.find("Theil Inequality Coefficient"), std::string::npos) << evaluation;
+    EXPECT_EQ(Printed("eq1.forecast(g) yf"), PathOf("eq1_graph.png") + "\n");
+    EXPECT_TRUE(IsPng(PathOf("eq1_graph.png")));
 }
 
 // The terminal front end on a real terminal (a pseudo-terminal of 12

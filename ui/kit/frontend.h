@@ -9,12 +9,14 @@
 
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_template.h"
 
+class Graph;
 class TBaseWindow;
 class TDialog;
 class TPropertySheet;
@@ -43,6 +45,12 @@ public:
     // the view. True when the object's window now holds the object (an
     // untitled object then goes with its window).
     virtual bool ShowCommandOutput(nobject& object, viewObject* view) = 0;
+    // The view a procedure made about an object that has no window (a
+    // forecast's graph or evaluation). A desktop or a batch run lets it go,
+    // as the procedure had no window to show it in; a terminal, which has
+    // no windows to open, shows it as a command's output. The front end
+    // takes the view; true when the object's window now holds the object.
+    virtual bool ShowProcedureView(nobject& object, viewObject* view);
 
     // --- dialogs and questions ---------------------------------------------------------
     // Runs the dialog until it ends; returns its end code. The dialog is
@@ -75,6 +83,15 @@ ScriptedFrontend& DefaultScriptedFrontend();
 // their cells' display formats, text objects as their text. False with
 // error 9800 "not available yet" for a view that has no text yet.
 bool WindowViewText(TBaseWindow& window, std::string* text);
+
+// Where the terminal writes a picture of a graph view: a PNG in the working
+// folder named after the object and the view's word, lower case (the word
+// of the object's current view code; "graph" for a graph object's own view,
+// a command's output and a code without a word of its own, as a series'
+// graph views have: "dlc_graph.png", "g1_graph.png", "untitled_graph.png"
+// for an object without a name), numbered from 2 ("dlc_graph_2.png") when
+// the name is taken, so that a picture taken before is never written over.
+std::string TerminalGraphPath(nobject* object, const std::string& viewWord);
 
 // Whether a dialog only informs: it shows a text (control 101) and its only
 // button is OK. Such dialogs are answered without a script.
@@ -213,7 +230,10 @@ private:
 
 // The interactive program on a terminal. Opening a window prints its view
 // (a refresh prints nothing: a terminal cannot redraw what scrolled away;
-// showing the view again prints it as it is now); a view longer than the
+// showing the view again prints it as it is now); a graph view is written
+// as a PNG picture (TerminalGraphPath) and its path printed on a line,
+// for a window and for a command's output alike (a window showing again
+// the graph it was pictured with takes no new picture); a view longer than the
 // screen pages, a screen at a time with "-- more --" (Enter or space goes
 // on, q stops), unless a program runs or input or output is not a terminal,
 // when it is printed whole. A command's output is printed whole and opens
@@ -236,8 +256,9 @@ public:
 
     void OpenWindow(TBaseWindow& window) override;
     void RefreshWindow(TBaseWindow&) override {}
-    void CloseWindow(TBaseWindow&) override {}
+    void CloseWindow(TBaseWindow& window) override { picturedGraphs_.erase(&window); }
     bool ShowCommandOutput(nobject& object, viewObject* view) override;
+    bool ShowProcedureView(nobject& object, viewObject* view) override { return ShowCommandOutput(object, view); }
     int RunDialog(TDialog& dialog) override;
     int RunSheet(TPropertySheet& sheet) override;
     bool CanAsk() override;
@@ -252,6 +273,10 @@ public:
     void WritePaged(const std::string& text);
 
 private:
+    // The graph written as a PNG picture at the path TerminalGraphPath
+    // gives, and that path printed on a line; false with the error set
+    // when it could not be written.
+    bool WriteGraphPicture(nobject* object, Graph& graph, const std::string& viewWord);
     bool ReadLine(std::string* line);
     void Write(const std::string& text);
     void AskControls(TDialog& dialog);
@@ -265,4 +290,6 @@ private:
     FILE* status_;
     int screenLines_ = 0;
     std::string lastStatus_;
+    // The graph each open window was last pictured showing.
+    std::map<TBaseWindow*, viewObject*> picturedGraphs_;
 };

@@ -4,14 +4,21 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 
+#include "core/objects/class_info.h"
+#include "core/objects/keyword_table.h"
+#include "core/objects/nobject.h"
+#include "core/objects/object_header.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "graph/export/export_settings.h"
+#include "graph/graph.h"
 #include "output/table/table.h"
 #include "platform/text_encoding.h"
 #include "ui/kit/base_window.h"
@@ -68,7 +75,55 @@ bool CommandOutputText(nobject& object, viewObject* view, std::string* text) {
     return false;
 }
 
+// The word of the view the object shows last ("line" of a series' line
+// graph), from its class's table; "graph" for a graph object itself and for
+// a view the table does not name.
+std::string GraphViewWord(nobject* object, viewObject* view) {
+    if (!object || static_cast<nobject*>(view) == object) return "graph";
+    const ObjectHeader* header = object->Header();
+    const ObjectClassInfo* info = object->GetClassInfo();
+    if (header && info && info->keywords) {
+        for (const KeywordEntry* row = info->keywords; row->keyword; ++row)
+            if (row->token == header->lastViewCode) return row->keyword;
+    }
+    return "graph";
+}
+
+// A file name made of the object's name and the view's word, lower case,
+// with anything but letters, digits and the underscore left out.
+std::string GraphFileStem(nobject* object, const std::string& viewWord) {
+    std::string name = object ? object->GetNameChars() : "";
+    if (name.empty()) name = "untitled";
+    std::string stem;
+    for (char c : name + "_" + viewWord) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '_') stem += static_cast<char>(std::tolower(u));
+    }
+    return stem;
+}
+
+bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+// The working folder with a slash at its end ("" when it cannot be read:
+// the name alone then stands for the file there).
+std::string WorkingFolder() {
+    char buffer[4096];
+    if (!::getcwd(buffer, sizeof buffer)) return "";
+    std::string folder = buffer;
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
 }  // namespace
+
+std::string TerminalGraphPath(nobject* object, const std::string& viewWord) {
+    const std::string folder = WorkingFolder();
+    const std::string stem = GraphFileStem(object, viewWord);
+    std::string path = folder + stem + ".png";
+    // A picture taken before is kept: the new one is numbered.
+    for (int n = 2; FileExists(path); ++n) path = folder + stem + "_" + std::to_string(n) + ".png";
+    return path;
+}
 
 bool WindowViewText(TBaseWindow& window, std::string* text) {
     text->clear();
@@ -85,6 +140,11 @@ bool WindowViewText(TBaseWindow& window, std::string* text) {
     }
     const std::string what = "(the " + window.GetTypeWord() + " view on the terminal)";
     SetErrorWithChars(kErrorNotAvailableYet, "Showing this view", what.c_str());
+    return false;
+}
+
+bool Frontend::ShowProcedureView(nobject& object, viewObject* view) {
+    if (static_cast<nobject*>(view) != &object) delete view;
     return false;
 }
 
@@ -135,11 +195,37 @@ void ScriptedFrontend::ShowErrorLogLine(const std::string& text) {
 // --- terminal ----------------------------------------------------------------------------
 
 void TerminalFrontend::OpenWindow(TBaseWindow& window) {
+    viewObject* view = window.Pane() ? window.Pane()->View() : nullptr;
+    if (auto* graph = dynamic_cast<Graph*>(view)) {
+        // A window that shows again the graph it showed (a procedure of the
+        // graph ran: SAVE writes its own file) takes no new picture.
+        viewObject*& pictured = picturedGraphs_[&window];
+        if (ErrorPending() || pictured == view) return;
+        if (WriteGraphPicture(window.GetObject(), *graph, GraphViewWord(window.GetObject(), graph))) pictured = view;
+        return;
+    }
+    picturedGraphs_.erase(&window);
     std::string text;
     if (WindowViewText(window, &text)) WritePaged(text);
 }
 
+bool TerminalFrontend::WriteGraphPicture(nobject* object, Graph& graph, const std::string& viewWord) {
+    const std::string path = TerminalGraphPath(object, viewWord);
+    if (!graph.WriteBitmapImage(path.c_str(), kGraphFilePng, 1, 0, 0, 0)) return false;
+    // The path is the file system's own bytes, written as they are.
+    std::fprintf(output_, "%s\n", path.c_str());
+    std::fflush(output_);
+    return true;
+}
+
 bool TerminalFrontend::ShowCommandOutput(nobject& object, viewObject* view) {
+    if (auto* graph = dynamic_cast<Graph*>(view)) {
+        std::unique_ptr<viewObject> taken(static_cast<nobject*>(view) == &object ? nullptr : view);
+        // A command's output is no view of the object's table: its graph
+        // is named as a graph.
+        if (!ErrorPending()) WriteGraphPicture(&object, *graph, "graph");
+        return false;
+    }
     std::string text;
     if (!CommandOutputText(object, view, &text)) return false;
     WriteAsUtf8(output_, text.data(), text.size());

@@ -7,12 +7,17 @@
 
 #include "command/command_processor.h"
 #include "core/objects/class_info.h"
+#include "core/numbers/number_text.h"
 #include "core/objects/nobject.h"
+#include "core/objects/text_object.h"
+#include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "core/text/program_executor_access.h"
 #include "core/text/vstring.h"
+#include "matrix/objects/scalar.h"
 #include "statlayers/ob_view_graph.h"
+#include "ui/kit/frontend.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shared_edit_buffer.h"
 #include "ui/kit/shell_frame.h"
@@ -351,8 +356,37 @@ int AskAboutUntitledObject(TBaseWindow* window, const char* templateName) {
 
 // --- opening windows ---------------------------------------------------------------
 
+namespace {
+
+// A scalar has no views of its own: what its window shows is its value, the
+// line its status message reads ("Scalar N = 3"), handed to the front end
+// as the output of the command that showed it.
+TBaseWindow* ShowScalarValue(Scalar* scalar) {
+    std::string line = "Scalar ";
+    line += scalar->GetNameChars();
+    line += " = ";
+    line += FormatNumberText(scalar->GetValue(), 0.0, 0);
+    auto* text = new TextObject();
+    text->SetText(line.c_str());
+    if (ErrorPending()) {
+        delete text;
+        return nullptr;
+    }
+    // The front end takes the text.
+    if (!CurrentFrontend().ShowCommandOutput(*scalar, text)) return nullptr;
+    return TheWindowRegistry().FindObjectWindow(GetCurrentWorkbook(), scalar, kWindowObject);
+}
+
+}  // namespace
+
 TBaseWindow* ShowObjectWindow(nobject* object, viewObject* view, int option) {
     if (!object) return nullptr;
+    if (!view && object->GetTypeCode() == kTypeScalar && !ErrorPending()) {
+        TBaseWindow* window = ShowScalarValue(static_cast<Scalar*>(object));
+        // Without a window the object is let go as when no view opens.
+        if (!window) object->Release();
+        return window;
+    }
     ShellFrame& frame = TheFrame();
     TBaseWindow* window = TheWindowRegistry().FindObjectWindow(GetCurrentWorkbook(), object, kWindowObject);
     bool keepFocus = SettingKeepFocusInCommandWindow() && frame.focusWindow && frame.focusWindow == frame.commandWindow;

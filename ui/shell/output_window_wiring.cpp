@@ -36,6 +36,9 @@ void RegisterOutputFrontEnd() {
     access.ShowCommandOutput = [](nobject* object, viewObject* view) {
         return CurrentFrontend().ShowCommandOutput(*object, view) ? 1 : 0;
     };
+    access.ShowProcedureView = [](nobject* object, viewObject* view) {
+        return CurrentFrontend().ShowProcedureView(*object, view) ? 1 : 0;
+    };
     FillPrinterServices(access);
     FillSpoolGraphServices(access);
     FillTableMeasureServices(access);

@@ -2,8 +2,8 @@
 ' without questions: the series' spreadsheet (the values 0 to 10 of @trend,
 ' dated 1990 to 2000), the same by its name alone, a matrix filled by
 ' columns (its rows read 1 4 7, 2 5 8, 3 6 9), a vector, and a group of x and
-' x squared side by side, then x beside x(-1) (NA first, then 0 to 9). A
-' scalar has no window yet and says so, which ends the program.
+' x squared side by side, then x beside x(-1) (NA first, then 0 to 9), and
+' a scalar's value.
 wfcreate a 1990 2000
 series x = @trend
 show x
