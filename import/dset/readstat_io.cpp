@@ -86,7 +86,16 @@ struct ReadContext {
     // (into), keeping the widths of its texts apart until the parts meet.
     Table* into = nullptr;
     std::vector<int> widths;
+    // Why a damaged file stopped the parse: the handlers ask ReadStat to
+    // stop, which it reports as the user's, so the reason is kept here.
+    std::string damage;
 };
+
+// Stops the parse of a damaged file with its reason.
+int Damaged(ReadContext& read, std::string reason) {
+    if (read.damage.empty()) read.damage = std::move(reason);
+    return READSTAT_HANDLER_ABORT;
+}
 
 // The file mapped into memory: ReadStat's reads become copies, without a
 // system call for each row.
@@ -162,7 +171,10 @@ int OnMetadataCount(readstat_metadata_t* metadata, void* context) {
 
 int OnVariable(int index, readstat_variable_t* variable, const char* labels, void* context) {
     ReadContext& read = *static_cast<ReadContext*>(context);
+    if (index < 0) return Damaged(read, "a variable has a negative number");
     if (read.into) {
+        if (static_cast<size_t>(index) >= read.into->columns.size())
+            return Damaged(read, "its parts hold different variables");
         // The columns exist: only the dates' scale is needed here.
         if (static_cast<int>(read.scales.size()) <= index) read.scales.resize(index + 1);
         const char* format = readstat_variable_get_format(variable);
@@ -170,8 +182,11 @@ int OnVariable(int index, readstat_variable_t* variable, const char* labels, voi
             read.scales[index] = DateScaleOf(read.code, format ? format : "");
         return READSTAT_HANDLER_OK;
     }
+    // ReadStat gives no name (null) for a name field whose first byte is 0.
+    const char* name = readstat_variable_get_name(variable);
+    if (!name || !*name) return Damaged(read, "variable " + std::to_string(index + 1) + " has no name");
     Column column;
-    column.name = readstat_variable_get_name(variable);
+    column.name = name;
     const char* label = readstat_variable_get_label(variable);
     if (label) column.label = label;
     if (labels) column.mapName = labels;
@@ -200,6 +215,10 @@ int OnVariable(int index, readstat_variable_t* variable, const char* labels, voi
 int OnValue(int row, readstat_variable_t* variable, readstat_value_t value, void* context) {
     ReadContext& read = *static_cast<ReadContext*>(context);
     const int index = readstat_variable_get_index(variable);
+    const size_t columns = read.into ? read.into->columns.size() : read.data.columns.size();
+    if (index < 0 || static_cast<size_t>(index) >= columns || static_cast<size_t>(index) >= read.scales.size())
+        return Damaged(read, "a value belongs to no variable");
+    if (row < 0) return Damaged(read, "a row number is negative");
     if (read.rowBase < 0) read.rowBase = row >= read.rowOffset ? read.rowOffset : 0;
     if (read.into) {
         Column& column = read.into->columns[static_cast<size_t>(index)];
@@ -258,6 +277,8 @@ int OnValue(int row, readstat_variable_t* variable, readstat_value_t value, void
 
 int OnValueLabel(const char* set, readstat_value_t value, const char* label, void* context) {
     ReadContext& read = *static_cast<ReadContext*>(context);
+    // A set without a name is one that no variable can name.
+    if (!set || !*set) return READSTAT_HANDLER_OK;
     Table& map = read.maps[set];
     if (map.columns.empty()) {
         map.name = set;
@@ -639,6 +660,7 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
                 if (errors[p] != READSTAT_OK) {
                     error = errors[p];
                     read.error = parts[p].error;
+                    read.damage = parts[p].damage;
                 }
             }
         }
@@ -655,6 +677,7 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
     } else if (!direct) {
         error = ParseRows(code, path, read, 0, 0);
     }
+    if (!read.damage.empty()) return Fail(kDsReadFailed, "Unable to read '" + path + "': " + read.damage);
     if (error == READSTAT_ERROR_USER_ABORT) return Fail(kDsCancelled, "Cancelled by the user");
     if (error != READSTAT_OK) {
         std::string message = read.error.empty() ? readstat_error_message(error) : TrimmedMessage(read.error);
@@ -665,6 +688,10 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
     for (const Column& column : read.data.columns)
         rows = std::max<int64_t>(rows, column.IsText() ? column.texts.size() : column.numbers.size());
     read.data.rows = rows;
+    // A variable the file never described leaves its column without a name.
+    for (size_t k = 0; k < read.data.columns.size(); ++k)
+        if (read.data.columns[k].name.empty())
+            return Fail(kDsReadFailed, "Unable to read '" + path + "': variable " + std::to_string(k + 1) + " has no name");
     for (Column& column : read.data.columns) {
         if (column.IsText()) column.texts.resize(rows);
         else column.numbers.resize(rows, NA);
