@@ -28,7 +28,7 @@
 # (libsqlite3-dev, and the sqlite3 shell that tests and the benchmark read
 # them with), their passwords hashed by crypt_r (libcrypt-dev); Excel
 # workbooks are read through libgsf (libgsf-1-dev); foreign datasets through
-# ReadStat (libreadstat-dev), FreeXL (libfreexl-dev), libxlsxwriter
+# ReadStat (libreadstat-dev), libxlsxwriter
 # (libxlsxwriter-dev), libzip and libxml2 (libzip-dev, libxml2-dev) and
 # unixODBC (unixodbc-dev), tested over the SQLite ODBC driver
 # (libsqliteodbc, odbcinst); formulas are translated into machine code
@@ -46,7 +46,7 @@ PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libcairo2-dev libpango1.0-dev fonts-liberation2 \
             libpng-dev libjpeg62-turbo-dev libgif-dev ghostscript libwmf-bin emf2svg \
             libsqlite3-dev sqlite3 libcrypt-dev libgsf-1-dev \
-            libreadstat-dev libfreexl-dev libxlsxwriter-dev libzip-dev libxml2-dev \
+            libreadstat-dev libxlsxwriter-dev libzip-dev libxml2-dev \
             unixodbc-dev libsqliteodbc odbcinst libasmjit-dev python3-pyftpdlib \
             libcups2-dev desktop-file-utils libxml2-utils \
             qt6-base-dev qt6-qpa-plugins lld

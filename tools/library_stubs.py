@@ -91,9 +91,6 @@ LIBRARIES = [
         readstat_variable_set_label_set readstat_writer_free readstat_writer_init
         readstat_writer_set_error_handler readstat_writer_set_file_format_version
         readstat_writer_set_file_label"""),
-    ("freexl", "FreeXlLibrary", ["freexl"], ["freexl.h"], """
-        freexl_close freexl_get_cell_value freexl_get_info freexl_get_worksheet_name freexl_open
-        freexl_open_info freexl_select_active_worksheet freexl_worksheet_dimensions"""),
     ("xlsxwriter", "XlsxWriterLibrary", ["xlsxwriter"], ["xlsxwriter.h"], """
         format_set_num_format lxw_strerror workbook_add_format workbook_add_worksheet workbook_close
         workbook_new worksheet_write_number worksheet_write_string"""),
@@ -132,7 +129,7 @@ DESCRIPTION = {
     "gobject": "GObject's reference counts", "glib": "GLib's memory and errors",
     "fontconfig": "fontconfig's font lists", "cups": "the CUPS print system", "curl": "libcurl's transfers",
     "sqlite": "SQLite's databases", "odbc": "unixODBC's data sources", "readstat": "ReadStat's dataset files",
-    "freexl": "FreeXL's .xls reader", "xlsxwriter": "libxlsxwriter's .xlsx writer", "zip": "libzip's archives",
+    "xlsxwriter": "libxlsxwriter's .xlsx writer", "zip": "libzip's archives",
     "xml2": "libxml2's parsers", "gsf": "libgsf's compound files", "png": "libpng's encoder",
     "jpeg": "libjpeg's encoder", "gif": "giflib's encoder",
 }

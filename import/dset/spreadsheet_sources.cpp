@@ -1,7 +1,6 @@
-// Spreadsheet files as grids of cells: ".xls" read by FreeXL, ".xlsx" read
-// from its zip parts with libxml2 (shared strings, sheets, date styles) and
-// written by libxlsxwriter.
-#include <freexl.h>
+// ".xlsx" workbooks as grids of cells, read from their zip parts with
+// libxml2 (shared strings, sheets, date styles) and written by
+// libxlsxwriter.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <xlsxwriter.h>
@@ -46,63 +45,6 @@ Cell TextCell(const std::string& text) {
 }
 
 }  // namespace
-
-int XlsSheetNames(const std::string& path, std::vector<std::string>& names) {
-    const void* handle = nullptr;
-    if (freexl_open_info(path.c_str(), &handle) != FREEXL_OK)
-        return Fail(kDsCannotOpen, "Unable to read '" + path + "' as an Excel 97-2003 file");
-    unsigned int count = 0;
-    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
-    for (unsigned int k = 0; k < count; ++k) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(k), &name) == FREEXL_OK && name)
-            names.push_back(name);
-        else names.push_back("Sheet" + std::to_string(k + 1));
-    }
-    freexl_close(handle);
-    return Ok();
-}
-
-int XlsGrid(const std::string& path, int sheet, Grid& grid) {
-    const void* handle = nullptr;
-    if (freexl_open(path.c_str(), &handle) != FREEXL_OK)
-        return Fail(kDsCannotOpen, "Unable to read '" + path + "' as an Excel 97-2003 file");
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(sheet)) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
-        freexl_close(handle);
-        return Fail(kDsReadFailed, "Unable to read sheet " + std::to_string(sheet + 1) + " of '" + path + "'");
-    }
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK) continue;
-            switch (value.type) {
-                case FREEXL_CELL_INT: Put(grid, r, c, NumberCell(value.value.int_value)); break;
-                case FREEXL_CELL_DOUBLE: Put(grid, r, c, NumberCell(value.value.double_value)); break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT: Put(grid, r, c, TextCell(value.value.text_value ? value.value.text_value : "")); break;
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME: {
-                    Cell cell = TextCell(value.value.text_value ? value.value.text_value : "");
-                    double day;
-                    if (DayFromIsoText(cell.text, &day)) {
-                        cell.numeric = cell.date = true;
-                        cell.value = day;
-                    }
-                    Put(grid, r, c, cell);
-                    break;
-                }
-                case FREEXL_CELL_TIME: Put(grid, r, c, TextCell(value.value.text_value ? value.value.text_value : "")); break;
-                default: break;
-            }
-        }
-    }
-    freexl_close(handle);
-    for (auto& row : grid) row.resize(columns);
-    return Ok();
-}
 
 namespace {
 
@@ -204,7 +146,7 @@ int OpenWorkbook(const std::string& path, Workbook& book) {
 }
 
 // Built-in number formats 14 to 22 and 45 to 47 show dates and times; a
-// custom format shows a date when its code has d, m or y outside quotes.
+// custom format shows one when its code has a day or year field.
 std::vector<bool> DateStyles(zip_t* archive) {
     std::vector<bool> dates;
     std::string text;
@@ -216,13 +158,8 @@ std::vector<bool> DateStyles(zip_t* archive) {
     if (xmlNodePtr formats = Child(root, "numFmts")) {
         for (xmlNodePtr node = formats->children; node; node = node->next) {
             if (!Named(node, "numFmt")) continue;
-            const std::string code = Attribute(node, "formatCode");
-            bool quoted = false, date = false;
-            for (char c : code) {
-                if (c == '"') quoted = !quoted;
-                else if (!quoted && (c == 'd' || c == 'y' || c == 'D' || c == 'Y')) date = true;
-            }
-            if (date) dateFormats.insert(std::atoi(Attribute(node, "numFmtId").c_str()));
+            if (NumberFormatShowsDate(Attribute(node, "formatCode")))
+                dateFormats.insert(std::atoi(Attribute(node, "numFmtId").c_str()));
         }
     }
     if (xmlNodePtr cells = Child(root, "cellXfs")) {
@@ -323,9 +260,8 @@ int XlsxGrid(const std::string& path, int sheet, Grid& grid) {
         }
     }
     xmlFreeDoc(doc);
-    size_t width = 0;
-    for (const auto& row : grid) width = std::max(width, row.size());
-    for (auto& row : grid) row.resize(width);
+    // Rows stay as long as their last cell: a short row reads as empty
+    // cells to the right, and one far cell costs no square of cells.
     return Ok();
 }
 

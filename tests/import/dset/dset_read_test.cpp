@@ -122,6 +122,67 @@ TEST(DsReadTest, ExcelWorkbooks) {
     DsCloseDataset(xls);
 }
 
+// Our own BIFF reader: what the number formats say (dates, a "[Red]"
+// format that is no date, the 1904 date system), Booleans, texts beyond
+// Latin-1 and a shared string that runs on in the next record.
+TEST(DsReadTest, ExcelWorkbookFormats) {
+    // /usr/bin/python3 -c "import xlrd; b = xlrd.open_workbook('formats.xls'); s = b.sheet_by_index(0);
+    //     print(b.datemode, [[(c.ctype, c.value) for c in s.row(r)] for r in range(s.nrows)])"
+    //   0; num 1.5 -2 1e10; day dates 2001-01-01 1999-12-31 2024-02-29; stamp dates 2024-02-29 12:00,
+    //   1960-01-01 06:00, 2000-03-01; money numbers -1234.5 7 0.25; flag Booleans 1 0 1;
+    //   text 'Grüße €' '日本' and 9,000 characters ending 'xж'. formats1904.xls: datemode 1, the
+    //   same dates (xldate_as_tuple), serials 1,462 lower.
+    constexpr double k2000March1 = 730179;  // as.numeric(as.Date("2000-03-01")) = 11017
+    for (const char* name : {"formats.xls", "formats1904.xls"}) {
+        DsDataset* book = Open(kDsFormatExcel, Fixture(name));
+        ASSERT_NE(book, nullptr) << name;
+        ReadTable table;
+        ASSERT_EQ(ReadWholeTable(book, "range=Kinds", 0, table), 0) << LibraryMessage();
+        ASSERT_EQ(table.names, (std::vector<std::string>{"num", "day", "stamp", "money", "flag", "text"})) << name;
+        ExpectColumn(table.numbers[0], {1.5, -2, 1e10}, "num");
+        EXPECT_EQ(table.types[1], kDsTypeDate) << name;
+        ExpectColumn(table.numbers[1], {k2001, k1999, k2024}, "day");
+        EXPECT_EQ(table.types[2], kDsTypeDate) << name;
+        ExpectColumn(table.numbers[2], {k2024 + 0.5, k1960 + 0.25, k2000March1}, "stamp");
+        EXPECT_EQ(table.types[3], kDsTypeNumber) << name;
+        ExpectColumn(table.numbers[3], {-1234.5, 7, 0.25}, "money");
+        ExpectColumn(table.numbers[4], {1, 0, 1}, "flag");
+        ASSERT_EQ(table.texts[5].size(), 3u) << name;
+        EXPECT_EQ(table.texts[5][0], "Grüße €") << name;
+        EXPECT_EQ(table.texts[5][1], "日本") << name;
+        // The long text whole, through a buffer that holds it.
+        DsTable* sheet = nullptr;
+        ASSERT_EQ(DsOpenTable(&sheet, book, "range=Kinds", 0, 0), 0);
+        int more = 0;
+        for (int r = 0; r < 3; ++r) ASSERT_EQ(DsReadRow(sheet, &more), 0);
+        std::string text(20000, '\0');
+        int status = 0, spare = 0;
+        DsElementFormat format{kDsElemText, static_cast<int>(text.size())};
+        ASSERT_EQ(DsReadElem(sheet, &status, 5, &format, text.data(), &spare), 0);
+        text.resize(std::strlen(text.c_str()));
+        EXPECT_EQ(text, std::string(8999, 'x') + "ж") << name;
+        DsCloseTable(sheet);
+        DsCloseDataset(book);
+    }
+}
+
+// A workbook that made FreeXL read outside its memory (four bytes of
+// small.xls changed, one of them the length of a ROW record, which then
+// runs over the last row's cells into the bytes after the sheet): an error
+// naming the file, not a crash, nor a sheet one row short without a word.
+// (xlrd 1.2.0 gives up on the file with struct.error.)
+TEST(DsReadTest, DamagedExcelWorkbookIsAReadError) {
+    const std::string path = Fixture("damaged.xls");
+    DsDataset* book = Open(kDsFormatExcel, path);
+    ASSERT_NE(book, nullptr);
+    ReadTable table;
+    EXPECT_EQ(ReadWholeTable(book, "", 0, table), kDsReadFailed);
+    EXPECT_EQ(LibraryMessage(), std::to_string(kDsReadFailed) + " Unable to read '" + path +
+                                    "': its records end before their sheet does");
+    DsClearError();
+    DsCloseDataset(book);
+}
+
 TEST(DsReadTest, HtmlTables) {
     // python3 html.parser over small.html (td/th data per tr):
     //    [[['a', 'b'], ['1', 'x'], ['2.5', 'y z']], [['k', 'v'], ['10', '20']]]
