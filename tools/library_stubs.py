@@ -76,7 +76,7 @@ LIBRARIES = [
         readstat_add_label_set readstat_add_variable readstat_begin_row readstat_begin_writing_dta
         readstat_begin_writing_sav readstat_begin_writing_xport readstat_double_value readstat_end_row
         readstat_end_writing readstat_error_message readstat_get_file_label readstat_get_row_count
-        readstat_get_table_name readstat_insert_double_value readstat_insert_int32_value
+        readstat_get_table_name readstat_get_var_count readstat_insert_double_value readstat_insert_int32_value
         readstat_insert_missing_value readstat_insert_string_value readstat_label_double_value
         readstat_label_int32_value readstat_label_string_value readstat_parse_dta readstat_parse_por
         readstat_parse_sas7bdat readstat_parse_sav readstat_parse_xport readstat_parser_free
