@@ -189,6 +189,19 @@ fuzz: configure-clang
 	@mkdir -p build-fuzz/corpus-pool
 	./build-fuzz/write_pool_workfile build-fuzz/corpus-pool
 	cd build-fuzz && ./pool_record_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-pool
+	cmake --build build-fuzz -j $(JOBS) --target dataset_stata_fuzz dataset_spss_fuzz dataset_sas_fuzz dataset_xls_fuzz \
+	  dataset_xlsx_fuzz write_dataset_seeds
+	@rm -rf build-fuzz/seeds-dataset && mkdir -p build-fuzz/seeds-dataset build-fuzz/corpus-stata build-fuzz/corpus-spss \
+	  build-fuzz/corpus-sas build-fuzz/corpus-xls build-fuzz/corpus-xlsx
+	HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
+	  ./build-fuzz/write_dataset_seeds build-fuzz/seeds-dataset
+	cp tests/import/data/dset/small.sas7bdat build-fuzz/seeds-dataset/sas/
+	cp tests/import/data/dset/small.xls tests/import/data/dset/formats.xls build-fuzz/seeds-dataset/xls/
+	for family in stata spss sas xls xlsx; do \
+	  (cd build-fuzz && HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
+	    ./dataset_$${family}_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-$$family \
+	    seeds-dataset/$$family) || exit 1; \
+	done
 
 clean:
 	rm -rf build build-asan build-fuzz
