@@ -130,9 +130,7 @@ class ContinuedBytes {
 public:
     ContinuedBytes(const Record& first, RecordReader& records) : records_(records) { parts_.push_back(first); }
 
-    bool AtEnd() {
-        return !Ensure();
-    }
+    bool AtEnd() { return !Ensure(); }
     bool Byte(unsigned* out) {
         if (!Ensure()) return false;
         *out = parts_[part_].data[at_++];
@@ -159,12 +157,12 @@ public:
         }
         return true;
     }
-    // A BIFF8 unicode string: a 16-bit count (8-bit when short), a flags
-    // byte, the rich-text and phonetic sizes when flagged, the characters,
-    // then the rich-text runs and phonetic data, which are skipped.
-    bool UnicodeString(bool shortCount, std::string* out) {
+    // A BIFF8 unicode string: a 16-bit count, a flags byte, the rich-text
+    // and phonetic sizes when flagged, the characters, then the rich-text
+    // runs and phonetic data, which are skipped.
+    bool UnicodeString(std::string* out) {
         unsigned count = 0, flags = 0;
-        if (shortCount ? !Byte(&count) : !Word16(&count)) return false;
+        if (!Word16(&count)) return false;
         if (!Byte(&flags)) return false;
         unsigned runs = 0;
         uint32_t extension = 0;
@@ -224,7 +222,6 @@ private:
 struct Globals {
     int version = 0;  // 2 to 5, or 8
     bool date1904 = false;
-    bool utf16 = false;  // 8-bit texts are UTF-16 (code page 1200)
     struct Sheet {
         std::string name;
         size_t offset = 0;
@@ -280,7 +277,7 @@ void ReadFormat(const Record& record, RecordReader& records, Globals& globals) {
         rest.data += 2;
         rest.size -= 2;
         ContinuedBytes bytes(rest, records);
-        if (!bytes.UnicodeString(false, &code)) return;
+        if (!bytes.UnicodeString(&code)) return;
     }
     globals.formats[index] = code;
 }
@@ -314,7 +311,7 @@ void ReadSharedStrings(const Record& record, RecordReader& records, Globals& glo
     if (!bytes.Word32(&total) || !bytes.Word32(&unique)) return;
     for (uint32_t k = 0; k < unique && !bytes.AtEnd(); ++k) {
         std::string text;
-        if (!bytes.UnicodeString(false, &text)) return;
+        if (!bytes.UnicodeString(&text)) return;
         globals.strings.push_back(std::move(text));
     }
 }
@@ -393,18 +390,27 @@ int ReadGlobals(const std::string& path, const std::vector<unsigned char>& strea
         // from its start.
         globals.sheets.push_back({"Sheet1", 0});
     }
+    int nested = 0;  // substreams (charts) inside a worksheet stream
     while (records.Next(record)) {
+        if (nested > 0) {
+            if (IsBof(record.type)) ++nested;
+            else if (record.type == 0x000A) --nested;
+            continue;
+        }
         switch (record.type) {
-            // A worksheet stream's formats stand before its cells: the
-            // first EOF ends the globals of either kind.
+            // A worksheet stream's formats stand before its cells: its EOF,
+            // or the workbook's, ends the globals.
             case 0x000A: return Ok();
-            // A BOF inside the globals: the EOF that ends them is missing.
+            // The workbook's sheets follow the EOF of its globals: a BOF
+            // before it means that EOF is missing.
             case 0x0009:
             case 0x0209:
             case 0x0409:
-            case 0x0809: return Damaged(path);
+            case 0x0809:
+                if (workbook) return Damaged(path);
+                ++nested;
+                break;
             case 0x0022: globals.date1904 = record.size >= 2 && Word(record.data) == 1; break;
-            case 0x0042: globals.utf16 = record.size >= 2 && Word(record.data) == 1200; break;
             case 0x0085: if (workbook) ReadBoundSheet(record, globals); break;
             case 0x00FC: if (workbook) ReadSharedStrings(record, records, globals); break;
             case 0x001E:
@@ -433,6 +439,8 @@ public:
     SheetCells(const Globals& globals, Grid& grid) : globals_(globals), grid_(grid) {}
 
     void Number(unsigned row, unsigned column, int xf, double value) {
+        // No sheet holds an infinity or a NaN: such bytes are no value.
+        if (!std::isfinite(value)) return;
         Cell cell;
         cell.empty = false;
         cell.numeric = true;
@@ -469,17 +477,11 @@ private:
     Grid& grid_;
 };
 
-// A BIFF3 to BIFF5 LABEL or RSTRING text: a 16-bit count and the bytes
-// (UTF-16 units when the code page says so).
-std::string LabelText(const Globals& globals, const unsigned char* p, size_t size) {
+// A BIFF3 to BIFF5 LABEL, RSTRING or STRING text: a 16-bit count and the
+// bytes.
+std::string LabelText(const unsigned char* p, size_t size) {
     if (size < 2) return std::string();
-    const size_t count = Word(p);
-    if (globals.utf16) {
-        std::vector<uint16_t> units;
-        for (size_t k = 0; k < count && 2 + 2 * k + 1 < size; ++k) units.push_back(Word(p + 2 + 2 * k));
-        return Utf16ToUtf8(units);
-    }
-    return EightBitText(p + 2, std::min(count, size - 2));
+    return EightBitText(p + 2, std::min<size_t>(Word(p), size - 2));
 }
 
 // The text of a STRING record after a formula.
@@ -487,13 +489,13 @@ std::string FormulaString(const Globals& globals, const Record& record, RecordRe
     if (globals.version == 8) {
         ContinuedBytes bytes(record, records);
         std::string text;
-        return bytes.UnicodeString(false, &text) ? text : std::string();
+        return bytes.UnicodeString(&text) ? text : std::string();
     }
     if (record.type == 0x0007 || globals.version == 2) {
         if (record.size < 1) return std::string();
         return EightBitText(record.data + 1, std::min<size_t>(record.data[0], record.size - 1));
     }
-    return LabelText(globals, record.data, record.size);
+    return LabelText(record.data, record.size);
 }
 
 // A formula's cached result: a number, a Boolean, a text in the STRING
@@ -588,9 +590,9 @@ bool ReadSheet(const Globals& globals, const std::vector<unsigned char>& stream,
                     text.size -= 6;
                     ContinuedBytes bytes(text, records);
                     std::string value;
-                    if (bytes.UnicodeString(false, &value)) cells.Text(Word(p), Word(p + 2), std::move(value));
+                    if (bytes.UnicodeString(&value)) cells.Text(Word(p), Word(p + 2), std::move(value));
                 } else {
-                    cells.Text(Word(p), Word(p + 2), LabelText(globals, p + 6, n - 6));
+                    cells.Text(Word(p), Word(p + 2), LabelText(p + 6, n - 6));
                 }
                 break;
             case 0x00FD:  // LABELSST
