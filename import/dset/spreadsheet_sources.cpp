@@ -54,22 +54,38 @@ constexpr zip_uint64_t kMaxPartBytes = 1ull << 30;
 constexpr size_t kMaxSheetRows = 1048576;
 constexpr int kMaxSheetColumns = 16384;
 
-// One part of the zip file; false when it is missing or too large.
+// One part of the zip file; false when it is missing, damaged or too large.
+// The part is read as its bytes come, not by the size the directory
+// claims: a damaged size must not ask for memory the part never fills.
 bool ReadZipPart(zip_t* archive, const char* name, std::string& out) {
     zip_stat_t info;
     if (zip_stat(archive, name, 0, &info) != 0) return false;
     if (!(info.valid & ZIP_STAT_SIZE) || info.size > kMaxPartBytes) return false;
     zip_file_t* file = zip_fopen(archive, name, 0);
     if (!file) return false;
-    out.resize(static_cast<size_t>(info.size));
-    zip_int64_t n = zip_fread(file, out.data(), info.size);
+    out.clear();
+    out.reserve(static_cast<size_t>(std::min<zip_uint64_t>(info.size, zip_uint64_t{1} << 24)));
+    char block[1 << 16];
+    bool read = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, block, sizeof block);
+        if (n == 0) break;
+        if (n < 0 || out.size() + static_cast<size_t>(n) > info.size) {
+            read = false;
+            break;
+        }
+        out.append(block, static_cast<size_t>(n));
+    }
     zip_fclose(file);
-    return n == static_cast<zip_int64_t>(info.size);
+    return read && out.size() == info.size;
 }
 
+// A part's XML; its parser's complaints about a damaged part stay out of
+// the terminal (the caller reports the part that cannot be read).
 xmlDocPtr ParseXml(const std::string& text) {
     return xmlReadMemory(text.data(), static_cast<int>(text.size()), "part.xml", nullptr,
-                         XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE);
+                         XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE | XML_PARSE_NOERROR |
+                             XML_PARSE_NOWARNING);
 }
 
 bool Named(xmlNodePtr node, const char* name) {

@@ -3,6 +3,8 @@
 // values independent readers give for the same files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -181,6 +183,31 @@ TEST(DsReadTest, DamagedExcelWorkbookIsAReadError) {
                                     "': its records end before their sheet does");
     DsClearError();
     DsCloseDataset(book);
+}
+
+// small.xlsx whose zip directory claims 826,693,422 bytes for the
+// workbook's relations: the part is read by the bytes it holds, without
+// taking the memory claimed (the size was allocated before) and without
+// the XML parser's complaints on the terminal, and the sheets read as
+// openpyxl reads them:
+//   /usr/bin/python3 -c "import openpyxl; b = openpyxl.load_workbook('damaged.xlsx'); print(b.sheetnames,
+//       [[c.value for c in r] for r in b['Data 1'].iter_rows()])"
+//     -> ['Data 1', 'Second'], x 1.5 -2.25 None 1e10, n 1 2 3 4, name alpha beta None 'delta d'
+TEST(DsReadTest, DamagedPartSizeTakesNoMemoryOfItsOwn) {
+    struct rusage before, after;
+    ::getrusage(RUSAGE_SELF, &before);
+    ::testing::internal::CaptureStderr();
+    DsDataset* book = Open(kDsFormatExcelXml, Fixture("damaged.xlsx"));
+    ASSERT_NE(book, nullptr);
+    ReadTable table;
+    ASSERT_EQ(ReadWholeTable(book, "range='Data 1'", 0, table), 0) << LibraryMessage();
+    DsCloseDataset(book);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes more at the peak";
+    EXPECT_EQ(table.names, (std::vector<std::string>{"x", "n", "name", "day"}));
+    ExpectColumn(table.numbers[0], {1.5, -2.25, NA, 1e10}, "x");
+    EXPECT_EQ(table.texts[2], (std::vector<std::string>{"alpha", "beta", "", "delta d"}));
 }
 
 TEST(DsReadTest, HtmlTables) {

@@ -69,6 +69,12 @@ for name, mode in [("formats.xls", False), ("formats1904.xls", True)]:
             kinds.write(r, c, value, styles[c])
     book.save(name)
 
+# damaged.xlsx: small.xlsx whose zip directory claims 826,693,422 bytes for
+# xl/_rels/workbook.xml.rels (the 4-byte size at offset 24 of its central
+# directory header, which stands at byte 5308):
+#   /usr/bin/python3 -c "import struct; b = bytearray(open('small.xlsx','rb').read())
+#   struct.pack_into('<I', b, 5308 + 24, 826693422); open('damaged.xlsx','wb').write(b)"
+
 # small.sas7bdat: small.dta converted by ReadStat's command line (Debian's
 # readstat 1.1.8), which pandas reads back:
 #   readstat small.dta small.sas7bdat
