@@ -116,6 +116,7 @@ struct Workbook {
     zip_t* archive = nullptr;
     std::vector<std::string> names;
     std::vector<std::string> parts;
+    bool date1904 = false;  // serials count from 1 January 1904
     ~Workbook() {
         if (archive) zip_close(archive);
     }
@@ -138,6 +139,10 @@ int OpenWorkbook(const std::string& path, Workbook& book) {
     }
     xmlDocPtr doc = ParseXml(workbook);
     if (!doc) return Fail(kDsReadFailed, "The workbook of '" + path + "' cannot be read");
+    if (xmlNodePtr properties = Child(xmlDocGetRootElement(doc), "workbookPr")) {
+        const std::string mode = Attribute(properties, "date1904");
+        book.date1904 = mode == "1" || mode == "true";
+    }
     xmlNodePtr sheets = Child(xmlDocGetRootElement(doc), "sheets");
     int index = 0;
     for (xmlNodePtr node = sheets ? sheets->children : nullptr; node; node = node->next) {
@@ -267,7 +272,7 @@ int XlsxGrid(const std::string& path, int sheet, Grid& grid) {
                 const size_t s = style.empty() ? 0 : static_cast<size_t>(std::atol(style.c_str()));
                 if (!style.empty() && s < dateStyles.size() && dateStyles[s]) {
                     cell.date = true;
-                    cell.value = kDay1899 + x;
+                    cell.value = kDay1899 + (book.date1904 ? 1462 : 0) + x;
                 }
             } else {
                 continue;

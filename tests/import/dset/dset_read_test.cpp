@@ -124,6 +124,20 @@ TEST(DsReadTest, ExcelWorkbooks) {
     DsCloseDataset(xls);
 }
 
+// A workbook of the 1904 date system counts its serials from 1 January 1904.
+//   /usr/bin/python3 -c "import openpyxl; w = openpyxl.load_workbook('dates1904.xlsx');
+//       print(w.epoch, [c.value for c in w['Mac']['A']])"
+//     -> 1904-01-01; day 2001-01-01 1999-12-31 2024-02-29
+TEST(DsReadTest, ExcelWorkbookOfThe1904DateSystem) {
+    DsDataset* book = Open(kDsFormatExcelXml, Fixture("dates1904.xlsx"));
+    ASSERT_NE(book, nullptr);
+    ReadTable table;
+    ASSERT_EQ(ReadWholeTable(book, "range=Mac", 0, table), 0) << LibraryMessage();
+    EXPECT_EQ(table.types[0], kDsTypeDate);
+    ExpectColumn(table.numbers[0], {k2001, k1999, k2024}, "day");
+    DsCloseDataset(book);
+}
+
 // Our own BIFF reader: what the number formats say (dates, a "[Red]"
 // format that is no date, the 1904 date system), Booleans, texts beyond
 // Latin-1 and a shared string that runs on in the next record.

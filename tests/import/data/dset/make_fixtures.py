@@ -1,7 +1,9 @@
 # Writes the dataset library's fixtures with independent writers:
 #   /usr/bin/python3 make_fixtures.py
 # small.dta by pandas (to_stata, version 118), small.csv and small.html by
-# hand, small.xlsx by openpyxl, small.xls by xlwt, small.bin as bytes.
+# hand, small.xlsx and dates1904.xlsx by openpyxl, small.xls, formats.xls
+# and formats1904.xls by xlwt, small.bin as bytes; the damaged copies and
+# small.sas7bdat by the commands beside them, run by hand.
 import datetime
 
 import pandas as pd
@@ -80,6 +82,17 @@ for name, mode in [("formats.xls", False), ("formats1904.xls", True)]:
 #   readstat small.dta small.sas7bdat
 #   /usr/bin/python3 -c "import pandas as pd; print(pd.read_sas('small.sas7bdat'))"
 #     -> x 1.5 -2.25 NaN 1e10; n 1 2 3 4; name alpha beta NaN 'delta d'; day 0 14976 14609 23435
+
+# dates1904.xlsx: the dates of small.xlsx in a workbook of the 1904 date
+# system, by openpyxl.
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
+book = openpyxl.Workbook()
+book.epoch = CALENDAR_MAC_1904
+sheet = book.active
+sheet.title = "Mac"
+for row in [["day"], [datetime.date(2001, 1, 1)], [datetime.date(1999, 12, 31)], [datetime.date(2024, 2, 29)]]:
+    sheet.append(row)
+book.save("dates1904.xlsx")
 
 # damaged.xls: small.xls with four bytes changed (offsets 1090, 1980,
 # 2452 and 4222 set to 0xE3, 0x79, 0xB3 and 0x03), an input that made
