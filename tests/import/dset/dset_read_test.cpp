@@ -124,6 +124,28 @@ TEST(DsReadTest, ExcelWorkbooks) {
     DsCloseDataset(xls);
 }
 
+// One stray cell at IV65536 under three cells at the top of column A: as
+// a whole sheet it would be a page of 16 million missing values, so it is
+// refused with the used range, and read by the range the user gives.
+//   /usr/bin/python3 -c "import xlrd; s = xlrd.open_workbook('sparse.xls').sheet_by_index(0);
+//       print(s.nrows, s.ncols, s.col_values(0)[:3], s.cell_value(65535, 255))"
+//     -> 65536 256 ['x', 1.5, 2.5] 9.0
+TEST(DsReadTest, SheetOfAStrayFarCellIsReadByItsRange) {
+    const std::string path = Fixture("sparse.xls");
+    DsDataset* book = Open(kDsFormatExcel, path);
+    ASSERT_NE(book, nullptr);
+    ReadTable whole;
+    EXPECT_EQ(ReadWholeTable(book, "", 0, whole), kDsReadFailed);
+    EXPECT_EQ(LibraryMessage(), std::to_string(kDsReadFailed) + " The cells of Stray!$A$1:$IV$65536 in '" + path +
+                                    "' are too few (4) to read as a table: give the range to read");
+    ReadTable top;
+    ASSERT_EQ(ReadWholeTable(book, "range=Stray!A1:A3", 0, top), 0) << LibraryMessage();
+    EXPECT_EQ(top.names, (std::vector<std::string>{"x"}));
+    ExpectColumn(top.numbers[0], {1.5, 2.5}, "x");
+    DsClearError();
+    DsCloseDataset(book);
+}
+
 // A workbook of the 1904 date system counts its serials from 1 January 1904.
 //   /usr/bin/python3 -c "import openpyxl; w = openpyxl.load_workbook('dates1904.xlsx');
 //       print(w.epoch, [c.value for c in w['Mac']['A']])"

@@ -94,6 +94,15 @@ for row in [["day"], [datetime.date(2001, 1, 1)], [datetime.date(1999, 12, 31)],
     sheet.append(row)
 book.save("dates1904.xlsx")
 
+# sparse.xls: three cells at the top of column A and one stray cell at
+# IV65536, the last of the sheet, by xlwt.
+book = xlwt.Workbook()
+stray = book.add_sheet("Stray")
+for r, value in enumerate(["x", 1.5, 2.5]):
+    stray.write(r, 0, value)
+stray.write(65535, 255, 9)
+book.save("sparse.xls")
+
 # damaged.xls: small.xls with four bytes changed (offsets 1090, 1980,
 # 2452 and 4222 set to 0xE3, 0x79, 0xB3 and 0x03), an input that made
 # FreeXL 1.0.6 read outside its memory:
