@@ -28,7 +28,7 @@
 # (libsqlite3-dev, and the sqlite3 shell that tests and the benchmark read
 # them with), their passwords hashed by crypt_r (libcrypt-dev); Excel
 # workbooks are read through libgsf (libgsf-1-dev); foreign datasets through
-# ReadStat (libreadstat-dev), FreeXL (libfreexl-dev), libxlsxwriter
+# ReadStat (libreadstat-dev), libxlsxwriter
 # (libxlsxwriter-dev), libzip and libxml2 (libzip-dev, libxml2-dev) and
 # unixODBC (unixodbc-dev), tested over the SQLite ODBC driver
 # (libsqliteodbc, odbcinst); formulas are translated into machine code
@@ -46,7 +46,7 @@ PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libcairo2-dev libpango1.0-dev fonts-liberation2 \
             libpng-dev libjpeg62-turbo-dev libgif-dev ghostscript libwmf-bin emf2svg \
             libsqlite3-dev sqlite3 libcrypt-dev libgsf-1-dev \
-            libreadstat-dev libfreexl-dev libxlsxwriter-dev libzip-dev libxml2-dev \
+            libreadstat-dev libxlsxwriter-dev libzip-dev libxml2-dev \
             unixodbc-dev libsqliteodbc odbcinst libasmjit-dev python3-pyftpdlib \
             libcups2-dev desktop-file-utils libxml2-utils \
             qt6-base-dev qt6-qpa-plugins lld
@@ -189,6 +189,19 @@ fuzz: configure-clang
 	@mkdir -p build-fuzz/corpus-pool
 	./build-fuzz/write_pool_workfile build-fuzz/corpus-pool
 	cd build-fuzz && ./pool_record_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-pool
+	cmake --build build-fuzz -j $(JOBS) --target dataset_stata_fuzz dataset_spss_fuzz dataset_sas_fuzz dataset_xls_fuzz \
+	  dataset_xlsx_fuzz write_dataset_seeds
+	@rm -rf build-fuzz/seeds-dataset && mkdir -p build-fuzz/seeds-dataset build-fuzz/corpus-stata build-fuzz/corpus-spss \
+	  build-fuzz/corpus-sas build-fuzz/corpus-xls build-fuzz/corpus-xlsx
+	HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
+	  ./build-fuzz/write_dataset_seeds build-fuzz/seeds-dataset
+	cp tests/import/data/dset/small.sas7bdat build-fuzz/seeds-dataset/sas/
+	cp tests/import/data/dset/small.xls tests/import/data/dset/formats.xls build-fuzz/seeds-dataset/xls/
+	for family in stata spss sas xls xlsx; do \
+	  (cd build-fuzz && HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
+	    ./dataset_$${family}_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-$$family \
+	    seeds-dataset/$$family) || exit 1; \
+	done
 
 clean:
 	rm -rf build build-asan build-fuzz

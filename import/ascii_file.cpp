@@ -46,6 +46,12 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
     const bool rectangular = options.rectangular != 0;
     bool inComment = false, inQuotes = false, quoteSeen = false, afterCell = false;
     bool had = false, lineEnded = false;
+    // A quote that opens the cell holds line breaks, as RFC 4180 has it:
+    // they belong to the text, the record goes on. A quote opened inside a
+    // cell's text still ends at the line, so a stray inch mark cannot take
+    // the rest of the file with it.
+    bool quoteOpensCell = false, quoteSpansLines = false;
+    int quoteLine = 0;
     const bool comments = !options.commentChars.empty();
     bool ended = false;
     for (;;) {
@@ -76,13 +82,17 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
             break;
         }
         // CR, LF and CR LF each end one line.
+        const char* lineBreak = "\n";
         if (c == '\r') {
+            lineBreak = "\r";
             if (MoreInput()) {
                 const int next = NextChar();
                 if (next != '\n') pushBack_ = next;
+                else lineBreak = "\r\n";
             }
             c = '\n';
         }
+        if (c == '\n') ++physicalLine_;
         if (inComment) {
             if (c == '\n') inComment = false;
             continue;
@@ -114,6 +124,12 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
             } else if (c == quote) {
                 quoteSeen = true;
                 continue;
+            } else if (c == '\n' && quoteOpensCell) {
+                // The text keeps the break as the file has it, as pandas
+                // and R do.
+                cell_ += lineBreak;
+                quoteSpansLines = true;
+                continue;
             } else if (c == '\n') {
                 inQuotes = false;
             } else {
@@ -127,6 +143,9 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
         }
         if (c == quote) {
             inQuotes = true;
+            quoteOpensCell = cell_.find_first_not_of(" \t") == std::string::npos;
+            quoteSpansLines = false;
+            quoteLine = physicalLine_ + 1;
             had = true;
             continue;
         }
@@ -149,6 +168,13 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
         read.endOfFile = true;
         if (ErrorCode() != kErrorUnexpectedEnd) return read;
         ClearError();
+        // Past its line breaks the open quote has taken the rest of the
+        // file: a quote missing there would shift every later value.
+        if (inQuotes && !quoteSeen && quoteSpansLines) {
+            const std::string detail = "(the quote opened in line " + std::to_string(quoteLine) + " does not close)";
+            SetErrorWithChars(kErrorUnmatchedQuotes, "", detail.c_str());
+            return read;
+        }
     }
     // Trim blanks.
     size_t a = 0, b = cell_.size();

@@ -68,7 +68,8 @@ private:
     int pushBack_ = 0;
     bool classify_ = true;
     int column_ = 0;
-    int line_ = 0;
+    int line_ = 0;         // records: a quoted text may span lines of the file
+    int physicalLine_ = 0;  // line ends of the file read so far
     long long counter_ = 0;
     CellPosition last_;
     int observations_ = 0;  // data rows of the target

@@ -30,8 +30,8 @@ char ToWindows1252(unsigned unit, char replacement) {
     return replacement;
 }
 
-// Reads the named stream of the compound file whole; false with error 46
-// or 500 set.
+}  // namespace
+
 bool ReadWorkbookStream(const std::string& path, std::vector<unsigned char>* bytes) {
     static bool initialised = false;
     if (!initialised) {
@@ -78,8 +78,6 @@ bool ReadWorkbookStream(const std::string& path, std::vector<unsigned char>* byt
     g_object_unref(storage);
     return done;
 }
-
-}  // namespace
 
 size_t Excel5File::ReadBlock(unsigned char* into, size_t n) {
     const size_t left = stream_.size() - streamPosition_;

@@ -9,6 +9,11 @@
 
 #include "import/excel_file.h"
 
+// The "Workbook" (BIFF8) or "Book" (BIFF5) stream of the compound file read
+// whole; false with error 46, 47 or 500 set. A compound file with neither
+// stream gives no bytes.
+bool ReadWorkbookStream(const std::string& path, std::vector<unsigned char>* bytes);
+
 class Excel5File : public ExcelFile {
 public:
     using ExcelFile::ExcelFile;

@@ -54,7 +54,6 @@ LoadedLibrary& CurlLibrary();
 LoadedLibrary& SqliteLibrary();
 LoadedLibrary& OdbcLibrary();
 LoadedLibrary& ReadStatLibrary();
-LoadedLibrary& FreeXlLibrary();
 LoadedLibrary& XlsxWriterLibrary();
 LoadedLibrary& ZipLibrary();
 LoadedLibrary& Xml2Library();

@@ -76,7 +76,7 @@ LIBRARIES = [
         readstat_add_label_set readstat_add_variable readstat_begin_row readstat_begin_writing_dta
         readstat_begin_writing_sav readstat_begin_writing_xport readstat_double_value readstat_end_row
         readstat_end_writing readstat_error_message readstat_get_file_label readstat_get_row_count
-        readstat_get_table_name readstat_insert_double_value readstat_insert_int32_value
+        readstat_get_table_name readstat_get_var_count readstat_insert_double_value readstat_insert_int32_value
         readstat_insert_missing_value readstat_insert_string_value readstat_label_double_value
         readstat_label_int32_value readstat_label_string_value readstat_parse_dta readstat_parse_por
         readstat_parse_sas7bdat readstat_parse_sav readstat_parse_xport readstat_parser_free
@@ -91,9 +91,6 @@ LIBRARIES = [
         readstat_variable_set_label_set readstat_writer_free readstat_writer_init
         readstat_writer_set_error_handler readstat_writer_set_file_format_version
         readstat_writer_set_file_label"""),
-    ("freexl", "FreeXlLibrary", ["freexl"], ["freexl.h"], """
-        freexl_close freexl_get_cell_value freexl_get_info freexl_get_worksheet_name freexl_open
-        freexl_open_info freexl_select_active_worksheet freexl_worksheet_dimensions"""),
     ("xlsxwriter", "XlsxWriterLibrary", ["xlsxwriter"], ["xlsxwriter.h"], """
         format_set_num_format lxw_strerror workbook_add_format workbook_add_worksheet workbook_close
         workbook_new worksheet_write_number worksheet_write_string"""),
@@ -132,7 +129,7 @@ DESCRIPTION = {
     "gobject": "GObject's reference counts", "glib": "GLib's memory and errors",
     "fontconfig": "fontconfig's font lists", "cups": "the CUPS print system", "curl": "libcurl's transfers",
     "sqlite": "SQLite's databases", "odbc": "unixODBC's data sources", "readstat": "ReadStat's dataset files",
-    "freexl": "FreeXL's .xls reader", "xlsxwriter": "libxlsxwriter's .xlsx writer", "zip": "libzip's archives",
+    "xlsxwriter": "libxlsxwriter's .xlsx writer", "zip": "libzip's archives",
     "xml2": "libxml2's parsers", "gsf": "libgsf's compound files", "png": "libpng's encoder",
     "jpeg": "libjpeg's encoder", "gif": "giflib's encoder",
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -159,7 +160,14 @@ vstring& vstring::QualifyPath(const char* directory) {
 vstring& vstring::EnsureExtensionChars(const char* extension) {
     if (ErrorPending() || !extension || !extension[0]) return *this;
     Unquote();
-    if (!EqualWithoutCase(Extension(Text(*this)), extension)) AppendChars(extension);
+    // The name's own end decides, not its extension: an extension longer
+    // than the four characters a path's extension may have (".sas7bdat")
+    // is there all the same and is not added again.
+    const std::string text = Text(*this);
+    const size_t n = std::strlen(extension);
+    const size_t start = FileNameStart(text);
+    const bool ends = text.size() >= start + n && EqualWithoutCase(text.substr(text.size() - n), extension);
+    if (!ends) AppendChars(extension);
     return *this;
 }
 

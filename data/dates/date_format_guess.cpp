@@ -159,6 +159,14 @@ void DateFormatGuess::AddNumbers(const double* values, int count) {
         ++failures_;
         return;
     }
+    // A number beyond any date's parts (or a time's) is no date, and would
+    // not fit the integers its parts are taken into.
+    for (int i = 0; i < count; ++i) {
+        if (!IsMissing(values[i]) && !(std::fabs(values[i]) < (i < 3 ? 1e15 : 1e9))) {
+            ++failures_;
+            return;
+        }
+    }
     long long parts[3] = {0, 0, 0};
     int digits[3] = {0, 0, 0};
     int time[4] = {0, 0, 0, 0};

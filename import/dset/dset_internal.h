@@ -155,6 +155,11 @@ constexpr double kDay1899 = 693593.0;  // 30 December 1899 (spreadsheet serials)
 // The readers: every table of the file (data first, then value maps).
 int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables);
 int ReadStatSave(int code, const std::string& path, const std::vector<Table>& tables);
+// Whether a spreadsheet number format's code shows a date: a day or year
+// field outside quoted text, bracketed parts ("[Red]", "[$-409]") and
+// characters escaped by a backslash, "_" or "*".
+bool NumberFormatShowsDate(const std::string& code);
+// .xls workbooks by our own BIFF reader (BIFF2 to BIFF8).
 int XlsSheetNames(const std::string& path, std::vector<std::string>& names);
 int XlsGrid(const std::string& path, int sheet, Grid& grid);
 int XlsxSheetNames(const std::string& path, std::vector<std::string>& names);

@@ -111,6 +111,23 @@ void CutGrid(dset::Grid& grid, const SheetRange& range) {
     grid.swap(cut);
 }
 
+// Whether the grid's rectangle is filled enough to be made a table of:
+// one stray cell far down and to the right would make a page of millions
+// of missing values (and a small damaged file a huge one). Such a sheet is
+// read by the range the user gives.
+bool DenseEnough(const dset::Grid& grid, size_t* filled) {
+    constexpr size_t kAnyCells = size_t{1} << 22;
+    constexpr size_t kMostEmptyPerFilled = 16;
+    size_t width = 0;
+    *filled = 0;
+    for (const auto& row : grid) {
+        width = std::max(width, row.size());
+        for (const dset::Cell& cell : row) *filled += cell.empty ? 0 : 1;
+    }
+    const size_t area = grid.size() * width;
+    return area <= kAnyCells || area / kMostEmptyPerFilled <= *filled;
+}
+
 // The used rectangle of a grid, for the resolved range.
 void UsedRange(const dset::Grid& grid, const SheetRange& asked, SheetRange& used) {
     used = asked;
@@ -201,6 +218,11 @@ int OpenTextReadTable(DsTable& table, const std::string& options) {
         std::snprintf(used.sheetName, sizeof used.sheetName, "%s", dataset.sheets[sheet].c_str());
         char text[SheetRange::kTextSize];
         resolved = std::string("range=") + used.ToText(text);
+        size_t filled = 0;
+        if (!asked && !DenseEnough(grid, &filled))
+            return dset::Fail(kDsReadFailed, "The cells of " + std::string(text) + " in '" + dataset.path +
+                                                 "' are too few (" + std::to_string(filled) +
+                                                 ") to read as a table: give the range to read");
     }
     dset::TableFromGrid(grid, spec, out);
     out.name = dataset.sheets[sheet];

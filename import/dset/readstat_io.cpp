@@ -89,7 +89,18 @@ struct ReadContext {
     // Why a damaged file stopped the parse: the handlers ask ReadStat to
     // stop, which it reports as the user's, so the reason is kept here.
     std::string damage;
+    // The file's size and the variables its header counts: room for the
+    // rows the header claims is taken only when the file can hold them.
+    int64_t fileBytes = 0;
+    int64_t variables = 0;
 };
+
+// Whether the file's bytes can hold this many rows of its variables (a
+// value takes at least a byte); a damaged count must not ask for memory.
+bool FileHoldsRows(const ReadContext& read, int64_t rows) {
+    const int64_t variables = std::max<int64_t>(read.variables, 1);
+    return rows >= 0 && rows <= read.fileBytes / variables;
+}
 
 // Stops the parse of a damaged file with its reason.
 int Damaged(ReadContext& read, std::string reason) {
@@ -161,6 +172,7 @@ int OnMetadata(readstat_metadata_t* metadata, void* context) {
     const char* name = readstat_get_table_name(metadata);
     if (name && *name) read.data.name = name;
     if (rows > 0) read.data.rows = rows;
+    read.variables = readstat_get_var_count(metadata);
     return READSTAT_HANDLER_OK;
 }
 
@@ -205,8 +217,10 @@ int OnVariable(int index, readstat_variable_t* variable, const char* labels, voi
     if (static_cast<int>(read.data.columns.size()) <= index) read.data.columns.resize(index + 1);
     if (static_cast<int>(read.scales.size()) <= index) read.scales.resize(index + 1);
     const int64_t rows = std::max<int64_t>(read.data.rows, 0);
-    if (column.IsText()) column.texts.reserve(rows);
-    else column.numbers.reserve(rows);
+    if (FileHoldsRows(read, rows)) {
+        if (column.IsText()) column.texts.reserve(rows);
+        else column.numbers.reserve(rows);
+    }
     read.data.columns[index] = std::move(column);
     read.scales[index] = scale;
     return READSTAT_HANDLER_OK;
@@ -595,6 +609,8 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
     const size_t dot = read.data.name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) read.data.name.resize(dot);
     readstat_error_t error = READSTAT_OK;
+    struct stat info;
+    read.fileBytes = ::stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
     const int64_t total = code == kDsFormatStata ? StataRowCount(path) : -1;
     const unsigned cores = std::thread::hardware_concurrency();
     bool direct = false;
@@ -603,6 +619,7 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
         // value labels, the rows come straight from the data section.
         ReadContext head;
         head.code = code;
+        head.fileBytes = read.fileBytes;
         head.tables = &tables;
         head.data.name = read.data.name;
         StataRows rows;
@@ -613,7 +630,8 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
         }
         if (rows.cancelled) return Fail(kDsCancelled, "Cancelled by the user");
     }
-    if (!direct && total >= kRowsForTwoParts && cores > 1) {
+    // Parts are sized by the header's count: only one the file can hold.
+    if (!direct && total >= kRowsForTwoParts && cores > 1 && total <= read.fileBytes) {
         // The header and the first row give the columns, sized for every
         // row; then each part writes its rows in place.
         error = ParseRows(code, path, read, 0, 1);

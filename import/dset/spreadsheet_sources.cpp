@@ -1,7 +1,6 @@
-// Spreadsheet files as grids of cells: ".xls" read by FreeXL, ".xlsx" read
-// from its zip parts with libxml2 (shared strings, sheets, date styles) and
-// written by libxlsxwriter.
-#include <freexl.h>
+// ".xlsx" workbooks as grids of cells, read from their zip parts with
+// libxml2 (shared strings, sheets, date styles) and written by
+// libxlsxwriter.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <xlsxwriter.h>
@@ -47,63 +46,6 @@ Cell TextCell(const std::string& text) {
 
 }  // namespace
 
-int XlsSheetNames(const std::string& path, std::vector<std::string>& names) {
-    const void* handle = nullptr;
-    if (freexl_open_info(path.c_str(), &handle) != FREEXL_OK)
-        return Fail(kDsCannotOpen, "Unable to read '" + path + "' as an Excel 97-2003 file");
-    unsigned int count = 0;
-    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
-    for (unsigned int k = 0; k < count; ++k) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(k), &name) == FREEXL_OK && name)
-            names.push_back(name);
-        else names.push_back("Sheet" + std::to_string(k + 1));
-    }
-    freexl_close(handle);
-    return Ok();
-}
-
-int XlsGrid(const std::string& path, int sheet, Grid& grid) {
-    const void* handle = nullptr;
-    if (freexl_open(path.c_str(), &handle) != FREEXL_OK)
-        return Fail(kDsCannotOpen, "Unable to read '" + path + "' as an Excel 97-2003 file");
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(sheet)) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
-        freexl_close(handle);
-        return Fail(kDsReadFailed, "Unable to read sheet " + std::to_string(sheet + 1) + " of '" + path + "'");
-    }
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK) continue;
-            switch (value.type) {
-                case FREEXL_CELL_INT: Put(grid, r, c, NumberCell(value.value.int_value)); break;
-                case FREEXL_CELL_DOUBLE: Put(grid, r, c, NumberCell(value.value.double_value)); break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT: Put(grid, r, c, TextCell(value.value.text_value ? value.value.text_value : "")); break;
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME: {
-                    Cell cell = TextCell(value.value.text_value ? value.value.text_value : "");
-                    double day;
-                    if (DayFromIsoText(cell.text, &day)) {
-                        cell.numeric = cell.date = true;
-                        cell.value = day;
-                    }
-                    Put(grid, r, c, cell);
-                    break;
-                }
-                case FREEXL_CELL_TIME: Put(grid, r, c, TextCell(value.value.text_value ? value.value.text_value : "")); break;
-                default: break;
-            }
-        }
-    }
-    freexl_close(handle);
-    for (auto& row : grid) row.resize(columns);
-    return Ok();
-}
-
 namespace {
 
 // A part larger than this is refused rather than allocated.
@@ -112,22 +54,38 @@ constexpr zip_uint64_t kMaxPartBytes = 1ull << 30;
 constexpr size_t kMaxSheetRows = 1048576;
 constexpr int kMaxSheetColumns = 16384;
 
-// One part of the zip file; false when it is missing or too large.
+// One part of the zip file; false when it is missing, damaged or too large.
+// The part is read as its bytes come, not by the size the directory
+// claims: a damaged size must not ask for memory the part never fills.
 bool ReadZipPart(zip_t* archive, const char* name, std::string& out) {
     zip_stat_t info;
     if (zip_stat(archive, name, 0, &info) != 0) return false;
     if (!(info.valid & ZIP_STAT_SIZE) || info.size > kMaxPartBytes) return false;
     zip_file_t* file = zip_fopen(archive, name, 0);
     if (!file) return false;
-    out.resize(static_cast<size_t>(info.size));
-    zip_int64_t n = zip_fread(file, out.data(), info.size);
+    out.clear();
+    out.reserve(static_cast<size_t>(std::min<zip_uint64_t>(info.size, zip_uint64_t{1} << 24)));
+    char block[1 << 16];
+    bool read = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, block, sizeof block);
+        if (n == 0) break;
+        if (n < 0 || out.size() + static_cast<size_t>(n) > info.size) {
+            read = false;
+            break;
+        }
+        out.append(block, static_cast<size_t>(n));
+    }
     zip_fclose(file);
-    return n == static_cast<zip_int64_t>(info.size);
+    return read && out.size() == info.size;
 }
 
+// A part's XML; its parser's complaints about a damaged part stay out of
+// the terminal (the caller reports the part that cannot be read).
 xmlDocPtr ParseXml(const std::string& text) {
     return xmlReadMemory(text.data(), static_cast<int>(text.size()), "part.xml", nullptr,
-                         XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE);
+                         XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE | XML_PARSE_NOERROR |
+                             XML_PARSE_NOWARNING);
 }
 
 bool Named(xmlNodePtr node, const char* name) {
@@ -158,6 +116,7 @@ struct Workbook {
     zip_t* archive = nullptr;
     std::vector<std::string> names;
     std::vector<std::string> parts;
+    bool date1904 = false;  // serials count from 1 January 1904
     ~Workbook() {
         if (archive) zip_close(archive);
     }
@@ -180,6 +139,10 @@ int OpenWorkbook(const std::string& path, Workbook& book) {
     }
     xmlDocPtr doc = ParseXml(workbook);
     if (!doc) return Fail(kDsReadFailed, "The workbook of '" + path + "' cannot be read");
+    if (xmlNodePtr properties = Child(xmlDocGetRootElement(doc), "workbookPr")) {
+        const std::string mode = Attribute(properties, "date1904");
+        book.date1904 = mode == "1" || mode == "true";
+    }
     xmlNodePtr sheets = Child(xmlDocGetRootElement(doc), "sheets");
     int index = 0;
     for (xmlNodePtr node = sheets ? sheets->children : nullptr; node; node = node->next) {
@@ -204,7 +167,7 @@ int OpenWorkbook(const std::string& path, Workbook& book) {
 }
 
 // Built-in number formats 14 to 22 and 45 to 47 show dates and times; a
-// custom format shows a date when its code has d, m or y outside quotes.
+// custom format shows one when its code has a day or year field.
 std::vector<bool> DateStyles(zip_t* archive) {
     std::vector<bool> dates;
     std::string text;
@@ -216,13 +179,8 @@ std::vector<bool> DateStyles(zip_t* archive) {
     if (xmlNodePtr formats = Child(root, "numFmts")) {
         for (xmlNodePtr node = formats->children; node; node = node->next) {
             if (!Named(node, "numFmt")) continue;
-            const std::string code = Attribute(node, "formatCode");
-            bool quoted = false, date = false;
-            for (char c : code) {
-                if (c == '"') quoted = !quoted;
-                else if (!quoted && (c == 'd' || c == 'y' || c == 'D' || c == 'Y')) date = true;
-            }
-            if (date) dateFormats.insert(std::atoi(Attribute(node, "numFmtId").c_str()));
+            if (NumberFormatShowsDate(Attribute(node, "formatCode")))
+                dateFormats.insert(std::atoi(Attribute(node, "numFmtId").c_str()));
         }
     }
     if (xmlNodePtr cells = Child(root, "cellXfs")) {
@@ -314,7 +272,7 @@ int XlsxGrid(const std::string& path, int sheet, Grid& grid) {
                 const size_t s = style.empty() ? 0 : static_cast<size_t>(std::atol(style.c_str()));
                 if (!style.empty() && s < dateStyles.size() && dateStyles[s]) {
                     cell.date = true;
-                    cell.value = kDay1899 + x;
+                    cell.value = kDay1899 + (book.date1904 ? 1462 : 0) + x;
                 }
             } else {
                 continue;
@@ -323,9 +281,8 @@ int XlsxGrid(const std::string& path, int sheet, Grid& grid) {
         }
     }
     xmlFreeDoc(doc);
-    size_t width = 0;
-    for (const auto& row : grid) width = std::max(width, row.size());
-    for (auto& row : grid) row.resize(width);
+    // Rows stay as long as their last cell: a short row reads as empty
+    // cells to the right, and one far cell costs no square of cells.
     return Ok();
 }
 

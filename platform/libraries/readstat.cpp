@@ -43,6 +43,9 @@ extern "C" OSTREL_STUB_RESULT(readstat_get_row_count) readstat_get_row_count(OST
 extern "C" OSTREL_STUB_RESULT(readstat_get_table_name) readstat_get_table_name(OSTREL_STUB_PARAMETER(readstat_get_table_name, 0) a0) OSTREL_STUB_NOEXCEPT(readstat_get_table_name) {
     return OSTREL_LOADED_FUNCTION(::platform::ReadStatLibrary(), readstat_get_table_name)(a0);
 }
+extern "C" OSTREL_STUB_RESULT(readstat_get_var_count) readstat_get_var_count(OSTREL_STUB_PARAMETER(readstat_get_var_count, 0) a0) OSTREL_STUB_NOEXCEPT(readstat_get_var_count) {
+    return OSTREL_LOADED_FUNCTION(::platform::ReadStatLibrary(), readstat_get_var_count)(a0);
+}
 extern "C" OSTREL_STUB_RESULT(readstat_insert_double_value) readstat_insert_double_value(OSTREL_STUB_PARAMETER(readstat_insert_double_value, 0) a0, OSTREL_STUB_PARAMETER(readstat_insert_double_value, 1) a1, OSTREL_STUB_PARAMETER(readstat_insert_double_value, 2) a2) OSTREL_STUB_NOEXCEPT(readstat_insert_double_value) {
     return OSTREL_LOADED_FUNCTION(::platform::ReadStatLibrary(), readstat_insert_double_value)(a0, a1, a2);
 }

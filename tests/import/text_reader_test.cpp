@@ -72,6 +72,38 @@ TEST_F(TextReaderTest, QuotedTextsIntoAnAlphaSeries) {
     ExpectValues(Values("X"), {1, 2}, "x");
 }
 
+// A quote that opens a cell holds line breaks, kept as the file has them;
+// a quote inside a cell's text still ends at its line, so the next line
+// keeps its cells.
+// Expected: pd.read_csv(io.StringIO(TEXT)) of each TEXT below:
+//   s ['first\nsecond', 'plain', 'a "q"\r\nb, c'], x [1, 2, 3] (the break after q is CR LF);
+//   'n,x\n5" pipe,1\n2,3\n': the second row n 2, x 3.
+TEST_F(TextReaderTest, QuotedLineBreaksStayInTheirCell) {
+    ASSERT_EQ(Run("WFCREATE U 3"), 0);
+    const std::string path = Write("multi.csv", "s,x\n\"first\nsecond\",1\n\"plain\",2\n\"a \"\"q\"\"\r\nb, c\",3\n");
+    ASSERT_EQ(Run("READ \"" + path + "\" s $ x"), 0) << message;
+    EXPECT_EQ(Texts("S"), (std::vector<std::string>{"first\nsecond", "plain", "a \"q\"\r\nb, c"}));
+    ExpectValues(Values("X"), {1, 2, 3}, "x");
+    const std::string inch = Write("inch.csv", "n,x\n5\" pipe,1\n2,3\n");
+    ASSERT_EQ(Run("READ \"" + inch + "\" n x"), 0) << message;
+    EXPECT_EQ(Values("N")[1], 2);
+    EXPECT_EQ(Values("X")[1], 3);
+}
+
+// A quote that opens a cell and never closes would take the rest of the
+// file into one text: error 102 with the line it opened in, as pandas
+// refuses the file ("EOF inside string starting at row 1").
+TEST_F(TextReaderTest, QuoteOpenToTheEndIsAnError) {
+    ASSERT_EQ(Run("WFCREATE U 3"), 0);
+    const std::string path = Write("open.csv", "n,s\n1,\"never closed\n2,lost\n");
+    EXPECT_EQ(Run("READ \"" + path + "\" n s $"), kErrorUnmatchedQuotes);
+    EXPECT_NE(message.find("Unmatched quotes (the quote opened in line 2 does not close)"), std::string::npos) << message;
+    // Without a line break after it the quote only ends with the file.
+    const std::string last = Write("last.csv", "n,s\n1,\"end");
+    ASSERT_EQ(Run("READ \"" + last + "\" n s $"), 0) << message;
+    EXPECT_EQ(Texts("S")[0], "end");
+}
+
 TEST_F(TextReaderTest, CellEdgeCases) {
     struct Case {
         const char* contents;

@@ -89,6 +89,11 @@ TEST_F(PathsTest, EnsureExtensionAndSplits) {
     EXPECT_STREQ("SALES.WF1", upper.EnsureExtensionChars(".wf1").c_str());
     vstring none("x");
     EXPECT_STREQ("x", none.EnsureExtensionChars("").c_str());
+    // An extension longer than four characters is there too: not added again.
+    vstring sas("/d/data.SAS7BDAT");
+    EXPECT_STREQ("/d/data.SAS7BDAT", sas.EnsureExtensionChars(".sas7bdat").c_str());
+    vstring bare("/d/data");
+    EXPECT_STREQ("/d/data.sas7bdat", bare.EnsureExtensionChars(".sas7bdat").c_str());
     vstring complete("m");
     EXPECT_STREQ("/p/m.prg", complete.CompleteFileName(".prg", "/p").c_str());
 

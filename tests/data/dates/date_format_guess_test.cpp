@@ -98,6 +98,15 @@ TEST(DateFormatGuessTest, NumberColumnsDecideTheirEncoding) {
     // Day numbers of 1900 to 2099 are left to the numbers, not positions.
     Decision days = DecideNumbers({730485, 730486, 730487}, true);
     EXPECT_NE(days.flags, kGuessPositions);
+    // Numbers past any date's parts are no dates (nor converted into
+    // integers they do not fit), alone or as parts of a row.
+    EXPECT_FALSE(DecideNumbers({1e20, 5e19, -1e300}, true).ok);
+    DateFormatGuess row;
+    const double parts[] = {2001, 7, 4, 1e12};
+    row.AddNumbers(parts, 4);
+    int failCount = 0, kind = 0;
+    unsigned flags = 0;
+    EXPECT_FALSE(row.Decide(false, 0.5, &failCount, &flags, &kind));
 }
 
 TEST(DateFormatGuessTest, UnreadableValuesCountTwiceAgainstTheThreshold) {

@@ -162,8 +162,12 @@ TEST_F(DatasetSpecTest, FileTypesOfTheOpenAndSaveCommands) {
         const char* option;
         const char* name;
     };
-    const Argument arguments[] = {{"/d/x", "type=stata", "/d/x.dta"}, {"/d/x", "type=html", "/d/x"},
-                                  {"prices", "type=odbc", "prices"}};
+    const Argument arguments[] = {{"/d/x", "type=stata", "/d/x.dta"},
+                                  {"/d/x", "type=html", "/d/x"},
+                                  {"prices", "type=odbc", "prices"},
+                                  {"/d/x", "type=sas", "/d/x.sas7bdat"},
+                                  // The extension of more than four characters is seen.
+                                  {"/d/x.sas7bdat", "", "/d/x.sas7bdat"}};
     for (const Argument& a : arguments) {
         vstring options[kMaxOptions];
         options[0] = a.option;

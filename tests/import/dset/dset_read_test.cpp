@@ -3,6 +3,8 @@
 // values independent readers give for the same files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -120,6 +122,128 @@ TEST(DsReadTest, ExcelWorkbooks) {
     EXPECT_EQ(old.texts[2], (std::vector<std::string>{"alpha", "beta", "delta d"}));
     EXPECT_NE(ReadWholeTable(xls, "range='Sheet C'", 0, old), 0);
     DsCloseDataset(xls);
+}
+
+// One stray cell at IV65536 under three cells at the top of column A: as
+// a whole sheet it would be a page of 16 million missing values, so it is
+// refused with the used range, and read by the range the user gives.
+//   /usr/bin/python3 -c "import xlrd; s = xlrd.open_workbook('sparse.xls').sheet_by_index(0);
+//       print(s.nrows, s.ncols, s.col_values(0)[:3], s.cell_value(65535, 255))"
+//     -> 65536 256 ['x', 1.5, 2.5] 9.0
+TEST(DsReadTest, SheetOfAStrayFarCellIsReadByItsRange) {
+    const std::string path = Fixture("sparse.xls");
+    DsDataset* book = Open(kDsFormatExcel, path);
+    ASSERT_NE(book, nullptr);
+    ReadTable whole;
+    EXPECT_EQ(ReadWholeTable(book, "", 0, whole), kDsReadFailed);
+    EXPECT_EQ(LibraryMessage(), std::to_string(kDsReadFailed) + " The cells of Stray!$A$1:$IV$65536 in '" + path +
+                                    "' are too few (4) to read as a table: give the range to read");
+    ReadTable top;
+    ASSERT_EQ(ReadWholeTable(book, "range=Stray!A1:A3", 0, top), 0) << LibraryMessage();
+    EXPECT_EQ(top.names, (std::vector<std::string>{"x"}));
+    ExpectColumn(top.numbers[0], {1.5, 2.5}, "x");
+    DsClearError();
+    DsCloseDataset(book);
+}
+
+// A workbook of the 1904 date system counts its serials from 1 January 1904.
+//   /usr/bin/python3 -c "import openpyxl; w = openpyxl.load_workbook('dates1904.xlsx');
+//       print(w.epoch, [c.value for c in w['Mac']['A']])"
+//     -> 1904-01-01; day 2001-01-01 1999-12-31 2024-02-29
+TEST(DsReadTest, ExcelWorkbookOfThe1904DateSystem) {
+    DsDataset* book = Open(kDsFormatExcelXml, Fixture("dates1904.xlsx"));
+    ASSERT_NE(book, nullptr);
+    ReadTable table;
+    ASSERT_EQ(ReadWholeTable(book, "range=Mac", 0, table), 0) << LibraryMessage();
+    EXPECT_EQ(table.types[0], kDsTypeDate);
+    ExpectColumn(table.numbers[0], {k2001, k1999, k2024}, "day");
+    DsCloseDataset(book);
+}
+
+// Our own BIFF reader: what the number formats say (dates, a "[Red]"
+// format that is no date, the 1904 date system), Booleans, texts beyond
+// Latin-1 and a shared string that runs on in the next record.
+TEST(DsReadTest, ExcelWorkbookFormats) {
+    // /usr/bin/python3 -c "import xlrd; b = xlrd.open_workbook('formats.xls'); s = b.sheet_by_index(0);
+    //     print(b.datemode, [[(c.ctype, c.value) for c in s.row(r)] for r in range(s.nrows)])"
+    //   0; num 1.5 -2 1e10; day dates 2001-01-01 1999-12-31 2024-02-29; stamp dates 2024-02-29 12:00,
+    //   1960-01-01 06:00, 2000-03-01; money numbers -1234.5 7 0.25; flag Booleans 1 0 1;
+    //   text 'Grüße €' '日本' and 9,000 characters ending 'xж'. formats1904.xls: datemode 1, the
+    //   same dates (xldate_as_tuple), serials 1,462 lower.
+    constexpr double k2000March1 = 730179;  // as.numeric(as.Date("2000-03-01")) = 11017
+    for (const char* name : {"formats.xls", "formats1904.xls"}) {
+        DsDataset* book = Open(kDsFormatExcel, Fixture(name));
+        ASSERT_NE(book, nullptr) << name;
+        ReadTable table;
+        ASSERT_EQ(ReadWholeTable(book, "range=Kinds", 0, table), 0) << LibraryMessage();
+        ASSERT_EQ(table.names, (std::vector<std::string>{"num", "day", "stamp", "money", "flag", "text"})) << name;
+        ExpectColumn(table.numbers[0], {1.5, -2, 1e10}, "num");
+        EXPECT_EQ(table.types[1], kDsTypeDate) << name;
+        ExpectColumn(table.numbers[1], {k2001, k1999, k2024}, "day");
+        EXPECT_EQ(table.types[2], kDsTypeDate) << name;
+        ExpectColumn(table.numbers[2], {k2024 + 0.5, k1960 + 0.25, k2000March1}, "stamp");
+        EXPECT_EQ(table.types[3], kDsTypeNumber) << name;
+        ExpectColumn(table.numbers[3], {-1234.5, 7, 0.25}, "money");
+        ExpectColumn(table.numbers[4], {1, 0, 1}, "flag");
+        ASSERT_EQ(table.texts[5].size(), 3u) << name;
+        EXPECT_EQ(table.texts[5][0], "Grüße €") << name;
+        EXPECT_EQ(table.texts[5][1], "日本") << name;
+        // The long text whole, through a buffer that holds it.
+        DsTable* sheet = nullptr;
+        ASSERT_EQ(DsOpenTable(&sheet, book, "range=Kinds", 0, 0), 0);
+        int more = 0;
+        for (int r = 0; r < 3; ++r) ASSERT_EQ(DsReadRow(sheet, &more), 0);
+        std::string text(20000, '\0');
+        int status = 0, spare = 0;
+        DsElementFormat format{kDsElemText, static_cast<int>(text.size())};
+        ASSERT_EQ(DsReadElem(sheet, &status, 5, &format, text.data(), &spare), 0);
+        text.resize(std::strlen(text.c_str()));
+        EXPECT_EQ(text, std::string(8999, 'x') + "ж") << name;
+        DsCloseTable(sheet);
+        DsCloseDataset(book);
+    }
+}
+
+// A workbook that made FreeXL read outside its memory (four bytes of
+// small.xls changed, one of them the length of a ROW record, which then
+// runs over the last row's cells into the bytes after the sheet): an error
+// naming the file, not a crash, nor a sheet one row short without a word.
+// (xlrd 1.2.0 gives up on the file with struct.error.)
+TEST(DsReadTest, DamagedExcelWorkbookIsAReadError) {
+    const std::string path = Fixture("damaged.xls");
+    DsDataset* book = Open(kDsFormatExcel, path);
+    ASSERT_NE(book, nullptr);
+    ReadTable table;
+    EXPECT_EQ(ReadWholeTable(book, "", 0, table), kDsReadFailed);
+    EXPECT_EQ(LibraryMessage(), std::to_string(kDsReadFailed) + " Unable to read '" + path +
+                                    "': its records end before their sheet does");
+    DsClearError();
+    DsCloseDataset(book);
+}
+
+// small.xlsx whose zip directory claims 826,693,422 bytes for the
+// workbook's relations: the part is read by the bytes it holds, without
+// taking the memory claimed (the size was allocated before) and without
+// the XML parser's complaints on the terminal, and the sheets read as
+// openpyxl reads them:
+//   /usr/bin/python3 -c "import openpyxl; b = openpyxl.load_workbook('damaged.xlsx'); print(b.sheetnames,
+//       [[c.value for c in r] for r in b['Data 1'].iter_rows()])"
+//     -> ['Data 1', 'Second'], x 1.5 -2.25 None 1e10, n 1 2 3 4, name alpha beta None 'delta d'
+TEST(DsReadTest, DamagedPartSizeTakesNoMemoryOfItsOwn) {
+    struct rusage before, after;
+    ::getrusage(RUSAGE_SELF, &before);
+    ::testing::internal::CaptureStderr();
+    DsDataset* book = Open(kDsFormatExcelXml, Fixture("damaged.xlsx"));
+    ASSERT_NE(book, nullptr);
+    ReadTable table;
+    ASSERT_EQ(ReadWholeTable(book, "range='Data 1'", 0, table), 0) << LibraryMessage();
+    DsCloseDataset(book);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes more at the peak";
+    EXPECT_EQ(table.names, (std::vector<std::string>{"x", "n", "name", "day"}));
+    ExpectColumn(table.numbers[0], {1.5, -2.25, NA, 1e10}, "x");
+    EXPECT_EQ(table.texts[2], (std::vector<std::string>{"alpha", "beta", "", "delta d"}));
 }
 
 TEST(DsReadTest, HtmlTables) {

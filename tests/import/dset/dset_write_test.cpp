@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "import/dset/dset.h"
@@ -180,6 +182,50 @@ TEST_F(DsWriteTest, RefusesWhatCannotBeWritten) {
     EXPECT_EQ(DsOpenDataset(&dataset, kDsFormatExcelXml, Path("book.xlsx").c_str(), 2, 1, "", "", "", 10, 30, nullptr),
               kDsNotAvailable);
     ExpectSample(kDsFormatExcelXml, Path("book.xlsx"), false, false);
+}
+
+// A file the library wrote with the first byte of its first variable's
+// name set to 0, as a damaged copy would have it: the read fails with the
+// file and the reason, for each of ReadStat's formats (a crash before).
+TEST_F(DsWriteTest, DamagedVariableNameIsAReadErrorNamingTheFile) {
+    struct Case {
+        int code;
+        const char* name;
+        // Where the first variable's name starts in the written file.
+        size_t (*nameAt)(const std::string& bytes);
+    };
+    const Case cases[] = {
+        // dta 118: the names follow their tag.
+        {kDsFormatStata, "damaged.dta", [](const std::string& b) { return b.find("<varnames>") + 10; }},
+        // sav: the 176-byte header, then the first variable record: six
+        // 4-byte fields before its 8-byte name.
+        {kDsFormatSpss, "damaged.sav", [](const std::string&) { return size_t{176 + 24}; }},
+        // xpt: the 80-byte record after the NAMESTR header holds the first
+        // 140-byte descriptor, whose name starts at its byte 8.
+        {kDsFormatSasTransport, "damaged.xpt",
+         [](const std::string& b) { return (b.find("NAMESTR HEADER RECORD") / 80 + 1) * 80 + 8; }},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path(c.name);
+        ASSERT_EQ(WriteSample(c.code, path, false), 0) << LibraryMessage();
+        std::string bytes;
+        {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const size_t at = c.nameAt(bytes);
+        ASSERT_LT(at, bytes.size()) << c.name;
+        ASSERT_EQ(bytes[at], 'X') << c.name;
+        bytes[at] = 0;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        DsDataset* dataset = nullptr;
+        EXPECT_EQ(DsOpenDataset(&dataset, c.code, path.c_str(), 0, 0, "", "", "", 10, 30, nullptr), kDsReadFailed)
+            << c.name;
+        EXPECT_EQ(LibraryMessage(), std::to_string(kDsReadFailed) + " Unable to read '" + path +
+                                        "': variable 1 has no name")
+            << c.name;
+        DsClearError();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 # Writes the dataset library's fixtures with independent writers:
 #   /usr/bin/python3 make_fixtures.py
 # small.dta by pandas (to_stata, version 118), small.csv and small.html by
-# hand, small.xlsx by openpyxl, small.xls by xlwt, small.bin as bytes.
+# hand, small.xlsx and dates1904.xlsx by openpyxl, small.xls, formats.xls
+# and formats1904.xls by xlwt, small.bin as bytes; the damaged copies and
+# small.sas7bdat by the commands beside them, run by hand.
 import datetime
 
 import pandas as pd
@@ -47,6 +49,66 @@ for r, row in enumerate([["x", "n", "name"], [1.5, 1, "alpha"], [-2.25, 2, "beta
         page.write(r, c, value)
 xls.add_sheet("Sheet B").write(0, 0, "only")
 xls.save("small.xls")
+
+# formats.xls: what the number formats say. Sheet "Kinds": a plain number,
+# a date, a date with a time, a number whose format has "[Red]" (no date),
+# a Boolean, texts beyond Latin-1 and one of 9,000 characters that the
+# shared-string table continues in its next record. formats1904.xls holds
+# the same cells in the 1904 date system.
+for name, mode in [("formats.xls", False), ("formats1904.xls", True)]:
+    book = xlwt.Workbook(encoding="utf-8")
+    book.dates_1904 = mode
+    kinds = book.add_sheet("Kinds")
+    styles = [xlwt.easyxf(num_format_str=f) for f in
+              ["General", "YYYY-MM-DD", "D-MMM-YY h:mm", "#,##0.00;[Red]-#,##0.00", "General", "General"]]
+    for c, head in enumerate(["num", "day", "stamp", "money", "flag", "text"]):
+        kinds.write(0, c, head)
+    rows = [[1.5, datetime.date(2001, 1, 1), datetime.datetime(2024, 2, 29, 12, 0), -1234.5, True, "Grüße €"],
+            [-2, datetime.date(1999, 12, 31), datetime.datetime(1960, 1, 1, 6, 0), 7, False, "日本"],
+            [1e10, datetime.date(2024, 2, 29), datetime.datetime(2000, 3, 1, 0, 0), 0.25, True, "x" * 8999 + "ж"]]
+    for r, row in enumerate(rows, start=1):
+        for c, value in enumerate(row):
+            kinds.write(r, c, value, styles[c])
+    book.save(name)
+
+# damaged.xlsx: small.xlsx whose zip directory claims 826,693,422 bytes for
+# xl/_rels/workbook.xml.rels (the 4-byte size at offset 24 of its central
+# directory header, which stands at byte 5308):
+#   /usr/bin/python3 -c "import struct; b = bytearray(open('small.xlsx','rb').read())
+#   struct.pack_into('<I', b, 5308 + 24, 826693422); open('damaged.xlsx','wb').write(b)"
+
+# small.sas7bdat: small.dta converted by ReadStat's command line (Debian's
+# readstat 1.1.8), which pandas reads back:
+#   readstat small.dta small.sas7bdat
+#   /usr/bin/python3 -c "import pandas as pd; print(pd.read_sas('small.sas7bdat'))"
+#     -> x 1.5 -2.25 NaN 1e10; n 1 2 3 4; name alpha beta NaN 'delta d'; day 0 14976 14609 23435
+
+# dates1904.xlsx: the dates of small.xlsx in a workbook of the 1904 date
+# system, by openpyxl.
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
+book = openpyxl.Workbook()
+book.epoch = CALENDAR_MAC_1904
+sheet = book.active
+sheet.title = "Mac"
+for row in [["day"], [datetime.date(2001, 1, 1)], [datetime.date(1999, 12, 31)], [datetime.date(2024, 2, 29)]]:
+    sheet.append(row)
+book.save("dates1904.xlsx")
+
+# sparse.xls: three cells at the top of column A and one stray cell at
+# IV65536, the last of the sheet, by xlwt.
+book = xlwt.Workbook()
+stray = book.add_sheet("Stray")
+for r, value in enumerate(["x", 1.5, 2.5]):
+    stray.write(r, 0, value)
+stray.write(65535, 255, 9)
+book.save("sparse.xls")
+
+# damaged.xls: small.xls with four bytes changed (offsets 1090, 1980,
+# 2452 and 4222 set to 0xE3, 0x79, 0xB3 and 0x03), an input that made
+# FreeXL 1.0.6 read outside its memory:
+#   /usr/bin/python3 -c "b = bytearray(open('small.xls','rb').read())
+#   for at, v in [(1090, 0xE3), (1980, 0x79), (2452, 0xB3), (4222, 0x03)]: b[at] = v
+#   open('damaged.xls','wb').write(b)"
 
 with open("small.bin", "wb") as out:
     out.write(bytes([0x41, 0x00, 0x7F, 0x42, 0x43, 0x0A]))
