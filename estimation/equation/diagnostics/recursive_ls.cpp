@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "command/command_processor.h"
-#include "command/commands/command_window_access.h"
 #include "core/objects/program_objects_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -76,7 +75,7 @@ bool RunsWithoutWindows(Equation& eq) {
     if (!IsProgramRunning()) return false;
     CommandProcessor& processor = TheCommandProcessor();
     if (!processor.IsKeyword("DO_") && !processor.IsKeyword("DO")) return false;
-    const CommandWindowAccess& windows = GetCommandWindowAccess();
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
     return !(windows.WindowOf ? windows.WindowOf(&eq) != nullptr : eq.GetWindow() != nullptr);
 }
 
@@ -84,7 +83,7 @@ bool RunsWithoutWindows(Equation& eq) {
 // run, which opens no windows for what it does not name, drops the group.
 void ShowSavedSeries(const std::vector<std::string>& names) {
     if (names.empty() || ErrorPending() || IsProgramRunning()) return;
-    const CommandWindowAccess& windows = GetCommandWindowAccess();
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
     if (!windows.ShowObjectWindow) return;
     auto group = std::make_unique<series_list>(30);
     for (const std::string& name : names) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "command/command_processor.h"
-#include "command/commands/command_window_access.h"
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/program_executor_access.h"
 #include "data/groups/series_list.h"
@@ -270,10 +270,10 @@ bool Running() { return running; }
 }  // namespace shown_groups
 
 TEST_F(RecursiveLSTest, SavedSeriesOpenAsAGroupWhereTheCommandMayOpenWindows) {
-    CommandWindowAccess windows;
+    ObjectWindowAccess windows = GetObjectWindowAccess();
     windows.ShowObjectWindow = shown_groups::Record;
     windows.WindowOf = [](nobject*) -> TBaseWindow* { return nullptr; };
-    ScopedHook<RegisterCommandWindowAccess, GetCommandWindowAccess> windowHook(windows);
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> windowHook(windows);
     ProgramExecutorAccess program = GetProgramExecutorAccess();
     program.IsProgramRunning = shown_groups::Running;
     ScopedHook<RegisterProgramExecutorAccess, GetProgramExecutorAccess> programHook(program);
