@@ -5,11 +5,14 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "command/program_runner.h"
 #include "command/quit_request.h"
+#include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/settings/program_settings.h"
 #include "core/text/error_codes.h"
@@ -178,6 +181,61 @@ TEST_F(ApplicationShellTest, ExitAsksAtTheNextIdlePassAndCancelKeepsTheProgram) 
     EXPECT_TRUE(frontend.Transcript().empty());
     EXPECT_TRUE(app.QuitPosted());
     EXPECT_FALSE(TheOstrelFrame().exists);
+}
+
+// A user's session on the terminal, to the end: a workfile made, a series
+// and the workfile's statistics shown, an estimation (printed), the current
+// window closed through File > Close, EXIT, and the save question answered
+// No or Yes. The statistics window shows the workfile itself, which stays
+// the open workfiles' own: every window closes over objects that are still
+// there, and the workfile outlives them.
+TEST_F(ApplicationShellTest, ATerminalSessionLeavesThroughTheSaveQuestion) {
+    const std::string path = home.Root() + "/session.wf1";
+    struct Case {
+        const char* saveAnswer;
+        // After the file name: its OK, then the save options' three fields
+        // and their OK, each as it stands.
+        std::string typedAfter;
+        bool saved;
+    } cases[] = {
+        {"n", "", false},
+        {"y", path + "\n\n\n\n\n\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saveAnswer);
+        std::string typed = std::string(c.saveAnswer) + "\n" + c.typedAfter;
+        FILE* input = fmemopen(typed.data(), typed.size(), "r");
+        FILE* output = std::tmpfile();
+        TerminalFrontend terminal(input, output, output);
+        SetFrontend(&terminal);
+        for (const char* line : {"wfcreate q 1950q1 1960q4", "series x = @trend", "series y = x^2", "show x", "wfstats",
+                                 "ls y c x"})
+            EXPECT_EQ(Type(line), "") << line;
+        workbook* book = GetCurrentWorkbook();
+        ASSERT_NE(book, nullptr);
+        EXPECT_TRUE(RunMenuCommand(nullptr, 470)) << "File > Close";
+        EXPECT_EQ(Type("exit"), "");
+        OstrelApp& app = TheOstrelApp();
+        app.OnIdle(0);
+        EXPECT_TRUE(app.QuitPosted());
+        int left = 0;
+        for (int index = 0; index < OpenWindowCount(); ++index) left += OpenWindowAt(index)->Kind() == kWindowObject;
+        EXPECT_EQ(left, 0) << "every object window closed";
+        ASSERT_EQ(OpenWorkbookCount(), 1) << "the workfile outlives its windows";
+        EXPECT_EQ(OpenWorkbookAt(0), book);
+        EXPECT_NE(FindPageObject("X", 0), nullptr);
+        EXPECT_EQ(std::filesystem::exists(path), c.saved);
+        bool changed = book->changed != 0;
+        for (int page = 0; page < book->PageCount(); ++page) changed = changed || book->PageAt(page)->changed != 0;
+        EXPECT_EQ(changed, !c.saved);
+        SetFrontend(&frontend);
+        std::fclose(input);
+        std::fclose(output);
+        Type("wfclose(noerr)");
+        CancelQuitRequest();
+        app.Reset();
+        ResetFrame();
+    }
 }
 
 // --- menu commands ------------------------------------------------------------------
