@@ -14,6 +14,7 @@
 #include "command/quit_request.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/text/error_codes.h"
 #include "typed_session.h"
@@ -26,6 +27,7 @@
 #include "ui/shell/ostrel_frame.h"
 #include "ui/kit/sub_window.h"
 #include "ui/kit/window_registry.h"
+#include "ui/lists/holder_window.h"
 
 namespace {
 
@@ -544,6 +546,39 @@ TEST_F(ApplicationShellTest, FileNewWorkfileOpensTheCreationDialog) {
     RunMenuCommand(nullptr, 277);
     ASSERT_FALSE(frontend.Transcript().empty());
     EXPECT_EQ(frontend.Transcript()[0].templateName, "WF_STRUCT_CREATE");
+}
+
+// Quick > Graph asks for the series, as a typed command without them
+// would: the entry starts with the numeric series and groups chosen in the
+// workfile's window (an alphanumeric series and a scalar are left out), and
+// OK draws the graph in a window of its own.
+TEST_F(ApplicationShellTest, QuickGraphAsksForTheSeriesStartingFromTheChosenOnes) {
+    for (const char* line : {"wfcreate a 1990 2000", "series x = @trend", "series y = x^2", "alpha names = \"a\"",
+                             "scalar k = 1", "group g x y"})
+        EXPECT_EQ(Type(line), "") << line;
+    auto* holder = new TWFWindow(GetCurrentWorkbook());
+    ASSERT_TRUE(holder->CreateFrame(true));
+    holder->Select({"NAMES", "K", "X", "G"});
+    frontend.ClearTranscript();
+    frontend.ClearWindowsAndStatus();
+    frontend.Answer("SeriesList", kIdOk, {ControlInput::Text(340, "x y")});
+    frontend.Answer("Graph Options", kIdOk);
+    Shown().clear();
+    EXPECT_TRUE(RunMenuCommand(nullptr, 287));
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    ASSERT_FALSE(frontend.Transcript().empty());
+    EXPECT_EQ(frontend.Transcript()[0].templateName, "SeriesList");
+    EXPECT_EQ(frontend.Transcript()[0].TextOf(340), "g x") << "in the user's case";
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    // The graph of the two series is untitled, in a window of its own.
+    TBaseWindow* shown = nullptr;
+    for (int index = 0; index < OpenWindowCount(); ++index)
+        if (nobject* object = OpenWindowAt(index)->GetShownObject(); object && object->GetTypeCode() == kTypeGraph)
+            shown = OpenWindowAt(index);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Caption().rfind("Graph: UNTITLED", 0), 0u) << shown->Caption();
+    EXPECT_FALSE(shown->GetShownObject()->HasName());
+    holder->DestroyAndUnregister();
 }
 
 TEST_F(ApplicationShellTest, OpenWithoutANameChoosesTheFileInTheFileDialog) {
