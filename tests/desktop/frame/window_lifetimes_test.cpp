@@ -130,6 +130,28 @@ TEST_F(WindowLifetimesTest, ViewsReplacedAndClosedLetGoBeforeTheirTablesGo) {
     EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
+// A view that goes on its own, while its window and pane stay: the table
+// view forgets the table without touching it and paints nothing, and the
+// window's next refresh makes its view again over what the pane shows now.
+TEST_F(WindowLifetimesTest, AViewThatGoesOnItsOwnIsForgottenThenMadeAgain) {
+    OpenMacroWorkfile();
+    Type("gdp.stats");
+    TBaseWindow* window = WindowCaptioned("Series: GDP");
+    ASSERT_TRUE(window && window->Pane() && window->Pane()->OwnsView());
+    QMdiSubWindow* sub = frame->SubWindowOf(window);
+    ASSERT_NE(sub, nullptr);
+    auto* shown = sub->findChild<TablePaneView*>();
+    ASSERT_TRUE(shown && shown->Model());
+    delete window->Pane()->View();
+    EXPECT_EQ(shown->Model(), nullptr);
+    EXPECT_FALSE(shown->PaintModel().isNull());
+    RunPostedDeletes();
+    frontend->RefreshWindow(*window);
+    RunPostedDeletes();
+    EXPECT_TRUE(sub->findChildren<TablePaneView*>().empty()) << "the pane shows no table now";
+    EXPECT_NE(sub->widget()->findChild<QWidget*>("pane-view"), nullptr);
+}
+
 // Leaving the desktop with its windows open: the frame's close asks about
 // the changed workfile, No leaves it unsaved and Yes saves it; then every
 // window closes, each over its objects, and the workfile the statistics
