@@ -126,11 +126,12 @@ ci:
 
 # The tests under AddressSanitizer and UndefinedBehaviorSanitizer, with the
 # system's allocators sent to malloc so that every block is seen. The build
-# leaves out what it does not run: the benchmarks and the Qt front end,
-# whose tests run in the main build.
+# leaves out what it does not run, the benchmarks; the desktop's tests run
+# on Qt's offscreen platform here too (our code instrumented, Qt's not), so
+# that its sequences of windows opened, replaced and closed are checked.
 asan:
 	$(MAKE) check CI= BUILD_DIR=build-asan WERROR=$(WERROR) \
-	  CMAKE_ARGS="-DOSTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DOSTREL_BUILD_BENCH=OFF -DOSTREL_DESKTOP=OFF"
+	  CMAKE_ARGS="-DOSTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DOSTREL_BUILD_BENCH=OFF"
 
 # The clang build: the libraries up to the command library (and the output
 # and import libraries of READ's text reader) instrumented for

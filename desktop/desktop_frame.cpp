@@ -28,6 +28,7 @@
 #include "command/command_processor.h"
 #include "command/quit_request.h"
 #include "core/objects/nobject.h"
+#include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "desktop/clipboard_bridge.h"
 #include "desktop/event_pump.h"
@@ -191,12 +192,57 @@ QWidget* DesktopFrame::MakeView(TBaseWindow& window) {
     return text;
 }
 
+namespace {
+
+// The views of a window's body let go of what they keep of its pane: the
+// edit model, the graph's render, and a table model, which leaves its
+// selection in the table while that is the one the pane shows and drops it
+// untouched once the pane shows another (or none: the table went). A body
+// whose window was replaced by another view still goes later, as a posted
+// delete, over nothing.
+void ReleasePaneViewsOf(QWidget* body, TBaseWindow& window) {
+    if (!body) return;
+    const viewObject* shown = window.Pane() ? window.Pane()->View() : nullptr;
+    for (auto* table : body->findChildren<TablePaneView*>()) {
+        TTableSubWindow* model = table->Model();
+        if (model && static_cast<const viewObject*>(model->GetTable()) == shown) table->ReleaseModel();
+        else table->ForgetModel();
+    }
+    for (auto* graph : body->findChildren<GraphPaneView*>()) graph->ReleaseModel();
+    for (auto* text : body->findChildren<EditClientView*>()) text->ReleaseModel();
+}
+
+// Whether a body still shows its pane: a view that let go of its model
+// shows nothing until it is made again.
+bool ShowsItsPane(QWidget* view) {
+    if (auto* table = dynamic_cast<TablePaneView*>(view)) return table->Model() != nullptr;
+    if (auto* text = dynamic_cast<EditClientView*>(view)) return text->Client() != nullptr;
+    if (auto* graph = dynamic_cast<GraphPaneView*>(view)) return graph->HasModel();
+    return view != nullptr;
+}
+
+}  // namespace
+
+void DesktopFrame::ReleasePaneViews(TBaseWindow& window) {
+    QMdiSubWindow* sub = SubWindowOf(&window);
+    if (sub) ReleasePaneViewsOf(sub->widget(), window);
+}
+
 void DesktopFrame::ShowWindow(TBaseWindow& window) {
     // The command window is the strip, never a sub-window.
     if (stripModel_ && &window == &stripModel_->Window()) {
         strip_->update();
         return;
     }
+    QMdiSubWindow* sub = FillSubWindow(window);
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+    TheFrame().currentWindow = &window;
+    RebuildMenuBar();
+    UpdateActiveMark();
+}
+
+QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     QMdiSubWindow* sub = SubWindowOf(&window);
     if (!sub) {
         sub = new QMdiSubWindow;
@@ -241,9 +287,10 @@ void DesktopFrame::ShowWindow(TBaseWindow& window) {
     view->setObjectName("pane-view");
     layout->addWidget(view, 1);
     if (QWidget* old = sub->widget()) {
-        // The old view may outlive its pane until it is deleted: it lets go
-        // of the edit model now.
-        if (auto* text = old->findChild<EditClientView*>()) text->ReleaseModel();
+        // The old views outlive their pane until they are deleted: they let
+        // go of it now (the kit told them when the pane went; a pane the
+        // window kept is let go of here).
+        ReleasePaneViewsOf(old, window);
         old->deleteLater();
     }
     sub->setWidget(body);
@@ -251,11 +298,7 @@ void DesktopFrame::ShowWindow(TBaseWindow& window) {
     const UiRect place = window.Placement();
     if (place.Width() > 0 && place.Height() > 0) sub->resize(place.Width(), place.Height());
     else sub->resize(480, 360);
-    sub->show();
-    mdi_->setActiveSubWindow(sub);
-    TheFrame().currentWindow = &window;
-    RebuildMenuBar();
-    UpdateActiveMark();
+    return sub;
 }
 
 void DesktopFrame::RefreshWindow(TBaseWindow& window) {
@@ -263,6 +306,12 @@ void DesktopFrame::RefreshWindow(TBaseWindow& window) {
     if (!sub || !sub->widget()) return;
     sub->setWindowTitle(ToQt(window.Caption()));
     QWidget* view = sub->widget()->findChild<QWidget*>("pane-view");
+    // The window took a new pane without showing it (its old one went):
+    // the view is made again over the new one.
+    if (!ShowsItsPane(view) && window.Pane()) {
+        FillSubWindow(window);
+        return;
+    }
     if (auto* graph = dynamic_cast<GraphPaneView*>(view)) graph->InvalidateGraph();
     else if (auto* list = dynamic_cast<HolderListView*>(view)) list->ShowRows();
     else if (auto* text = qobject_cast<QPlainTextEdit*>(view)) text->setPlainText(WindowViewTextOf(window));
@@ -276,10 +325,8 @@ void DesktopFrame::CloseWindow(TBaseWindow& window) {
     // The window model and its view go after this call: the views let go
     // of them now, and their widgets go later.
     if (QWidget* body = sub->widget()) {
-        if (auto* graph = body->findChild<GraphPaneView*>()) graph->ReleaseModel();
-        if (auto* table = body->findChild<TablePaneView*>()) table->ReleaseModel();
-        if (auto* list = body->findChild<HolderListView*>()) list->ReleaseModel();
-        if (auto* text = body->findChild<EditClientView*>()) text->ReleaseModel();
+        ReleasePaneViewsOf(body, window);
+        for (auto* list : body->findChildren<HolderListView*>()) list->ReleaseModel();
     }
     mdi_->removeSubWindow(sub);
     sub->deleteLater();

@@ -62,6 +62,9 @@ public:
     void ShowWindow(TBaseWindow& window);
     void RefreshWindow(TBaseWindow& window);
     void CloseWindow(TBaseWindow& window);
+    // The window's pane is going, or its view went: the views of its
+    // sub-window let go of them (they show nothing until shown again).
+    void ReleasePaneViews(TBaseWindow& window);
     // The sub-window of a window, null when it has none.
     QMdiSubWindow* SubWindowOf(const TBaseWindow* window) const;
     // The window of the active sub-window (the command window without one).
@@ -109,6 +112,10 @@ protected:
 
 private:
     QWidget* MakeView(TBaseWindow& window);
+    // The window's sub-window (made when it has none) with a new body: the
+    // button bar over a view of the pane. The old body's views let go of
+    // the pane, and the body goes later.
+    QMdiSubWindow* FillSubWindow(TBaseWindow& window);
     void OnCommandEnded();
     void CloseWindowsOfClosedWorkfiles();
     void RunDroppedCommands();
@@ -143,6 +150,7 @@ public:
     // The output opens in the object's window, through the kit as SHOW's
     // views do.
     bool ShowCommandOutput(nobject& object, viewObject* view) override;
+    void PaneClosing(TBaseWindow& window) override { frame_.ReleasePaneViews(window); }
     int RunDialog(TDialog& dialog) override { return frame_.Dialogs().RunDialog(dialog, &frame_); }
     int RunSheet(TPropertySheet& sheet) override { return frame_.Dialogs().RunSheet(sheet, &frame_); }
     bool CanAsk() override;

@@ -117,7 +117,16 @@ TablePaneView::TablePaneView(Table* table, QWidget* parent) : QWidget(parent) {
 
 TablePaneView::~TablePaneView() = default;
 
-void TablePaneView::ReleaseModel() { pane_.reset(); }
+void TablePaneView::ReleaseModel() {
+    pane_.reset();
+    update();
+}
+
+void TablePaneView::ForgetModel() {
+    if (pane_) pane_->ForgetTable();
+    pane_.reset();
+    update();
+}
 
 QImage TablePaneView::PaintModel() const {
     QImage image(width(), height(), QImage::Format_RGB32);

@@ -24,7 +24,7 @@ class GraphPaneView : public QWidget {
     Q_OBJECT
 
 public:
-    // The graph is not owned and must outlive the view.
+    // The graph is not owned: the frame releases the view before it goes.
     GraphPaneView(Graph* graph, QWidget* parent = nullptr);
     ~GraphPaneView() override;
 
@@ -38,6 +38,7 @@ public:
     GraphPane& Pane() { return *pane_; }
     // The graph is going: the render stops and the view shows nothing more.
     void ReleaseModel();
+    bool HasModel() const { return pane_ != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,9 +60,9 @@ class TablePaneView : public QWidget {
     Q_OBJECT
 
 public:
-    // Shows the table (not owned; it must outlive the view or be released
-    // first) through a table pane model of its own, laid out at the view's
-    // size.
+    // Shows the table (not owned; the frame releases the view before the
+    // table goes, or forgets it when the table went first) through a table
+    // pane model of its own, laid out at the view's size.
     explicit TablePaneView(Table* table, QWidget* parent = nullptr);
     ~TablePaneView() override;
     TTableSubWindow* Model() const { return pane_.get(); }
@@ -70,8 +71,11 @@ public:
     // Copy: the selected block's text on the platform clipboard, and from
     // there on QClipboard.
     void Copy();
-    // The table is going: the model goes now, the view shows nothing more.
+    // The table is going: the model goes now (leaving its selection and
+    // scroll in the table), the view shows nothing more.
     void ReleaseModel();
+    // The table went already: the model goes without touching it.
+    void ForgetModel();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -20,10 +20,13 @@ struct UnstackSpec;
 
 // A one-line input ("SeriesList", "Series", "WF_Contract") prefilled with
 // the text, at most limit characters; OK writes the entry, upper case
-// outside double quotes. An empty entry answers Cancel.
+// outside double quotes. An empty entry answers Cancel. With no text and
+// offerSelected above 0 the entry starts with the names of up to that many
+// numeric series and groups selected in the current workfile's window.
 struct ArgumentsRecord : DialogRecord {
     int limit = 0;
     vstring text;
+    int offerSelected = 0;
 };
 
 // The sort dialog ("WF_Sort"): the keys and the order.

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_records.h"
+#include "core/objects/dialog_host.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
@@ -90,6 +93,16 @@ Graph* MakeGroupViewGraph(CommandProcessor& processor, series_list* group, const
     return dynamic_cast<Graph*>(shown->MakeFrozenCopy());
 }
 
+// An untitled graph lives in a window of its own, which takes it (and
+// deletes it when it closes); a program, or a run with no windows, drops
+// it.
+void ShowUntitledGraph(Graph* graph) {
+    if (!FinishNewObject(graph, nullptr, false, true, nullptr, nullptr, false)) return;
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
+    if (TheCommandProcessor().programRunning || !windows.ShowObjectWindow || !windows.ShowObjectWindow(graph, nullptr, 1))
+        delete graph;
+}
+
 // MERGE: the graphs of the list as one multiple graph, stored under the
 // name or, without one, shown. A single graph is shown as it is. True when
 // the command ends here (also on an error); false when the list names
@@ -125,7 +138,7 @@ bool MergeGraphs(const vstring& name, const vstring& list) {
     }
     merged->UpdateLayout();
     if (!name.IsEmpty()) FinishNewObject(merged, name.c_str(), false, false, nullptr, nullptr, false);
-    else FinishNewObject(merged, nullptr, false, true, nullptr, nullptr, true);
+    else ShowUntitledGraph(merged);
     return true;
 }
 
@@ -168,8 +181,20 @@ void MakeGraphCommand(CommandProcessor& processor) {
         }
     }
     if (list.IsEmpty()) {
-        SetError(kErrorIncompleteInBatch);
-        return;
+        // A program must name the series; a user (a menu, a dialog, a typed
+        // line) is asked for them, starting from the chosen ones.
+        if (!CanShowDialog() || !HasDialog("SeriesList")) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        ArgumentsRecord asked;
+        asked.limit = 1024;
+        asked.offerSelected = 10;
+        if (RunDialog("SeriesList", asked) != kDialogOk) return;
+        list = asked.text.Trimmed();
+        processor.typedArguments = list;
+        processor.arguments = list;
+        if (list.IsEmpty()) return;
     }
     const bool categorical = IsCategoricalCommand(processor);
     auto group = std::make_unique<series_list>(30);
@@ -203,8 +228,7 @@ void MakeGraphCommand(CommandProcessor& processor) {
         FinishNewObject(graph, name.c_str(), false, false, nullptr, nullptr, false);
         return;
     }
-    // Without a name the graph goes to a window; the text front end has none.
-    FinishNewObject(graph, nullptr, false, true, nullptr, nullptr, true);
+    ShowUntitledGraph(graph);
 }
 
 }  // namespace

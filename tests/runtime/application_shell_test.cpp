@@ -5,12 +5,16 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "command/program_runner.h"
 #include "command/quit_request.h"
+#include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/text/error_codes.h"
 #include "typed_session.h"
@@ -23,6 +27,7 @@
 #include "ui/shell/ostrel_frame.h"
 #include "ui/kit/sub_window.h"
 #include "ui/kit/window_registry.h"
+#include "ui/lists/holder_window.h"
 
 namespace {
 
@@ -178,6 +183,61 @@ TEST_F(ApplicationShellTest, ExitAsksAtTheNextIdlePassAndCancelKeepsTheProgram) 
     EXPECT_TRUE(frontend.Transcript().empty());
     EXPECT_TRUE(app.QuitPosted());
     EXPECT_FALSE(TheOstrelFrame().exists);
+}
+
+// A user's session on the terminal, to the end: a workfile made, a series
+// and the workfile's statistics shown, an estimation (printed), the current
+// window closed through File > Close, EXIT, and the save question answered
+// No or Yes. The statistics window shows the workfile itself, which stays
+// the open workfiles' own: every window closes over objects that are still
+// there, and the workfile outlives them.
+TEST_F(ApplicationShellTest, ATerminalSessionLeavesThroughTheSaveQuestion) {
+    const std::string path = home.Root() + "/session.wf1";
+    struct Case {
+        const char* saveAnswer;
+        // After the file name: its OK, then the save options' three fields
+        // and their OK, each as it stands.
+        std::string typedAfter;
+        bool saved;
+    } cases[] = {
+        {"n", "", false},
+        {"y", path + "\n\n\n\n\n\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saveAnswer);
+        std::string typed = std::string(c.saveAnswer) + "\n" + c.typedAfter;
+        FILE* input = fmemopen(typed.data(), typed.size(), "r");
+        FILE* output = std::tmpfile();
+        TerminalFrontend terminal(input, output, output);
+        SetFrontend(&terminal);
+        for (const char* line : {"wfcreate q 1950q1 1960q4", "series x = @trend", "series y = x^2", "show x", "wfstats",
+                                 "ls y c x"})
+            EXPECT_EQ(Type(line), "") << line;
+        workbook* book = GetCurrentWorkbook();
+        ASSERT_NE(book, nullptr);
+        EXPECT_TRUE(RunMenuCommand(nullptr, 470)) << "File > Close";
+        EXPECT_EQ(Type("exit"), "");
+        OstrelApp& app = TheOstrelApp();
+        app.OnIdle(0);
+        EXPECT_TRUE(app.QuitPosted());
+        int left = 0;
+        for (int index = 0; index < OpenWindowCount(); ++index) left += OpenWindowAt(index)->Kind() == kWindowObject;
+        EXPECT_EQ(left, 0) << "every object window closed";
+        ASSERT_EQ(OpenWorkbookCount(), 1) << "the workfile outlives its windows";
+        EXPECT_EQ(OpenWorkbookAt(0), book);
+        EXPECT_NE(FindPageObject("X", 0), nullptr);
+        EXPECT_EQ(std::filesystem::exists(path), c.saved);
+        bool changed = book->changed != 0;
+        for (int page = 0; page < book->PageCount(); ++page) changed = changed || book->PageAt(page)->changed != 0;
+        EXPECT_EQ(changed, !c.saved);
+        SetFrontend(&frontend);
+        std::fclose(input);
+        std::fclose(output);
+        Type("wfclose(noerr)");
+        CancelQuitRequest();
+        app.Reset();
+        ResetFrame();
+    }
 }
 
 // --- menu commands ------------------------------------------------------------------
@@ -486,6 +546,39 @@ TEST_F(ApplicationShellTest, FileNewWorkfileOpensTheCreationDialog) {
     RunMenuCommand(nullptr, 277);
     ASSERT_FALSE(frontend.Transcript().empty());
     EXPECT_EQ(frontend.Transcript()[0].templateName, "WF_STRUCT_CREATE");
+}
+
+// Quick > Graph asks for the series, as a typed command without them
+// would: the entry starts with the numeric series and groups chosen in the
+// workfile's window (an alphanumeric series and a scalar are left out), and
+// OK draws the graph in a window of its own.
+TEST_F(ApplicationShellTest, QuickGraphAsksForTheSeriesStartingFromTheChosenOnes) {
+    for (const char* line : {"wfcreate a 1990 2000", "series x = @trend", "series y = x^2", "alpha names = \"a\"",
+                             "scalar k = 1", "group g x y"})
+        EXPECT_EQ(Type(line), "") << line;
+    auto* holder = new TWFWindow(GetCurrentWorkbook());
+    ASSERT_TRUE(holder->CreateFrame(true));
+    holder->Select({"NAMES", "K", "X", "G"});
+    frontend.ClearTranscript();
+    frontend.ClearWindowsAndStatus();
+    frontend.Answer("SeriesList", kIdOk, {ControlInput::Text(340, "x y")});
+    frontend.Answer("Graph Options", kIdOk);
+    Shown().clear();
+    EXPECT_TRUE(RunMenuCommand(nullptr, 287));
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    ASSERT_FALSE(frontend.Transcript().empty());
+    EXPECT_EQ(frontend.Transcript()[0].templateName, "SeriesList");
+    EXPECT_EQ(frontend.Transcript()[0].TextOf(340), "g x") << "in the user's case";
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    // The graph of the two series is untitled, in a window of its own.
+    TBaseWindow* shown = nullptr;
+    for (int index = 0; index < OpenWindowCount(); ++index)
+        if (nobject* object = OpenWindowAt(index)->GetShownObject(); object && object->GetTypeCode() == kTypeGraph)
+            shown = OpenWindowAt(index);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Caption().rfind("Graph: UNTITLED", 0), 0u) << shown->Caption();
+    EXPECT_FALSE(shown->GetShownObject()->HasName());
+    holder->DestroyAndUnregister();
 }
 
 TEST_F(ApplicationShellTest, OpenWithoutANameChoosesTheFileInTheFileDialog) {

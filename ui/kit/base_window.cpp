@@ -404,6 +404,8 @@ TSubWindow* TBaseWindow::ShowView(viewObject* view, int focusCommandWindow) {
 
 void TBaseWindow::ClosePane() {
     if (!pane_) return;
+    // The front end lets go of the pane while its view is still there.
+    if (created_) CurrentFrontend().PaneClosing(*this);
     paneWidth_ = width_;
     paneHeight_ = height_ - barHeight_;
     MarkUpdated();

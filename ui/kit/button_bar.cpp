@@ -102,15 +102,19 @@ void BarTransformCombo::Apply() {
     }
 }
 
-ZoomBarCombo::ZoomBarCombo(TBaseWindow* owner, TSubWindow* pane) : BarCombo(owner, kBarZoomCombo), pane_(pane) {
+ZoomBarCombo::ZoomBarCombo(TBaseWindow* owner, TSubWindow* pane)
+    : BarCombo(owner, kBarZoomCombo), pane_(owner ? nullptr : pane) {
     kind = kZoomCombo;
 }
+
+TSubWindow* ZoomBarCombo::Pane() const { return owner_ ? owner_->Pane() : pane_; }
 
 void ZoomBarCombo::Fill() {
     entries_.assign(std::begin(kZoomEntries), std::end(kZoomEntries));
     selection_ = 0;
-    if (!pane_) return;
-    const double zoom = pane_->GetZoom();
+    TSubWindow* pane = Pane();
+    if (!pane) return;
+    const double zoom = pane->GetZoom();
     for (size_t index = 0; index < entries_.size(); ++index)
         if (std::atoi(entries_[index].c_str()) * 0.01 == zoom) {
             selection_ = static_cast<int>(index);
@@ -121,7 +125,7 @@ void ZoomBarCombo::Fill() {
 }
 
 void ZoomBarCombo::Apply() {
-    if (pane_) pane_->SetZoom(std::atoi(entries_[selection_].c_str()) * 0.01);
+    if (TSubWindow* pane = Pane()) pane->SetZoom(std::atoi(entries_[selection_].c_str()) * 0.01);
 }
 
 // --- the bar ------------------------------------------------------------------------

@@ -100,6 +100,8 @@ private:
     int hidden_ = 1;
 };
 
+// The zoom of the owner window's pane, whichever pane it shows now (a new
+// view brings a new pane); without an owner, of the pane given.
 class ZoomBarCombo : public BarCombo {
 public:
     ZoomBarCombo(TBaseWindow* owner, TSubWindow* pane);
@@ -109,6 +111,7 @@ protected:
     void Apply() override;
 
 private:
+    TSubWindow* Pane() const;
     TSubWindow* pane_;
 };
 

@@ -36,6 +36,12 @@ public:
     virtual void RefreshWindow(TBaseWindow& window) = 0;
     // The window is going; it is deleted after the call.
     virtual void CloseWindow(TBaseWindow& window) = 0;
+    // The window's pane is about to go, and with it the view it owns
+    // (another view replaces it), or the pane's view went and the pane
+    // shows nothing more. Whatever the front end keeps of either goes now:
+    // while the pane still shows its view (window.Pane()->View()) it may be
+    // read once more; a view the pane no longer shows must not be touched.
+    virtual void PaneClosing(TBaseWindow& window) { (void)window; }
 
     // --- command output --------------------------------------------------------------
     // The output a command made about an object for the user to read (an

@@ -57,9 +57,22 @@ void StoreObject(nobject* object) {
     (objectAccess.StoreInDatabase ? objectAccess.StoreInDatabase : DefaultStoreInDatabase)(object);
 }
 
+// A workfile, one of its pages or a database shown in an object window (the
+// workfile statistics view) belongs to the list of open workfiles or
+// databases, never to the window: nameless or not, the window only lets go
+// of it, and the workfile's own close closes the window first.
+bool OwnedElsewhere(const nobject* object) {
+    const int code = object ? object->GetTypeCode() : -1;
+    return code == kTypeWorkfile || code == kTypeDatabase;
+}
+
 // Whether the object goes without the untitled-object question: unnamed
 // series made from an expression will, and no object does yet.
 bool ClosesSilently(nobject*) { return false; }
+
+// Whether closing the window asks nothing about its object: it closes
+// silently, or the window deletes nothing of it.
+bool ClosesWithoutQuestion(nobject* object) { return ClosesSilently(object) || OwnedElsewhere(object); }
 
 void DeleteViewUnlessObject(viewObject* view, nobject* object) {
     if (view && static_cast<nobject*>(view) != object) delete view;
@@ -150,6 +163,10 @@ TNOBWindow::~TNOBWindow() {
     nobject* object = object_;
     object_ = nullptr;
     if (ObjectWindowOf(object) == this) SetObjectWindow(object, nullptr);
+    if (OwnedElsewhere(object)) {
+        object->DropReference();
+        return;
+    }
     if (!object->HasName() && !(object->GetStateByte() & 1)) object->DropReference();
     if (object->HasName()) {
         object->Release();
@@ -301,9 +318,11 @@ int TNOBWindow::GetViewMenuIndex() { return object_ ? object_->GetViewMenuIndex(
 
 int TNOBWindow::GetProcMenuIndex() { return object_ ? object_->GetProcMenuIndex() : 0; }
 
-bool TNOBWindow::ShownObjectClosesSilently() { return ClosesSilently(object_); }
+bool TNOBWindow::ShownObjectClosesSilently() { return ClosesWithoutQuestion(object_); }
 
-bool TNOBWindow::AsksBeforeDeletingUntitled() { return IsUntitled() && AsksAboutUntitled(); }
+bool TNOBWindow::AsksBeforeDeletingUntitled() {
+    return IsUntitled() && AsksAboutUntitled() && !ClosesWithoutQuestion(object_);
+}
 
 bool TNOBWindow::AskAboutUntitled(const char* templateName, int* answerOut) {
     if (!Pane()) return true;
@@ -324,7 +343,7 @@ bool TNOBWindow::AskSaveChanges() { return AskAboutUntitled("OBJ_DEL_UNTITLED", 
 
 bool TNOBWindow::CanClose() {
     if (Pane() && !PaneCanClose(Pane())) return false;
-    if (!ClosesSilently(object_) && !ProgramRunning() && IsUntitled() && AsksAboutUntitled()) {
+    if (!ClosesWithoutQuestion(object_) && !ProgramRunning() && IsUntitled() && AsksAboutUntitled()) {
         if (!AskSaveChanges()) return false;
     } else if (GetUntitledWindow() == this) {
         SetUntitledWindow(nullptr);
@@ -334,7 +353,7 @@ bool TNOBWindow::CanClose() {
 }
 
 bool TNOBWindow::CanReplace() {
-    if (!ProgramRunning() && IsUntitled() && AsksAboutUntitled() && !ClosesSilently(object_)) {
+    if (!ProgramRunning() && IsUntitled() && AsksAboutUntitled() && !ClosesWithoutQuestion(object_)) {
         if (!AskSaveChanges()) return false;
         if (object_ && !object_->HasName()) {
             SetObjectWindow(object_, nullptr);

@@ -8,6 +8,7 @@
 #include "core/objects/view_object.h"
 #include "core/text/program_executor_access.h"
 #include "ui/kit/base_window.h"
+#include "ui/kit/frontend.h"
 #include "ui/kit/shell_frame.h"
 #include "ui/kit/status_bar.h"
 #include "workfile/pages/workbook.h"
@@ -95,5 +96,9 @@ bool PaneCanClose(TSubWindow* pane) {
 
 void ForgetViewIfCurrent(TViewPane* pane, viewObject* view) {
     auto* subWindow = static_cast<TSubWindow*>(pane);
-    if (subWindow->View() == view) subWindow->ForgetView();
+    if (subWindow->View() != view) return;
+    subWindow->ForgetView();
+    // What the front end shows of the view goes with it.
+    TBaseWindow* owner = subWindow->Owner();
+    if (owner && owner->Pane() == subWindow && owner->IsCreated()) CurrentFrontend().PaneClosing(*owner);
 }

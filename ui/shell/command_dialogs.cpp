@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command/commands/command_dialog_records.h"
+#include "core/objects/type_codes.h"
 #include "core/text/vstring.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
@@ -17,6 +18,7 @@
 #include "ui/kit/shared_edit_buffer.h"
 #include "ui/kit/shell_frame.h"
 #include "ui/kit/window_registry.h"
+#include "ui/lists/holder_window.h"
 
 namespace {
 
@@ -90,8 +92,25 @@ private:
 };
 
 
+// The names of up to limit numeric series and groups selected in the
+// current workfile's window, blank-separated.
+std::string SelectedSeriesAndGroups(int limit) {
+    std::string names;
+    TWFWindow* window = CurrentWorkfileWindow();
+    int taken = 0;
+    for (const HolderRow& row : window ? window->SelectedRows() : std::vector<HolderRow>{}) {
+        if (taken == limit) break;
+        if (row.type != kTypeSeries && row.type != kTypeGroup) continue;
+        names += (names.empty() ? "" : " ") + row.name;
+        ++taken;
+    }
+    return names;
+}
+
 // The template asked for is the one-line input shown.
 int AskArguments(const char* templateName, ArgumentsRecord& record) {
+    if (record.text.IsEmpty() && record.offerSelected > 0)
+        record.text.AssignFromChars(SelectedSeriesAndGroups(record.offerSelected).c_str());
     const int result =
         RunModalDialog(new OneEdit(nullptr, templateName, record.limit + 1, record.text.c_str(), 0), 1);
     const char* entered = SharedEditBuffer();

@@ -105,6 +105,13 @@ public:
         handingOver_ = true;
         ForgetView();
     }
+    // The table went before this pane (a pane drawing another pane's view):
+    // the sections go, and nothing is written to the table or read from it
+    // again.
+    void ForgetTable() {
+        table_ = nullptr;
+        DestroyChildren();
+    }
 
     // The window kit's creation and moves: the pane makes its sections at
     // its first size and lays them out again at each new one.

@@ -3,6 +3,9 @@
 // windows that estimations show their output in, and the menu bar that
 // follows the current window.
 #include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,8 +21,11 @@
 #include <unistd.h>
 
 #include "desktop/pane_views.h"
+#include "desktop/qt_dialog_driver.h"
+#include "graph/graph.h"
 #include "frame_fixture.h"
 #include "ui/kit/base_window.h"
+#include "ui/kit/dialog.h"
 #include "ui/shell/frame_menus.h"
 #include "ui/lists/holder_window.h"
 #include "ui/table/table_pane.h"
@@ -145,6 +151,35 @@ TEST_F(WindowKindsTest, TheWorkfileWindowListsItsObjectsAndCopiesTheChosen) {
     Type("wfclose(noerr)");
     EXPECT_EQ(frame->SubWindowOf(window), nullptr);
     EXPECT_FALSE(IsOpenWindow(window));
+}
+
+// Quick > Graph, as a user chooses it: the command asks for the series (a
+// menu's command is interactive), then for the graph's options, and the
+// graph opens in a window of its own, drawn by the graph pane view.
+TEST_F(WindowKindsTest, QuickGraphAsksForTheSeriesAndShowsTheGraph) {
+    std::vector<std::string> asked;
+    frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string& name) {
+        asked.push_back(name);
+        if (name == "SeriesList")
+            if (auto* edit = shown.findChild<QLineEdit*>(QString::fromStdString(ControlWidgetName(340))))
+                edit->setText("x y");
+        auto* ok = shown.findChild<QPushButton*>(QString::fromStdString(ControlWidgetName(kIdOk)));
+        if (ok) return ok->click();
+        ADD_FAILURE() << "no OK in " << name;
+        shown.reject();
+    });
+    ASSERT_TRUE(frame->RunMenu(287));
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), "SeriesList");
+    TBaseWindow* window = WindowCaptioned("Graph: UNTITLED");
+    ASSERT_NE(window, nullptr);
+    QWidget* view = ViewOf("Graph: UNTITLED");
+    ASSERT_NE(dynamic_cast<GraphPaneView*>(view), nullptr) << (view ? view->metaObject()->className() : "none");
+    auto* graph = dynamic_cast<Graph*>(window->GetShownObject());
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->LayerCount(), 1);
+    EXPECT_EQ(graph->GetLayer(0)->SeriesCount(), 2);
 }
 
 // What the command prints on standard output while it runs.

@@ -5,6 +5,7 @@
 
 #include "command/command_processor.h"
 #include "command/command_startup.h"
+#include "command/commands/command_dialog_records.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/series/series.h"
@@ -54,6 +55,42 @@ TEST_F(GraphCommands, QuickGraphIsTheDefaultGraphOfTheList) {
     ASSERT_NE(quick, nullptr);
     ASSERT_EQ(quick->LayerCount(), 1);
     EXPECT_EQ(quick->GetLayer(0)->SeriesCount(), 2);
+}
+
+// Without a list (Quick > Graph), a user is asked for the series, starting
+// from those chosen in the workfile window; Cancel makes nothing; a program
+// must name them.
+TEST_F(GraphCommands, QuickGraphWithoutAListAsksForTheSeries) {
+    ScopedDialogs dialogs;
+    int offered = -1;
+    const char* typed = "Y Z";
+    dialogs.On<ArgumentsRecord>("SeriesList", [&](ArgumentsRecord& record) {
+        offered = record.offerSelected;
+        if (!typed) return kDialogCancel;
+        record.text = typed;
+        return kDialogOk;
+    });
+    dialogs.On<GraphOptionsSheetRecord>("Graph Options", [](GraphOptionsSheetRecord&) { return kDialogOk; });
+    Run("QUICKGRAPH(N=Q2)");
+    ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    EXPECT_EQ(dialogs.Count("SeriesList"), 1);
+    EXPECT_EQ(offered, 10) << "the chosen series and groups, up to 10";
+    Graph* quick = Named("Q2");
+    ASSERT_NE(quick, nullptr);
+    ASSERT_EQ(quick->LayerCount(), 1);
+    EXPECT_EQ(quick->GetLayer(0)->SeriesCount(), 2);
+
+    typed = nullptr;
+    Run("QUICKGRAPH(N=Q3)");
+    EXPECT_FALSE(ErrorPending()) << CurrentError().code;
+    EXPECT_EQ(Named("Q3"), nullptr);
+
+    TheCommandProcessor().programRunning = 1;
+    Run("QUICKGRAPH(N=Q4)");
+    TheCommandProcessor().programRunning = 0;
+    ASSERT_TRUE(ErrorPending());
+    EXPECT_EQ(CurrentError().code, kErrorIncompleteInBatch);
+    EXPECT_EQ(dialogs.Count("SeriesList"), 2) << "a program is not asked";
 }
 
 TEST_F(GraphCommands, GraphDeclarationsMakeAndMergeGraphs) {

@@ -75,6 +75,45 @@ TEST_F(WindowTest, AViewMadeForTheWindowGoesWithItsPane) {
     delete series;
 }
 
+// A front end that notes, when a window's pane is going, the view the pane
+// still shows (null when the view went first).
+class PaneWatchingFrontend : public ScriptedFrontend {
+public:
+    void PaneClosing(TBaseWindow& window) override {
+        shownWhenClosing.push_back(window.Pane() ? window.Pane()->View() : nullptr);
+    }
+    std::vector<const viewObject*> shownWhenClosing;
+};
+
+// The front end hears of a pane that goes while its view is still there,
+// so what it draws of the view can let go first; and of a view that goes
+// while its pane stays, after the pane forgot it. Closing the window is
+// told by CloseWindow alone.
+TEST_F(WindowTest, TheFrontEndLetsGoOfAPaneBeforeItsViewGoes) {
+    PaneWatchingFrontend watching;
+    SetFrontend(&watching);
+    auto* series = new TestSeries(nullptr);
+    series->SetNameText("GDP");
+    series->TakeReference();  // the page's hold
+    auto* first = new TestSeries(nullptr);
+    TBaseWindow* window = ShowObjectWindow(series, first, 1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(watching.shownWhenClosing.empty()) << "a new window has no pane to lose";
+    auto* second = new TestSeries(nullptr);
+    window->ShowView(second, 0);
+    EXPECT_EQ(watching.shownWhenClosing, std::vector<const viewObject*>{first});
+    // The view goes on its own: the pane shows nothing when the front end
+    // hears of it.
+    delete second;
+    EXPECT_EQ(watching.shownWhenClosing, (std::vector<const viewObject*>{first, nullptr}));
+    EXPECT_EQ(window->Pane()->View(), nullptr);
+    window->DestroyAndUnregister();
+    EXPECT_EQ(watching.shownWhenClosing.size(), 2u);
+    SetFrontend(&driver);
+    series->Release();
+    delete series;
+}
+
 TEST_F(WindowTest, ObjectWindowRegistersIsRefreshedOnceWhenStaleAndReleasesItsReference) {
     bool deleted = false;
     auto* series = new TestSeries(&deleted);

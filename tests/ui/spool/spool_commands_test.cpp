@@ -158,6 +158,25 @@ TEST_F(SpoolCommandsTest, TheBarHoldsTheSpoolButtonsAndAZoomBoxOverTheView) {
     EXPECT_EQ(view->EditBandArea(), UiRect{});
 }
 
+// Showing the open spool again (SHOW, a view chosen) gives its window a new
+// pane: the zoom box acts on that one, also when a procedure typed next
+// (TABLEMODE, WIDTH) rebuilds the window and the box is filled again.
+TEST_F(SpoolCommandsTest, TheZoomBoxFollowsThePaneOfANewView) {
+    SpoolViewObject* spool = MakeSpool(3);
+    window = new SpoolWindow(spool, nullptr);
+    ASSERT_TRUE(window->CreateAt(MakeRect(0, 0, 900, 600)));
+    window->ShowView(spool, 0);
+    ASSERT_NE(window->View(), nullptr);
+    window->View()->SetZoom(0.5);
+    spool->RebuildWindow();
+    BarCombo* box = window->ZoomBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Entries()[static_cast<size_t>(box->Selection())], "50%");
+    box->OnSelectionChange(0);
+    EXPECT_DOUBLE_EQ(window->View()->GetZoom(), 2);
+    EXPECT_DOUBLE_EQ(spool->GetZoom(), 2);
+}
+
 TEST_F(SpoolCommandsTest, SpoolPropertiesValidateSpacingAndMargins) {
     struct Case {
         const char* spacing;
