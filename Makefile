@@ -166,6 +166,7 @@ fuzz: configure-clang
 	  program_reader_fuzz text_reader_fuzz graph_record_fuzz write_graph_workfile formula_native_fuzz layer_record_fuzz \
 	  model_record_fuzz write_model_workfile statespace_record_fuzz write_statespace_workfile \
 	  pool_record_fuzz write_pool_workfile
+	cmake --build build-fuzz -j $(JOBS) --target graph_drawing_fuzz write_graph_drawings
 	@mkdir -p build-fuzz/corpus build-fuzz/corpus-program build-fuzz/corpus-text build-fuzz/home
 	./build-fuzz/write_sample_workfile build-fuzz/corpus/sample.wf1 build-fuzz/sample-listing.txt
 	cd build-fuzz && ./workfile_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SECONDS) corpus ../fuzz/corpus/graph_legacy
@@ -203,6 +204,13 @@ fuzz: configure-clang
 	    ./dataset_$${family}_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-$$family \
 	    seeds-dataset/$$family) || exit 1; \
 	done
+	@mkdir -p build-fuzz/corpus-drawing
+	HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_suppressions.txt:print_suppressions=0 \
+	  ./build-fuzz/write_graph_drawings build-fuzz/corpus-drawing
+	cd build-fuzz && HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_suppressions.txt:print_suppressions=0 \
+	  ./graph_drawing_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-drawing corpus-graph ../fuzz/corpus/graph_legacy
 
 clean:
 	rm -rf build build-asan build-fuzz

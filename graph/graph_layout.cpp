@@ -360,8 +360,11 @@ void Graph::Measure() {
         int g = std::max(1, CountLeafGraphs());
         if (g > 3) g = static_cast<int>(std::floor(std::sqrt(g - 1.0))) + 1;
         double s = (device->kind == kDeviceWmf ? 400.0 : 200.0) / (g * 9360.0);
+        // Snapped to the bottom axis's label font; a font too small for
+        // one step (a height below 1 / s units, as only a damaged record
+        // holds) keeps the base scale, which a zero scale would not be.
         const double v = std::abs(static_cast<double>(attributes->axes[2].labelFont.height));
-        if (v > 0) s = std::floor(v * s) / v;
+        if (v > 0 && std::floor(v * s) >= 1) s = std::floor(v * s) / v;
         horizontalScale = verticalScale = s;
         frameLineDeviceWidth = axisLineDeviceWidth = 1;
     }

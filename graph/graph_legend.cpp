@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kMaxLegendEntries = 128;
+// The column widths are kept for at most this many columns.
+constexpr int kMaxLegendColumns = 5;
 
 bool IsBandForecastType(const GraphTypePair& pair) {
     return (pair.type & 0xF0F000FFu) == kLayerBand && (pair.flags & 0xF) == 0;
@@ -177,14 +179,18 @@ void Legend::Layout(bool drawing) {
         columns = ChooseLegendColumns(stored, beside, lengths);
         rows = (d - 1) / columns + 1;
         keyWidth = static_cast<int32_t>(hasLines ? std::min(((d >= 3) * (d - 1.5) * 0.1 + 1) * h, 1.4 * h) : 0.6 * h);
+    } else if (columns < 1 || columns > kMaxLegendColumns) {
+        // Not laid out (the measure found no scale to lay out at): nothing
+        // to draw.
+        return;
     }
-    int32_t measured[5] = {0, 0, 0, 0, 0};
+    int32_t measured[kMaxLegendColumns] = {0, 0, 0, 0, 0};
     for (int k = 0; k < d; ++k) {
         const int32_t w = static_cast<int32_t>(device->TextWidth(entries[static_cast<size_t>(k)].text) / sx);
         measured[k % columns] = std::max(measured[k % columns], w);
     }
     double gap = 0.6 * h;
-    double factors[5] = {1, 1, 1, 1, 1};
+    double factors[kMaxLegendColumns] = {1, 1, 1, 1, 1};
     if (!drawing) {
         std::copy(std::begin(measured), std::end(measured), columnWidths);
     } else {

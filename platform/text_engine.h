@@ -1,6 +1,7 @@
 // Measuring and drawing texts for a drawing context: the interface, and the Pango engine behind it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/gdi_types.h"
@@ -34,6 +35,14 @@ public:
 // finds ("Arial" resolves to a face with its metrics where one is
 // installed). Made on first use; it lives until the thread ends.
 TextEngine& PangoTextEngine();
+
+// Why Pango was stopped, or empty while it works. GLib ends the process on
+// a fatal error inside Pango (a thread it cannot make to match fonts on,
+// memory it cannot get); here that error stops Pango instead, for the rest
+// of the process: every Pango engine then measures texts with nominal
+// metrics of their size (cells of 1.15 em, characters half an em wide) and
+// draws none, and callers that draw texts report this as their error.
+std::string TextEngineFailure();
 
 // Whether the system has a font of the face, without regard to case: a
 // family fontconfig lists, or one of the faces it stands in for with a

@@ -51,7 +51,7 @@ LIBRARIES = [
         pango_cairo_context_set_font_options pango_cairo_context_set_resolution pango_cairo_font_map_get_default
         pango_cairo_font_map_new pango_cairo_show_layout"""),
     ("gobject", "GObjectLibrary", ["gobject-2.0"], ["glib-object.h"], "g_object_unref"),
-    ("glib", "GLibLibrary", ["glib-2.0"], ["glib.h"], "g_error_free g_free"),
+    ("glib", "GLibLibrary", ["glib-2.0"], ["glib.h"], "g_error_free g_free g_log_default_handler g_log_set_handler"),
     ("fontconfig", "FontconfigLibrary", ["fontconfig"], ["fontconfig/fontconfig.h"], """
         FcFontList FcFontSetDestroy FcInit FcObjectSetDestroy FcPatternCreate FcPatternDestroy
         FcPatternGetString"""),
@@ -126,7 +126,7 @@ OPENBLAS = ("matrix/dense/lapack_blas_stubs.cpp", "OpenBlasLibrary", "matrix/den
 
 DESCRIPTION = {
     "cairo": "cairo's drawing surfaces", "pango": "Pango's text layout", "pangocairo": "Pango's cairo fonts",
-    "gobject": "GObject's reference counts", "glib": "GLib's memory and errors",
+    "gobject": "GObject's reference counts", "glib": "GLib's memory, errors and messages",
     "fontconfig": "fontconfig's font lists", "cups": "the CUPS print system", "curl": "libcurl's transfers",
     "sqlite": "SQLite's databases", "odbc": "unixODBC's data sources", "readstat": "ReadStat's dataset files",
     "xlsxwriter": "libxlsxwriter's .xlsx writer", "zip": "libzip's archives",

@@ -3,6 +3,7 @@
 #include "core/numbers/contraction.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cmath>
 #include <cstring>
@@ -46,6 +47,7 @@ double MedianOfSorted(const Sorted& sorted, int n) {
 }
 
 double Contract(const Group& x, int n, int code, bool propagate, double probability, int* scratch) {
+    assert((n <= 0 || x.data) && "a group of values needs the values");
     int valid = 0;
     for (int i = 0; i < n; ++i) valid += !IsMissing(x(i));
     const bool anyMissing = valid < n;
@@ -146,6 +148,7 @@ struct TextGroup {
 };
 
 const char* ContractText(const TextGroup& t, int n, int code, bool propagate, int* count) {
+    assert((n <= 0 || t.texts) && "a group of texts needs the texts");
     auto empty = [&t](int i) { return t(i)[0] == '\0'; };
     int filled = 0;
     for (int i = 0; i < n; ++i) filled += !empty(i);

@@ -3,6 +3,7 @@
 #include "core/objects/text_object.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/files/disk_buffer.h"
@@ -11,6 +12,7 @@
 #include "core/memory/allocators.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_length.h"
 
 namespace {
 
@@ -76,6 +78,9 @@ int TextObject::Capacity() const {
 
 bool TextObject::Reserve(uint32_t need, bool exact) {
     if (static_cast<uint32_t>(Capacity()) >= need) return true;
+    // A text holds at most what a string may (error 9803 beyond), so that
+    // its length and capacity stay within their 32-bit counts.
+    if (!CheckTextLength(need - 1)) return false;
     uint32_t grown = exact ? need : static_cast<uint32_t>(1.2 * need);
     if (!exact && grown > need + 4096) grown = need + 4096;
     if (!ResizeData(grown)) return false;
@@ -334,8 +339,17 @@ int TextObject::LoadFile(const vstring& path, bool normaliseLineEnds) {
     if (ErrorPending()) return 0;
     FileSpecification file;
     if (file.OpenReadAs(path, true)) {
-        long size = file.GetSize();
+        const long size = file.GetSize();
         file.SeekRead(0, SEEK_SET);
+        // The length is counted in 32 bits and the block in a signed int:
+        // a longer file is refused whole, before anything is read.
+        if (!ErrorPending() && static_cast<unsigned long>(size) > TextLengthLimit()) {
+            file.Close();
+            const std::string limit = std::to_string(TextLengthLimit()) + " characters";
+            SetErrorWithText(kErrorTextFileTooLarge, path, vstring(limit.c_str()));
+            ShowError();
+            return 0;
+        }
         if (!ErrorPending() && Reserve(static_cast<uint32_t>(size) + 1, true) && file.Read(Chars(), size)) {
             length_ = static_cast<uint32_t>(size);
             Chars()[length_] = 0;

@@ -19,6 +19,10 @@ vstring& NextSpecTempString();
 // Files before this version have no display flags in text records.
 constexpr int kTextDisplayFlagsVersion = 800433;
 
+// A file longer than a text may hold (TextLengthLimit, at most
+// kLargestTextLength characters) does not load into a text object.
+constexpr int kErrorTextFileTooLarge = 9830;
+
 // Whether a line is a specification line (1) or a directive or comment (0);
 // *start and *end bound its specification part (before a comment, trailing
 // control characters dropped), *firstWord is its first word upper-cased.
@@ -72,7 +76,9 @@ public:
     // --- files ------------------------------------------------------------------------
     // Loads the file byte for byte (normalising the line ends when asked);
     // saves exactly the text. On failure the path becomes the error's detail,
-    // the error is shown at once and the result is 0.
+    // the error is shown at once and the result is 0; a file longer than a
+    // text may hold is refused before a byte is read, with error 9830
+    // naming it. The text is unchanged whenever loading fails.
     virtual int LoadFile(const vstring& path, bool normaliseLineEnds);
     virtual int SaveFile(const vstring& path);
     // Writes the text as a plain file, refusing an existing file with error
@@ -105,7 +111,8 @@ public:
 
 private:
     char* Chars() const;
-    // Makes the block hold at least need bytes; false with error 4.
+    // Makes the block hold at least need bytes; false with error 4, or 9803
+    // when the text would pass the length limit of a string.
     bool Reserve(uint32_t need, bool exact);
     void FreeLineStarts();
 

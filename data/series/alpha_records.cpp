@@ -73,7 +73,10 @@ seriesAlpha* ReadAlphaSeriesRecord(int recordType, const unsigned char* bytes, s
     const size_t bulkBytes = n - kAlphaPrefixBytes;
     std::vector<char> texts(BulkBytes(count, width), '\0');
     if (recordType == kRecordAlphaSeries) {
-        if (bulkBytes < texts.size()) return static_cast<seriesAlpha*>(Malformed());
+        // The texts fill the record: a count or width that claims fewer
+        // bytes than follow (a damaged width of 0 before real texts) is as
+        // damaged as one that claims more.
+        if (bulkBytes != texts.size()) return static_cast<seriesAlpha*>(Malformed());
         if (!texts.empty()) std::memcpy(texts.data(), bulk, texts.size());
     } else if (!texts.empty() &&
                !DecompressFixedTexts(bulk, static_cast<int64_t>(bulkBytes), texts.data(), width, count)) {

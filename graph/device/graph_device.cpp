@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <string>
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -13,6 +14,19 @@ using platform::BlueOf;
 using platform::GreenOf;
 using platform::RedOf;
 using platform::Rgb;
+
+namespace {
+
+// Texts that the text engine can no longer measure or draw (Pango stopped
+// by a fatal error of its own) fail the drawing with the engine's reason,
+// once a command; the drawing stops at the pending error.
+void ReportStoppedTexts() {
+    if (ErrorPending()) return;
+    const std::string failure = platform::TextEngineFailure();
+    if (!failure.empty()) SetErrorWithChars(kErrorTextsNotDrawn, "", failure.c_str());
+}
+
+}  // namespace
 
 int32_t DeviceCoord(double value) {
     if (std::isnan(value)) return 0;
@@ -115,6 +129,7 @@ int32_t GraphDevice::TextWidth(std::string_view text) {
     if (ReplayNext(&value)) return value;
     if (!dc) return 0;
     value = dc->GetTextExtent(text).width;
+    ReportStoppedTexts();
     Record(value);
     return value;
 }
@@ -138,6 +153,7 @@ void GraphDevice::MeasureFontMetrics() {
         if (digitWidth <= 0) digitWidth = metrics.aveCharWidth;
         aveCharWidth = metrics.aveCharWidth;
         descent = metrics.descent;
+        ReportStoppedTexts();
     }
     for (int32_t value : {lineHeight, digitWidth, externalLeading, internalLeading, aveCharWidth, descent}) Record(value);
 }
@@ -301,7 +317,9 @@ void GraphDevice::ClearClip() {
 
 void GraphDevice::TextOut(int32_t x, int32_t y, std::string_view text) {
     if (pictureWriter) return pictureWriter->TextOut(x, y, text);
-    if (dc) dc->TextOut(x, y, text);
+    if (!dc) return;
+    dc->TextOut(x, y, text);
+    ReportStoppedTexts();
 }
 
 // --- wrappers ------------------------------------------------------------------

@@ -29,6 +29,9 @@ enum GraphDeviceKind {
     kDevicePng = 7,
 };
 
+// Texts cannot be drawn once the text engine has stopped (its reason is the
+// error's detail).
+inline constexpr int kErrorTextsNotDrawn = 9831;
 inline constexpr int kMetafileResolution = 720;
 // Measurements a record pass may keep for its replay.
 inline constexpr int kMeasureLogCapacity = 2500;

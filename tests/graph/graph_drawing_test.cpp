@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/text/current_error.h"
 #include "graph/device/colour_conversion.h"
+#include "graph/device/graph_device.h"
 #include "graph/graph.h"
 #include "graph/pane/graph_pane.h"
 #include "output/spool/print_manager.h"
+#include "platform/text_engine.h"
+#include "support/thread_creation_block.h"
 
 namespace {
 
@@ -61,6 +65,27 @@ TEST(GraphDrawingTest, ChildrenAndLayersDrawInTheirPasses) {
                                            "layer 2 pass 1", "layer 1 pass 5", "layer 0 pass 5", "front text"};
     EXPECT_EQ(log, want);
     drawLog = nullptr;
+}
+
+// Once Pango has stopped (here on a thread it could not make for a new
+// face), drawing a graph is a plain error that gives the reason; the
+// process goes on.
+TEST(GraphDrawingDeathTest, TextsThatCannotBeDrawnFailTheDrawingWithAnError) {
+    EXPECT_EXIT(
+        {
+            if (!BlockThreadCreation()) std::_Exit(2);
+            platform::FontSpec unusual;
+            unusual.height = -977;
+            platform::PangoTextEngine().Metrics(unusual, 96);
+            Graph graph(nullptr);
+            LineGraph(&graph, 0x10, 2, 20);
+            std::vector<uint32_t> pixels;
+            graph.DrawPicture(200, 150, 96, &pixels);
+            const std::string detail = CurrentError().detail.c_str();
+            std::fprintf(stderr, "error %d: %s\n", ErrorCode(), detail.c_str());
+            std::_Exit(ErrorCode() == kErrorTextsNotDrawn && detail.find("creating thread") != std::string::npos ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(GraphDrawingTest, AFourByThreeGraphOnA96DpiImage) {

@@ -145,6 +145,27 @@ TEST(Legend, TheLayoutMakesALegendWhereOneIsShown) {
     }
 }
 
+// A bottom-axis label font of 2 units (what one damaged byte of a stored
+// height of -1000 gives) is too small to snap the graph's scale to: the
+// scale stays the base one, so the legend is laid out and drawn (a zero
+// scale left it without columns, and drawing it divided by zero).
+TEST(Legend, ALabelFontTooSmallToSnapToStillLaysTheLegendOut) {
+    const std::vector<std::vector<double>> columns{{1, 3, 2, 5}, {2, 2, 3, 3}};
+    for (int16_t height : {-2, 24, 46}) {
+        Graph graph(nullptr);
+        DrawLayer(&graph, kLayerLine, columns, [&](Graph* g, GraphLayer*) {
+            g->GetElement(0)->name = "A";
+            g->GetElement(1)->name = "B";
+            g->GetAttributes()->axes[2].labelFont.height = height;
+        });
+        EXPECT_GT(graph.horizontalScale, 0) << height;
+        auto* legend = dynamic_cast<Legend*>(graph.GetChild(kLegendEntry));
+        ASSERT_NE(legend, nullptr) << height;
+        EXPECT_EQ(legend->columns, 2) << height;
+        EXPECT_GT(legend->width, 0) << height;
+    }
+}
+
 TEST(Legend, ASharedLegendIsShownByTheLastMemberOnly) {
     Graph root(0, 0x10, nullptr);
     root.GetAttributes()->legendFlags |= 0x02;

@@ -57,6 +57,10 @@ bool ReadColumn(nobject* object, SeriesColumn* column) {
     if (object && object->IsSeries()) object = static_cast<series*>(object)->GetValueHolder();
     if (!object || object->GetTypeCode() == kTypeLink) return false;
     if (auto* alpha = dynamic_cast<seriesAlpha*>(object)) {
+        // Width 0 (every text empty; a record may hold it) has no text
+        // block to hand out: a block one byte wide holds the same texts,
+        // so that the column still reads as texts and not as numbers.
+        if (alpha->Width() == 0 && alpha->ElementCount() > 0 && !alpha->SetWidth(1)) return false;
         column->alpha = alpha;
         column->width = alpha->Width();
         column->texts = alpha->ElementBytes(0);

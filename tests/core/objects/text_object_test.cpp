@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
+#include "core/text/text_length.h"
 #include "support/memory_record.h"
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
@@ -139,6 +142,74 @@ TEST_F(TextObjectTest, LoadsAndSavesFilesByteForByte) {
     EXPECT_EQ(bytes.size(), text.Length());  // the old text stays
     EXPECT_EQ(0, text.SaveToFile(vstring(home.Path("out.txt").c_str()), false));
     EXPECT_EQ(kErrorAlreadyExists, ErrorCode());
+}
+
+std::string* shownMessage = nullptr;
+void CaptureShow(void*, const char*, const char* text) {
+    if (shownMessage) *shownMessage = text;
+}
+
+// A file longer than a text may hold is refused before a byte is read:
+// a file of 4 GiB and more once wrapped its 32-bit size to a block of a
+// byte or two and read the whole file into it. The sparse file takes no
+// disk space.
+TEST_F(TextObjectTest, AFileLongerThanATextMayHoldIsRefusedWhole) {
+    ScopedHome home;
+    ErrorDisplay display;
+    display.ShowMessageDialog = CaptureShow;
+    ScopedHook<RegisterErrorDisplay, GetErrorDisplay> scopedDisplay(display);
+    struct Case {
+        const char* what;
+        uintmax_t size;
+        size_t limit;  // 0: the default
+        bool loads;
+    } cases[] = {
+        {"4 GiB and one byte", (uintmax_t{1} << 32) + 1, 0, false},
+        {"one byte past the largest text", kLargestTextLength + 1, 0, false},
+        {"one byte past a lowered limit", 4097, 4096, false},
+        {"exactly a lowered limit", 4096, 4096, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = home.Path("big.txt");
+        ScopedHome::WriteFile(path, "");
+        std::filesystem::resize_file(path, c.size);
+        const size_t before = SetTextLengthLimit(c.limit);
+        std::string message;
+        shownMessage = &message;
+        TextObject text;
+        text.SetText("kept");
+        const int loaded = text.LoadFile(vstring(path.c_str()), false);
+        shownMessage = nullptr;
+        SetTextLengthLimit(before);
+        EXPECT_FALSE(ErrorPending());
+        if (c.loads) {
+            EXPECT_EQ(1, loaded);
+            EXPECT_EQ(c.size, text.Length());
+            continue;
+        }
+        EXPECT_EQ(0, loaded);
+        EXPECT_EQ(path + " is too large for a text: a text holds at most " +
+                      std::to_string(c.limit ? c.limit : kLargestTextLength) + " characters",
+                  message);
+        EXPECT_EQ(std::string("kept"), text.Text());
+    }
+}
+
+// Growth stops at the limit too, with the string's error and the text as
+// it was (the limit is lowered only while no message is made).
+TEST_F(TextObjectTest, ATextDoesNotGrowPastTheLengthLimit) {
+    const size_t before = SetTextLengthLimit(10);
+    TextObject text;
+    text.SetText("abcdefgh");
+    text.AppendLine(vstring("ab"), true);
+    EXPECT_EQ(kErrorStringTooLong, ErrorCode());
+    ClearError();
+    text.SetText("abcdefghijk");
+    EXPECT_EQ(kErrorStringTooLong, ErrorCode());
+    ClearError();
+    SetTextLengthLimit(before);
+    EXPECT_EQ(std::string("abcdefgh"), text.Text());
 }
 
 // Records written to and read from memory, in place of a workfile file.

@@ -128,9 +128,15 @@ TEST(AlphaRecords, MalformedBodiesAreRefused) {
     Bytes badShape = good;
     badShape[0] = 2;  // 2 x 2 shape for 2 elements
     Bytes badPacked = good;
+    Bytes noWidth = good;
+    noWidth[20] = 0;  // width 0 before the six bytes of texts
+    Bytes longBulk = good;
+    longBulk.push_back(0);
     const Case cases[] = {
         {"prefix cut", kRecordAlphaSeries, Bytes(good.begin(), good.begin() + 21)},
         {"texts cut", kRecordAlphaSeries, shortBulk},
+        {"texts past the width", kRecordAlphaSeries, longBulk},
+        {"a width of 0 before texts", kRecordAlphaSeries, noWidth},
         {"width above 1000", kRecordAlphaSeries, wide},
         {"another page length", kRecordAlphaSeries, otherPage},
         {"shape disagrees", kRecordAlphaSeries, badShape},

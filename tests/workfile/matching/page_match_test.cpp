@@ -132,6 +132,34 @@ TEST_F(PageMatchTest, TextsMatchAndWidenTheDestination) {
     EXPECT_STREQ(result->GetString(1).c_str(), "Luxembourg");
 }
 
+// An alpha series of width 0 (every text empty, as a stored record may
+// hold it) has no text block: as a source it gives empty texts and as a
+// destination it widens for the source's texts. It was taken for a
+// column of numbers without values and read through a null pointer.
+TEST_F(PageMatchTest, TextsOfWidthZeroAreEmptyTextsAndNotNumbers) {
+    workfile* source = Page(kFrequencyUndated, "1", "3");
+    series* sourceIds = Numbers({1, 2, 1});
+    seriesAlpha* blank = Texts({}, 0);
+    seriesAlpha* names = Texts({"Luxembourg", "Malta", "Belgium"}, 12);
+    workfile* destination = Page(kFrequencyUndated, "1", "2");
+    series* destinationIds = Numbers({2, 1});
+    seriesAlpha* filled = Texts({"x", "y"}, 3);
+    seriesAlpha* empty = Texts({}, 0);
+    PageMatchOptions options;
+    options.method = kFirst;
+    int matched = 0;
+    ASSERT_TRUE(MatchPagesByKeys(*filled, {destination, {destinationIds}, false}, *blank,
+                                 {source, {sourceIds}, false}, 1, options, &matched))
+        << ErrorCode();
+    EXPECT_STREQ(filled->GetString(0).c_str(), "");
+    EXPECT_STREQ(filled->GetString(1).c_str(), "");
+    ASSERT_TRUE(MatchPagesByKeys(*empty, {destination, {destinationIds}, false}, *names,
+                                 {source, {sourceIds}, false}, 1, options, &matched))
+        << ErrorCode();
+    EXPECT_STREQ(empty->GetString(0).c_str(), "Malta");
+    EXPECT_STREQ(empty->GetString(1).c_str(), "Luxembourg");
+}
+
 TEST_F(PageMatchTest, DatesBetweenCalendarAndIntegerPagesAreRefusedBeforeWriting) {
     workfile* source = Page(kFrequencyUndated, "1", "3");
     series* values = Numbers({1, 2, 3});
