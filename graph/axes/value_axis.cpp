@@ -72,6 +72,7 @@ double TickEndWaste(double high, double low, double step) {
 }
 
 void NormalizeDecimal(double* x, int* exponent) {
+    if (!std::isfinite(*x)) return;
     while (std::abs(*x) > 10) {
         *x *= 0.1;
         ++*exponent;
@@ -88,7 +89,9 @@ void SetLabelFormat(const GraphAxisAttributes& record, AxisScaleState& state, do
     double v = std::max(std::abs(a), std::abs(b)) / u;
     double p = 1;
     const bool automaticDecimals = UserDecimals(record) == 0;
-    if ((v > 1e15 || (v > 1e10 && automaticDecimals)) && v > 10) {
+    // Infinite ends (a damaged record's) are not scaled: no power of ten
+    // brings them down.
+    if ((v > 1e15 || (v > 1e10 && automaticDecimals)) && v > 10 && std::isfinite(v)) {
         while (v > 10) {
             v /= 10;
             p *= 10;
@@ -107,7 +110,8 @@ void SetLabelFormat(const GraphAxisAttributes& record, AxisScaleState& state, do
     const double s = step / u;
     double l = hint >= 1 ? std::pow(10.0, hint + 1) : 10;
     double f = 0;
-    while (l >= 1) {
+    // A hint past the doubles (10^308) tries no power of ten.
+    while (l >= 1 && std::isfinite(l)) {
         const double scaled = l / p * s;
         f = (scaled - std::floor(scaled)) / l;
         l *= 0.1;
