@@ -98,11 +98,11 @@ TEST(GraphDrawingDeathTest, TextsThatCannotBeDrawnFailTheDrawingWithAnError) {
 }
 
 // Damaged graphs that drawing once failed on (the inputs the drawing fuzz
-// target found: positions billions of units out, a shade at 1e200,
-// infinite axis values and tick scales, scales without a tick count,
-// dashed lines and symbols far off the page) each draw to a picture or end
-// with an error, without reading or computing outside their values (which
-// the sanitizer build holds them to) and within a second each.
+// target found, named for what they hold: positions billions of units out,
+// a shade at 1e200, infinite axis values, dashed lines far off the page, a
+// pie without a plot area and others) each draw to a picture or end with
+// an error, without reading or computing outside their values (which the
+// sanitizer build holds them to) and within a second each.
 TEST(GraphDrawingTest, DamagedGraphsDrawOrFailPlainly) {
     StartGraph();
     int graphs = 0;
