@@ -210,7 +210,8 @@ fuzz: configure-clang
 	  ./build-fuzz/write_graph_drawings build-fuzz/corpus-drawing
 	cd build-fuzz && HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_suppressions.txt:print_suppressions=0 \
-	  ./graph_drawing_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-drawing corpus-graph ../fuzz/corpus/graph_legacy
+	  ./graph_drawing_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-drawing corpus-graph \
+	    ../fuzz/corpus/graph_legacy ../fuzz/corpus/graph_drawing
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -61,6 +61,12 @@ bool ReadObservation(const GraphLayer* layer, const char* text, bool atEnd, long
     return true;
 }
 
+// The observation a stored position names, its fraction cut; a position
+// outside the int range (a damaged record's) names none (-1).
+int PositionIndex(double position) {
+    return position > -2147483648.0 && position < 2147483648.0 ? static_cast<int>(position) : -1;
+}
+
 }  // namespace
 
 int DrawObj::IsDrawable() const {
@@ -141,8 +147,8 @@ void DrawObj::Draw() {
         vertical = !rotated;
         ObservationPositions positions(graph, nullptr);
         const double half = IsBarLikeGraph(graph) && std::isfinite(positions.Step()) ? positions.Step() / 2 : 0;
-        const double first = positions.At(static_cast<int>(firstPosition));
-        const double second = positions.At(static_cast<int>(secondPosition));
+        const double first = positions.At(PositionIndex(firstPosition));
+        const double second = positions.At(PositionIndex(secondPosition));
         if (std::isnan(first) || std::isnan(second)) return;
         const bool band = !isLine || (IsBarLikeGraph(graph) && firstPosition == secondPosition);
         c = band ? first - half : first;
@@ -159,13 +165,14 @@ void DrawObj::Draw() {
         if (c > b) std::swap(c, b);
     }
     const int32_t low = vertical ? frame.left : frame.top, high = vertical ? frame.right + 1 : frame.bottom + 1;
+    if (std::isnan(c) || std::isnan(b)) return;
     const int32_t cc = static_cast<int32_t>(std::clamp(c, static_cast<double>(low), static_cast<double>(high)));
     const int32_t bb = static_cast<int32_t>(std::clamp(b, static_cast<double>(low), static_cast<double>(high)));
     // The pick rectangle: the band widened by 2 points either side.
     const double scale = vertical ? graph->horizontalScale : graph->verticalScale;
     if (scale > 0) {
-        const int32_t from = static_cast<int32_t>((cc - low) / scale) - 200;
-        const int32_t extent = 400 + static_cast<int32_t>((bb - cc) / scale);
+        const int32_t from = DeviceCoord((cc - low) / scale) - 200;
+        const int32_t extent = 400 + DeviceCoord((bb - cc) / scale);
         if (vertical) {
             x = from;
             width = extent;

@@ -275,8 +275,11 @@ void GraphObject::ReadCommon(diskBuffer* cursor, int depth) {
         x = cursor->ReadShort();
         y = cursor->ReadShort();
     } else {
-        x = cursor->ReadInt();
-        y = cursor->ReadInt();
+        // A position farther out than any page reaches (a damaged record's)
+        // is brought to the edge of that range, so that the sums of the
+        // layout stay within 32 bits.
+        x = std::clamp(cursor->ReadInt(), -kLargestStoredPosition, kLargestStoredPosition);
+        y = std::clamp(cursor->ReadInt(), -kLargestStoredPosition, kLargestStoredPosition);
     }
     width = cursor->ReadShort();
     height = cursor->ReadShort();

@@ -31,6 +31,9 @@ inline constexpr int kRecordLayerSeries = 48;
 inline constexpr int kRecordFactorOptions = 103;
 inline constexpr int kRecordBoxPlotOptions = 106;
 inline constexpr int kPackedFontBytes = 50;
+// The largest position of an object read from a record, in graph units
+// (7,200 an inch): 2,330 inches.
+inline constexpr int32_t kLargestStoredPosition = 1 << 24;
 // The fixed part of record 78 and the size of its axis and element records.
 inline constexpr int kAttributeFixedBytes = 789;
 inline constexpr int kAxisRecordBytes = 99;

@@ -330,21 +330,23 @@ void DeviceContext::StrokeOutline() {
 void DeviceContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     Flush();
     if (!cr || right <= left || bottom <= top) return;
+    // Sizes in doubles: corners far apart do not wrap.
+    const double w = static_cast<double>(right) - left, h = static_cast<double>(bottom) - top;
     cairo_new_path(cr);
-    cairo_rectangle(cr, left, top, right - 1 - left, bottom - 1 - top);
+    cairo_rectangle(cr, left, top, w - 1, h - 1);
     FillCurrentPath(false);
     cairo_new_path(cr);
-    if (right - left == 1 || bottom - top == 1) {
+    if (w == 1 || h == 1) {
         // A rectangle one pixel thin is all outline.
         if (!pen.IsNull()) {
-            cairo_rectangle(cr, left, top, right - left, bottom - top);
+            cairo_rectangle(cr, left, top, w, h);
             SetSourceColour(pen.colour);
             cairo_fill(cr);
             ++strokeCount;
         }
         return;
     }
-    cairo_rectangle(cr, left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
+    cairo_rectangle(cr, left + 0.5, top + 0.5, w - 1, h - 1);
     StrokeOutline();
     cairo_new_path(cr);
 }
@@ -382,7 +384,8 @@ void DeviceContext::FillRect(const Rect& rect, ColorRef colour) {
     Flush();
     if (!cr || rect.right <= rect.left || rect.bottom <= rect.top) return;
     cairo_new_path(cr);
-    cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+    cairo_rectangle(cr, rect.left, rect.top, static_cast<double>(rect.right) - rect.left,
+                    static_cast<double>(rect.bottom) - rect.top);
     SetSourceColour(colour);
     cairo_fill(cr);
     ++strokeCount;
@@ -390,9 +393,10 @@ void DeviceContext::FillRect(const Rect& rect, ColorRef colour) {
 
 void DeviceContext::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     Flush();
-    if (!cr || right - left < 2 || bottom - top < 2) return;
-    double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
-    double rx = (right - left - 1) / 2.0, ry = (bottom - top - 1) / 2.0;
+    const double w = static_cast<double>(right) - left, h = static_cast<double>(bottom) - top;
+    if (!cr || w < 2 || h < 2) return;
+    double cx = (static_cast<double>(left) + right) / 2.0, cy = (static_cast<double>(top) + bottom) / 2.0;
+    double rx = (w - 1) / 2.0, ry = (h - 1) / 2.0;
     cairo_new_path(cr);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
@@ -406,9 +410,10 @@ void DeviceContext::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bo
 
 void DeviceContext::Pie(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Flush();
-    if (!cr || right - left < 2 || bottom - top < 2) return;
-    double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
-    double rx = (right - left - 1) / 2.0, ry = (bottom - top - 1) / 2.0;
+    const double w = static_cast<double>(right) - left, h = static_cast<double>(bottom) - top;
+    if (!cr || w < 2 || h < 2) return;
+    double cx = (static_cast<double>(left) + right) / 2.0, cy = (static_cast<double>(top) + bottom) / 2.0;
+    double rx = (w - 1) / 2.0, ry = (h - 1) / 2.0;
     double a1 = std::atan2((y1 - cy) / ry, (x1 - cx) / rx);
     double a2 = std::atan2((y2 - cy) / ry, (x2 - cx) / rx);
     cairo_new_path(cr);
@@ -433,7 +438,8 @@ void DeviceContext::GradientFillRect(const Rect& rect, ColorRef first, ColorRef 
     cairo_pattern_add_color_stop_rgb(pattern, 0, RedOf(first) / 255.0, GreenOf(first) / 255.0, BlueOf(first) / 255.0);
     cairo_pattern_add_color_stop_rgb(pattern, 1, RedOf(last) / 255.0, GreenOf(last) / 255.0, BlueOf(last) / 255.0);
     cairo_new_path(cr);
-    cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+    cairo_rectangle(cr, rect.left, rect.top, static_cast<double>(rect.right) - rect.left,
+                    static_cast<double>(rect.bottom) - rect.top);
     cairo_set_source(cr, pattern);
     cairo_fill(cr);
     cairo_pattern_destroy(pattern);
@@ -469,7 +475,8 @@ void DeviceContext::SetClipRect(const Rect& rect) {
     if (!cr) return;
     cairo_reset_clip(cr);
     cairo_new_path(cr);
-    cairo_rectangle(cr, rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+    cairo_rectangle(cr, rect.left, rect.top, std::max(0.0, static_cast<double>(rect.right) - rect.left),
+                    std::max(0.0, static_cast<double>(rect.bottom) - rect.top));
     cairo_clip(cr);
 }
 

@@ -28,7 +28,7 @@ int UserDecimals(const GraphAxisAttributes& record) { return (record.unitsAndDec
 // The integer-digit and decimal rule for one value: x >= 1 widens the
 // integer part, x < 1 asks for decimals.
 void CountDigits(double x, int* integerDigits, int* decimals, bool decimalsOnly) {
-    if (!(x > 0)) return;
+    if (!(x > 0) || !std::isfinite(x)) return;
     const double g = std::log10(x) + 2.5e-8;
     if (g >= 0) {
         if (!decimalsOnly) *integerDigits = std::max(*integerDigits, static_cast<int>(std::trunc(g)) + 2);
@@ -72,6 +72,7 @@ double TickEndWaste(double high, double low, double step) {
 }
 
 void NormalizeDecimal(double* x, int* exponent) {
+    if (!std::isfinite(*x)) return;
     while (std::abs(*x) > 10) {
         *x *= 0.1;
         ++*exponent;
@@ -88,7 +89,9 @@ void SetLabelFormat(const GraphAxisAttributes& record, AxisScaleState& state, do
     double v = std::max(std::abs(a), std::abs(b)) / u;
     double p = 1;
     const bool automaticDecimals = UserDecimals(record) == 0;
-    if ((v > 1e15 || (v > 1e10 && automaticDecimals)) && v > 10) {
+    // Infinite ends (a damaged record's) are not scaled: no power of ten
+    // brings them down.
+    if ((v > 1e15 || (v > 1e10 && automaticDecimals)) && v > 10 && std::isfinite(v)) {
         while (v > 10) {
             v /= 10;
             p *= 10;
@@ -107,7 +110,8 @@ void SetLabelFormat(const GraphAxisAttributes& record, AxisScaleState& state, do
     const double s = step / u;
     double l = hint >= 1 ? std::pow(10.0, hint + 1) : 10;
     double f = 0;
-    while (l >= 1) {
+    // A hint past the doubles (10^308) tries no power of ten.
+    while (l >= 1 && std::isfinite(l)) {
         const double scaled = l / p * s;
         f = (scaled - std::floor(scaled)) / l;
         l *= 0.1;
@@ -452,13 +456,21 @@ void ComputeAxisRange(GraphAxisAttributes& record, AxisScaleState& state, const 
     }
 }
 
+namespace {
+constexpr double kMaxAlignedTicks = 1000;
+}  // namespace
+
 void AlignDualScales(AxisScaleState& first, AxisScaleState& second) {
     if (ErrorPending() || !(first.step > 0) || !(second.step > 0)) return;
     const auto intervals = [](const AxisScaleState& s) { return (s.high - s.firstTick) * 1.00005 / s.step; };
     const double n1 = intervals(first), n2 = intervals(second);
     if (std::trunc(n1) == std::trunc(n2)) return;
+    // Scales whose tick counts are not numbers, or differ by more ticks
+    // than an axis can show (a damaged record's), stay as they are.
+    const double gap = std::trunc(std::max(n1, n2) - std::min(n1, n2));
+    if (!(gap <= kMaxAlignedTicks)) return;
     AxisScaleState& fewer = n1 < n2 ? first : second;
-    const int d = static_cast<int>(std::trunc(std::max(n1, n2) - std::min(n1, n2)));
+    const int d = static_cast<int>(gap);
     const double t = 0.001 * fewer.step;
     double high = fewer.high, low = fewer.firstTick;
     bool top = true;

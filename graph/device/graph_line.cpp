@@ -110,6 +110,55 @@ void GraphLine::PatternStep(int32_t x, int32_t y) {
     }
 }
 
+namespace {
+
+// Dashes are traced pixel by pixel within this many pixels of the device's
+// frame; a segment reaching farther (only a damaged graph's coordinates
+// do, billions of pixels out) is traced over its part inside.
+constexpr double kTraceMargin = 1 << 16;
+
+struct TraceBox {
+    double left, top, right, bottom;
+    bool Holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+TraceBox TraceBoxOf(const GraphDevice& device) {
+    const Rect& frame = device.frameRect;
+    return TraceBox{frame.left - kTraceMargin, frame.top - kTraceMargin, frame.right + kTraceMargin,
+                    frame.bottom + kTraceMargin};
+}
+
+// The part of the segment from (x0, y0) to (x1, y1) inside the box
+// (Liang and Barsky's parametric clip); false when none is.
+bool ClipToBox(const TraceBox& box, double* x0, double* y0, double* x1, double* y1) {
+    const double dx = *x1 - *x0, dy = *y1 - *y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {*x0 - box.left, box.right - *x0, *y0 - box.top, box.bottom - *y0};
+    double enter = 0, leave = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) {
+            if (r > leave) return false;
+            enter = std::max(enter, r);
+        } else {
+            if (r < enter) return false;
+            leave = std::min(leave, r);
+        }
+    }
+    const double startX = *x0, startY = *y0;
+    *x0 = startX + enter * dx;
+    *y0 = startY + enter * dy;
+    *x1 = startX + leave * dx;
+    *y1 = startY + leave * dy;
+    return true;
+}
+
+}  // namespace
+
 void GraphLine::LineTo(int32_t x, int32_t y) {
     if (!device->IsEnabled()) return;
     if (swapXY) std::swap(x, y);
@@ -119,6 +168,29 @@ void GraphLine::LineTo(int32_t x, int32_t y) {
         curY = y;
         return;
     }
+    const TraceBox box = TraceBoxOf(*device);
+    if (box.Holds(curX, curY) && box.Holds(x, y)) {
+        TraceTo(x, y);
+        return;
+    }
+    double enterX = curX, enterY = curY, leaveX = x, leaveY = y;
+    if (ClipToBox(box, &enterX, &enterY, &leaveX, &leaveY)) {
+        const auto ex = static_cast<int32_t>(std::lround(enterX)), ey = static_cast<int32_t>(std::lround(enterY));
+        if (ex != curX || ey != curY) {
+            device->MoveTo(ex, ey);
+            curX = ex;
+            curY = ey;
+        }
+        TraceTo(static_cast<int32_t>(std::lround(leaveX)), static_cast<int32_t>(std::lround(leaveY)));
+    }
+    if (curX != x || curY != y) {
+        device->MoveTo(x, y);
+        curX = x;
+        curY = y;
+    }
+}
+
+void GraphLine::TraceTo(int32_t x, int32_t y) {
     const int32_t x0 = curX, y0 = curY;
     const int64_t dx = static_cast<int64_t>(x) - x0, dy = static_cast<int64_t>(y) - y0;
     if (std::llabs(dx) >= std::llabs(dy)) {

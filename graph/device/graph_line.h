@@ -74,5 +74,7 @@ public:
     int swapXY = 0;
 
 private:
+    // The dashed segment to (x, y), traced pixel by pixel (device units).
+    void TraceTo(int32_t x, int32_t y);
     void PatternStep(int32_t x, int32_t y);
 };

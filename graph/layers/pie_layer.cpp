@@ -19,6 +19,15 @@
 
 PieGrid ComputePieGrid(int n, int width, int height, int32_t left, int32_t top, bool labels) {
     PieGrid grid;
+    if (n <= 0 || width <= 0 || height <= 0) {
+        // No plot area (a damaged graph's frame): one pie of a pixel.
+        grid.rows = 1;
+        grid.columns = std::max(1, n);
+        grid.radius = 1;
+        grid.x0 = left;
+        grid.y0 = top;
+        return grid;
+    }
     const double H = height, W = width;
     const int L = labels ? 1 : 0;
     const double root = std::sqrt(1.5 * H * n / (0.5 * H + W));

@@ -3,22 +3,31 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
+#include "core/objects/nobject.h"
 #include "core/text/current_error.h"
 #include "graph/device/colour_conversion.h"
 #include "graph/device/graph_device.h"
 #include "graph/graph.h"
+#include "graph/graph_startup.h"
 #include "graph/pane/graph_pane.h"
 #include "output/spool/print_manager.h"
 #include "platform/text_engine.h"
+#include "support/build_paths.h"
 #include "support/thread_creation_block.h"
+#include "workfile/file/object_factory.h"
 
 namespace {
 
@@ -86,6 +95,39 @@ TEST(GraphDrawingDeathTest, TextsThatCannotBeDrawnFailTheDrawingWithAnError) {
             std::_Exit(ErrorCode() == kErrorTextsNotDrawn && detail.find("creating thread") != std::string::npos ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Damaged graphs that drawing once failed on (the inputs the drawing fuzz
+// target found, named for what they hold: positions billions of units out,
+// a shade at 1e200, infinite axis values, dashed lines far off the page, a
+// pie without a plot area and others) each draw to a picture or end with
+// an error, without reading or computing outside their values (which the
+// sanitizer build holds them to) and within a second each.
+TEST(GraphDrawingTest, DamagedGraphsDrawOrFailPlainly) {
+    StartGraph();
+    int graphs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(CheckoutPath("fuzz/corpus/graph_drawing"))) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ClearError();
+        workIOFile file;
+        ASSERT_TRUE(file.OpenForReadFromBytes(entry.path().string(), bytes)) << entry.path();
+        for (int index = file.FirstIndex(); index <= file.LastIndex(); ++index) {
+            ClearError();
+            std::unique_ptr<nobject> read(ReadDirectoryObject(&file, index));
+            auto* graph = dynamic_cast<Graph*>(read.get());
+            if (!graph || ErrorPending()) continue;
+            graph->SetName("", 0);
+            ++graphs;
+            const auto start = std::chrono::steady_clock::now();
+            std::vector<uint32_t> pixels;
+            const bool drawn = graph->DrawPicture(160, 120, 72, &pixels);
+            EXPECT_TRUE(drawn || ErrorPending()) << entry.path();
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << entry.path();
+        }
+    }
+    ClearError();
+    EXPECT_GE(graphs, 6);
 }
 
 TEST(GraphDrawingTest, AFourByThreeGraphOnA96DpiImage) {
