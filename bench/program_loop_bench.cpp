@@ -3,7 +3,8 @@
 // statement naming its target through a string variable in braces, the
 // plain loop inside a subroutine, and the three statements as a subroutine
 // called once per pass. statements/s counts the three statements of every
-// pass.
+// pass. Then n IF blocks nested in one another, read, linked and run at
+// n = 10^4 and 10^5: lines/s stays level when the cost is linear.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -70,6 +71,22 @@ void RunLoop(benchmark::State& state, const std::string& text, double statements
         benchmark::Counter(statements, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// n IF blocks, each inside the last, around one statement.
+std::string NestedIfs(int n) {
+    std::string text = "!x = 0\n";
+    for (int i = 1; i <= n; ++i) text += "if !x < " + std::to_string(i) + " then\n";
+    text += "!x = !x + 1\n";
+    for (int i = 0; i < n; ++i) text += "endif\n";
+    return text;
+}
+
+void BM_NestedIfs(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    RunLoop(state, NestedIfs(n), 2.0 * n + 2);
+    state.counters["lines/s"] = state.counters["statements/s"];
+    state.counters.erase("statements/s");
+}
+
 void BM_PlainLoop(benchmark::State& state) { RunLoop(state, PlainLoop()); }
 void BM_SubstitutionLoop(benchmark::State& state) { RunLoop(state, SubstitutionLoop()); }
 void BM_SubroutineLoop(benchmark::State& state) { RunLoop(state, SubroutineLoop()); }
@@ -82,3 +99,4 @@ BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubstitutionLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubroutineLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedIfs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

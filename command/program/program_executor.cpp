@@ -104,6 +104,7 @@ void ProgramExecutor::Reset() {
     routines_.clear();
     currentRoutine_ = 0;
     lines_.clear();
+    openFlow_.clear();
     includedPrograms_.clear();
     restarted_ = true;
 }

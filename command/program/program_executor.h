@@ -336,6 +336,12 @@ private:
     bool program_ = false;
     std::string programName_;
     std::vector<ProgramLineRecord> lines_;
+    // During the pre-scan, the indices of the records a closer may still
+    // pair with or must not pair across: unmatched IF, ELSE, FOR, WHILE
+    // and CALL records, and every SUBROUTINE and ENDSUB. A closer looks
+    // through these alone, so that linking stays linear in the number of
+    // lines however deep the blocks nest.
+    std::vector<int> openFlow_;
     std::vector<FlowEntry> flowStack_;
     std::vector<CallFrame> callStack_;
     std::vector<RoutineRecord> routines_;

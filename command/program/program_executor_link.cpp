@@ -4,6 +4,7 @@
 #include "command/program/program_executor.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <utility>
 #include <vector>
@@ -49,9 +50,25 @@ bool ProgramExecutor::IsIncluded(const Program* program) const {
     return false;
 }
 
+namespace {
+
+// Kinds a closer may pair with, and the two that bound a subroutine.
+bool OpensOrBounds(int kind) {
+    return kind == kStepIf || kind == kStepElse || kind == kStepFor || kind == kStepForString || kind == kStepWhile ||
+           kind == kStepCall || kind == kStepSubroutine || kind == kStepEndsub;
+}
+
+}  // namespace
+
 int ProgramExecutor::PushRecord(ProgramLineRecord record) {
     record.routine = currentRoutine_;
+    // A closer (ELSE among them) joins once it is linked: only then is it
+    // known whether it stays open.
+    const int kind = record.flow.kind;
+    const bool closer = kind == kStepElse || kind == kStepEndsub;
+    const bool open = OpensOrBounds(kind) && !closer && !record.flow.matched;
     lines_.push_back(std::move(record));
+    if (open) openFlow_.push_back(LineCount());
     return LineCount();
 }
 
@@ -75,6 +92,7 @@ bool ProgramExecutor::Prepare(const Program& program) {
     } catch (const std::bad_alloc&) {
         // The records made so far go, and with them the memory they held.
         std::vector<ProgramLineRecord>().swap(lines_);
+        std::vector<int>().swap(openFlow_);
         routines_.clear();
         ClearError();
         SetError(kErrorOutOfMemory);
@@ -241,7 +259,11 @@ void ProgramExecutor::AddStatement(const vstring& text, int lineNumber, const Pr
 }
 
 int ProgramExecutor::Opener(int closerKind, vstring* subject) {
-    for (int index = LineCount() - 1; index >= 1; --index) {
+    // The nearest earlier record that fits: every record passed over on the
+    // way (plain lines, matched blocks, GOTO, STOP ...) neither fits nor
+    // bounds, so only the open records need looking at.
+    for (auto at = openFlow_.rbegin(); at != openFlow_.rend(); ++at) {
+        const int index = *at;
         const FlowRecord& flow = lines_[index - 1].flow;
         // A closer never pairs across the start or the end of a
         // subroutine definition.
@@ -280,14 +302,25 @@ void ProgramExecutor::Link(int closerIndex) {
     closer.flow.next = opener.next;
     opener.matched = true;
     closer.flow.matched = true;
+    // A matched opener pairs with nothing more; a SUBROUTINE still bounds
+    // the closers after it.
+    if (opener.kind != kStepSubroutine) {
+        for (auto at = openFlow_.rbegin(); at != openFlow_.rend(); ++at)
+            if (*at == openerIndex) {
+                openFlow_.erase(std::next(at).base());
+                break;
+            }
+    }
     if (closer.flow.kind != kStepEndsub) closer.flow.line = opener.line;
     if (closer.flow.kind == kStepElse) {
         // The ENDIF that follows pairs with the ELSE, which thereby jumps
         // past it, while the IF keeps the line after the ELSE.
         closer.flow.matched = false;
+        openFlow_.push_back(closerIndex);
     } else if (closer.flow.kind == kStepEndsub) {
         routines_[currentRoutine_ - 1].last = closerIndex;
         currentRoutine_ = 0;
+        openFlow_.push_back(closerIndex);
     }
 }
 
