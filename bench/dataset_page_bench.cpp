@@ -3,9 +3,13 @@
 // column filled row by row, display formats and the dating offer).
 // bench/dataset_page_peers.py writes both files with pandas into the folder
 // that OSTREL_BENCH_DATA names and times pandas.read_csv and
-// pandas.read_stata on them in the same run.
+// pandas.read_stata on them in the same run. Then a file of one line of n
+// fields (n = 3 x 10^4 and 3 x 10^5, written by the benchmark): one series
+// a field, named by the page; the time per field stays level when the cost
+// is linear.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -37,14 +41,7 @@ void Start() {
     StartImport();
 }
 
-void OpenAsPage(benchmark::State& state, const char* name) {
-    Start();
-    const char* folder = std::getenv("OSTREL_BENCH_DATA");
-    if (!folder) {
-        state.SkipWithError("OSTREL_BENCH_DATA names no folder (run bench/dataset_page_peers.py)");
-        return;
-    }
-    const std::string path = std::string(folder) + "/" + name;
+void OpenPath(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         ClearError();
         ReadDatasetIntoWorkbook(path.c_str(), nullptr, nullptr);
@@ -59,9 +56,41 @@ void OpenAsPage(benchmark::State& state, const char* name) {
     }
 }
 
+void OpenAsPage(benchmark::State& state, const char* name) {
+    Start();
+    const char* folder = std::getenv("OSTREL_BENCH_DATA");
+    if (!folder) {
+        state.SkipWithError("OSTREL_BENCH_DATA names no folder (run bench/dataset_page_peers.py)");
+        return;
+    }
+    OpenPath(state, std::string(folder) + "/" + name);
+}
+
+void BM_OpenLongLine(benchmark::State& state) {
+    Start();
+    const int n = static_cast<int>(state.range(0));
+    const char* folder = std::getenv("TMPDIR");
+    const std::string path = std::string(folder && *folder ? folder : "/tmp") + "/ostrel-long-line-" +
+                             std::to_string(n) + ".csv";
+    std::string line;
+    for (int i = 0; i < n; ++i) line += (i ? "," : "") + std::to_string(i % 97);
+    line += "\n";
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(line.data(), 1, line.size(), file);
+        std::fclose(file);
+    } else {
+        state.SkipWithError("cannot write the long line's file");
+        return;
+    }
+    OpenPath(state, path);
+    std::remove(path.c_str());
+    state.counters["fields/s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_OpenCsvAsPage(benchmark::State& state) { OpenAsPage(state, "wide.csv"); }
 void BM_OpenDtaAsPage(benchmark::State& state) { OpenAsPage(state, "wide.dta"); }
 BENCHMARK(BM_OpenCsvAsPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenDtaAsPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenLongLine)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <memory>
 
+#include "core/lists/object_list.h"
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/modification_stamp.h"
@@ -65,17 +66,18 @@ nobject* StoreUnderReadName(workfile* page, const std::string& wanted, const cha
     vstring legal(UpperAscii(wanted).c_str());
     MakeLegalName(legal, true);
     ClearError();
-    std::vector<std::string> tries;
-    tries.push_back(legal.c_str());
     std::string base = legal.c_str();
     if (base.size() > 21) base.resize(21);
-    tries.push_back(page->MakeFreeName(base.c_str(), nullptr).c_str());
-    tries.push_back(page->MakeFreeName(fallbackBase, nullptr).c_str());
-    for (size_t attempt = 0; attempt < tries.size(); ++attempt) {
+    // The free names are asked for only when the name before them fails:
+    // a page is not searched twice more for every column that keeps its own.
+    constexpr int kTries = 3;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
         ClearError();
-        const std::string& name = tries[attempt];
+        const std::string name = attempt == 0   ? std::string(legal.c_str())
+                                 : attempt == 1 ? std::string(page->MakeFreeName(base.c_str(), nullptr).c_str())
+                                                : std::string(page->MakeFreeName(fallbackBase, nullptr).c_str());
         if (name.empty() || page->FindObject(name.c_str(), 0, false)) {
-            if (attempt + 1 == tries.size()) SetErrorWithChars(kErrorExists, name.c_str(), "");
+            if (attempt + 1 == kTries) SetErrorWithChars(kErrorExists, name.c_str(), "");
             continue;
         }
         nobject* made = make();
@@ -280,15 +282,49 @@ bool Datatable_r::BuildColumnInfo() {
     return true;
 }
 
+namespace {
+
+// The order in which to make the columns' series. The page's list is kept
+// in name order, so series made in that order are each added at its end;
+// made in column order, the generated names of a file without names
+// (SERIES01 ... SERIES99, SERIES100 between SERIES10 and SERIES11) would
+// each move a large part of the list, and a line of 300,000 fields would
+// take minutes. Only when every column keeps its own name (no two alike,
+// none taken on the page) is the order free: otherwise the columns are
+// made in their order, which decides who keeps a name that two want.
+std::vector<size_t> CreationOrder(workfile* page, const std::vector<OXColumnInfo>& columns) {
+    std::vector<size_t> order(columns.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::vector<std::string> names;
+    names.reserve(columns.size());
+    for (const OXColumnInfo& info : columns) {
+        vstring legal(UpperAscii(info.name).c_str());
+        MakeLegalName(legal, true);
+        ClearError();
+        if (legal.IsEmpty() || page->FindObject(legal.c_str(), 0, false)) return order;
+        names.emplace_back(legal.c_str());
+    }
+    std::vector<size_t> sorted = order;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](size_t a, size_t b) { return CompareObjectNames(names[a].c_str(), names[b].c_str()) < 0; });
+    for (size_t k = 1; k < sorted.size(); ++k)
+        if (CompareObjectNames(names[sorted[k - 1]].c_str(), names[sorted[k]].c_str()) == 0) return order;
+    return sorted;
+}
+
+}  // namespace
+
 std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool history) {
-    std::vector<series*> made;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page || ErrorPending()) return {};
+    std::vector<series*> made(columns.size(), nullptr);
     ShowStatus("Setting up the series...");
-    for (const OXColumnInfo& info : columns) {
+    const std::vector<size_t> order = CreationOrder(page, columns);
+    for (size_t step = 0; step < order.size(); ++step) {
+        const OXColumnInfo& info = columns[order[step]];
         const bool text = info.type == kDsTypeText;
         const int width = info.width;
-        ShowStatus("Creating series " + std::to_string(made.size() + 1));
+        ShowStatus("Creating series " + std::to_string(step + 1));
         nobject* stored = StoreUnderReadName(page, info.name, text ? "ALPHA" : "SER", [text, width]() -> nobject* {
             if (text) return new seriesAlpha(width);
             return new series(kSeriesStored);
@@ -305,7 +341,7 @@ std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool his
             created->AddHistoryLine(("Imported from '" + path + "'").c_str());
         }
         if (info.type == kDsTypeDate) created->displayFormat.word = DisplayFormat::kModeDateTime;
-        made.push_back(created);
+        made[order[step]] = created;
     }
     ShowStatus("Created " + std::to_string(made.size()) + " series");
     return made;

@@ -140,6 +140,7 @@ bool workIOFile::BeginPage(int entries) {
     firstIndex_ = 1;
     lastIndex_ = std::max(entries, 0);
     entries_.assign(static_cast<size_t>(lastIndex_) * kDirectoryEntryBytes, 0);
+    nextFree_ = 0;
     descriptionPosition_ = 0;
     descriptionLength_ = -1;
     lastPage_ = false;
@@ -265,12 +266,20 @@ bool workIOFile::Finish(bool sync) {
 int workIOFile::AddDirectoryEntry(const unsigned char* entry) {
     if (ErrorPending()) return 0;
     const int n = lastIndex_ - firstIndex_ + 1;
-    for (int k = 0; k < n; ++k) {
-        unsigned char* slot = entries_.data() + static_cast<size_t>(k) * kDirectoryEntryBytes;
-        if (GetLE16(slot) == 0) {
-            std::memcpy(slot, entry, kDirectoryEntryBytes);
-            return firstIndex_ + k;
+    // Slots are filled in order and never emptied one by one, so the search
+    // starts after the last slot filled: saving 10^5 objects does not read
+    // the directory 10^5 times. Should a slot before it be free after all,
+    // the second pass still finds the first free one.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = pass == 0 ? nextFree_ : 0; k < n; ++k) {
+            unsigned char* slot = entries_.data() + static_cast<size_t>(k) * kDirectoryEntryBytes;
+            if (GetLE16(slot) == 0) {
+                std::memcpy(slot, entry, kDirectoryEntryBytes);
+                nextFree_ = k + 1;
+                return firstIndex_ + k;
+            }
         }
+        if (nextFree_ == 0) break;
     }
     SetErrorWithChars(kErrorDirectoryFull, "", "- no free directory entry");
     return 0;
@@ -343,6 +352,7 @@ void workIOFile::CopyEntryIntoHeader() {
 
 void workIOFile::RebuildEntryFromHeader() {
     entries_.assign(kDirectoryEntryBytes, 0);
+    nextFree_ = 0;
     firstIndex_ = lastIndex_ = 1;
     unsigned char* entry = entries_.data();
     const unsigned char* copy = header_ + PageHeader::kDatabaseEntry;
@@ -376,6 +386,7 @@ bool workIOFile::NextPage() {
 
 bool workIOFile::ReadHeader() {
     entries_.clear();
+    nextFree_ = 0;
     firstIndex_ = 1;
     lastIndex_ = 0;
     // Pages follow one another: a link that points back would loop.
@@ -443,6 +454,7 @@ bool workIOFile::ReadDirectory(int64_t position) {
     lastIndex_ = static_cast<int>(last);
     entrySize_ = static_cast<int>(size);
     entries_.assign(static_cast<size_t>(n) * kDirectoryEntryBytes, 0);
+    nextFree_ = 0;
     std::vector<unsigned char> block(static_cast<size_t>(n * stored));
     if (!ReadAt(position + kDirectoryHeadBytes, block.data(), static_cast<int64_t>(block.size()))) return false;
     for (int64_t k = 0; k < n; ++k) {

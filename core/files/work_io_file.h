@@ -165,6 +165,7 @@ private:
     std::string path_;
     unsigned char header_[kPageHeaderBytes] = {};
     std::vector<unsigned char> entries_;  // 82 bytes per entry
+    int nextFree_ = 0;                    // no free slot lies before it
     int firstIndex_ = 1, lastIndex_ = 0, entrySize_ = kDirectoryEntryBytes;
     int64_t pagePosition_ = 0;  // where the current page header lies
     int64_t nextPage_ = 0;

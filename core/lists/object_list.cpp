@@ -3,6 +3,7 @@
 #include "core/lists/object_list.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -178,11 +179,27 @@ object* PtrList<object>::Lookup(const char* name, int typeCode, bool report) con
 }
 
 object** PtrList<object>::FindObject(object* element, bool report) const {
-    for (int index = 0; index < Count(); ++index) {
-        if (At(index) == element) return reinterpret_cast<object**>(Slots()) + index;
+    object** found = nullptr;
+    const char* name = element ? element->GetNameChars() : nullptr;
+    if (IsSorted() && name && *name) {
+        // A sorted list keeps each element at its name's place (a rename
+        // takes the element out first), so the place answers at once: a
+        // page of 10^5 series does not search them all for each new one.
+        int equal;
+        InsertionPoint(name, &equal);
+        if (equal >= 0 && At(equal) == element) found = reinterpret_cast<object**>(Slots()) + equal;
+        // The sanitizer build's tests hold every answer to the full search.
+#if OSTREL_SANITIZE
+        for (int index = 0; index < Count(); ++index)
+            assert((At(index) == element) == (found == reinterpret_cast<object**>(Slots()) + index) &&
+                   "an element of a sorted list lies away from its name's place");
+#endif
+    } else {
+        for (int index = 0; index < Count() && !found; ++index)
+            if (At(index) == element) found = reinterpret_cast<object**>(Slots()) + index;
     }
-    if (report && !ErrorPending()) SetErrorWithChars(kErrorNotDefined, "Object", "");
-    return nullptr;
+    if (!found && report && !ErrorPending()) SetErrorWithChars(kErrorNotDefined, "Object", "");
+    return found;
 }
 
 int PtrList<object>::IndexOf(object* element, bool report) const {
