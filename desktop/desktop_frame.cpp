@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -32,6 +33,7 @@
 #include "core/text/current_error.h"
 #include "desktop/clipboard_bridge.h"
 #include "desktop/event_pump.h"
+#include "desktop/object_menus.h"
 #include "desktop/pane_views.h"
 #include "desktop/qt_text.h"
 #include "graph/graph.h"
@@ -242,6 +244,85 @@ void DesktopFrame::ShowWindow(TBaseWindow& window) {
     UpdateActiveMark();
 }
 
+namespace {
+
+// The ids of the window's bar controls in order ("" without a bar).
+QString BarSignature(TBaseWindow& window) {
+    QString signature;
+    // The controls themselves, not only their ids: the views' buttons call
+    // the controls they were made from.
+    for (const auto& control : window.BarControls())
+        signature += QString("%1@%2 ").arg(control->id).arg(reinterpret_cast<quintptr>(control.get()));
+    return signature;
+}
+
+}  // namespace
+
+QWidget* DesktopFrame::MakeButtonBar(TBaseWindow& window) {
+    // The button bar the window built, each control forwarding to it.
+    if (window.BarControls().empty()) return nullptr;
+    auto* bar = new QWidget;
+    bar->setObjectName("button-bar");
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 1, 2, 1);
+    row->setSpacing(1);
+    for (const auto& control : window.BarControls()) {
+        if (auto* combo = dynamic_cast<BarCombo*>(control.get())) {
+            auto* box = new QComboBox(bar);
+            for (const std::string& entry : combo->Entries()) box->addItem(ToQt(entry));
+            box->setCurrentIndex(combo->Selection());
+            QObject::connect(box, QOverload<int>::of(&QComboBox::activated), this, [this, combo, &window](int index) {
+                RunDesktopCommand([combo, index] { combo->OnSelectionChange(index); });
+                RefreshWindow(window);
+            });
+            row->addWidget(box);
+            continue;
+        }
+        auto* button = new QPushButton(ToQt(control->caption), bar);
+        button->setObjectName(QString("bar-button-%1").arg(control->id));
+        // As wide as the bar laid it out, and never narrower than its
+        // caption in the font it is drawn with.
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text()) + 10;
+        button->setFixedWidth(std::max(control->rect.Width(), textWidth));
+        button->setEnabled(control->enabled);
+        const int id = control->id;
+        QObject::connect(button, &QPushButton::clicked, this, [this, id, &window, button] {
+            // The View, Proc and Object buttons drop their menu down
+            // under the button.
+            if (const std::optional<ObjectMenu> which = ButtonMenu(id)) {
+                ShowObjectMenu(window, ObjectMenuItems(window, *which), button->mapToGlobal(QPoint(0, button->height())));
+                return;
+            }
+            RunDesktopCommand([id, &window] { RunMenuCommand(&window, id); });
+        });
+        row->addWidget(button);
+    }
+    row->addStretch();
+    // The controls it was made from: a bar the window builds again (a view
+    // with a bar of its own) is made again.
+    bar->setProperty("bar-controls", QVariant::fromValue(BarSignature(window)));
+    return bar;
+}
+
+void DesktopFrame::SyncButtonBar(TBaseWindow& window) {
+    QMdiSubWindow* sub = SubWindowOf(&window);
+    QWidget* body = sub ? sub->widget() : nullptr;
+    auto* layout = body ? qobject_cast<QVBoxLayout*>(body->layout()) : nullptr;
+    if (!layout) return;
+    QWidget* old = body->findChild<QWidget*>("button-bar", Qt::FindDirectChildrenOnly);
+    const QString now = BarSignature(window);
+    if (old ? old->property("bar-controls").toString() == now : now.isEmpty()) return;
+    if (old) {
+        layout->removeWidget(old);
+        old->deleteLater();
+    }
+    if (QWidget* bar = MakeButtonBar(window)) {
+        bar->setParent(body);
+        layout->insertWidget(0, bar);
+        bar->show();
+    }
+}
+
 QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     QMdiSubWindow* sub = SubWindowOf(&window);
     if (!sub) {
@@ -254,37 +335,16 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // The button bar the window built, each control forwarding to it.
-    if (!window.BarControls().empty()) {
-        auto* bar = new QWidget(body);
-        bar->setObjectName("button-bar");
-        auto* row = new QHBoxLayout(bar);
-        row->setContentsMargins(2, 1, 2, 1);
-        row->setSpacing(1);
-        for (const auto& control : window.BarControls()) {
-            if (auto* combo = dynamic_cast<BarCombo*>(control.get())) {
-                auto* box = new QComboBox(bar);
-                for (const std::string& entry : combo->Entries()) box->addItem(ToQt(entry));
-                box->setCurrentIndex(combo->Selection());
-                QObject::connect(box, QOverload<int>::of(&QComboBox::activated), this, [this, combo, &window](int index) {
-                    RunDesktopCommand([combo, index] { combo->OnSelectionChange(index); });
-                    RefreshWindow(window);
-                });
-                row->addWidget(box);
-                continue;
-            }
-            auto* button = new QPushButton(ToQt(control->caption), bar);
-            const int id = control->id;
-            QObject::connect(button, &QPushButton::clicked, this, [this, id, &window] {
-                RunDesktopCommand([id, &window] { RunMenuCommand(&window, id); });
-            });
-            row->addWidget(button);
-        }
-        row->addStretch();
+    if (QWidget* bar = MakeButtonBar(window)) {
+        bar->setParent(body);
         layout->addWidget(bar);
     }
     QWidget* view = MakeView(window);
     view->setObjectName("pane-view");
+    // The right button shows the menu the pane asks for, or the window's.
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, this,
+                     [this, &window, view](const QPoint& at) { ShowPaneContextMenu(window, view, at); });
     layout->addWidget(view, 1);
     if (QWidget* old = sub->widget()) {
         // The old views outlive their pane until they are deleted: they let
@@ -305,6 +365,7 @@ void DesktopFrame::RefreshWindow(TBaseWindow& window) {
     QMdiSubWindow* sub = SubWindowOf(&window);
     if (!sub || !sub->widget()) return;
     sub->setWindowTitle(ToQt(window.Caption()));
+    SyncButtonBar(window);
     QWidget* view = sub->widget()->findChild<QWidget*>("pane-view");
     // The window took a new pane without showing it (its old one went):
     // the view is made again over the new one.
@@ -377,9 +438,15 @@ void DesktopFrame::RebuildMenuBar() {
     for (int position = 0; position < 8; ++position) model.OnInitMenuPopup(position + model.MenuOffset());
     QMenuBar* bar = menuBar();
     bar->clear();
+    TBaseWindow* current = CurrentWindow();
+    const bool objectWindow = current && current != TheFrame().commandWindow;
     for (const MenuItem& item : model.MenuBar()) {
         QMenu* menu = bar->addMenu(MenuText(item.text));
-        AddItems(*this, menu, item.items);
+        // A window's View and Proc popups without items of their own list
+        // its object's views and procedures.
+        if (objectWindow && item.items.empty() && (item.text == "&View" || item.text == "&Proc"))
+            AddItems(*this, menu, ObjectMenuItems(*current, item.text == "&View" ? ObjectMenu::kView : ObjectMenu::kProc));
+        else AddItems(*this, menu, item.items);
         if (item.text == "&Window") AddWindowList(menu);
     }
 }
@@ -430,7 +497,47 @@ bool DesktopFrame::RunMenu(int id) {
         if (!text && sub && SubWindowOf(window) == sub) text = sub->findChild<EditClientView*>();
         if (text && text->Client()) return RunDesktopCommand([text, id] { text->RunEditCommand(id); });
     }
+    if (IsKeywordItem(id) && window) return RunDesktopCommand([window, id] { RunKeywordItem(*window, id); });
     return RunDesktopCommand([window, id] { RunMenuCommand(window, id); });
+}
+
+std::optional<ObjectMenu> DesktopFrame::ButtonMenu(int id) {
+    switch (id) {
+    case 471: return ObjectMenu::kView;
+    case 1236: return ObjectMenu::kProc;
+    case 274: return ObjectMenu::kObject;
+    default: return std::nullopt;
+    }
+}
+
+QMenu* DesktopFrame::ShowObjectMenu(TBaseWindow& window, const Menu& items, const QPoint& at) {
+    if (items.empty()) return nullptr;
+    // The menu's items are the window's: it is made current first.
+    if (QMdiSubWindow* sub = SubWindowOf(&window); sub && mdi_->activeSubWindow() != sub) mdi_->setActiveSubWindow(sub);
+    if (shownMenu_) shownMenu_->close();
+    auto* menu = new QMenu(this);
+    menu->setObjectName("object-menu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    AddItems(*this, menu, items);
+    shownMenu_ = menu;
+    menu->popup(at);
+    return menu;
+}
+
+void DesktopFrame::ShowPaneContextMenu(TBaseWindow& window, QWidget* view, const QPoint& at) {
+    // The pane saw the press already and asked for its popup; a popup with
+    // no items of its own gives the window's menu.
+    Menu items;
+    std::vector<ContextMenuRequest>* asked = nullptr;
+    if (auto* table = dynamic_cast<TablePaneView*>(view); table && table->Model()) asked = &table->Model()->Requests().menus;
+    if (asked) {
+        for (const ContextMenuRequest& request : *asked)
+            if (request.popup >= 0 && request.popup < kViewEqPopupCount && !ViewEqPopup(request.popup).items.empty())
+                items = ViewEqPopup(request.popup).items;
+        asked->clear();
+    }
+    if (items.empty()) items = ObjectContextMenu(window);
+    ShowObjectMenu(window, items, view->mapToGlobal(at));
 }
 
 void DesktopFrame::ShowStatus(const std::string& text) {
@@ -535,8 +642,10 @@ void DesktopFrame::OnCommandEnded() {
     // Text views of windows the command changed show their data again.
     for (const auto& [window, sub] : windows_) {
         if (!sub || !sub->widget()) continue;
-        // A window's caption is complete once its command has ended.
+        // A window's caption is complete once its command has ended, and
+        // its bar is built once its first view shows.
         sub->setWindowTitle(ToQt(const_cast<TBaseWindow*>(window)->Caption()));
+        SyncButtonBar(*const_cast<TBaseWindow*>(window));
         if (qobject_cast<QPlainTextEdit*>(sub->widget()->findChild<QWidget*>("pane-view")))
             RefreshWindow(*const_cast<TBaseWindow*>(window));
         // Lists show what the command added, deleted or renamed.
