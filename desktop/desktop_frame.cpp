@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -49,6 +51,7 @@
 #include "ui/shell/menu_commands.h"
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_frame.h"
+#include "ui/kit/shell_frame.h"
 #include "ui/kit/status_bar.h"
 #include "ui/kit/sub_window.h"
 #include "ui/kit/window_registry.h"
@@ -128,7 +131,38 @@ DesktopFrame::DesktopFrame() {
     setAcceptDrops(true);
     // Typing goes to the command window first.
     strip_->setFocus();
-    resize(1024, 768);
+    FitToScreen();
+    // New windows are placed inside the MDI area as it is now.
+    mdi_->installEventFilter(this);
+    SyncFrameClientArea();
+}
+
+void DesktopFrame::FitToScreen() {
+    // Nine tenths of the screen's free area, centred on it.
+    QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) {
+        resize(1024, 768);
+        return;
+    }
+    const QRect free = shown->availableGeometry();
+    const QSize size(free.width() * 9 / 10, free.height() * 9 / 10);
+    resize(size);
+    move(free.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void DesktopFrame::SyncFrameClientArea() {
+    // The model places new windows in the frame's client area below the
+    // command window: here that is the MDI area, the strip above it.
+    ShellFrame& frame = TheFrame();
+    const QSize area = mdi_->viewport() ? mdi_->viewport()->size() : mdi_->size();
+    frame.clientWidth = area.width();
+    frame.clientHeight = area.height();
+    frame.reservedTop = 0;
+}
+
+bool DesktopFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_ && event->type() == QEvent::Resize) SyncFrameClientArea();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 DesktopFrame::~DesktopFrame() {
@@ -325,6 +359,7 @@ void DesktopFrame::SyncButtonBar(TBaseWindow& window) {
 
 QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     QMdiSubWindow* sub = SubWindowOf(&window);
+    const bool fresh = !sub;
     if (!sub) {
         sub = new QMdiSubWindow;
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -356,8 +391,18 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     sub->setWidget(body);
     sub->setWindowTitle(ToQt(window.Caption()));
     const UiRect place = window.Placement();
-    if (place.Width() > 0 && place.Height() > 0) sub->resize(place.Width(), place.Height());
-    else sub->resize(480, 360);
+    QSize size = place.Width() > 0 && place.Height() > 0 ? QSize(place.Width(), place.Height()) : QSize(480, 360);
+    if (fresh) {
+        // A new window goes where the cascade put it, kept inside the area
+        // the user sees.
+        SyncFrameClientArea();
+        const QSize area = mdi_->viewport()->size();
+        size = size.boundedTo(area).expandedTo(QSize(120, 80));
+        const int x = std::clamp(place.left, 0, std::max(0, area.width() - size.width()));
+        const int y = std::clamp(place.top, 0, std::max(0, area.height() - size.height()));
+        sub->move(x, y);
+    }
+    sub->resize(size);
     return sub;
 }
 

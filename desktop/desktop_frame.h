@@ -112,8 +112,13 @@ public:
     // its current window.
     void UpdateActiveMark();
 
+    // The model's frame client area is the MDI area's (new windows are
+    // placed in it).
+    void SyncFrameClientArea();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Files dragged from the desktop go to the frame's drop target, which
     // makes one OPEN or RUN command of each dropped file.
@@ -123,6 +128,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The frame's first size: fitted to the screen it shows on.
+    void FitToScreen();
     QWidget* MakeView(TBaseWindow& window);
     // The window's button bar, each control forwarding to it; null when it
     // has none.
