@@ -22,17 +22,22 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "command/command_processor.h"
+#include "command/program/program_executor.h"
 #include "command/quit_request.h"
 #include "core/objects/nobject.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
+#include "core/text/vstring.h"
 #include "desktop/clipboard_bridge.h"
 #include "desktop/event_pump.h"
 #include "desktop/object_menus.h"
@@ -48,6 +53,7 @@
 #include "ui/desktop/ole_data_object.h"
 #include "platform/event_queue.h"
 #include "ui/lists/holder_window.h"
+#include "ui/lists/workfile_window_sub.h"
 #include "ui/shell/menu_commands.h"
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_frame.h"
@@ -357,6 +363,39 @@ void DesktopFrame::SyncButtonBar(TBaseWindow& window) {
     }
 }
 
+void DesktopFrame::ShowPageTabs(QTabBar* tabs, TWFWindowSub& pane) {
+    QSignalBlocker quiet(tabs);
+    while (tabs->count() > 0) tabs->removeTab(0);
+    TWFTabControlBar& model = pane.TabBar();
+    for (int index = 0; index < model.TabCount(); ++index) {
+        tabs->addTab(ToQt(model.TabLabel(index)));
+        if (model.IsCurrentTab(index)) tabs->setCurrentIndex(index);
+    }
+}
+
+void DesktopFrame::ChoosePageTab(TBaseWindow& window, QTabBar* tabs, int index, bool right) {
+    auto* pane = dynamic_cast<TWFWindowSub*>(window.Pane());
+    auto* holder = dynamic_cast<TWFWindow*>(&window);
+    workbook* book = holder ? holder->Workbook() : nullptr;
+    if (!pane || !book || index < 0) return;
+    const QPoint at = tabs->mapToGlobal(tabs->tabRect(index).bottomLeft());
+    // A page's tab makes it current as PAGESELECT does; "New Page" asks
+    // how the page is made, and the right button on a page its menu.
+    if (index < book->PageCount()) {
+        const std::string name = book->PageAt(index)->GetNameChars();
+        if (book->PageAt(index) != book->ActivePage())
+            RunDesktopCommand([name] { ExecuteCommandWindowLine(vstring(("pageselect " + name).c_str())); });
+        if (right) ShowObjectMenu(window, ViewEqPopup(kPageMenuPopup).items, at);
+    } else {
+        ShowObjectMenu(window, ViewEqPopup(kNewPagePopup).items, at);
+    }
+    // The page shown changed: the list, its header and the tabs follow.
+    if (QMdiSubWindow* sub = SubWindowOf(&window))
+        if (auto* list = sub->findChild<HolderListView*>()) list->ShowRows();
+    ShowPageTabs(tabs, *pane);
+    ShowStatusFields();
+}
+
 QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     QMdiSubWindow* sub = SubWindowOf(&window);
     const bool fresh = !sub;
@@ -381,6 +420,29 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     QObject::connect(view, &QWidget::customContextMenuRequested, this,
                      [this, &window, view](const QPoint& at) { ShowPaneContextMenu(window, view, at); });
     layout->addWidget(view, 1);
+    if (auto* list = dynamic_cast<HolderListView*>(view)) {
+        QObject::connect(list, &HolderListView::menuRequested, this, [this, &window](int popup, QPoint at) {
+            Menu items = WorkfileContextMenu(popup);
+            if (items.empty() && popup >= 0 && popup < kViewEqPopupCount) items = ViewEqPopup(popup).items;
+            ShowObjectMenu(window, items, at);
+        });
+        // A workfile's pages as tabs under its list.
+        if (auto* pane = dynamic_cast<TWFWindowSub*>(window.Pane())) {
+            auto* tabs = new QTabBar(body);
+            tabs->setObjectName("page-tabs");
+            tabs->setShape(QTabBar::RoundedSouth);
+            tabs->setExpanding(false);
+            tabs->setDrawBase(false);
+            ShowPageTabs(tabs, *pane);
+            QObject::connect(tabs, &QTabBar::tabBarClicked, this,
+                             [this, &window, tabs](int index) { ChoosePageTab(window, tabs, index, false); });
+            tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+            QObject::connect(tabs, &QWidget::customContextMenuRequested, this, [this, &window, tabs](const QPoint& at) {
+                ChoosePageTab(window, tabs, tabs->tabAt(at), true);
+            });
+            layout->addWidget(tabs);
+        }
+    }
     if (QWidget* old = sub->widget()) {
         // The old views outlive their pane until they are deleted: they let
         // go of it now (the kit told them when the pane went; a pane the
@@ -393,6 +455,10 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     const UiRect place = window.Placement();
     QSize size = place.Width() > 0 && place.Height() > 0 ? QSize(place.Width(), place.Height()) : QSize(480, 360);
     if (fresh) {
+        // Wide enough for its bar and its list's header lines, whole.
+        int wanted = body->sizeHint().width();
+        if (auto* list = dynamic_cast<HolderListView*>(view)) wanted = std::max(wanted, list->WholeHeaderWidth());
+        size.setWidth(std::max(size.width(), wanted + 2 * sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth)));
         // A new window goes where the cascade put it, kept inside the area
         // the user sees.
         SyncFrameClientArea();
@@ -543,6 +609,13 @@ bool DesktopFrame::RunMenu(int id) {
         if (text && text->Client()) return RunDesktopCommand([text, id] { text->RunEditCommand(id); });
     }
     if (IsKeywordItem(id) && window) return RunDesktopCommand([window, id] { RunKeywordItem(*window, id); });
+    if (IsWorkfileItem(id) && window) {
+        const bool ran = RunDesktopCommand([window, id] { RunWorkfileItem(*window, id); });
+        // Selecting and the filter change what the list shows.
+        if (QMdiSubWindow* shown = SubWindowOf(window))
+            if (auto* list = shown->findChild<HolderListView*>()) list->ShowRows();
+        return ran;
+    }
     return RunDesktopCommand([window, id] { RunMenuCommand(window, id); });
 }
 
@@ -581,6 +654,12 @@ void DesktopFrame::ShowPaneContextMenu(TBaseWindow& window, QWidget* view, const
                 items = ViewEqPopup(request.popup).items;
         asked->clear();
     }
+    // The object list: the sub-menu of what is selected.
+    if (auto* list = dynamic_cast<HolderListView*>(view))
+        if (auto* pane = dynamic_cast<TWFWindowSub*>(window.Pane())) {
+            (void)list;
+            items = WorkfileContextMenu(pane->ContextMenuOfSelection());
+        }
     if (items.empty()) items = ObjectContextMenu(window);
     ShowObjectMenu(window, items, view->mapToGlobal(at));
 }
@@ -693,8 +772,11 @@ void DesktopFrame::OnCommandEnded() {
         SyncButtonBar(*const_cast<TBaseWindow*>(window));
         if (qobject_cast<QPlainTextEdit*>(sub->widget()->findChild<QWidget*>("pane-view")))
             RefreshWindow(*const_cast<TBaseWindow*>(window));
-        // Lists show what the command added, deleted or renamed.
+        // Lists show what the command added, deleted or renamed, and a
+        // workfile's tabs its pages.
         if (auto* list = sub->widget()->findChild<HolderListView*>()) list->ShowRows();
+        if (auto* tabs = sub->widget()->findChild<QTabBar*>("page-tabs"))
+            if (auto* pane = dynamic_cast<TWFWindowSub*>(const_cast<TBaseWindow*>(window)->Pane())) ShowPageTabs(tabs, *pane);
     }
     subsAtCommandEnd_.clear();
     for (QMdiSubWindow* sub : mdi_->subWindowList()) subsAtCommandEnd_.push_back(sub);

@@ -27,6 +27,8 @@ class QLabel;
 class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
+class QTabBar;
+class TWFWindowSub;
 class TBaseWindow;
 class workbook;
 
@@ -146,6 +148,10 @@ private:
     // The Window menu's list of the open windows, each item activating its
     // window.
     void AddWindowList(QMenu* menu);
+    // The page tabs from the workfile pane's tab bar, and a tab chosen
+    // (with the right button: its menu).
+    void ShowPageTabs(QTabBar* tabs, TWFWindowSub& pane);
+    void ChoosePageTab(TBaseWindow& window, QTabBar* tabs, int index, bool right);
     // The right button over a window's pane view at a point of the view.
     void ShowPaneContextMenu(TBaseWindow& window, QWidget* view, const QPoint& at);
     // The status bar's fields from the model.

@@ -40,3 +40,18 @@ bool RunKeywordItem(TBaseWindow& window, int id);
 // no menu of its own: the window's View and Proc menus as sub-menus, then
 // its Object menu's items.
 Menu ObjectContextMenu(TBaseWindow& window);
+
+// The workfile window's own commands (its pane's menu codes 0 to 16) as
+// menu items: the first plus the code.
+constexpr int kFirstWorkfileItem = 41000;
+constexpr int kWorkfileItemEnd = 41017;
+inline bool IsWorkfileItem(int id) { return id >= kFirstWorkfileItem && id < kWorkfileItemEnd; }
+
+// The workfile window's context sub-menus by what is selected (75 nothing,
+// 65 one object, 66 several series or groups, 89 several estimation
+// objects) and the popup 40 that asks how several series open; empty for
+// another popup.
+Menu WorkfileContextMenu(int popup);
+// Runs a workfile item in the window's object list; false when the window
+// has none or the id is no such item.
+bool RunWorkfileItem(TBaseWindow& window, int id);
