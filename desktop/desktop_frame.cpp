@@ -360,6 +360,12 @@ void DesktopFrame::SyncButtonBar(TBaseWindow& window) {
         bar->setParent(body);
         layout->insertWidget(0, bar);
         bar->show();
+        // A window narrower than its new bar widens, as far as the area
+        // lets it, so that no button is cut.
+        const int frameWidth = sub->width() - body->width();
+        const int wanted = bar->sizeHint().width() + frameWidth;
+        const int room = mdi_->viewport()->width() - sub->x();
+        if (sub->width() < wanted) sub->resize(std::max(sub->width(), std::min(wanted, room)), sub->height());
     }
 }
 
