@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
 #include <QHBoxLayout>
@@ -14,24 +15,32 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "command/command_processor.h"
+#include "command/program/program_executor.h"
 #include "command/quit_request.h"
 #include "core/objects/nobject.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
+#include "core/text/vstring.h"
 #include "desktop/clipboard_bridge.h"
 #include "desktop/event_pump.h"
+#include "desktop/object_menus.h"
 #include "desktop/pane_views.h"
 #include "desktop/qt_text.h"
 #include "graph/graph.h"
@@ -44,9 +53,11 @@
 #include "ui/desktop/ole_data_object.h"
 #include "platform/event_queue.h"
 #include "ui/lists/holder_window.h"
+#include "ui/lists/workfile_window_sub.h"
 #include "ui/shell/menu_commands.h"
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_frame.h"
+#include "ui/kit/shell_frame.h"
 #include "ui/kit/status_bar.h"
 #include "ui/kit/sub_window.h"
 #include "ui/kit/window_registry.h"
@@ -126,7 +137,38 @@ DesktopFrame::DesktopFrame() {
     setAcceptDrops(true);
     // Typing goes to the command window first.
     strip_->setFocus();
-    resize(1024, 768);
+    FitToScreen();
+    // New windows are placed inside the MDI area as it is now.
+    mdi_->installEventFilter(this);
+    SyncFrameClientArea();
+}
+
+void DesktopFrame::FitToScreen() {
+    // Nine tenths of the screen's free area, centred on it.
+    QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) {
+        resize(1024, 768);
+        return;
+    }
+    const QRect free = shown->availableGeometry();
+    const QSize size(free.width() * 9 / 10, free.height() * 9 / 10);
+    resize(size);
+    move(free.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void DesktopFrame::SyncFrameClientArea() {
+    // The model places new windows in the frame's client area below the
+    // command window: here that is the MDI area, the strip above it.
+    ShellFrame& frame = TheFrame();
+    const QSize area = mdi_->viewport() ? mdi_->viewport()->size() : mdi_->size();
+    frame.clientWidth = area.width();
+    frame.clientHeight = area.height();
+    frame.reservedTop = 0;
+}
+
+bool DesktopFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_ && event->type() == QEvent::Resize) SyncFrameClientArea();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 DesktopFrame::~DesktopFrame() {
@@ -242,8 +284,127 @@ void DesktopFrame::ShowWindow(TBaseWindow& window) {
     UpdateActiveMark();
 }
 
+namespace {
+
+// The ids of the window's bar controls in order ("" without a bar).
+QString BarSignature(TBaseWindow& window) {
+    QString signature;
+    // The controls themselves, not only their ids: the views' buttons call
+    // the controls they were made from.
+    for (const auto& control : window.BarControls())
+        signature += QString("%1@%2 ").arg(control->id).arg(reinterpret_cast<quintptr>(control.get()));
+    return signature;
+}
+
+}  // namespace
+
+QWidget* DesktopFrame::MakeButtonBar(TBaseWindow& window) {
+    // The button bar the window built, each control forwarding to it.
+    if (window.BarControls().empty()) return nullptr;
+    auto* bar = new QWidget;
+    bar->setObjectName("button-bar");
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 1, 2, 1);
+    row->setSpacing(1);
+    for (const auto& control : window.BarControls()) {
+        if (auto* combo = dynamic_cast<BarCombo*>(control.get())) {
+            auto* box = new QComboBox(bar);
+            for (const std::string& entry : combo->Entries()) box->addItem(ToQt(entry));
+            box->setCurrentIndex(combo->Selection());
+            QObject::connect(box, QOverload<int>::of(&QComboBox::activated), this, [this, combo, &window](int index) {
+                RunDesktopCommand([combo, index] { combo->OnSelectionChange(index); });
+                RefreshWindow(window);
+            });
+            row->addWidget(box);
+            continue;
+        }
+        auto* button = new QPushButton(ToQt(control->caption), bar);
+        button->setObjectName(QString("bar-button-%1").arg(control->id));
+        // As wide as the bar laid it out, and never narrower than its
+        // caption in the font it is drawn with.
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text()) + 10;
+        button->setFixedWidth(std::max(control->rect.Width(), textWidth));
+        button->setEnabled(control->enabled);
+        const int id = control->id;
+        QObject::connect(button, &QPushButton::clicked, this, [this, id, &window, button] {
+            // The View, Proc and Object buttons drop their menu down
+            // under the button.
+            if (const std::optional<ObjectMenu> which = ButtonMenu(id)) {
+                ShowObjectMenu(window, ObjectMenuItems(window, *which), button->mapToGlobal(QPoint(0, button->height())));
+                return;
+            }
+            RunDesktopCommand([id, &window] { RunMenuCommand(&window, id); });
+        });
+        row->addWidget(button);
+    }
+    row->addStretch();
+    // The controls it was made from: a bar the window builds again (a view
+    // with a bar of its own) is made again.
+    bar->setProperty("bar-controls", QVariant::fromValue(BarSignature(window)));
+    return bar;
+}
+
+void DesktopFrame::SyncButtonBar(TBaseWindow& window) {
+    QMdiSubWindow* sub = SubWindowOf(&window);
+    QWidget* body = sub ? sub->widget() : nullptr;
+    auto* layout = body ? qobject_cast<QVBoxLayout*>(body->layout()) : nullptr;
+    if (!layout) return;
+    QWidget* old = body->findChild<QWidget*>("button-bar", Qt::FindDirectChildrenOnly);
+    const QString now = BarSignature(window);
+    if (old ? old->property("bar-controls").toString() == now : now.isEmpty()) return;
+    if (old) {
+        layout->removeWidget(old);
+        old->deleteLater();
+    }
+    if (QWidget* bar = MakeButtonBar(window)) {
+        bar->setParent(body);
+        layout->insertWidget(0, bar);
+        bar->show();
+        // A window narrower than its new bar widens, as far as the area
+        // lets it, so that no button is cut.
+        const int frameWidth = sub->width() - body->width();
+        const int wanted = bar->sizeHint().width() + frameWidth;
+        const int room = mdi_->viewport()->width() - sub->x();
+        if (sub->width() < wanted) sub->resize(std::max(sub->width(), std::min(wanted, room)), sub->height());
+    }
+}
+
+void DesktopFrame::ShowPageTabs(QTabBar* tabs, TWFWindowSub& pane) {
+    QSignalBlocker quiet(tabs);
+    while (tabs->count() > 0) tabs->removeTab(0);
+    TWFTabControlBar& model = pane.TabBar();
+    for (int index = 0; index < model.TabCount(); ++index) {
+        tabs->addTab(ToQt(model.TabLabel(index)));
+        if (model.IsCurrentTab(index)) tabs->setCurrentIndex(index);
+    }
+}
+
+void DesktopFrame::ChoosePageTab(TBaseWindow& window, QTabBar* tabs, int index, bool right) {
+    auto* pane = dynamic_cast<TWFWindowSub*>(window.Pane());
+    auto* holder = dynamic_cast<TWFWindow*>(&window);
+    workbook* book = holder ? holder->Workbook() : nullptr;
+    if (!pane || !book || index < 0) return;
+    const QPoint at = tabs->mapToGlobal(tabs->tabRect(index).bottomLeft());
+    // A page's tab makes it current as PAGESELECT does; "New Page" asks
+    // how the page is made, and the right button on a page its menu.
+    if (index < book->PageCount()) {
+        const std::string name = book->PageAt(index)->GetNameChars();
+        if (book->PageAt(index) != book->ActivePage())
+            RunDesktopCommand([name] { ExecuteCommandWindowLine(vstring(("pageselect " + name).c_str())); });
+        if (right) ShowObjectMenu(window, ViewEqPopup(kPageMenuPopup).items, at);
+    } else {
+        ShowObjectMenu(window, ViewEqPopup(kNewPagePopup).items, at);
+    }
+    // The page shown changed: the list, its header and the tabs follow.
+    if (QMdiSubWindow* sub = SubWindowOf(&window))
+        if (auto* list = sub->findChild<HolderListView*>()) list->ShowRows();
+    ShowPageTabs(tabs, *pane);
+    ShowStatusFields();
+}
+
 QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     QMdiSubWindow* sub = SubWindowOf(&window);
+    const bool fresh = !sub;
     if (!sub) {
         sub = new QMdiSubWindow;
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -254,38 +415,40 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // The button bar the window built, each control forwarding to it.
-    if (!window.BarControls().empty()) {
-        auto* bar = new QWidget(body);
-        bar->setObjectName("button-bar");
-        auto* row = new QHBoxLayout(bar);
-        row->setContentsMargins(2, 1, 2, 1);
-        row->setSpacing(1);
-        for (const auto& control : window.BarControls()) {
-            if (auto* combo = dynamic_cast<BarCombo*>(control.get())) {
-                auto* box = new QComboBox(bar);
-                for (const std::string& entry : combo->Entries()) box->addItem(ToQt(entry));
-                box->setCurrentIndex(combo->Selection());
-                QObject::connect(box, QOverload<int>::of(&QComboBox::activated), this, [this, combo, &window](int index) {
-                    RunDesktopCommand([combo, index] { combo->OnSelectionChange(index); });
-                    RefreshWindow(window);
-                });
-                row->addWidget(box);
-                continue;
-            }
-            auto* button = new QPushButton(ToQt(control->caption), bar);
-            const int id = control->id;
-            QObject::connect(button, &QPushButton::clicked, this, [this, id, &window] {
-                RunDesktopCommand([id, &window] { RunMenuCommand(&window, id); });
-            });
-            row->addWidget(button);
-        }
-        row->addStretch();
+    if (QWidget* bar = MakeButtonBar(window)) {
+        bar->setParent(body);
         layout->addWidget(bar);
     }
     QWidget* view = MakeView(window);
     view->setObjectName("pane-view");
+    // The right button shows the menu the pane asks for, or the window's.
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, this,
+                     [this, &window, view](const QPoint& at) { ShowPaneContextMenu(window, view, at); });
     layout->addWidget(view, 1);
+    if (auto* list = dynamic_cast<HolderListView*>(view)) {
+        QObject::connect(list, &HolderListView::menuRequested, this, [this, &window](int popup, QPoint at) {
+            Menu items = WorkfileContextMenu(popup);
+            if (items.empty() && popup >= 0 && popup < kViewEqPopupCount) items = ViewEqPopup(popup).items;
+            ShowObjectMenu(window, items, at);
+        });
+        // A workfile's pages as tabs under its list.
+        if (auto* pane = dynamic_cast<TWFWindowSub*>(window.Pane())) {
+            auto* tabs = new QTabBar(body);
+            tabs->setObjectName("page-tabs");
+            tabs->setShape(QTabBar::RoundedSouth);
+            tabs->setExpanding(false);
+            tabs->setDrawBase(false);
+            ShowPageTabs(tabs, *pane);
+            QObject::connect(tabs, &QTabBar::tabBarClicked, this,
+                             [this, &window, tabs](int index) { ChoosePageTab(window, tabs, index, false); });
+            tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+            QObject::connect(tabs, &QWidget::customContextMenuRequested, this, [this, &window, tabs](const QPoint& at) {
+                ChoosePageTab(window, tabs, tabs->tabAt(at), true);
+            });
+            layout->addWidget(tabs);
+        }
+    }
     if (QWidget* old = sub->widget()) {
         // The old views outlive their pane until they are deleted: they let
         // go of it now (the kit told them when the pane went; a pane the
@@ -296,8 +459,22 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     sub->setWidget(body);
     sub->setWindowTitle(ToQt(window.Caption()));
     const UiRect place = window.Placement();
-    if (place.Width() > 0 && place.Height() > 0) sub->resize(place.Width(), place.Height());
-    else sub->resize(480, 360);
+    QSize size = place.Width() > 0 && place.Height() > 0 ? QSize(place.Width(), place.Height()) : QSize(480, 360);
+    if (fresh) {
+        // Wide enough for its bar and its list's header lines, whole.
+        int wanted = body->sizeHint().width();
+        if (auto* list = dynamic_cast<HolderListView*>(view)) wanted = std::max(wanted, list->WholeHeaderWidth());
+        size.setWidth(std::max(size.width(), wanted + 2 * sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth)));
+        // A new window goes where the cascade put it, kept inside the area
+        // the user sees.
+        SyncFrameClientArea();
+        const QSize area = mdi_->viewport()->size();
+        size = size.boundedTo(area).expandedTo(QSize(120, 80));
+        const int x = std::clamp(place.left, 0, std::max(0, area.width() - size.width()));
+        const int y = std::clamp(place.top, 0, std::max(0, area.height() - size.height()));
+        sub->move(x, y);
+    }
+    sub->resize(size);
     return sub;
 }
 
@@ -305,6 +482,7 @@ void DesktopFrame::RefreshWindow(TBaseWindow& window) {
     QMdiSubWindow* sub = SubWindowOf(&window);
     if (!sub || !sub->widget()) return;
     sub->setWindowTitle(ToQt(window.Caption()));
+    SyncButtonBar(window);
     QWidget* view = sub->widget()->findChild<QWidget*>("pane-view");
     // The window took a new pane without showing it (its old one went):
     // the view is made again over the new one.
@@ -377,9 +555,15 @@ void DesktopFrame::RebuildMenuBar() {
     for (int position = 0; position < 8; ++position) model.OnInitMenuPopup(position + model.MenuOffset());
     QMenuBar* bar = menuBar();
     bar->clear();
+    TBaseWindow* current = CurrentWindow();
+    const bool objectWindow = current && current != TheFrame().commandWindow;
     for (const MenuItem& item : model.MenuBar()) {
         QMenu* menu = bar->addMenu(MenuText(item.text));
-        AddItems(*this, menu, item.items);
+        // A window's View and Proc popups without items of their own list
+        // its object's views and procedures.
+        if (objectWindow && item.items.empty() && (item.text == "&View" || item.text == "&Proc"))
+            AddItems(*this, menu, ObjectMenuItems(*current, item.text == "&View" ? ObjectMenu::kView : ObjectMenu::kProc));
+        else AddItems(*this, menu, item.items);
         if (item.text == "&Window") AddWindowList(menu);
     }
 }
@@ -430,7 +614,60 @@ bool DesktopFrame::RunMenu(int id) {
         if (!text && sub && SubWindowOf(window) == sub) text = sub->findChild<EditClientView*>();
         if (text && text->Client()) return RunDesktopCommand([text, id] { text->RunEditCommand(id); });
     }
+    if (IsKeywordItem(id) && window) return RunDesktopCommand([window, id] { RunKeywordItem(*window, id); });
+    if (IsWorkfileItem(id) && window) {
+        const bool ran = RunDesktopCommand([window, id] { RunWorkfileItem(*window, id); });
+        // Selecting and the filter change what the list shows.
+        if (QMdiSubWindow* shown = SubWindowOf(window))
+            if (auto* list = shown->findChild<HolderListView*>()) list->ShowRows();
+        return ran;
+    }
     return RunDesktopCommand([window, id] { RunMenuCommand(window, id); });
+}
+
+std::optional<ObjectMenu> DesktopFrame::ButtonMenu(int id) {
+    switch (id) {
+    case 471: return ObjectMenu::kView;
+    case 1236: return ObjectMenu::kProc;
+    case 274: return ObjectMenu::kObject;
+    default: return std::nullopt;
+    }
+}
+
+QMenu* DesktopFrame::ShowObjectMenu(TBaseWindow& window, const Menu& items, const QPoint& at) {
+    if (items.empty()) return nullptr;
+    // The menu's items are the window's: it is made current first.
+    if (QMdiSubWindow* sub = SubWindowOf(&window); sub && mdi_->activeSubWindow() != sub) mdi_->setActiveSubWindow(sub);
+    if (shownMenu_) shownMenu_->close();
+    auto* menu = new QMenu(this);
+    menu->setObjectName("object-menu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    AddItems(*this, menu, items);
+    shownMenu_ = menu;
+    menu->popup(at);
+    return menu;
+}
+
+void DesktopFrame::ShowPaneContextMenu(TBaseWindow& window, QWidget* view, const QPoint& at) {
+    // The pane saw the press already and asked for its popup; a popup with
+    // no items of its own gives the window's menu.
+    Menu items;
+    std::vector<ContextMenuRequest>* asked = nullptr;
+    if (auto* table = dynamic_cast<TablePaneView*>(view); table && table->Model()) asked = &table->Model()->Requests().menus;
+    if (asked) {
+        for (const ContextMenuRequest& request : *asked)
+            if (request.popup >= 0 && request.popup < kViewEqPopupCount && !ViewEqPopup(request.popup).items.empty())
+                items = ViewEqPopup(request.popup).items;
+        asked->clear();
+    }
+    // The object list: the sub-menu of what is selected.
+    if (auto* list = dynamic_cast<HolderListView*>(view))
+        if (auto* pane = dynamic_cast<TWFWindowSub*>(window.Pane())) {
+            (void)list;
+            items = WorkfileContextMenu(pane->ContextMenuOfSelection());
+        }
+    if (items.empty()) items = ObjectContextMenu(window);
+    ShowObjectMenu(window, items, view->mapToGlobal(at));
 }
 
 void DesktopFrame::ShowStatus(const std::string& text) {
@@ -535,12 +772,17 @@ void DesktopFrame::OnCommandEnded() {
     // Text views of windows the command changed show their data again.
     for (const auto& [window, sub] : windows_) {
         if (!sub || !sub->widget()) continue;
-        // A window's caption is complete once its command has ended.
+        // A window's caption is complete once its command has ended, and
+        // its bar is built once its first view shows.
         sub->setWindowTitle(ToQt(const_cast<TBaseWindow*>(window)->Caption()));
+        SyncButtonBar(*const_cast<TBaseWindow*>(window));
         if (qobject_cast<QPlainTextEdit*>(sub->widget()->findChild<QWidget*>("pane-view")))
             RefreshWindow(*const_cast<TBaseWindow*>(window));
-        // Lists show what the command added, deleted or renamed.
+        // Lists show what the command added, deleted or renamed, and a
+        // workfile's tabs its pages.
         if (auto* list = sub->widget()->findChild<HolderListView*>()) list->ShowRows();
+        if (auto* tabs = sub->widget()->findChild<QTabBar*>("page-tabs"))
+            if (auto* pane = dynamic_cast<TWFWindowSub*>(const_cast<TBaseWindow*>(window)->Pane())) ShowPageTabs(tabs, *pane);
     }
     subsAtCommandEnd_.clear();
     for (QMdiSubWindow* sub : mdi_->subWindowList()) subsAtCommandEnd_.push_back(sub);

@@ -8,14 +8,17 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "desktop/command_line.h"
 #include "desktop/edit_view.h"
+#include "desktop/object_menus.h"
 #include "desktop/qt_dialog_driver.h"
 #include "ui/kit/frontend.h"
 
@@ -24,6 +27,8 @@ class QLabel;
 class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
+class QTabBar;
+class TWFWindowSub;
 class TBaseWindow;
 class workbook;
 
@@ -88,6 +93,15 @@ public:
     bool RunMenu(int id);
     void ShowStatus(const std::string& text);
     QString StatusText() const;
+    // Drops a menu of the window's items down at the point (global), the
+    // window made current; null when there are no items. One such menu
+    // shows at a time.
+    QMenu* ShowObjectMenu(TBaseWindow& window, const Menu& items, const QPoint& at);
+    // The menu shown last by a button or the right button, while it shows.
+    QMenu* ShownMenu() const { return shownMenu_; }
+    // The menu a bar button drops down: View (471), Proc (1236) and Object
+    // (274); none for the other buttons.
+    static std::optional<ObjectMenu> ButtonMenu(int id);
 
     CommandStripView* CommandStrip() const { return strip_; }
     CommandWindowStrip& StripModel() { return *stripModel_; }
@@ -100,8 +114,13 @@ public:
     // its current window.
     void UpdateActiveMark();
 
+    // The model's frame client area is the MDI area's (new windows are
+    // placed in it).
+    void SyncFrameClientArea();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Files dragged from the desktop go to the frame's drop target, which
     // makes one OPEN or RUN command of each dropped file.
@@ -111,7 +130,14 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The frame's first size: fitted to the screen it shows on.
+    void FitToScreen();
     QWidget* MakeView(TBaseWindow& window);
+    // The window's button bar, each control forwarding to it; null when it
+    // has none.
+    QWidget* MakeButtonBar(TBaseWindow& window);
+    // The bar shown made again when the window built another since.
+    void SyncButtonBar(TBaseWindow& window);
     // The window's sub-window (made when it has none) with a new body: the
     // button bar over a view of the pane. The old body's views let go of
     // the pane, and the body goes later.
@@ -122,6 +148,12 @@ private:
     // The Window menu's list of the open windows, each item activating its
     // window.
     void AddWindowList(QMenu* menu);
+    // The page tabs from the workfile pane's tab bar, and a tab chosen
+    // (with the right button: its menu).
+    void ShowPageTabs(QTabBar* tabs, TWFWindowSub& pane);
+    void ChoosePageTab(TBaseWindow& window, QTabBar* tabs, int index, bool right);
+    // The right button over a window's pane view at a point of the view.
+    void ShowPaneContextMenu(TBaseWindow& window, QWidget* view, const QPoint& at);
     // The status bar's fields from the model.
     void ShowStatusFields();
 
@@ -135,6 +167,7 @@ private:
     // The sub-windows open when the last command ended: one opened by the
     // command stays on top of the workfile windows shown after it.
     std::vector<const QMdiSubWindow*> subsAtCommandEnd_;
+    QPointer<QMenu> shownMenu_;
     bool closeHeld_ = false;
     bool closing_ = false;
 };
@@ -150,6 +183,9 @@ public:
     // The output opens in the object's window, through the kit as SHOW's
     // views do.
     bool ShowCommandOutput(nobject& object, viewObject* view) override;
+    // A procedure's view (a forecast's graph or evaluation) opens the
+    // object's window on it, or shows it in the window already open.
+    bool ShowProcedureView(nobject& object, viewObject* view) override { return ShowCommandOutput(object, view); }
     void PaneClosing(TBaseWindow& window) override { frame_.ReleasePaneViews(window); }
     int RunDialog(TDialog& dialog) override { return frame_.Dialogs().RunDialog(dialog, &frame_); }
     int RunSheet(TPropertySheet& sheet) override { return frame_.Dialogs().RunSheet(sheet, &frame_); }

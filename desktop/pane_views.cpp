@@ -1,6 +1,8 @@
 // The graph and table pane views.
 #include "desktop/pane_views.h"
 
+#include <QCursor>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -235,6 +237,24 @@ void HolderListView::OpenSelection() {
     RunDesktopCommand([window] {
         if (TSubWindow* pane = window->Pane()) pane->OpenSelected();
     });
+    // Several series ask how they open.
+    if (auto* list = dynamic_cast<TListSubWindow*>(window->Pane())) {
+        std::vector<ContextMenuRequest> asked;
+        asked.swap(list->Requests().menus);
+        for (const ContextMenuRequest& request : asked) emit menuRequested(request.popup, QCursor::pos());
+    }
+}
+
+int HolderListView::WholeHeaderWidth() {
+    auto* pane = window_ ? dynamic_cast<TListSubWindow*>(window_->Pane()) : nullptr;
+    if (!pane) return 0;
+    // The pane fits its texts to its width: laid out wide, they read whole.
+    pane->Layout(4000, std::max(1, viewport()->height()));
+    ShowHeader();
+    const int width = header_ && header_->isVisible() ? header_->sizeHint().width() + 2 * frameWidth() + 8 : 0;
+    pane->Layout(viewport()->width(), viewport()->height());
+    ShowHeader();
+    return width;
 }
 
 void HolderListView::ShowHeader() {
@@ -275,9 +295,22 @@ bool HolderListView::eventFilter(QObject* watched, QEvent* event) {
     // The header's lines are the pane's: a double click on the first is
     // one at the start of its range line, on the second one on its sample
     // line.
-    const bool sampleLine = static_cast<QMouseEvent*>(event)->position().y() >= header_->height() / 2;
+    const QPointF at = static_cast<QMouseEvent*>(event)->position();
+    const bool sampleLine = at.y() >= header_->height() / 2;
     const int y = (sampleLine ? list->LineHeight() : 0) + 1;
-    RunDesktopCommand([list, y] { list->DoubleClick(1, y, 0); });
+    int x = 1;
+    // On the first line's filter text the click is at the pane's filter
+    // spot: the filter is edited.
+    auto* workfilePane = dynamic_cast<TWFWindowSub*>(list);
+    const QString first = header_->text().section('\n', 0, 0);
+    const int filter = first.indexOf("Filter:");
+    if (workfilePane && !sampleLine && filter >= 0) {
+        const int start = header_->contentsRect().left() + header_->fontMetrics().horizontalAdvance(first.left(filter));
+        if (at.x() >= start) x = workfilePane->HeaderLine().filterStart + 1;
+    }
+    RunDesktopCommand([list, x, y] { list->DoubleClick(x, y, 0); });
+    // The filter's dialog changed what the list shows.
+    ShowRows();
     return true;
 }
 

@@ -113,6 +113,13 @@ public:
     // The header lines above the rows (a workfile window's range and
     // sample), "" when the list has none.
     QString HeaderText() const;
+    // The width that shows the header's lines whole, as they read with
+    // room to spare; 0 without a header.
+    int WholeHeaderWidth();
+
+signals:
+    // The pane asked for a menu (several series opened at once ask how).
+    void menuRequested(int popup, QPoint at);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

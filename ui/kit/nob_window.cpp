@@ -148,9 +148,21 @@ TBaseWindow* ObjectWindowOf(nobject* object) {
 
 // --- TNOBWindow ------------------------------------------------------------------
 
+namespace {
+
+// A window given no bar of its own shows its kind's, from the class
+// descriptor (none before start-up made the descriptors).
+ButtonBar* KindBarOf(const nobject* object, ButtonBar* bar) {
+    if (bar || !object) return bar;
+    const ObjectClassInfo* info = object->GetClassInfo();
+    return info ? info->buttonBar : nullptr;
+}
+
+}  // namespace
+
 TNOBWindow::TNOBWindow(nobject* object, workbook* book, int width, ButtonBar* bar)
     : TBaseWindow(nullptr, object ? ObjectTypeWord(object->GetTypeCode()) : "", object ? object->GetNameChars() : "",
-                  bar, width),
+                  KindBarOf(object, bar), width),
       object_(object) {
     SetKind(kWindowObject);
     if (object_) object_->AddRef();

@@ -166,17 +166,19 @@ void TWFWindowSub::RightButtonDown(int x, int y, unsigned modifiers) {
     const int hit = HitTest(x, y);
     if (HeaderCommand(hit)) return;
     TListSubWindow::RightButtonDown(x, y, modifiers);
+    Requests().menus.push_back(ContextMenuRequest{ContextMenuOfSelection(), x, y});
+}
+
+int TWFWindowSub::ContextMenuOfSelection() const {
     const std::vector<HolderRow> rows = window_ ? window_->SelectedRows() : std::vector<HolderRow>();
-    int menu = kMenuOneObject;
-    if (rows.empty()) {
-        menu = kMenuNothingSelected;
-    } else if (rows.size() > 1) {
+    if (rows.empty()) return kMenuNothingSelected;
+    if (rows.size() > 1) {
         if (std::all_of(rows.begin(), rows.end(), [](const HolderRow& r) { return IsSeriesOrGroup(r.type); }))
-            menu = kMenuSeveralSeries;
-        else if (std::all_of(rows.begin(), rows.end(), [](const HolderRow& r) { return IsModelLike(r.type); }))
-            menu = kMenuSeveralModels;
+            return kMenuSeveralSeries;
+        if (std::all_of(rows.begin(), rows.end(), [](const HolderRow& r) { return IsModelLike(r.type); }))
+            return kMenuSeveralModels;
     }
-    Requests().menus.push_back(ContextMenuRequest{menu, x, y});
+    return kMenuOneObject;
 }
 
 void TWFWindowSub::DoubleClick(int x, int y, unsigned) {

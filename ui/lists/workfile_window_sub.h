@@ -48,6 +48,10 @@ public:
 
     int HitTest(int x, int y) const override;
     void RightButtonDown(int x, int y, unsigned modifiers) override;
+    // The context sub-menu the selection asks for: 75 nothing, 65 one
+    // object, 66 several series or groups, 89 several estimation objects
+    // or models, 65 any other mix.
+    int ContextMenuOfSelection() const;
     void DoubleClick(int x, int y, unsigned modifiers) override;
     // Every object that passes the display filter but C and RESID.
     void SelectAllObjects();

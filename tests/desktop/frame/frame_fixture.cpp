@@ -16,6 +16,7 @@
 #include "ui/kit/base_window.h"
 #include "ui/shell/ostrel_frame.h"
 #include "ui/kit/shell_frame.h"
+#include "ui/shell/class_descriptors.h"
 #include "ui/shell/ostrel_startup.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -31,6 +32,8 @@ void FrameTest::SetUp() {
     QtApp();
     static bool started = [] {
         StartOstrel(OstrelStartOptions{});
+        // The kinds' button bars, as the program's start makes them.
+        MakeClassDescriptors();
         return true;
     }();
     (void)started;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "desktop/object_menus.h"
 #include "desktop/pane_views.h"
 #include "desktop/qt_dialog_driver.h"
 #include "graph/graph.h"
@@ -258,9 +259,9 @@ std::vector<std::string> MenuTexts(QMenuBar* bar, const QString& title) {
     return texts;
 }
 
-std::vector<std::string> ModelTexts(int popup) {
+std::vector<std::string> ModelTexts(const Menu& items) {
     std::vector<std::string> texts;
-    for (const MenuItem& item : ViewEqPopup(popup).items) {
+    for (const MenuItem& item : items) {
         if (item.text.empty()) continue;
         std::string text = item.text;
         for (char& c : text)
@@ -280,13 +281,15 @@ TEST_F(WindowKindsTest, TheMenuBarFollowsTheCurrentWindow) {
         SCOPED_TRACE(window->Caption());
         frame->MdiArea()->setActiveSubWindow(frame->SubWindowOf(window));
         EXPECT_EQ(frame->CurrentWindow(), window);
-        EXPECT_EQ(MenuTexts(frame->menuBar(), "&View"), ModelTexts(window->GetViewMenuIndex()));
-        EXPECT_EQ(MenuTexts(frame->menuBar(), "&Proc"), ModelTexts(window->GetProcMenuIndex()));
+        const std::vector<std::string> views = MenuTexts(frame->menuBar(), "&View");
+        EXPECT_FALSE(views.empty());
+        EXPECT_EQ(views, ModelTexts(ObjectMenuItems(*window, ObjectMenu::kView)));
+        EXPECT_EQ(MenuTexts(frame->menuBar(), "&Proc"), ModelTexts(ObjectMenuItems(*window, ObjectMenu::kProc)));
         const int object = window->GetObjectMenuIndex() == kObjectsPopup ? kMainMenuObjectsPopup
                                                                           : window->GetObjectMenuIndex();
         std::vector<std::string> objectTexts = MenuTexts(frame->menuBar(), "&Object");
         ASSERT_FALSE(objectTexts.empty());
-        EXPECT_EQ(objectTexts.front(), ModelTexts(object).front());
+        EXPECT_EQ(objectTexts.front(), ModelTexts(ViewEqPopup(object).items).front());
     }
 }
 

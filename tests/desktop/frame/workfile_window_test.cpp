@@ -7,8 +7,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
+#include <QDialog>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,6 +170,131 @@ TEST_F(WorkfileWindowTest, ADoubleClickOnTheHeaderLinesIssuesPagestructAndSmpl) 
     QTest::mouseDClick(header, Qt::LeftButton, Qt::NoModifier, QPoint(30, header->height() * 3 / 4));
     SetWorkfileWindowCommandRoute(nullptr);
     EXPECT_EQ(Issued(), (std::vector<std::string>{"PAGESTRUCT", "SMPL"}));
+}
+
+// The menu items' texts, the sub-menus' too (as "title/item").
+std::vector<std::string> ItemTexts(QMenu* menu) {
+    std::vector<std::string> texts;
+    if (!menu) return texts;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        texts.push_back(action->text().toStdString());
+        if (action->menu())
+            for (const std::string& inner : ItemTexts(action->menu())) texts.push_back(texts.back() + "/" + inner);
+    }
+    return texts;
+}
+
+QAction* FindItem(QMenu* menu, const std::string& path) {
+    if (!menu) return nullptr;
+    const size_t slash = path.find('/');
+    for (QAction* action : menu->actions()) {
+        const std::string text = action->text().toStdString();
+        if ((slash == std::string::npos || !action->menu()) && text == path) return action;
+        if (slash != std::string::npos && action->menu() && text == path.substr(0, slash))
+            return FindItem(action->menu(), path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+class WorkfileMenusTest : public WorkfileWindowTest {
+protected:
+    void SetUp() override {
+        WorkfileWindowTest::SetUp();
+        for (const char* line : {"wfcreate(wf=menus) a 1990 2009", "series x = @trend", "series y = 2*x + @sin(x)",
+                                 "equation e1.ls y c x", "equation e2.ls y c x(-1)"})
+            Type(line);
+        ASSERT_TRUE(Shown().empty()) << Shown().front();
+        window = WorkfileWindowOf("menus");
+        ASSERT_NE(window, nullptr);
+        frame->MdiArea()->setActiveSubWindow(frame->SubWindowOf(window));
+        list = ListOf(window);
+        ASSERT_NE(list, nullptr);
+    }
+    void Select(const std::vector<std::string>& names) {
+        list->clearSelection();
+        for (const std::string& name : names) Row(list, name)->setSelected(true);
+    }
+    QMenu* RightClick() {
+        emit list->customContextMenuRequested(QPoint(5, 5));
+        return frame->ShownMenu();
+    }
+    TWFWindow* window = nullptr;
+    HolderListView* list = nullptr;
+};
+
+TEST_F(WorkfileMenusTest, TheRightButtonMenuFollowsTheSelection) {
+    struct Case {
+        std::vector<std::string> selected;
+        std::string has;
+        std::string hasNot;
+    } cases[] = {
+        {{}, "&New Object...", "&Open"},
+        {{"X"}, "&Open", "Open as &Model"},
+        {{"X", "Y"}, "&Open/as &Group", "Open as &Model"},
+        {{"E1", "E2"}, "Open as &Model", "&Open/as &Group"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.has);
+        Select(c.selected);
+        QMenu* menu = RightClick();
+        ASSERT_NE(menu, nullptr);
+        const std::vector<std::string> texts = ItemTexts(menu);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.has), texts.end());
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), c.hasNot), texts.end());
+        menu->close();
+    }
+    // Open as Group opens one group window of the two.
+    Select({"X", "Y"});
+    QAction* group = FindItem(RightClick(), "&Open/as &Group");
+    ASSERT_NE(group, nullptr);
+    group->trigger();
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    EXPECT_NE(WindowCaptioned("Group: UNTITLED"), nullptr);
+}
+
+TEST_F(WorkfileMenusTest, DoubleClickingSeveralSeriesAsksHowTheyOpen) {
+    Select({"X", "Y"});
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(Row(list, "Y")).center());
+    Select({"X", "Y"});
+    list->OpenSelection();
+    QMenu* asked = frame->ShownMenu();
+    ASSERT_NE(asked, nullptr);
+    QAction* group = FindItem(asked, "as &Group");
+    ASSERT_NE(group, nullptr);
+    group->trigger();
+    EXPECT_NE(WindowCaptioned("Group: UNTITLED"), nullptr);
+}
+
+TEST_F(WorkfileMenusTest, ThePageTabsShowThePagesAndATabMakesItsPageCurrent) {
+    Type("pagecreate(page=second) q 2000q1 2001q4");
+    Type("series onlyhere = 1");
+    ASSERT_TRUE(Shown().empty()) << Shown().front();
+    auto* tabs = frame->SubWindowOf(window)->widget()->findChild<QTabBar*>("page-tabs");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "Untitled");
+    EXPECT_EQ(tabs->tabText(1).toStdString(), "SECOND");
+    EXPECT_EQ(tabs->tabText(2).toStdString(), "New Page");
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    ASSERT_NE(Row(list, "ONLYHERE"), nullptr);
+    emit tabs->tabBarClicked(0);
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(Row(list, "ONLYHERE"), nullptr) << "the list shows the first page's objects";
+    EXPECT_NE(Row(list, "E1"), nullptr);
+    // The New Page tab asks how the page is made.
+    emit tabs->tabBarClicked(2);
+    ASSERT_NE(frame->ShownMenu(), nullptr);
+    EXPECT_NE(FindItem(frame->ShownMenu(), "Specify by &Frequency/Range ..."), nullptr);
+}
+
+TEST_F(WorkfileMenusTest, TheFirstWidthShowsTheHeaderLinesWhole) {
+    auto* header = list->findChild<QLabel*>("list-header");
+    ASSERT_NE(header, nullptr);
+    const QString first = header->text().section('\n', 0, 0);
+    EXPECT_TRUE(first.contains("Display Filter: *")) << first.toStdString();
+    EXPECT_GE(header->width(), header->fontMetrics().horizontalAdvance(first)) << "the line is not cut";
 }
 
 }  // namespace

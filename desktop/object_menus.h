@@ -1,0 +1,57 @@
+// The View, Proc and Object menus of an object window as the desktop shows
+// them (in the menu bar, under the window's View, Proc and Object buttons
+// and in the right-button menu), and the road of their items.
+//
+// A window names its menus by popup index; a popup that holds no items of
+// its own lists the views and procedures of the window's object from its
+// class descriptor's keyword table, one item for each code (its first
+// word): views are the codes below 200, procedures those from 200 up. Such
+// an item runs the line the user would type, the object's name, a dot and
+// the word, so that a view shows in the window and a view or procedure
+// without its arguments opens its dialog.
+#pragma once
+
+#include <string>
+
+#include "ui/shell/frame_menus.h"
+
+class TBaseWindow;
+
+// The ids of the keyword items: the first plus the row of the keyword table.
+constexpr int kFirstKeywordItem = 40000;
+constexpr int kKeywordItemEnd = 41000;
+inline bool IsKeywordItem(int id) { return id >= kFirstKeywordItem && id < kKeywordItemEnd; }
+
+enum class ObjectMenu { kView = 0, kProc = 1, kObject = 2 };
+
+// The items of the window's menu: the popup's own when it has any, else
+// the keyword items of the window's object (none without one).
+Menu ObjectMenuItems(TBaseWindow& window, ObjectMenu which);
+// The word a keyword item runs on the window's object; "" when the id is
+// no keyword item of that object.
+std::string KeywordItemWord(TBaseWindow& window, int id);
+// The name a command line gives the window's object: its own, DEFAULTEQ
+// for its page's untitled default equation, "" for another untitled object
+// (whose procedures the menus grey; its views are shown directly).
+std::string CommandNameOf(TBaseWindow& window);
+// Runs a keyword item on the window's object; false when it is none.
+bool RunKeywordItem(TBaseWindow& window, int id);
+// The right-button menu of an object window's pane when the pane asks for
+// no menu of its own: the window's View and Proc menus as sub-menus, then
+// its Object menu's items.
+Menu ObjectContextMenu(TBaseWindow& window);
+
+// The workfile window's own commands (its pane's menu codes 0 to 16) as
+// menu items: the first plus the code.
+constexpr int kFirstWorkfileItem = 41000;
+constexpr int kWorkfileItemEnd = 41017;
+inline bool IsWorkfileItem(int id) { return id >= kFirstWorkfileItem && id < kWorkfileItemEnd; }
+
+// The workfile window's context sub-menus by what is selected (75 nothing,
+// 65 one object, 66 several series or groups, 89 several estimation
+// objects) and the popup 40 that asks how several series open; empty for
+// another popup.
+Menu WorkfileContextMenu(int popup);
+// Runs a workfile item in the window's object list; false when the window
+// has none or the id is no such item.
+bool RunWorkfileItem(TBaseWindow& window, int id);
