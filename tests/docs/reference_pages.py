@@ -65,7 +65,7 @@ def main():
     if os.path.isdir(commands_folder):
         known = {keyword.lower() + ".md" for keyword in keywords}
         for name in sorted(os.listdir(commands_folder)):
-            if name.endswith(".md") and name not in known:
+            if name.endswith(".md") and name != "README.md" and name not in known:
                 failures.append(f"docs/reference/commands/{name}: no such keyword in command/command_keywords.def")
     for name in sorted(object_types(top)):
         if not os.path.isfile(os.path.join(top, "docs", "reference", "objects", name.lower() + ".md")):
