@@ -64,7 +64,7 @@ def main():
     if not found:
         print(f"no ```prg blocks under {docs}")
         return 1
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0)) or 2) as pool:
         failures = [failure for failure in pool.map(lambda block: run(ostrel, *block), found) if failure]
     for failure in sorted(failures):
         print(failure)
