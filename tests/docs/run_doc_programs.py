@@ -5,9 +5,9 @@ temporary folder (its own HOME and settings too, so what one block stores or
 changes is never seen by another) and run there as "ostrel example.prg". A
 block fails when ostrel ends with a nonzero status, prints an error line
 (a message ending in ' in "<the line>"'), or takes longer than the timeout;
-the failures name the file, the line of the block's first program line and what ostrel
-printed. The blocks run in a pool of processes, as many as the machine has
-cores.
+the failures name the file, the line of the block's first program line and
+what ostrel printed. The blocks run side by side, one ostrel at a time for
+each core the test may use.
 
 Usage: run_doc_programs.py OSTREL DOCS_FOLDER [FILE_FILTER]"""
 
