@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""The two documentation checks on small planted trees, so that a check that
+stops finding what it exists for fails here:
+
+- reference_pages.py names a keyword without its page, a page whose first
+  line is not its keyword, a page of a keyword that is gone, and an object
+  type (of the type codes or of the declaration table) without its page,
+  and passes a tree that has them all;
+- run_doc_programs.py, with a shell script standing in for ostrel, fails a
+  block that ends with a nonzero status or prints an error line, naming the
+  file and the block's line, and passes the blocks that run.
+
+Usage: docs_checks_cases.py TOP"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+here = os.path.dirname(os.path.abspath(__file__))
+failures = []
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as stream:
+        stream.write(text)
+
+
+def run(*arguments):
+    result = subprocess.run([sys.executable, *arguments], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return result.returncode, result.stdout
+
+
+def expect(label, outcome, status, lines):
+    code, output = outcome
+    if code != status:
+        failures.append(f"{label}: status {code}, expected {status}; output:\n{output}")
+    for line in lines:
+        if line not in output:
+            failures.append(f"{label}: no line containing {line!r}; output:\n{output}")
+
+
+def pages_tree(top):
+    write(os.path.join(top, "command", "command_keywords.def"),
+          'COMMAND_KEYWORD("LS", kCommandLs, EstimateEquation)\n'
+          'COMMAND_KEYWORD("SMPL", kCommandSmpl, SetSample)\n'
+          'DISPATCH_ONLY_KEYWORD("LOADPAGE", kCommandLoadpage, LoadPage)\n')
+    write(os.path.join(top, "core", "objects", "type_codes.def"),
+          'OBJECT_TYPE(0, kTypeObject, "OBJECT", "OBJECT")\n'
+          'OBJECT_TYPE(3, kTypeEquation, "EQUATION", "EQN")\n'
+          'OBJECT_TYPE(25, kTypeAlias, "", "")\n')
+    write(os.path.join(top, "core", "objects", "type_codes.cpp"),
+          'extern const KeywordEntry kTypeKeywordTable[] = {\n'
+          '    {"COEF", kDeclarationCoef}, {"COEFFICIENT", kDeclarationCoef}, {"ROWVECTOR", kDeclarationRowVector},\n'
+          '    kEndOfKeywords,\n};\n')
+    for name in ("ls", "smpl", "loadpage"):
+        write(os.path.join(top, "docs", "reference", "commands", name + ".md"), f"# {name.upper()}\n\nText.\n")
+    for name in ("equation", "coef", "rowvector"):
+        write(os.path.join(top, "docs", "reference", "objects", name + ".md"), f"# {name.upper()}\n")
+
+
+checker = os.path.join(here, "reference_pages.py")
+with tempfile.TemporaryDirectory() as top:
+    pages_tree(top)
+    expect("complete tree", run(checker, top), 0, [])
+    commands = os.path.join(top, "docs", "reference", "commands")
+    os.remove(os.path.join(commands, "loadpage.md"))
+    write(os.path.join(commands, "smpl.md"), "# SAMPLE\n")
+    write(os.path.join(commands, "gone.md"), "# GONE\n")
+    os.remove(os.path.join(top, "docs", "reference", "objects", "rowvector.md"))
+    expect("faults planted", run(checker, top), 1,
+           ["command LOADPAGE: no page docs/reference/commands/loadpage.md",
+            "docs/reference/commands/smpl.md: first line is '# SAMPLE'",
+            "docs/reference/commands/gone.md: no such keyword",
+            "object type ROWVECTOR: no page docs/reference/objects/rowvector.md"])
+
+# The stand-in ostrel prints an error line for a program holding "bad", and
+# ends with status 3 for one holding "crash".
+runner = os.path.join(here, "run_doc_programs.py")
+with tempfile.TemporaryDirectory() as top:
+    ostrel = os.path.join(top, "ostrel")
+    write(ostrel, '#!/bin/sh\n'
+                  'grep -q bad "$1" && echo \'X is not defined in "SHOW X"\'\n'
+                  'grep -q crash "$1" && exit 3\n'
+                  'exit 0\n')
+    os.chmod(ostrel, 0o755)
+    docs = os.path.join(top, "docs")
+    write(os.path.join(docs, "a.md"), "# A\n\n```prg\ngood\n```\n\n```\nbad, but plain text\n```\n")
+    expect("blocks that run", run(runner, ostrel, docs), 0, [])
+    write(os.path.join(docs, "sub", "b.md"), "# B\n\nText.\n\n```prg\nshow bad\n```\n\n```prg\ncrash\n```\n")
+    expect("blocks that fail", run(runner, ostrel, docs), 1,
+           ['sub/b.md, block at line 6: status 0', 'X is not defined in "SHOW X"',
+            'sub/b.md, block at line 10: status 3'])
+
+for failure in failures:
+    print(failure)
+sys.exit(1 if failures else 0)
