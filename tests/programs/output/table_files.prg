@@ -5,7 +5,10 @@
 ' back with Python's csv module; the expected rows are the cells written,
 ' quoted as python3 -c "import csv,sys; csv.writer(sys.stdout).writerows(
 ' [['a','b,c',''],['',' 3.142',''],['','','say \"hi\"']])" quotes them.
-shell rm -rf /tmp/ostrel-table-files && mkdir -p /tmp/ostrel-table-files
+' A folder of this run's own: two checkouts may run their tests at once.
+!r = @floor(@runif(0, 1) * 1000000)
+%d = "/tmp/ostrel-table-files-" + @str(!r)
+shell rm -rf {%d} && mkdir -p {%d}
 wfcreate(wf=tables) u 5
 table(3,3) t
 t(1,1) = "a"
@@ -14,25 +17,26 @@ t(2,2) = 3.14159
 t(3,3) = "say ""hi"""
 t.setlines(a1:c3) +o
 t.setformat(b2) f.3
-t.save(t=html) /tmp/ostrel-table-files/out
-t.save(t=csv) /tmp/ostrel-table-files/out
-t.save(t=rtf) /tmp/ostrel-table-files/out
-t.save(t=txt) /tmp/ostrel-table-files/out
-shell cd /tmp/ostrel-table-files && ls out.*
-shell cd /tmp/ostrel-table-files && python3 -c "import csv; print(list(csv.reader(open('out.csv', newline=''))))"
-shell cd /tmp/ostrel-table-files && tr -d "\r" < out.txt
-shell cd /tmp/ostrel-table-files && grep -c "3.142" out.htm out.rtf
-output(t) /tmp/ostrel-table-files/res
+t.save(t=html) {%d}/out
+t.save(t=csv) {%d}/out
+t.save(t=rtf) {%d}/out
+t.save(t=txt) {%d}/out
+shell cd {%d} && ls out.*
+shell cd {%d} && python3 -c "import csv; print(list(csv.reader(open('out.csv', newline=''))))"
+shell cd {%d} && tr -d "\r" < out.txt
+shell cd {%d} && grep -c "3.142" out.htm out.rtf
+output(t) {%d}/res
 freeze(t1) t
 t1(1,1) = "changed"
 print t1
 output off
-t1.save(t=csv) /tmp/ostrel-table-files/t1
-shell cd /tmp/ostrel-table-files && python3 -c "import csv; print(list(csv.reader(open('t1.csv', newline=''))))"
-shell cd /tmp/ostrel-table-files && tr -d "\r" < res.txt
-wfsave /tmp/ostrel-table-files/tables
+t1.save(t=csv) {%d}/t1
+shell cd {%d} && python3 -c "import csv; print(list(csv.reader(open('t1.csv', newline=''))))"
+shell cd {%d} && tr -d "\r" < res.txt
+wfsave {%d}/tables
 wfclose tables
-wfopen /tmp/ostrel-table-files/tables
-t.save(t=html) /tmp/ostrel-table-files/back
-t1.save(t=csv) /tmp/ostrel-table-files/t1back
-shell cd /tmp/ostrel-table-files && cmp out.htm back.htm && cmp t1.csv t1back.csv && echo same
+wfopen {%d}/tables
+t.save(t=html) {%d}/back
+t1.save(t=csv) {%d}/t1back
+shell cd {%d} && cmp out.htm back.htm && cmp t1.csv t1back.csv && echo same
+shell rm -rf {%d}
