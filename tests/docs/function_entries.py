@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Every function name the language reads has its entry in the Function
+Reference.
+
+The names come from the code's own tables, so that a new row without its
+entry fails here:
+- command/operator_keywords.def: the words of statements (@-functions and
+  the old-style ABS, COS, EXP, LOG, SIN, SQR);
+- expr/eval/rpn_opcodes.def: the @-names of formula code, less the variants
+  that the formula scanner picks by the number of arguments
+  (expr/compiler/formula_scanner.cpp, kVariants) and the lower-case rows
+  that no scan reaches (the scanner upper-cases what it reads);
+- expr/compiler/formula_scanner.cpp: the argument-free names and the date
+  parts;
+- expr/compiler/formula_names.cpp: the @-words resolved by name (@COEF,
+  @TREND, @SEAS, @GRP ...).
+
+An entry is a heading "## NAME" (any case) in a file of
+docs/reference/functions/. Usage: function_entries.py REPO_ROOT
+"""
+import pathlib
+import re
+import sys
+
+
+def table_names(root):
+    names = set()
+    operators = (root / "command/operator_keywords.def").read_text()
+    for text, token in re.findall(r'^OPERATOR_KEYWORD\("([^"]+)",\s*(\w+)', operators, re.M):
+        if text.startswith("@") or token == "kTokenFunction":
+            names.add(text if text.startswith("@") else text)
+
+    opcodes = (root / "expr/eval/rpn_opcodes.def").read_text()
+    by_enum = {}
+    for enum, text in re.findall(r'^RPN_(?:OPCODE|FUNCTION)\(\d+,\s*(\w+),.*"([^"]*)"\)', opcodes, re.M):
+        by_enum[enum] = text
+    scanner = (root / "expr/compiler/formula_scanner.cpp").read_text()
+    variants = set(re.findall(r'\{OP_\w+,\s*\d+,\s*(OP_\w+)\}', scanner))
+    if not variants:
+        sys.exit("function_entries: the scanner's table of variants was not found")
+    for enum, text in by_enum.items():
+        if text and text == text.upper() and enum not in variants:
+            names.add("@" + text)
+    for array in ("kArgumentFreeNames", "kDatePartNames"):
+        match = re.search(array + r'\[\]\s*=\s*\{([^}]*)\}', scanner)
+        if not match:
+            sys.exit("function_entries: %s was not found in the scanner" % array)
+        names.update("@" + word for word in re.findall(r'"([A-Z0-9]+)"', match.group(1)))
+
+    resolver = (root / "expr/compiler/formula_names.cpp").read_text()
+    body = resolver.split("void RPNCompiler::ResolveAtWord()", 1)
+    if len(body) != 2:
+        sys.exit("function_entries: ResolveAtWord was not found")
+    at_words = body[1].split("\nvoid RPNCompiler::ResolveName()", 1)[0]
+    names.update("@" + word for word in re.findall(r'strcmp\(name, "([A-Z]+)"\)', at_words))
+    names.update(re.findall(r'EqualsChars\("(@[A-Z]+)"\)', resolver))
+    return names
+
+
+def documented(root):
+    entries = set()
+    folder = root / "docs/reference/functions"
+    for path in sorted(folder.glob("*.md")):
+        for line in path.read_text().splitlines():
+            if line.startswith("## "):
+                entries.add(line[3:].strip().upper())
+    return entries
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+    names = table_names(root)
+    entries = documented(root)
+    missing = sorted(name for name in names if name.upper() not in entries)
+    if missing:
+        print("functions without an entry in docs/reference/functions/ (%d):" % len(missing))
+        for name in missing:
+            print("  " + name)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
