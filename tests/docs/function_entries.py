@@ -26,14 +26,19 @@ import sys
 def table_names(root):
     names = set()
     operators = (root / "command/operator_keywords.def").read_text()
-    for text, token in re.findall(r'^OPERATOR_KEYWORD\("([^"]+)",\s*(\w+)', operators, re.M):
+    rows = re.findall(r'^OPERATOR_KEYWORD\("([^"]+)",\s*(\w+)', operators, re.M)
+    if not rows:
+        sys.exit("function_entries: no rows in command/operator_keywords.def")
+    for text, token in rows:
+        # The operator words (AND, THEN ...) and the bare draws (RND, NRND)
+        # carry tokens of their own; the old-style ABS, EXP ... are functions.
         if text.startswith("@") or token == "kTokenFunction":
-            names.add(text if text.startswith("@") else text)
+            names.add(text)
 
     opcodes = (root / "expr/eval/rpn_opcodes.def").read_text()
-    by_enum = {}
-    for enum, text in re.findall(r'^RPN_(?:OPCODE|FUNCTION)\(\d+,\s*(\w+),.*"([^"]*)"\)', opcodes, re.M):
-        by_enum[enum] = text
+    by_enum = dict(re.findall(r'^RPN_(?:OPCODE|FUNCTION)\(\d+,\s*(\w+),.*"([^"]*)"\)', opcodes, re.M))
+    if not by_enum:
+        sys.exit("function_entries: no rows in expr/eval/rpn_opcodes.def")
     scanner = (root / "expr/compiler/formula_scanner.cpp").read_text()
     variants = set(re.findall(r'\{OP_\w+,\s*\d+,\s*(OP_\w+)\}', scanner))
     if not variants:
