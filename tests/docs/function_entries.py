@@ -6,6 +6,8 @@ The names come from the code's own tables, so that a new row without its
 entry fails here:
 - command/operator_keywords.def: the words of statements (@-functions and
   the old-style ABS, COS, EXP, LOG, SIN, SQR);
+- command/member_keywords.def: the @-members read after an object's name
+  (eq.@r2, eq.@coefs);
 - expr/eval/rpn_opcodes.def: the @-names of formula code, less the variants
   that the formula scanner picks by the number of arguments
   (expr/compiler/formula_scanner.cpp, kVariants) and the lower-case rows
@@ -34,6 +36,11 @@ def table_names(root):
         # carry tokens of their own; the old-style ABS, EXP ... are functions.
         if text.startswith("@") or token == "kTokenFunction":
             names.add(text)
+
+    members = re.findall(r'^MEMBER_KEYWORD\("(@[^"]+)"', (root / "command/member_keywords.def").read_text(), re.M)
+    if not members:
+        sys.exit("function_entries: no rows in command/member_keywords.def")
+    names.update(members)
 
     opcodes = (root / "expr/eval/rpn_opcodes.def").read_text()
     by_enum = dict(re.findall(r'^RPN_(?:OPCODE|FUNCTION)\(\d+,\s*(\w+),.*"([^"]*)"\)', opcodes, re.M))

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The check of function entries on a tree of its own: the names it must
-require (statement and formula @-names, the old-style words, the
-argument-free names and date parts, the @-words resolved by name) and those
+require (statement and formula @-names, the old-style words, the @-members,
+the argument-free names and date parts, the @-words resolved by name) and those
 it must not (operator words, argument-count variants, lower-case rows).
 
 Usage: function_entries_cases.py PATH_TO_function_entries.py
@@ -18,6 +18,10 @@ OPERATOR_KEYWORD("RND", kTokenRnd, kTokenRnd)
 OPERATOR_KEYWORD("@NOW", kTokenFunctionNoArguments, kFunctionNow)
 OPERATOR_KEYWORD("@ABS", kTokenFunction, kFunctionAbs)
 OPERATOR_KEYWORD("ABS", kTokenFunction, kFunctionAbs)
+""",
+    "command/member_keywords.def": """\
+// @-members: MEMBER_KEYWORD(text, token, subCode)
+MEMBER_KEYWORD("@R2", kTokenNumberMember, kTokenNumberMember)
 """,
     "expr/eval/rpn_opcodes.def": """\
 RPN_OPCODE(25000, OP_PUSH_SERIES, 1, 1, "")
@@ -52,7 +56,7 @@ void RPNCompiler::ResolveName() {
 """,
 }
 
-REQUIRED = ["@ABS", "ABS", "@NOW", "@PCH", "@EQNA", "@VAL", "@LOG10", "@OBSRANGE", "@YEAR", "@MONTH",
+REQUIRED = ["@R2", "@ABS", "ABS", "@NOW", "@PCH", "@EQNA", "@VAL", "@LOG10", "@OBSRANGE", "@YEAR", "@MONTH",
             "@COEF", "@TREND", "@GRP"]
 
 
@@ -82,7 +86,7 @@ def main():
         if code != 0:
             failures.append("every name documented, yet the check failed:\n" + out)
 
-        missing = ["@PCH", "ABS", "@TREND", "@MONTH"]
+        missing = ["@PCH", "ABS", "@TREND", "@MONTH", "@R2"]
         code, out = run(check, root, [n for n in REQUIRED if n not in missing])
         listed = [line.strip() for line in out.splitlines()[1:]]
         if code == 0 or sorted(listed) != sorted(missing):
