@@ -18,11 +18,27 @@ entry fails here:
   @TREND, @SEAS, @GRP ...).
 
 An entry is a heading "## NAME" (any case) in a file of
-docs/reference/functions/. Usage: function_entries.py REPO_ROOT
+docs/reference/functions/. The other way round, an entry whose heading is
+a word that none of these tables holds documents a function the language
+does not have (renamed or removed) and fails too; the operators' symbols
+are not words.
+
+Usage: function_entries.py REPO_ROOT
 """
 import pathlib
 import re
 import sys
+
+
+# Words the language reads by their text alone, outside the tables: the
+# difference operators of the formula scanner (ClassifyWord) and the
+# categorical dummies of lists of series (data/lists/expand_dummies.cpp).
+WORDS_READ_BY_TEXT = {"D", "DLOG", "@EXPAND"}
+
+
+def operator_words(root):
+    text = (root / "command/operator_keywords.def").read_text()
+    return set(re.findall(r'^OPERATOR_KEYWORD\("([^"]+)"', text, re.M))
 
 
 def table_names(root):
@@ -84,12 +100,17 @@ def main():
     names = table_names(root)
     entries = documented(root)
     missing = sorted(name for name in names if name.upper() not in entries)
+    known = {name.upper() for name in names | operator_words(root) | WORDS_READ_BY_TEXT}
+    unknown = sorted(e for e in entries if re.fullmatch(r"@?[A-Z][A-Z0-9]*", e) and e not in known)
     if missing:
         print("functions without an entry in docs/reference/functions/ (%d):" % len(missing))
         for name in missing:
             print("  " + name)
-        return 1
-    return 0
+    if unknown:
+        print("entries in docs/reference/functions/ that name no function of the tables (%d):" % len(unknown))
+        for name in unknown:
+            print("  " + name)
+    return 1 if missing or unknown else 0
 
 
 if __name__ == "__main__":

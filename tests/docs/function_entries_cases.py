@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The check of function entries on a tree of its own: the names it must
 require (statement and formula @-names, the old-style words, the @-members,
-the argument-free names and date parts, the @-words resolved by name) and those
-it must not (operator words, argument-count variants, lower-case rows).
+the argument-free names and date parts, the @-words resolved by name), those
+it must not (operator words, argument-count variants, lower-case rows), and
+an entry for a name that no table holds.
 
 Usage: function_entries_cases.py PATH_TO_function_entries.py
 """
@@ -94,6 +95,13 @@ def main():
         for name in ("AND", "RND", "@VAL2", "@eqna", "@NOT", "@CROSSNAME"):
             if name in listed:
                 failures.append("%s is no function name, yet the check asks for it" % name)
+
+        # An entry for a name the tables lack fails, an operator's word or
+        # symbol does not.
+        code, out = run(check, root, REQUIRED + ["@GONE", "AND", "+", "<>"])
+        listed = [line.strip() for line in out.splitlines()[1:]]
+        if code == 0 or listed != ["@GONE"]:
+            failures.append("expected a failure naming the entry @GONE, got status %d:\n%s" % (code, out))
     for failure in failures:
         print(failure)
     return 1 if failures else 0
