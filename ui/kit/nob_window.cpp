@@ -426,7 +426,7 @@ TBaseWindow* ShowObjectWindow(nobject* object, viewObject* view, int option) {
         if (window && window->Pane() && !PaneCanClose(window->Pane())) return window;
         int code = object->Header() ? object->Header()->lastViewCode : 0;
         view = OpenViewOf(object, code, false);
-        if (!view && ErrorPending() && window && window->Pane() && code > 0) {
+        if (!view && ErrorPending() && window && window->Pane() && code > 0 && object->ViewTakesArguments(code)) {
             // A view made from what was typed with it (a Wald test's
             // restrictions) cannot be made again from its code alone: after
             // a procedure the window keeps showing it, and the procedure's
