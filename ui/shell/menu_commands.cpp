@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <typeinfo>
@@ -23,10 +24,12 @@
 #include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "data/series/series.h"
+#include "platform/help_library.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_template.h"
+#include "ui/kit/frontend.h"
 #include "ui/kit/nob_window.h"
 #include "ui/kit/status_bar.h"
 #include "ui/kit/sub_window.h"
@@ -246,19 +249,34 @@ void ReopenRecentFile(int number) {
     Route().ExecuteLine(("OPEN(HISTORY) " + name).c_str());
 }
 
+// The help folder as the help library's address: the settings' help path
+// with forward slashes behind "file:///" (whose third slash an absolute
+// path brings itself).
+std::string HelpAddress() {
+    std::string path = GetProgramSettings().HelpDirectory().c_str();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    size_t first = 0;
+    while (first < path.size() && path[first] == '/') ++first;
+    return "file:///" + path.substr(first);
+}
+
 void ShowHelp(const HelpRow& row) {
-    std::string base = GetProgramSettings().ProgramDirectory().c_str();
-    base += "/help";
     if (!helpStarted) {
+        const std::string address = HelpAddress();
         ShowStatusMessage("Initializing Help");
         PumpMessages();
+        WWHelp_Startup(address.c_str());
         helpStarted = true;
     }
     TheStatusBar().Refresh(false);
-    // The help viewer reports nothing back.
-    std::string address = "file://" + base + (row.context ? "/" + std::string(row.context) + "/" + row.topic + ".html"
-                                                          : std::string("/index.html"));
-    Route().OpenDocument(address.c_str());
+    // The help library reports nothing back: a missing topic is the
+    // viewer's to show.
+    if (row.context) WWHelp_DisplayHelpWithNavigation(row.context, row.topic);
+    else WWHelp_DisplayHelpNavigation();
+}
+
+void ShowHelpPageInFrontend(const char* helpFolder, const char* page) {
+    CurrentFrontend().ShowHelpPage(helpFolder, page);
 }
 
 void OpenDocument(const DocumentRow& row) {
@@ -357,7 +375,16 @@ void ShowWindowMenu(TBaseWindow* window, int which) {
 }
 
 bool HelpStarted() { return helpStarted; }
-void ResetHelpState() { helpStarted = false; }
+void ResetHelpState() {
+    helpStarted = false;
+    WWHelp_Shutdown();
+}
+
+void RegisterHelpViewer() {
+    HelpViewerAccess viewer;
+    viewer.ShowHelpPage = ShowHelpPageInFrontend;
+    RegisterHelpViewerAccess(viewer);
+}
 
 bool RunMenuCommand(TBaseWindow* window, int id) {
     TBaseWindow* current = CurrentWindow();
