@@ -20,6 +20,7 @@
 #include "ui/kit/frontend.h"
 
 class Graph;
+class HelpViewer;
 class QLabel;
 class QMenu;
 class QMdiArea;
@@ -88,6 +89,11 @@ public:
     bool RunMenu(int id);
     void ShowStatus(const std::string& text);
     QString StatusText() const;
+    // The help viewer shows a page of the help folder in its own window,
+    // made on first use and kept until the frame goes.
+    void ShowHelpPage(const std::string& folder, const std::string& page);
+    // The help viewer, null before the first help request.
+    HelpViewer* HelpWindow() const { return help_; }
 
     CommandStripView* CommandStrip() const { return strip_; }
     CommandWindowStrip& StripModel() { return *stripModel_; }
@@ -137,6 +143,7 @@ private:
     std::vector<const QMdiSubWindow*> subsAtCommandEnd_;
     bool closeHeld_ = false;
     bool closing_ = false;
+    HelpViewer* help_ = nullptr;
 };
 
 // The front end of the desktop: windows in the frame, dialogs through its
@@ -156,6 +163,9 @@ public:
     bool CanAsk() override;
     void ShowStatus(const std::string& text) override { frame_.ShowStatus(text); }
     void ShowErrorLogLine(const std::string&) override {}
+    void ShowHelpPage(const std::string& folder, const std::string& page) override {
+        frame_.ShowHelpPage(folder, page);
+    }
 
 private:
     DesktopFrame& frame_;
