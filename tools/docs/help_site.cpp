@@ -45,10 +45,14 @@ std::string HtmlPathOf(const std::string& source) {
 
 // A relative address from a page at outputPath to a path below the help folder.
 std::string FromPage(const std::string& outputPath, const std::string& target) {
-    std::string prefix;
-    for (char c : outputPath)
-        if (c == '/') prefix += "../";
-    return prefix + target;
+    // The folders the two share are left out.
+    size_t shared = 0;
+    for (size_t at = 0; at < outputPath.size() && at < target.size() && outputPath[at] == target[at]; ++at)
+        if (outputPath[at] == '/') shared = at + 1;
+    std::string relative;
+    for (size_t at = shared; at < outputPath.size(); ++at)
+        if (outputPath[at] == '/') relative += "../";
+    return relative + target.substr(shared);
 }
 
 // Command pages are entries of their own; their sections (syntax, options,
@@ -180,7 +184,7 @@ public:
             case Block::kList: List(out, block.items, block.ordered); break;
             case Block::kCode:
                 out << "<pre class=\"" << (block.language == "prg" ? "program" : "text") << "\">"
-                    << Escape(block.text) << "</pre>\n";
+                    << Escape(block.text.substr(0, block.text.find_last_not_of('\n') + 1)) << "</pre>\n";
                 break;
             case Block::kTable:
                 out << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n";

@@ -123,7 +123,8 @@ std::vector<ListItem> ReadList(const std::vector<std::string>& lines, size_t& at
             size_t length = 0;
             bool numbered = false;
             if (next < lines.size() && Indentation(lines[next]) >= indent &&
-                ListMarker(lines[next].substr(Indentation(lines[next])), &length, &numbered)) {
+                ListMarker(lines[next].substr(Indentation(lines[next])), &length, &numbered) &&
+                (Indentation(lines[next]) > indent || numbered == *ordered)) {
                 at = next;
                 continue;
             }
@@ -135,6 +136,8 @@ std::vector<ListItem> ReadList(const std::vector<std::string>& lines, size_t& at
         const bool marked = ListMarker(line.substr(lineIndent), &length, &numbered);
         if (lineIndent < indent) break;
         if (marked && lineIndent == indent) {
+            // A marker of the other kind starts a list of its own.
+            if (!items.empty() && numbered != *ordered) break;
             if (items.empty()) *ordered = numbered;
             items.push_back(ListItem{Trim(line.substr(lineIndent + length)), {}, false});
             ++at;
