@@ -123,6 +123,7 @@ void HelpViewer::LoadTree() {
         parents.resize(static_cast<size_t>(depth));
         QTreeWidgetItem* item = depth == 0 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(parents.back());
         item->setText(0, fields[1]);
+        item->setToolTip(0, fields[1]);
         item->setData(0, kPageRole, fields[2]);
         parents.push_back(item);
     }
