@@ -248,6 +248,21 @@ std::string FolderBody(const SourceTree& tree, const std::string& folder, const 
     return out.str();
 }
 
+// The line of the first byte that is not UTF-8, 0 when the text is.
+int FirstLineNotUtf8(const std::string& text) {
+    int line = 1;
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        if (lead == '\n') ++line;
+        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || at + length > text.size()) return line;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return line;
+        at += length;
+    }
+    return 0;
+}
+
 }  // namespace
 
 const Page* SourceTree::Find(const std::string& path) const {
@@ -283,6 +298,12 @@ bool ReadSources(const std::string& folder, SourceTree* tree, std::string* error
         text << file.rdbuf();
         if (!file) {
             *error = "cannot read " + path;
+            return false;
+        }
+        // The pages and documents are UTF-8: another encoding would show
+        // as garbage, or not at all.
+        if (const int line = FirstLineNotUtf8(text.str())) {
+            *error = path + ":" + std::to_string(line) + ": not UTF-8 text";
             return false;
         }
         tree->pages.push_back(ParsePage(path, text.str()));

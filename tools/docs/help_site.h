@@ -19,7 +19,7 @@ struct SourceTree {
     std::vector<const Page*> InFolder(const std::string& folder) const;
 };
 // Reads every ".md" file below the folder; false with the reason when one
-// cannot be read.
+// cannot be read or is not UTF-8 (the reason names its file and line).
 bool ReadSources(const std::string& folder, SourceTree* tree, std::string* error);
 
 // The help topic of one context and topic (the Help menu's rows): the page

@@ -144,6 +144,14 @@ TEST_F(DocsGeneratorTest, TheNavigationFollowsTheIndexThenTheSourcesItLeavesOut)
     EXPECT_NE(Read("guide/i/index.html").find("<a href=\"01-workfiles.html\">Workfiles</a>"), std::string::npos);
 }
 
+TEST_F(DocsGeneratorTest, ASourceThatIsNotUtf8IsRefusedByFileAndLine) {
+    Write("reference/commands/bad.md", "# BAD\n\nna\xefve\n");
+    docs::SourceTree tree;
+    std::string error;
+    EXPECT_FALSE(docs::ReadSources(root_ + "/src", &tree, &error));
+    EXPECT_EQ(error, "reference/commands/bad.md:3: not UTF-8 text");
+}
+
 TEST(DocsMarkdown, InlineMarkersAndAnchors) {
     struct Case {
         const char* source;
