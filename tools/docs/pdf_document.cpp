@@ -3,12 +3,14 @@
 // page each heading falls, so that the contents list (which comes first)
 // can name it, and once to draw.
 #include "tools/docs/pdf_document.h"
+#include "tools/docs/help_site.h"
 
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace docs {
@@ -51,11 +53,24 @@ std::string MarkupEscape(const std::string& text) {
     return out;
 }
 
-// The inline spans as Pango markup.
-std::string Markup(const std::string& text) {
+// A link of a laid-out text: its bytes in the layout's text and its target
+// as written.
+struct LinkSpan {
+    int start;
+    int end;
+    std::string target;
+};
+
+// The inline spans as Pango markup; the links' places in the text the
+// markup gives, when asked for.
+std::string Markup(const std::string& text, std::vector<LinkSpan>* links = nullptr) {
     std::string out;
+    int offset = 0;
     for (const Span& span : ParseInline(text)) {
         const std::string escaped = MarkupEscape(span.text);
+        const int length = static_cast<int>(span.text.size());
+        if (span.kind == Span::kLink && links) links->push_back(LinkSpan{offset, offset + length, span.target});
+        offset += length;
         switch (span.kind) {
         case Span::kText: out += escaped; break;
         case Span::kCode: out += std::string("<span font_family=\"") + kMono + "\" size=\"92%\">" + escaped + "</span>"; break;
@@ -74,16 +89,34 @@ struct Heading {
     double y;
 };
 
+// Where a link can lead: a heading, by its place among the body's headings
+// (its destination's name in the file is "h" and that number).
+struct Destination {
+    size_t heading;
+};
+using Destinations = std::map<std::string, Destination>;
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
 using LayoutPointer = std::unique_ptr<PangoLayout, decltype(&g_object_unref)>;
 
 class Layouter {
 public:
-    Layouter(PangoContext* context, cairo_t* cr, const std::string& footer)
-        : context_(context), cr_(cr), footer_(footer) {}
+    // Links lead to the destinations given (those of the measuring run); a
+    // layouter that measures has none.
+    Layouter(PangoContext* context, cairo_t* cr, const std::string& footer, const Destinations* targets = nullptr)
+        : context_(context), cr_(cr), footer_(footer), targets_(targets) {}
 
     int Page() const { return page_; }
     bool AtTop() const { return y_ <= kTop + 0.01; }
     const std::vector<Heading>& Headings() const { return headings_; }
+    // Every heading's place by its source and anchor ("a/b.md#syntax"), and
+    // each source's first heading by the source alone.
+    const Destinations& Anchors() const { return anchors_; }
+    void StartSource(const std::string& path) { source_ = path; }
 
     void NewPage() {
         if (page_ > 0 && cr_) {
@@ -134,13 +167,15 @@ public:
     // Places the layout's lines from the current position on, starting a
     // page where the next line does not fit; a background fills behind
     // each line when given.
-    void Flow(PangoLayout* layout, double x, const double* background = nullptr, double backgroundWidth = 0) {
+    void Flow(PangoLayout* layout, double x, const double* background = nullptr, double backgroundWidth = 0,
+              const std::vector<LinkSpan>* links = nullptr) {
         PangoLayoutIter* iter = pango_layout_get_iter(layout);
         do {
             PangoRectangle logical;
             pango_layout_iter_get_line_extents(iter, nullptr, &logical);
             const double height = static_cast<double>(logical.height) / PANGO_SCALE;
             if (y_ + height > kBottom) NewPage();
+            if (cr_ && links) MarkLinks(pango_layout_iter_get_line_readonly(iter), *links, x, height);
             if (cr_) {
                 if (background) {
                     cairo_set_source_rgb(cr_, background[0], background[1], background[2]);
@@ -164,7 +199,9 @@ public:
         pango_cairo_show_layout(cr_, layout);
     }
 
-    void HeadingBlock(int level, const std::string& text) {
+    // A heading of the body is recorded for the contents, the outline and
+    // links, and is a named destination of the file.
+    void HeadingBlock(int level, const std::string& text, const std::string& anchor = "", bool record = true) {
         static const double before[] = {0, 20, 14, 10, 8};
         const Style style = level == 0   ? Style::kPart
                             : level == 1 ? Style::kHeading1
@@ -174,7 +211,21 @@ public:
         Space(before[std::min(level, 4)]);
         // A heading stays with the first lines that follow it.
         if (y_ + Height(layout.get()) + 36 > kBottom) NewPage();
-        headings_.push_back(Heading{level, PlainText(text), page_, y_});
+        if (record) {
+            const size_t index = headings_.size();
+            headings_.push_back(Heading{level, PlainText(text), page_, y_});
+            if (!source_.empty()) {
+                anchors_.emplace(source_, Destination{index});
+                if (!anchor.empty()) anchors_.emplace(source_ + "#" + anchor, Destination{index});
+            }
+            if (cr_) {
+                char place[64];
+                std::snprintf(place, sizeof place, " x=%.1f y=%.1f", kMargin, y_);
+                const std::string name = "name='" + DestinationName(index) + "'" + place;
+                cairo_tag_begin(cr_, CAIRO_TAG_DEST, name.c_str());
+                cairo_tag_end(cr_, CAIRO_TAG_DEST);
+            }
+        }
         Flow(layout.get(), kMargin);
         if (level <= 1 && cr_) {
             cairo_set_line_width(cr_, level == 0 ? 1.2 : 0.6);
@@ -186,9 +237,10 @@ public:
     }
 
     void Paragraph(const std::string& text, double indent = 0) {
-        LayoutPointer layout = Make(Style::kBody, Markup(text), kTextWidth - indent);
+        std::vector<LinkSpan> links;
+        LayoutPointer layout = Make(Style::kBody, Markup(text, &links), kTextWidth - indent);
         pango_layout_set_spacing(layout.get(), 1 * PANGO_SCALE);
-        Flow(layout.get(), kMargin + indent);
+        Flow(layout.get(), kMargin + indent, nullptr, 0, &links);
         y_ += 6;
     }
 
@@ -196,11 +248,12 @@ public:
         int number = 1;
         for (const ListItem& item : items) {
             const std::string marker = ordered ? std::to_string(number++) + "." : "\u2022";
-            LayoutPointer text = Make(Style::kBody, Markup(item.text), kTextWidth - indent - 16);
+            std::vector<LinkSpan> links;
+            LayoutPointer text = Make(Style::kBody, Markup(item.text, &links), kTextWidth - indent - 16);
             if (y_ + FirstLineHeight(text.get()) > kBottom) NewPage();
             LayoutPointer bullet = Make(Style::kBody, marker, 0, true);
             DrawAt(bullet.get(), kMargin + indent + 2, y_);
-            Flow(text.get(), kMargin + indent + 16);
+            Flow(text.get(), kMargin + indent + 16, nullptr, 0, &links);
             y_ += 2;
             if (!item.children.empty()) List(item.children, item.orderedChildren, indent + 16);
         }
@@ -273,7 +326,7 @@ public:
     void Blocks(const std::vector<Block>& blocks) {
         for (const Block& block : blocks) {
             switch (block.kind) {
-            case Block::kHeading: HeadingBlock(block.level, block.text); break;
+            case Block::kHeading: HeadingBlock(block.level, block.text, block.anchor); break;
             case Block::kParagraph: Paragraph(block.text); break;
             case Block::kList: List(block.items, block.ordered, 0); break;
             case Block::kCode: Code(block.text); break;
@@ -282,9 +335,11 @@ public:
         }
     }
 
+    static std::string DestinationName(size_t heading) { return "h" + std::to_string(heading); }
+
     // A contents line: the heading's text, indented by its level, and its
-    // page number at the right margin, the whole line a link to the page.
-    void ContentsLine(const Heading& heading, int page, double headingY) {
+    // page number at the right margin, the whole line a link to the heading.
+    void ContentsLine(const Heading& heading, int page, size_t index) {
         const double indent = 14.0 * std::max(0, heading.level - 1) + (heading.level == 0 ? 0 : 10);
         const std::string text = heading.level == 0 ? "<b>" + MarkupEscape(heading.text) + "</b>" : MarkupEscape(heading.text);
         LayoutPointer line = Make(Style::kContents, text, kTextWidth - indent - 40);
@@ -294,9 +349,8 @@ public:
         if (y_ + height > kBottom) NewPage();
         if (heading.level == 0) y_ += 4;
         if (cr_) {
-            char attributes[96];
-            std::snprintf(attributes, sizeof attributes, "page=%d pos=[%.1f %.1f]", page, kMargin, headingY);
-            cairo_tag_begin(cr_, CAIRO_TAG_LINK, attributes);
+            const std::string attributes = "dest='" + DestinationName(index) + "'";
+            cairo_tag_begin(cr_, CAIRO_TAG_LINK, attributes.c_str());
             DrawAt(line.get(), kMargin + indent, y_);
             DrawAt(number.get(), kMargin + kTextWidth - Width(number.get()), y_);
             cairo_tag_end(cr_, CAIRO_TAG_LINK);
@@ -316,6 +370,46 @@ public:
     }
 
 private:
+    // The link attributes of a target written in the current source: a
+    // place of this document, or an address of the web; empty for a page
+    // the document does not hold.
+    std::string LinkAttributes(const std::string& target) const {
+        if (target.find("://") != std::string::npos) {
+            std::string quoted;
+            for (char c : target) quoted += c == '\'' ? std::string("\\'") : std::string(1, c);
+            return "uri='" + quoted + "'";
+        }
+        if (!targets_) return "";
+        const size_t hash = target.find('#');
+        const std::string file = target.substr(0, hash);
+        std::string key = file.empty() ? source_ : NormalPath(FolderOf(source_) + file);
+        if (hash != std::string::npos) key += target.substr(hash);
+        const auto found = targets_->find(key);
+        if (found == targets_->end()) return "";
+        return "dest='" + DestinationName(found->second.heading) + "'";
+    }
+
+    // Marks the part of each link that the line holds as a link area.
+    void MarkLinks(PangoLayoutLine* line, const std::vector<LinkSpan>& links, double x, double height) {
+        const int lineStart = line->start_index;
+        const int lineEnd = line->start_index + line->length;
+        for (const LinkSpan& link : links) {
+            const int start = std::max(link.start, lineStart);
+            const int end = std::min(link.end, lineEnd);
+            if (start >= end) continue;
+            const std::string attributes = LinkAttributes(link.target);
+            if (attributes.empty()) continue;
+            int x0 = 0, x1 = 0;
+            pango_layout_line_index_to_x(line, start, 0, &x0);
+            pango_layout_line_index_to_x(line, end, 0, &x1);
+            char rect[96];
+            std::snprintf(rect, sizeof rect, " rect=[%.1f %.1f %.1f %.1f]", x + static_cast<double>(x0) / PANGO_SCALE,
+                          y_, static_cast<double>(x1 - x0) / PANGO_SCALE, height);
+            cairo_tag_begin(cr_, CAIRO_TAG_LINK, (attributes + rect).c_str());
+            cairo_tag_end(cr_, CAIRO_TAG_LINK);
+        }
+    }
+
     std::string CellMarkup(const std::string& text, bool header) const {
         return header ? "<b>" + Markup(text) + "</b>" : Markup(text);
     }
@@ -331,6 +425,9 @@ private:
     PangoContext* context_;
     cairo_t* cr_;
     std::string footer_;
+    const Destinations* targets_;
+    std::string source_;
+    Destinations anchors_;
     int page_ = 0;
     double y_ = kTop;
     std::vector<Heading> headings_;
@@ -346,6 +443,7 @@ void Body(Layouter& layouter, const PdfDocument& document) {
         }
         for (const Page* page : part.pages) {
             if (part.pagePerSource && !layouter.AtTop()) layouter.NewPage();
+            layouter.StartSource(page->path);
             layouter.Blocks(page->blocks);
             any = true;
         }
@@ -353,16 +451,18 @@ void Body(Layouter& layouter, const PdfDocument& document) {
     if (!any && document.parts.size() <= 1) layouter.Paragraph("This document has no chapters yet.");
 }
 
-std::vector<Heading> ContentsEntries(const std::vector<Heading>& headings, int depth) {
-    std::vector<Heading> entries;
-    for (const Heading& heading : headings)
-        if (heading.level <= depth) entries.push_back(heading);
+std::vector<std::pair<Heading, size_t>> ContentsEntries(const std::vector<Heading>& headings, int depth) {
+    std::vector<std::pair<Heading, size_t>> entries;
+    for (size_t index = 0; index < headings.size(); ++index)
+        if (headings[index].level <= depth) entries.emplace_back(headings[index], index);
     return entries;
 }
 
-void Contents(Layouter& layouter, const std::vector<Heading>& entries, int pageOffset) {
-    layouter.HeadingBlock(1, "Contents");
-    for (const Heading& entry : entries) layouter.ContentsLine(entry, entry.page + pageOffset, entry.y);
+// The entries are the body's headings (by their place among them) that the
+// contents show.
+void Contents(Layouter& layouter, const std::vector<std::pair<Heading, size_t>>& entries, int pageOffset) {
+    layouter.HeadingBlock(1, "Contents", "", false);
+    for (const auto& [entry, index] : entries) layouter.ContentsLine(entry, entry.page + pageOffset, index);
 }
 
 }  // namespace
@@ -382,7 +482,7 @@ bool WritePdf(const PdfDocument& document, const std::string& path, std::string*
     Layouter measure(context, nullptr, document.title);
     measure.NewPage();
     Body(measure, document);
-    const std::vector<Heading> entries = ContentsEntries(measure.Headings(), document.contentsDepth);
+    const auto entries = ContentsEntries(measure.Headings(), document.contentsDepth);
     Layouter contentsMeasure(context, nullptr, document.title);
     contentsMeasure.NewPage();
     Contents(contentsMeasure, entries, 0);
@@ -394,7 +494,7 @@ bool WritePdf(const PdfDocument& document, const std::string& path, std::string*
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, document.title.c_str());
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Ostrel");
         cairo_t* cr = cairo_create(surface);
-        Layouter draw(context, cr, document.title);
+        Layouter draw(context, cr, document.title, &measure.Anchors());
         draw.NewPage();
         draw.Title(document.title, document.subtitle);
         draw.NewPage();

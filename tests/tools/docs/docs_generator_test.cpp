@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -38,7 +39,7 @@ protected:
               "- Guides\n"
               "  - [Guide I](guide/i/)\n");
         Write("reference/commands/ls.md",
-              "# LS\n\nEstimates `ls y c x` by *least squares*; see [@mean](../functions/stats.md#mean).\n\n"
+              "# LS\n\nEstimates `ls y c x` by *least squares*; see [@mean](../functions/stats.md#mean) and [the guide](../../guide/i/01-workfiles.md).\n\n"
               "## Options\n\n| option | meaning |\n|---|---|\n| `w=series` | weights \\| counts |\n\n"
               "```prg\nif !n < 3 then\n  ls y c x\nendif\n```\n");
         Write("reference/functions/stats.md", "# Statistics\n\n## @mean\n\nThe mean.\n\n## @sum\n\nThe sum.\n");
@@ -82,6 +83,7 @@ TEST_F(DocsGeneratorTest, ASourceBecomesItsPageWithAnchorsLinksTablesAndProgramT
     for (const char* expected : {
              "<h1 id=\"ls\"><a name=\"ls\"></a>LS</h1>",
              "Estimates <code>ls y c x</code> by <em>least squares</em>",
+             "<a href=\"../../guide/i/01-workfiles.html\">the guide</a>",
              "<a href=\"../functions/stats.html#mean\">@mean</a>",
              "<h2 id=\"options\">",
              "<tr><th>option</th><th>meaning</th></tr>",
@@ -234,6 +236,19 @@ TEST_F(DocsGeneratorTest, ThePdfHoldsTheTextAndItsContentsNameThePages) {
         EXPECT_TRUE(std::regex_search(onPage, std::regex("Fixture Reference +" + page + " *\\n")))
             << "the footer numbers page " << page << "\n" << onPage;
     }
+    // Every contents line and the link to @mean lead to a destination of
+    // the file; a link to a page the document does not hold is plain text.
+    std::ifstream file(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string dests = Run("pdfinfo -dests '" + pdf + "'", &status);
+    ASSERT_EQ(status, 0);
+    int links = 0;
+    const std::regex dest("/Dest \\(([^)]*)\\)");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), dest); it != std::sregex_iterator(); ++it) {
+        ++links;
+        EXPECT_NE(dests.find("\"" + (*it)[1].str() + "\""), std::string::npos) << (*it)[1] << " is no destination";
+    }
+    EXPECT_EQ(links, 6) << "five contents lines and the link of LS";
 }
 
 }  // namespace
