@@ -141,8 +141,15 @@ void HelpViewer::SelectItemOfPage(const QString& page) {
         if (!best && !itemPage.isEmpty() && PathPart(itemPage) == PathPart(page) && !itemPage.contains('#'))
             best = *it;
     }
-    if (!best) return;
     selecting_ = true;
+    if (!best) {
+        // A page the tree does not name (the navigation page) leaves no
+        // item current.
+        tree_->setCurrentItem(nullptr);
+        tree_->clearSelection();
+        selecting_ = false;
+        return;
+    }
     tree_->setCurrentItem(best);
     tree_->scrollToItem(best);
     selecting_ = false;

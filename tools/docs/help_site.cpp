@@ -120,13 +120,16 @@ NavigationNode NodeOfItem(const SourceTree& tree, const ListItem& item, std::set
     return node;
 }
 
-void WriteNodeList(std::ostringstream& out, const std::vector<NavigationNode>& nodes, const std::string& outputPath) {
+// One line a node, its children after it in a row.
+void WriteRowList(std::ostringstream& out, const std::vector<NavigationNode>& nodes, const std::string& outputPath) {
+    auto link = [&](const NavigationNode& node) {
+        if (node.href.empty()) return Escape(node.title);
+        return "<a href=\"" + Escape(FromPage(outputPath, node.href)) + "\">" + Escape(node.title) + "</a>";
+    };
     out << "<ul>\n";
     for (const NavigationNode& node : nodes) {
-        out << "<li>";
-        if (node.href.empty()) out << Escape(node.title);
-        else out << "<a href=\"" << Escape(FromPage(outputPath, node.href)) << "\">" << Escape(node.title) << "</a>";
-        if (!node.children.empty()) WriteNodeList(out, node.children, outputPath);
+        out << "<li>" << link(node);
+        for (size_t i = 0; i < node.children.size(); ++i) out << (i == 0 ? ": " : " &middot; ") << link(node.children[i]);
         out << "</li>\n";
     }
     out << "</ul>\n";
@@ -243,8 +246,11 @@ std::string FolderBody(const SourceTree& tree, const std::string& folder, const 
     if (!intro.empty()) out << "<p>" << Escape(intro) << "</p>\n";
     std::vector<NavigationNode> nodes;
     for (const Page* page : tree.InFolder(folder)) nodes.push_back(PageNode(*page));
-    if (nodes.empty()) out << "<p>This part of the help has no entries yet.</p>\n";
-    else WriteNodeList(out, nodes, outputPath);
+    if (nodes.empty()) {
+        out << "<p>This part of the help has no entries yet.</p>\n";
+        return out.str();
+    }
+    WriteRowList(out, nodes, outputPath);
     return out.str();
 }
 
@@ -448,7 +454,9 @@ bool WriteHelpFiles(const SourceTree& tree, const std::string& helpFolder, std::
     } else {
         body << "<h1>Ostrel Help</h1>\n";
     }
-    WriteNodeList(body, nodes, "index.html");
+    // The tree beside the page holds every topic; the page names the parts
+    // and what each holds.
+    WriteRowList(body, nodes, "index.html");
     if (!WriteFile(root / "index.html", Document(index ? index->title : "Ostrel Help", "index.html", body.str()),
                    error))
         return false;
