@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -549,6 +552,46 @@ TEST_F(MenuCommandTest, EachDocumentItemOpensItsFileOfTheProgramFolder) {
         ASSERT_EQ(Opened().size(), 1u) << c.id;
         EXPECT_EQ(Opened()[0], program + c.file);
     }
+}
+
+// The desktop's opener of documents, as the route starts it: the file goes
+// to "xdg-open" as its one argument; a file that is not there never does;
+// the opener's failure is the document's; and an opener that runs the viewer
+// itself until it closes does not hold the interface until then.
+TEST_F(ApplicationShellTest, TheOpenerHandsTheFileOnAndDoesNotWaitForTheViewer) {
+    const std::string bin = home.Root() + "/bin";
+    ::mkdir(bin.c_str(), 0755);
+    const std::string log = home.Root() + "/opened.txt";
+    ScopedHome::WriteFile(bin + "/xdg-open", "#!/bin/sh\necho \"$1\" >> '" + log + "'\n"
+                                             "case \"$1\" in *fails*) exit 4;; *stays*) sleep 3; { echo closed > '" +
+                                                 log + ".closed'; } 2>/dev/null;; esac\n");
+    ::chmod((bin + "/xdg-open").c_str(), 0755);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    struct Case {
+        const char* file;
+        bool exists;
+        bool opens;
+    } cases[] = {
+        {"Read Me.pdf", true, true},
+        {"fails.pdf", true, false},
+        {"stays.pdf", true, true},
+        {"missing.pdf", false, false},
+    };
+    std::string expectedLog;
+    for (const Case& c : cases) {
+        const std::string path = home.Root() + "/" + c.file;
+        if (c.exists) {
+            ScopedHome::WriteFile(path, "%PDF-1.4\n");
+            expectedLog += path + "\n";
+        }
+        EXPECT_EQ(DefaultMenuCommandRoute().OpenDocument(path.c_str()), c.opens) << c.file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(log + ".closed")) << "the viewer was waited for";
+    ::setenv("PATH", savedPath.c_str(), 1);
+    std::ifstream opened(log);
+    const std::string logged((std::istreambuf_iterator<char>(opened)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(logged, expectedLog);
 }
 
 TEST_F(MenuCommandTest, TheFirstHelpRequestInitialisesHelpOnce) {

@@ -8,10 +8,13 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -104,17 +107,32 @@ void DefaultExecuteTextInWindow(const char* text, TBaseWindow* window) {
 
 void DefaultExecuteLine(const char* line) { ExecuteCommandLine(vstring(line), true); }
 
-// Starts the desktop's opener with the one argument, no shell between.
+// Starts the desktop's opener with the one argument, no shell between. A
+// file that is not there is not opened. The opener of a desktop session
+// hands the document on and ends at once, and its status tells; without a
+// session it may run the viewer itself until the viewer closes, and the
+// interface must not wait for that: an opener still running after two
+// seconds has opened the document, and a thread of its own reaps it.
 bool DefaultOpenDocument(const char* target) {
-    char program[] = "xdg-open";
     std::string argument = target;
+    if (argument.find("://") == std::string::npos && ::access(argument.c_str(), F_OK) != 0) return false;
+    char program[] = "xdg-open";
     char* arguments[] = {program, argument.data(), nullptr};
     pid_t child = 0;
     if (posix_spawnp(&child, program, nullptr, nullptr, arguments, environ) != 0) return false;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    for (int waited = 0; waited < 2000; waited += 20) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0 && errno != EINTR) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 MenuCommandRoute& Route() {
