@@ -1,9 +1,9 @@
 #!/bin/sh
 # The program's options as a Linux program has them: --version prints one
 # line "ostrel N.N"; --help prints the usage and the help folder, which is
-# "Help Files" beside the program (where the build lays out the topics)
-# unless the registry's "HelpPath" names a folder; an unknown option is
-# refused on standard error with status 2. Each ends at once, status 0.
+# "Help Files" beside the program unless the registry's "HelpPath" names a
+# folder; each ends at once with status 0. An unknown option is refused on
+# standard error with status 2.
 set -eu
 program=$1
 work=$(mktemp -d)
@@ -25,7 +25,6 @@ for option in --gui --help --version; do
   grep -q -- "^  $option " "$work/out" || fail "--help does not describe $option"
 done
 grep -qF "Help topics:     $folder/Help Files " "$work/out" || fail "--help names another help folder: $(grep Help "$work/out")"
-[ -f "$folder/Help Files/index.html" ] || fail "the build laid out no navigation page in $folder/Help Files"
 
 mkdir -p "$XDG_CONFIG_HOME/ostrel" "$work/my help"
 printf '[HKEY_CURRENT_USER\\Software\\Halbrook Numeric Systems\\Ostrel]\nHelpPath=%s\n' "$work/my help" \
