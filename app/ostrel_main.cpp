@@ -20,6 +20,7 @@
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "platform/text_encoding.h"
 #include "ui/kit/frontend.h"
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_startup.h"
@@ -102,8 +103,54 @@ int RunGui(char** argv) {
     return 1;
 }
 
+// `ostrel --help`: the usage, and where the help topics, the documents and
+// the sample programs are (the settings' help folder, the program's folder).
+int PrintUsage() {
+    OstrelStartOptions options;
+    options.dialogMode = DialogMode::kScripted;
+    StartOstrel(options);
+    const ProgramSettings& settings = GetProgramSettings();
+    const std::string program = settings.ProgramDirectory().c_str();
+    std::printf(
+        "Usage: ostrel [FILE [ARGUMENT...]]\n"
+        "       ostrel --gui [FILE [ARGUMENT...]]\n"
+        "       ostrel --help | --version\n"
+        "\n"
+        "Ostrel, an econometrics and time-series workstation.\n"
+        "\n"
+        "With no FILE, ostrel is the command window: it reads command lines from\n"
+        "the terminal, or from standard input when that is not a terminal. A FILE\n"
+        "ending in .wf1 or .wf is a workfile, which opens before the command window\n"
+        "starts. Any other FILE is a program, run with the ARGUMENTs as its\n"
+        "arguments; ostrel then ends with status 0, or 1 when the program stopped\n"
+        "on an error.\n"
+        "\n"
+        "  --gui      start the desktop (it needs a display)\n"
+        "  --help     print this help and end\n"
+        "  --version  print the version and end\n"
+        "\n"
+        "Help topics:     %s (index.html leads to every topic)\n"
+        "Documents:       %s/Docs\n"
+        "Sample programs: %s/Example Files\n",
+        platform::Windows1252ToUtf8(settings.HelpDirectory().c_str()).c_str(),
+        platform::Windows1252ToUtf8(program).c_str(), platform::Windows1252ToUtf8(program).c_str());
+    TheOstrelApp().ExitInstance();
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+int PrintVersion() {
+    std::printf("ostrel %s\n", OSTREL_VERSION);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--gui") return RunGui(argv);
+    if (argc > 1 && std::string(argv[1]) == "--help") return PrintUsage();
+    if (argc > 1 && std::string(argv[1]) == "--version") return PrintVersion();
+    if (argc > 1 && std::string(argv[1]).rfind("--", 0) == 0 && std::string(argv[1]).size() > 2) {
+        std::fprintf(stderr, "ostrel: unknown option %s\nTry 'ostrel --help'.\n", argv[1]);
+        return 2;
+    }
     // On a terminal with no program file questions are asked there; in a
     // batch run messages print to standard error and unanswerable questions
     // are errors.

@@ -41,6 +41,7 @@
 #include "desktop/clipboard_bridge.h"
 #include "desktop/event_pump.h"
 #include "desktop/object_menus.h"
+#include "desktop/help_viewer.h"
 #include "desktop/pane_views.h"
 #include "desktop/qt_text.h"
 #include "graph/graph.h"
@@ -682,6 +683,12 @@ void DesktopFrame::ShowStatusFields() {
 }
 
 QString DesktopFrame::StatusText() const { return status_->text(); }
+
+void DesktopFrame::ShowHelpPage(const std::string& folder, const std::string& page) {
+    // A window of its own over the frame, which takes it down with itself.
+    if (!help_) help_ = new HelpViewer(this);
+    help_->ShowPage(ToQt(folder), ToQt(page));
+}
 
 void DesktopFrame::closeEvent(QCloseEvent* event) {
     if (closing_) {

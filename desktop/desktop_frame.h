@@ -23,6 +23,7 @@
 #include "ui/kit/frontend.h"
 
 class Graph;
+class HelpViewer;
 class QLabel;
 class QMenu;
 class QMdiArea;
@@ -102,6 +103,11 @@ public:
     // The menu a bar button drops down: View (471), Proc (1236) and Object
     // (274); none for the other buttons.
     static std::optional<ObjectMenu> ButtonMenu(int id);
+    // The help viewer shows a page of the help folder in its own window,
+    // made on first use and kept until the frame goes.
+    void ShowHelpPage(const std::string& folder, const std::string& page);
+    // The help viewer, null before the first help request.
+    HelpViewer* HelpWindow() const { return help_; }
 
     CommandStripView* CommandStrip() const { return strip_; }
     CommandWindowStrip& StripModel() { return *stripModel_; }
@@ -170,6 +176,7 @@ private:
     QPointer<QMenu> shownMenu_;
     bool closeHeld_ = false;
     bool closing_ = false;
+    HelpViewer* help_ = nullptr;
 };
 
 // The front end of the desktop: windows in the frame, dialogs through its
@@ -192,6 +199,9 @@ public:
     bool CanAsk() override;
     void ShowStatus(const std::string& text) override { frame_.ShowStatus(text); }
     void ShowErrorLogLine(const std::string&) override {}
+    void ShowHelpPage(const std::string& folder, const std::string& page) override {
+        frame_.ShowHelpPage(folder, page);
+    }
 
 private:
     DesktopFrame& frame_;

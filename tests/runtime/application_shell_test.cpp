@@ -5,8 +5,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "ui/shell/ostrel_frame.h"
 #include "ui/kit/sub_window.h"
 #include "ui/kit/window_registry.h"
+#include "platform/help_library.h"
 #include "ui/lists/holder_window.h"
 
 namespace {
@@ -527,6 +532,68 @@ TEST_F(MenuCommandTest, DocumentsAndTheHomePageReportWhenTheyCannotOpen) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// The documents open through the desktop's opener at their full paths below
+// the program's folder.
+TEST_F(MenuCommandTest, EachDocumentItemOpensItsFileOfTheProgramFolder) {
+    const std::string program = GetProgramSettings().ProgramDirectory().c_str();
+    struct Case {
+        int id;
+        const char* file;
+    } cases[] = {
+        {1908, "/Docs/Readme.pdf"},
+        {1909, "/Example Files/readme.html"},
+        {1912, "/Docs/Ostrel 6 Users Guide I.pdf"},
+        {1916, "/Docs/Ostrel 6 Users Guide II.pdf"},
+        {1914, "/Docs/Ostrel 6 Command Ref.pdf"},
+    };
+    for (const Case& c : cases) {
+        Opened().clear();
+        EXPECT_TRUE(RunMenuCommand(nullptr, c.id));
+        ASSERT_EQ(Opened().size(), 1u) << c.id;
+        EXPECT_EQ(Opened()[0], program + c.file);
+    }
+}
+
+// The desktop's opener of documents, as the route starts it: the file goes
+// to "xdg-open" as its one argument; a file that is not there never does;
+// the opener's failure is the document's; and an opener that runs the viewer
+// itself until it closes does not hold the interface until then.
+TEST_F(ApplicationShellTest, TheOpenerHandsTheFileOnAndDoesNotWaitForTheViewer) {
+    const std::string bin = home.Root() + "/bin";
+    ::mkdir(bin.c_str(), 0755);
+    const std::string log = home.Root() + "/opened.txt";
+    ScopedHome::WriteFile(bin + "/xdg-open", "#!/bin/sh\necho \"$1\" >> '" + log + "'\n"
+                                             "case \"$1\" in *fails*) exit 4;; *stays*) sleep 3; { echo closed > '" +
+                                                 log + ".closed'; } 2>/dev/null;; esac\n");
+    ::chmod((bin + "/xdg-open").c_str(), 0755);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    struct Case {
+        const char* file;
+        bool exists;
+        bool opens;
+    } cases[] = {
+        {"Read Me.pdf", true, true},
+        {"fails.pdf", true, false},
+        {"stays.pdf", true, true},
+        {"missing.pdf", false, false},
+    };
+    std::string expectedLog;
+    for (const Case& c : cases) {
+        const std::string path = home.Root() + "/" + c.file;
+        if (c.exists) {
+            ScopedHome::WriteFile(path, "%PDF-1.4\n");
+            expectedLog += path + "\n";
+        }
+        EXPECT_EQ(DefaultMenuCommandRoute().OpenDocument(path.c_str()), c.opens) << c.file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(log + ".closed")) << "the viewer was waited for";
+    ::setenv("PATH", savedPath.c_str(), 1);
+    std::ifstream opened(log);
+    const std::string logged((std::istreambuf_iterator<char>(opened)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(logged, expectedLog);
+}
+
 TEST_F(MenuCommandTest, TheFirstHelpRequestInitialisesHelpOnce) {
     ResetHelpState();
     frontend.ClearWindowsAndStatus();
@@ -536,8 +603,39 @@ TEST_F(MenuCommandTest, TheFirstHelpRequestInitialisesHelpOnce) {
     for (const std::string& line : frontend.StatusLines()) initialising += line == "Initializing Help";
     EXPECT_EQ(initialising, 1);
     EXPECT_TRUE(HelpStarted());
-    ASSERT_EQ(Opened().size(), 2u);
-    EXPECT_NE(Opened()[1].find("reference/objects_rtf"), std::string::npos) << Opened()[1];
+    EXPECT_TRUE(Opened().empty()) << "help is the help library's, not the document opener's";
+}
+
+// Each help item shows its topic of the settings' help folder (the
+// "HelpPath" value when set) through the help library, which the front end
+// shows; a front end without windows names the page's file.
+TEST_F(MenuCommandTest, EachHelpItemShowsItsTopicOfTheHelpFolder) {
+    ProgramSettings& settings = GetProgramSettings();
+    const vstring saved(settings.HelpDirectory());
+    const std::string folder = home.Root() + "/my help";
+    settings.SetHelpDirectory(vstring(folder.c_str()));
+    ResetHelpState();
+    struct Case {
+        int id;
+        const char* page;
+    } cases[] = {
+        {1906, "index.html"},
+        {1900, "reference/objects_rtf.html"},
+        {1907, "reference/commands_rtf.html"},
+        {1902, "user/function_rtf.html"},
+        {1903, "reference/matrix_rtf.html"},
+        {1904, "reference/program_rtf.html"},
+        {1913, "starting/wnewpage_rtf.html"},
+    };
+    for (const Case& c : cases) {
+        frontend.ClearWindowsAndStatus();
+        EXPECT_TRUE(RunMenuCommand(nullptr, c.id));
+        EXPECT_EQ(HelpLibraryFolder(), folder);
+        const std::vector<std::string> lines = frontend.StatusLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Help: " + folder + "/" + c.page), lines.end()) << c.id;
+    }
+    ResetHelpState();
+    settings.SetHelpDirectory(saved);
 }
 
 TEST_F(ApplicationShellTest, FileNewWorkfileOpensTheCreationDialog) {

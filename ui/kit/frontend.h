@@ -72,6 +72,13 @@ public:
     virtual void ShowStatus(const std::string& text) = 0;
     // A line added to the error log of a running program.
     virtual void ShowErrorLogLine(const std::string& text) = 0;
+
+    // --- help ----------------------------------------------------------------------------
+    // The help viewer shows a page of the help folder ("index.html" is the
+    // navigation page) beside the tree of topics. A front end without
+    // windows names the page's file on the status channel, where a browser
+    // can be pointed at it.
+    virtual void ShowHelpPage(const std::string& helpFolder, const std::string& page);
 };
 
 // The front end the kit talks to (the scripted one, without answers, until

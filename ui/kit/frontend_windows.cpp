@@ -148,6 +148,10 @@ bool Frontend::ShowProcedureView(nobject& object, viewObject* view) {
     return false;
 }
 
+void Frontend::ShowHelpPage(const std::string& helpFolder, const std::string& page) {
+    ShowStatus("Help: " + helpFolder + "/" + page);
+}
+
 // --- scripted ----------------------------------------------------------------------------
 
 void ScriptedFrontend::OpenWindow(TBaseWindow& window) {

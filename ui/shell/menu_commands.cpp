@@ -8,9 +8,13 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -23,10 +27,12 @@
 #include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "data/series/series.h"
+#include "platform/help_library.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_template.h"
+#include "ui/kit/frontend.h"
 #include "ui/kit/nob_window.h"
 #include "ui/kit/status_bar.h"
 #include "ui/kit/sub_window.h"
@@ -101,17 +107,32 @@ void DefaultExecuteTextInWindow(const char* text, TBaseWindow* window) {
 
 void DefaultExecuteLine(const char* line) { ExecuteCommandLine(vstring(line), true); }
 
-// Starts the desktop's opener with the one argument, no shell between.
+// Starts the desktop's opener with the one argument, no shell between. A
+// file that is not there is not opened. The opener of a desktop session
+// hands the document on and ends at once, and its status tells; without a
+// session it may run the viewer itself until the viewer closes, and the
+// interface must not wait for that: an opener still running after two
+// seconds has opened the document, and a thread of its own reaps it.
 bool DefaultOpenDocument(const char* target) {
-    char program[] = "xdg-open";
     std::string argument = target;
+    if (argument.find("://") == std::string::npos && ::access(argument.c_str(), F_OK) != 0) return false;
+    char program[] = "xdg-open";
     char* arguments[] = {program, argument.data(), nullptr};
     pid_t child = 0;
     if (posix_spawnp(&child, program, nullptr, nullptr, arguments, environ) != 0) return false;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    for (int waited = 0; waited < 2000; waited += 20) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0 && errno != EINTR) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 MenuCommandRoute& Route() {
@@ -246,19 +267,34 @@ void ReopenRecentFile(int number) {
     Route().ExecuteLine(("OPEN(HISTORY) " + name).c_str());
 }
 
+// The help folder as the help library's address: the settings' help path
+// with forward slashes behind "file:///" (whose third slash an absolute
+// path brings itself).
+std::string HelpAddress() {
+    std::string path = GetProgramSettings().HelpDirectory().c_str();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    size_t first = 0;
+    while (first < path.size() && path[first] == '/') ++first;
+    return "file:///" + path.substr(first);
+}
+
 void ShowHelp(const HelpRow& row) {
-    std::string base = GetProgramSettings().ProgramDirectory().c_str();
-    base += "/help";
     if (!helpStarted) {
+        const std::string address = HelpAddress();
         ShowStatusMessage("Initializing Help");
         PumpMessages();
+        WWHelp_Startup(address.c_str());
         helpStarted = true;
     }
     TheStatusBar().Refresh(false);
-    // The help viewer reports nothing back.
-    std::string address = "file://" + base + (row.context ? "/" + std::string(row.context) + "/" + row.topic + ".html"
-                                                          : std::string("/index.html"));
-    Route().OpenDocument(address.c_str());
+    // The help library reports nothing back: a missing topic is the
+    // viewer's to show.
+    if (row.context) WWHelp_DisplayHelpWithNavigation(row.context, row.topic);
+    else WWHelp_DisplayHelpNavigation();
+}
+
+void ShowHelpPageInFrontend(const char* helpFolder, const char* page) {
+    CurrentFrontend().ShowHelpPage(helpFolder, page);
 }
 
 void OpenDocument(const DocumentRow& row) {
@@ -357,7 +393,16 @@ void ShowWindowMenu(TBaseWindow* window, int which) {
 }
 
 bool HelpStarted() { return helpStarted; }
-void ResetHelpState() { helpStarted = false; }
+void ResetHelpState() {
+    helpStarted = false;
+    WWHelp_Shutdown();
+}
+
+void RegisterHelpViewer() {
+    HelpViewerAccess viewer;
+    viewer.ShowHelpPage = ShowHelpPageInFrontend;
+    RegisterHelpViewerAccess(viewer);
+}
 
 bool RunMenuCommand(TBaseWindow* window, int id) {
     TBaseWindow* current = CurrentWindow();

@@ -64,5 +64,8 @@ void ShowWindowMenu(TBaseWindow* window, int which);
 bool HelpStarted();
 // The address of the maker's home page that "on the Web" opens.
 extern const char* const kHomePageAddress;
-// Forgets that help was started (tests).
+// Forgets that help was started and shuts the help library down (tests).
 void ResetHelpState();
+// Gives the help library the current front end's help viewer (called by
+// StartUi).
+void RegisterHelpViewer();

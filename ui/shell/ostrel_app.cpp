@@ -1,6 +1,7 @@
 // The application object's start-up, idle quit and shutdown, and the
 // command built for a file named on the command line.
 #include "ui/shell/ostrel_app.h"
+#include "platform/help_library.h"
 
 #include <sys/stat.h>
 
@@ -235,6 +236,7 @@ void OstrelApp::ReleaseResources() {
     openTypeCodes_.clear();
     saveTypeCodes_.clear();
     ClearSharedEditBuffer();
+    WWHelp_Shutdown();
 }
 
 int OstrelApp::ExitInstance() {

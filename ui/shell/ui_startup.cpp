@@ -29,6 +29,7 @@
 #include "ui/model/model_window.h"
 #include "ui/shell/ui_startup.h"
 #include "ui/shell/ostrel_frame.h"
+#include "ui/shell/menu_commands.h"
 
 #include "command/command_processor.h"
 #include "command/eval/functions/function_table.h"
@@ -109,6 +110,7 @@ void StartUi(DialogMode mode) {
     StartWindowKit(mode);
     ConnectWindowKitToSettingsStore();
     RegisterShellHooks();
+    RegisterHelpViewer();
     RegisterMatrixWindowServices();
     RegisterEquationWindowServices();
     RegisterVarWindowServices();
