@@ -255,9 +255,10 @@ void StoreCommand(CommandProcessor& processor) {
         PurgeTemporaryRegistryEntries();
         return;
     }
-    // The Store of an object's window asks where the object goes; a typed
-    // STORE names its targets itself.
-    int dialogAnswer = processor.programRunning || !words.empty() ? kClashOverwriteAll : kClashNo;
+    // Outside programs each object's target is shown in the store dialog
+    // until Yes to All; a typed STORE that no one can be asked about (a
+    // batch run of typed lines) stores as typed.
+    int dialogAnswer = processor.programRunning || (!words.empty() && !DialogsCanAsk()) ? kClashOverwriteAll : kClashNo;
     if (words.empty() && shown) words.push_back(shown->GetNameChars());
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     for (const std::string& word : words) {
@@ -296,6 +297,8 @@ void StoreCommand(CommandProcessor& processor) {
                 request.names = wordDatabase.empty() ? folder + name : name;
                 request.database = wordDatabase;
                 dialogAnswer = RunDialog("DB_Store", request);
+                if (dialogAnswer == kClashOk) dialogAnswer = kClashOverwrite;
+                if (dialogAnswer == kClashCancelAll) answer = kClashCancelAll;
                 if (ErrorPending() || dialogAnswer == kClashCancelAll) break;
                 if (dialogAnswer == kClashNo) continue;
                 const std::vector<std::string> chosenNames = SplitQuotedWords(request.names);
