@@ -147,6 +147,23 @@ TEST_F(TextWindowsTest, OpenShowsAProgramFileInAProgramWindow) {
     EXPECT_EQ(window->GetTypeWord(), "Program");
 }
 
+// FREMEM writes the memory report into an untitled text object whose
+// window belongs to no workfile page, the current page staying current.
+TEST_F(TextWindowsTest, TheMemoryReportOpensInAnUntitledTextWindow) {
+    ASSERT_EQ(Type("wfcreate(wf=mem) u 5"), "");
+    viewObject* page = GetCurrentPage();
+    const int before = OpenWindowCount();
+    ASSERT_EQ(Type("fremem"), "");
+    ASSERT_EQ(OpenWindowCount(), before + 1);
+    TBaseWindow* window = OpenWindowAt(OpenWindowCount() - 1);
+    auto* report = dynamic_cast<TextObject*>(window->GetObject());
+    ASSERT_NE(report, nullptr);
+    EXPECT_FALSE(report->HasName());
+    EXPECT_EQ(window->Workbook(), nullptr) << "no page holds the report";
+    EXPECT_NE(std::string(report->Text()).find("Address Space"), std::string::npos) << report->Text();
+    EXPECT_EQ(GetCurrentPage(), page);
+}
+
 class WorkfileWindowTest : public TextWindowsTest {
 protected:
     void SetUp() override {
