@@ -1,7 +1,8 @@
-// The data service's configuration as a user reaches it: CBOC typed without
-// names (the user and password given as options) opens the fetch dialog, whose Configure button opens the FTP
-// configuration dialog over the settings file; OK writes what was typed
-// there (the status file completed in the working folder and lower-cased, a polling delay that is
+// The data service's configuration as a user reaches it: CBOC typed
+// without names (the user and password given as options) opens the fetch
+// dialog, whose Configure button opens the FTP configuration dialog over
+// the settings file; OK writes what was typed there (the status file
+// completed in the working folder and lower-cased, a polling delay that is
 // no number as 0) and the fetch dialog stays for the request.
 #include <gtest/gtest.h>
 
