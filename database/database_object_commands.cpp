@@ -118,6 +118,13 @@ void CopyToDatabase(CommandProcessor& processor, const char* sourcePattern, cons
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page) return;
     GroupModeScope groupMode(processor, true);
+    // COPY's G=B stores a group with its series as objects of their own,
+    // as STORE's G=S does (G=D, the series alone, is the same letter).
+    const std::string letter = processor.GetOptionValue("G").c_str();
+    if (!processor.HasOption("I") && !letter.empty() && (letter[0] == 'B' || letter[0] == 'b')) {
+        GroupStoreFetchMode() = ApplyGroupModeLetter(DefaultGroupStoreFetchMode(), 'S', true);
+        GroupModeExplicit() = true;
+    }
     DatabaseSession session;
     int flags = GetProgramSettings().Option(kKeyDBStorageOptions) & (kStoreSinglePrecision | kStoreCompressed);
     const int preset = PresetStoreAnswer(clashOption);

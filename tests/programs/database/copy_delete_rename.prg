@@ -2,7 +2,8 @@
 ' page's object into a database (under its own name or a new one, and a
 ' pattern into "db::"), between databases by pattern, and back into a
 ' page; DELETE of records by D= and by db::name, with a pattern; RENAME of
-' a record, and of a pattern. An identifier list after a database copy is
+' a record, and of a pattern; a group copied with G=B goes with its series
+' as records of their own, with G=D only its series go. An identifier list after a database copy is
 ' error 1766; a missing record stops the copy with "was not found", which
 ' NOERR clears. sqlite3 lists each database's records.
 ' Expected: the values assigned (X = 1 ... 5, X2 = 10 X) come back as they
@@ -32,4 +33,10 @@ shell sqlite3 /tmp/ostrel-db-cdr/two.odb "select count(*) from records"
 rename /tmp/ostrel-db-cdr/One::x renamed
 rename(d=/tmp/ostrel-db-cdr/One) y* z*
 shell sqlite3 /tmp/ostrel-db-cdr/One.odb "select name from records order by name"
+pageselect a
+group g x x2
+copy(g=b) g /tmp/ostrel-db-cdr/two::g
+copy(g=d) g /tmp/ostrel-db-cdr/One::h
+shell sqlite3 /tmp/ostrel-db-cdr/two.odb "select name, type from records order by name"
+shell sqlite3 /tmp/ostrel-db-cdr/One.odb "select name, type from records order by name"
 run(10) copy_delete_rename_body.txt
