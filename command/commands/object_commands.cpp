@@ -138,8 +138,9 @@ void RenameRecords(CommandProcessor& processor, const char* database, const char
     databases.RenameInDatabase(processor, database, oldName, newName);
 }
 
-// DELETE names: each name, pattern or page\name; the page's protected
-// objects stay and are reported together at the end. FORCE first takes
+// DELETE names: each name, pattern or page\name of a page, or db::name
+// (a plain name with D=db) of a database; the page's protected objects
+// stay and are reported together at the end. FORCE first takes
 // away the protection an object carries itself (never that of the page's
 // own objects, C and RESID among them). In a program nothing
 // asks before an object goes; interactively each object is confirmed,
@@ -169,13 +170,14 @@ void Delete(CommandProcessor& processor) {
             if (!DeleteRecords(processor, databaseOption.c_str(), word.c_str(), &answer)) break;
             continue;
         }
+        // Only a database's records go without a workfile.
+        if (!std::strstr(word.c_str(), "::") && CheckWorkfileAvailable(1)) break;
         ObjectLocation location;
         if (!ParseObjectLocation(word, vstring(""), "DELETE", &location, typedWord)) break;
         if (location.isDatabase) {
             if (!DeleteRecords(processor, location.databaseName.c_str(), location.name.c_str(), &answer)) break;
             continue;
         }
-        if (CheckWorkfileAvailable(1)) break;
         MakeLocationCurrent(location.book, location.page);
         workfile* page = location.page;
         for (nobject* object : SelectNamed(page, location.name)) {
@@ -203,7 +205,8 @@ void Delete(CommandProcessor& processor) {
 
 // RENAME old new [old new ...]: with a wildcard in either name each match
 // of the old pattern gets the new pattern's mapping of its name; the old
-// name may name its page (page\name).
+// name may name its page (page\name) or its database (db::name, or a
+// plain name with D=db).
 void Rename(CommandProcessor& processor) {
     const std::string databaseOption = TypedOptionValue(processor, "D");
     const std::vector<std::string> typedWords = TypedWords(processor);
@@ -214,19 +217,20 @@ void Rename(CommandProcessor& processor) {
     for (int index = 0; index + 1 < count && !ErrorPending(); index += 2) {
         const vstring word(processor.arguments.Word(index));
         const std::string typedOld = static_cast<size_t>(index) < typedWords.size() ? typedWords[index] : word.c_str();
-        const std::string typedNew =
-            static_cast<size_t>(index + 1) < typedWords.size() ? typedWords[index + 1] : processor.arguments.Word(index + 1).c_str();
+        const std::string typedNew = static_cast<size_t>(index + 1) < typedWords.size()
+                                         ? typedWords[index + 1]
+                                         : std::string(processor.arguments.Word(index + 1).c_str());
         if (!databaseOption.empty() && !std::strpbrk(word.c_str(), "\\:")) {
             RenameRecords(processor, databaseOption.c_str(), word.c_str(), typedNew.c_str());
             continue;
         }
+        if (!std::strstr(word.c_str(), "::") && CheckWorkfileAvailable(1)) break;
         ObjectLocation location;
         if (!ParseObjectLocation(word, vstring(""), "RENAME", &location, typedOld.c_str())) break;
         if (location.isDatabase) {
             RenameRecords(processor, location.databaseName.c_str(), location.name.c_str(), typedNew.c_str());
             continue;
         }
-        if (CheckWorkfileAvailable(1)) break;
         MakeLocationCurrent(location.book, location.page);
         workfile* page = location.page;
         const vstring& oldWord = location.name;
