@@ -297,6 +297,7 @@ void RegisterDatabaseCommands() {
     access.CloseOpenDatabase = CloseOpenDatabase;
     access.FetchDatabaseIntoWorkfile = FetchDatabaseIntoWorkfile;
     access.CopyFromDatabase = CopyFromDatabase;
+    FillDatabaseObjectCommands(access);
     RegisterDatabaseCommandAccess(access);
     RegisterCommandHandler(kHandlerOpenDatabase, OpenDatabaseCommand);
     RegisterCommandHandler(kHandlerRebuildDatabase, RebuildDatabaseCommand);

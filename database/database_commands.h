@@ -6,3 +6,9 @@
 // the command layer's DatabaseCommandAccess (OPEN and CLOSE of databases,
 // WFOPEN of a foreign database and COPY from one).
 void RegisterDatabaseCommands();
+
+// The database forms of COPY (into a database, between databases), DELETE
+// and RENAME, put into the access record that RegisterDatabaseCommands
+// registers.
+struct DatabaseCommandAccess;
+void FillDatabaseObjectCommands(DatabaseCommandAccess& access);

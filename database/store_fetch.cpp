@@ -938,6 +938,14 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
     const bool groupWithMembers = isGroup && (groupMode & kGroupStoreOneObject);
     const bool numeric = IsNumericSeriesObject(stored);
     const bool overwriteNow = answer == kClashOverwriteAll || ((program || answer == kClashMergeAll) && !numeric);
+    // An untitled object is written under the record's name, which the
+    // record's own entry must carry to be read back; it is untitled again
+    // before it takes that name in the page.
+    const bool namedForRecord = unnamed && !database.empty();
+    auto nameForRecord = [&] {
+        if (namedForRecord) stored->SetNameText(UpperAscii(path).c_str());
+    };
+    nameForRecord();
     bool backedUp = overwriteNow && BackUpFile(path, database);
     bool done = SaveToFile(stored, path, database, overwriteNow, flags, groupWithMembers);
     // A name the database refuses is asked again, outside programs.
@@ -956,12 +964,16 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
             const std::string extension = ExtensionOf(path).empty() ? ExtensionOfType(stored->GetTypeCode()) : ExtensionOf(path);
             path = DirectoryOf(path) + UpperAscii(StemOf(path)) + extension;
         }
+        nameForRecord();
         done = SaveToFile(stored, path, database, overwriteNow, flags, groupWithMembers);
     }
     if (!done && ErrorCode() == kErrorAlreadyExists) {
         ClearError();
         bool merge = false;
-        if (answer == kClashProtect) return kClashProtect;
+        if (answer == kClashProtect) {
+            if (namedForRecord) stored->ClearName();
+            return kClashProtect;
+        }
         if (answer == kClashMergeAll) {
             merge = true;
         } else if (!program) {
@@ -971,7 +983,10 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
                                                UpperAscii(path) + ".";
             const char* question = !dialogMode ? "DB_OverwriteMergeAll" : numeric ? "DB_OverwriteMerge" : "DB_Overwrite";
             answer = Ask(question, text);
-            if (answer == kClashNo || answer == kClashCancelAll) return answer;
+            if (answer == kClashNo || answer == kClashCancelAll) {
+                if (namedForRecord) stored->ClearName();
+                return answer;
+            }
             merge = IsMergeAnswer(answer);
         }
         if (merge && numeric) {
@@ -988,6 +1003,7 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
     }
     // A failed store puts the file it replaced back.
     if (backedUp && (!done || ErrorPending())) RestoreBackupFile(vstring(path.c_str()));
+    if (namedForRecord) stored->ClearName();
     if (done && unnamed && !ErrorPending()) {
         // Stored, the untitled object takes the stored name; a name the page
         // refuses leaves it untitled, and the store stands.

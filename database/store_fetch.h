@@ -143,6 +143,17 @@ public:
     DatabaseSession& operator=(const DatabaseSession&) = delete;
 };
 
+// The group mode of one command: the default with the command's G= letter
+// (97, one object and fetch both, for individual files with I), back to
+// the default when the command ends.
+class GroupModeScope {
+public:
+    GroupModeScope(CommandProcessor& processor, bool store);
+    ~GroupModeScope();
+    GroupModeScope(const GroupModeScope&) = delete;
+    GroupModeScope& operator=(const GroupModeScope&) = delete;
+};
+
 // The words of the command's argument text as typed (paths keep their case).
 std::vector<std::string> TypedWords(CommandProcessor& processor);
 // The frequency-conversion code of C=letters, or of A, S, F, L and their

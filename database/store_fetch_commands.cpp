@@ -61,6 +61,28 @@ int GetConversionOption(CommandProcessor& processor) {
     return code;
 }
 
+GroupModeScope::GroupModeScope(CommandProcessor& processor, bool store) {
+    int mode = DefaultGroupStoreFetchMode();
+    const std::string letter = processor.GetOptionValue("G").c_str();
+    bool fixed = false;
+    if (processor.HasOption("I")) {
+        mode = 97;
+        fixed = true;
+    } else if (!letter.empty()) {
+        // A letter of this kind of command fixes the mode; another
+        // letter leaves the default, prompts and all.
+        fixed = ApplyGroupModeLetter(0, letter[0], store) != 0;
+        mode = ApplyGroupModeLetter(mode, letter[0], store);
+    }
+    GroupStoreFetchMode() = mode;
+    GroupModeExplicit() = fixed;
+}
+
+GroupModeScope::~GroupModeScope() {
+    GroupStoreFetchMode() = DefaultGroupStoreFetchMode();
+    GroupModeExplicit() = false;
+}
+
 void RepaintWindows() {
     if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
 }
@@ -104,35 +126,6 @@ std::string GetDatabaseOption(CommandProcessor& processor) {
     const DBRegistryEntry& fallback = GetProgramSettings().GetDefaultDatabaseEntry();
     return fallback.path.IsEmpty() ? std::string() : std::string("_DEF_DB_");
 }
-
-// The group mode of one command: the default with the command's G= letter
-// (97, one object and fetch both, for individual files), back to the
-// default when the command ends.
-class GroupModeScope {
-public:
-    GroupModeScope(CommandProcessor& processor, bool store) {
-        int mode = DefaultGroupStoreFetchMode();
-        const std::string letter = processor.GetOptionValue("G").c_str();
-        bool fixed = false;
-        if (processor.HasOption("I")) {
-            mode = 97;
-            fixed = true;
-        } else if (!letter.empty()) {
-            // A letter of this kind of command fixes the mode; another
-            // letter leaves the default, prompts and all.
-            fixed = ApplyGroupModeLetter(0, letter[0], store) != 0;
-            mode = ApplyGroupModeLetter(mode, letter[0], store);
-        }
-        GroupStoreFetchMode() = mode;
-        GroupModeExplicit() = fixed;
-    }
-    ~GroupModeScope() {
-        GroupStoreFetchMode() = DefaultGroupStoreFetchMode();
-        GroupModeExplicit() = false;
-    }
-    GroupModeScope(const GroupModeScope&) = delete;
-    GroupModeScope& operator=(const GroupModeScope&) = delete;
-};
 
 // The fetch of one word into the current page.
 void FetchWord(const std::string& typedWord, const std::string& database, bool search, const std::string& suffix) {
@@ -262,9 +255,10 @@ void StoreCommand(CommandProcessor& processor) {
         PurgeTemporaryRegistryEntries();
         return;
     }
-    // The Store of an object's window asks where the object goes; a typed
-    // STORE names its targets itself.
-    int dialogAnswer = processor.programRunning || !words.empty() ? kClashOverwriteAll : kClashNo;
+    // Outside programs each object's target is shown in the store dialog
+    // until Yes to All; a typed STORE that no one can be asked about (a
+    // batch run of typed lines) stores as typed.
+    int dialogAnswer = processor.programRunning || (!words.empty() && !DialogsCanAsk()) ? kClashOverwriteAll : kClashNo;
     if (words.empty() && shown) words.push_back(shown->GetNameChars());
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     for (const std::string& word : words) {
@@ -303,6 +297,8 @@ void StoreCommand(CommandProcessor& processor) {
                 request.names = wordDatabase.empty() ? folder + name : name;
                 request.database = wordDatabase;
                 dialogAnswer = RunDialog("DB_Store", request);
+                if (dialogAnswer == kClashOk) dialogAnswer = kClashOverwrite;
+                if (dialogAnswer == kClashCancelAll) answer = kClashCancelAll;
                 if (ErrorPending() || dialogAnswer == kClashCancelAll) break;
                 if (dialogAnswer == kClashNo) continue;
                 const std::vector<std::string> chosenNames = SplitQuotedWords(request.names);

@@ -201,7 +201,7 @@ nobject* StoreResultAs(CopyState& state, nobject* source, nobject* made, const v
 }
 
 // An unnamed copy of an object of the current page, or null with the error
-// set for the kinds that cannot be copied yet.
+// set (error 1541 for a kind that makes no copies).
 nobject* MakeCopy(nobject* object) {
     const int type = object->GetTypeCode();
     if (type == kTypeSeries && !static_cast<series*>(object)->IsTextValued()) {
@@ -227,10 +227,12 @@ nobject* MakeCopy(nobject* object) {
         return made;
     }
     if (auto* matrix = dynamic_cast<BaseMatrix*>(object)) return matrix->Copy(static_cast<const char*>(nullptr));
-    if (type == kTypeScalar) return object->Copy(vstring(""));
-    vstring subject("COPY");
-    SetErrorWithText(kErrorNotAvailableYet, subject, vstring(TypeNameOfCode(type)));
-    return nullptr;
+    // Every other kind (graphs, tables, spools, text, equations, models,
+    // systems, VARs, state spaces, likelihoods, pools, factors) makes its
+    // own unnamed copy.
+    nobject* made = object->Copy(vstring(""));
+    if (!made && !ErrorPending()) SetError(kErrorSpoolCopyFailed);
+    return made;
 }
 
 // The objects of the page that the pattern names (every match of a
@@ -583,15 +585,12 @@ void Copy(CommandProcessor& processor) {
         idWords.push_back(word.c_str());
     }
     if (ErrorPending()) return;
-    // A database-qualified source is fetched from its database.
-    if (std::strstr(sourceWord.c_str(), "::") && GetDatabaseCommandAccess().CopyFromDatabase) {
-        command typed(processor.typedArguments);
-        typed.SetCursor(0);
-        vstring typedSource(typed.NextWord());
-        vstring typedDestination(typed.NextWord());
-        GetDatabaseCommandAccess().CopyFromDatabase(processor, typedSource.c_str(), typedDestination.c_str(), mode);
-        return;
-    }
+    // The words as typed keep the case of a database's path.
+    command typed(processor.typedArguments);
+    typed.SetCursor(0);
+    std::string typedSource(typed.NextWord().c_str());
+    std::string typedDestination(typed.NextWord().c_str());
+    if (ErrorPending()) ClearError();
     // No source: in a program nothing happens; interactively the copy
     // dialog asks for both names.
     bool asked = false;
@@ -603,6 +602,8 @@ void Copy(CommandProcessor& processor) {
         if (RunDialog("OBJ_COPY", names) != kDialogOk) return false;
         sourceWord = names.source;
         destinationWord = names.destination;
+        typedSource = sourceWord.c_str();
+        typedDestination = destinationWord.c_str();
         return true;
     };
     if (sourceWord.IsEmpty()) {
@@ -614,25 +615,53 @@ void Copy(CommandProcessor& processor) {
         if (!askNames()) return;
         asked = true;
     }
-    if (CheckWorkfileAvailable(1)) return;
-    workfile* savedCurrent = GetCurrentWorkfile();
-    workbook* savedBook = GetCurrentWorkbook();
-    workfile* savedPage = savedBook ? savedBook->ActivePage() : nullptr;
+    // Only a copy between two databases needs no workfile.
+    const bool betweenDatabases =
+        std::strstr(sourceWord.c_str(), "::") && std::strstr(destinationWord.c_str(), "::");
+    if (!betweenDatabases && CheckWorkfileAvailable(1)) return;
     ObjectLocation from, to;
-    if (!ParseObjectLocation(sourceWord, vstring(""), "COPY", &from)) return;
+    if (!ParseObjectLocation(sourceWord, vstring(""), "COPY", &from, typedSource.c_str())) return;
     // Without a destination a copy within the current page has nowhere to
     // go: the dialog asks once, interactively.
-    while ((destinationWord.IsEmpty() || destinationWord.EqualsChars("*")) &&
+    while ((destinationWord.IsEmpty() || destinationWord.EqualsChars("*")) && !from.isDatabase &&
            from.page == ActivePageOf(GetCurrentWorkfile())) {
         if (asked || !CanShowDialog() || !HasDialog("OBJ_COPY")) return;
         if (!askNames()) return;
         asked = true;
-        if (!ParseObjectLocation(sourceWord, vstring(""), "COPY", &from)) return;
+        if (!ParseObjectLocation(sourceWord, vstring(""), "COPY", &from, typedSource.c_str())) return;
     }
-    if (!ParseObjectLocation(destinationWord, from.name, "COPY", &to)) return;
+    if (!ParseObjectLocation(destinationWord, from.name, "COPY", &to, typedDestination.c_str())) return;
+    const DatabaseCommandAccess& databases = GetDatabaseCommandAccess();
+    if ((from.isDatabase || to.isDatabase) && !idWords.empty()) {
+        SetError(kErrorCopyExtraArgument);
+        return;
+    }
+    CurrentLocationScope restore;
     CopyState state;
     state.noErrors = processor.HasOption("NOERR");
-    if (from.page == to.page) {
+    const std::string fromRecord = from.databaseName + "::" + from.name.c_str();
+    const std::string toRecord = to.databaseName + "::" + to.name.c_str();
+    if (from.isDatabase || to.isDatabase) {
+        const bool available = from.isDatabase && to.isDatabase ? databases.CopyBetweenDatabases != nullptr
+                               : from.isDatabase               ? databases.CopyFromDatabase != nullptr
+                                                               : databases.CopyToDatabase != nullptr;
+        if (!available) {
+            SetErrorWithChars(kErrorNotAvailableYet, "COPY", "(databases)");
+            return;
+        }
+    }
+    if (from.isDatabase && to.isDatabase) {
+        databases.CopyBetweenDatabases(processor, fromRecord.c_str(), toRecord.c_str(), mode, state.noErrors);
+    } else if (to.isDatabase) {
+        MakeCurrent(from.book, from.page);
+        databases.CopyToDatabase(processor, from.name.c_str(), toRecord.c_str(), mode, state.noErrors);
+    } else if (from.isDatabase) {
+        MakeCurrent(to.book, to.page);
+        databases.CopyFromDatabase(processor, fromRecord.c_str(), to.name.c_str(), mode);
+        // The fetch reports the names it missed together at its end; NOERR
+        // takes that report back as it takes back a single object's error.
+        if (state.noErrors && ErrorPending() && CurrentError().code != kErrorUserBreak) ClearError();
+    } else if (from.page == to.page) {
         if (!idWords.empty()) {
             SetError(kErrorCopyExtraArgument);
         } else {
@@ -644,8 +673,6 @@ void Copy(CommandProcessor& processor) {
         CopyBetweenPages(state, processor, from.name, destinationPattern, from, to, mode, idWords);
     }
     ResetCopyAnswerMode(state);
-    SetCurrentWorkfile(savedCurrent);
-    if (savedBook && savedPage) savedBook->SetActivePage(savedPage);
     RepaintStaleWindows();
 }
 

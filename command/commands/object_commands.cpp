@@ -1,11 +1,15 @@
-// DELETE and RENAME of the objects of the current page, by name or by
-// wildcard pattern.
+// DELETE and RENAME of the objects of workfile pages and of the records
+// of databases, by name or by wildcard pattern.
 #include "command/commands/object_commands.h"
 
+#include <strings.h>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/database_command_access.h"
 #include "command/commands/object_location.h"
 #include "core/lists/object_list.h"
 #include "core/objects/current_page.h"
@@ -83,34 +87,97 @@ int ConfirmDelete(nobject* object, int answer) {
     return GetObjectWindowAccess().AskQuestion("MSG_QUESTION_YANC", text.c_str());
 }
 
-// DELETE names: each name, pattern or page\name; the page's protected
-// objects stay and are reported together at the end. FORCE first takes
+// The value of an option as typed (a database path keeps its case), empty
+// when the option is not given.
+std::string TypedOptionValue(CommandProcessor& processor, const char* key) {
+    if (processor.GetOptionValue(key).IsEmpty()) return std::string();
+    const size_t keyLength = std::strlen(key);
+    for (int k = 0; k < CommandProcessor::kMaxOptions; ++k) {
+        const std::string typed = processor.typedOptions[k].c_str();
+        const size_t equals = typed.find('=');
+        if (equals == std::string::npos) continue;
+        std::string name = typed.substr(0, equals);
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (name.size() == keyLength && strncasecmp(name.c_str(), key, keyLength) == 0) {
+            std::string value = typed.substr(equals + 1);
+            while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+            return value;
+        }
+    }
+    return processor.GetOptionValue(key).c_str();
+}
+
+// The words of the argument text as typed.
+std::vector<std::string> TypedWords(CommandProcessor& processor) {
+    std::vector<std::string> words;
+    command typed(processor.typedArguments);
+    typed.SetCursor(0);
+    for (vstring word(typed.NextWord()); !word.IsEmpty(); word = typed.NextWord()) words.push_back(word.c_str());
+    if (ErrorPending()) ClearError();
+    return words;
+}
+
+// DELETE and RENAME of a database's records go through the database
+// library; false when it is not there (the error set).
+bool DeleteRecords(CommandProcessor& processor, const char* database, const char* name, int* answer) {
+    const DatabaseCommandAccess& databases = GetDatabaseCommandAccess();
+    if (!databases.DeleteFromDatabase) {
+        SetErrorWithChars(kErrorNotAvailableYet, "DELETE", "(databases)");
+        return false;
+    }
+    databases.DeleteFromDatabase(processor, database, name, answer);
+    return !ErrorPending();
+}
+
+void RenameRecords(CommandProcessor& processor, const char* database, const char* oldName, const char* newName) {
+    const DatabaseCommandAccess& databases = GetDatabaseCommandAccess();
+    if (!databases.RenameInDatabase) {
+        SetErrorWithChars(kErrorNotAvailableYet, "RENAME", "(databases)");
+        return;
+    }
+    databases.RenameInDatabase(processor, database, oldName, newName);
+}
+
+// DELETE names: each name, pattern or page\name of a page, or db::name
+// (a plain name with D=db) of a database; the page's protected objects
+// stay and are reported together at the end. FORCE first takes
 // away the protection an object carries itself (never that of the page's
 // own objects, C and RESID among them). In a program nothing
 // asks before an object goes; interactively each object is confirmed,
 // Yes to All ending the questions and Cancel the command.
 void Delete(CommandProcessor& processor) {
-    if (CheckWorkfileAvailable(1)) return;
-    if (!processor.GetOptionValue("D").IsEmpty()) {
-        SetErrorWithChars(kErrorNotAvailableYet, "DELETE", "(databases)");
-        return;
-    }
+    const std::string databaseOption = TypedOptionValue(processor, "D");
     const bool force = processor.HasOption("FORCE");
     command arguments(processor.arguments);
     arguments.SetCursor(0);
     std::vector<vstring> words;
     for (vstring word(arguments.NextWord()); !word.IsEmpty(); word = arguments.NextWord()) words.push_back(word);
     if (ErrorPending()) return;
+    const std::vector<std::string> typedWords = TypedWords(processor);
     if (words.empty() && processor.target && processor.target->HasName())
         words.push_back(vstring(processor.target->GetNameChars()));
     std::vector<std::string> kept;
     bool allInUse = true;
     int answer = kAnswerYes;
     CurrentLocationScope restore;
-    for (const vstring& word : words) {
+    for (size_t index = 0; index < words.size(); ++index) {
+        const vstring& word = words[index];
         if (ErrorPending()) break;
+        if (PumpMessages() == kErrorUserBreak) break;
+        const char* typedWord = index < typedWords.size() ? typedWords[index].c_str() : word.c_str();
+        // A plain name with D= is a record of that database.
+        if (!databaseOption.empty() && !std::strpbrk(word.c_str(), "\\:")) {
+            if (!DeleteRecords(processor, databaseOption.c_str(), word.c_str(), &answer)) break;
+            continue;
+        }
+        // Only a database's records go without a workfile.
+        if (!std::strstr(word.c_str(), "::") && CheckWorkfileAvailable(1)) break;
         ObjectLocation location;
-        if (!ParseObjectLocation(word, vstring(""), "DELETE", &location)) break;
+        if (!ParseObjectLocation(word, vstring(""), "DELETE", &location, typedWord)) break;
+        if (location.isDatabase) {
+            if (!DeleteRecords(processor, location.databaseName.c_str(), location.name.c_str(), &answer)) break;
+            continue;
+        }
         MakeLocationCurrent(location.book, location.page);
         workfile* page = location.page;
         for (nobject* object : SelectNamed(page, location.name)) {
@@ -138,20 +205,32 @@ void Delete(CommandProcessor& processor) {
 
 // RENAME old new [old new ...]: with a wildcard in either name each match
 // of the old pattern gets the new pattern's mapping of its name; the old
-// name may name its page (page\name).
+// name may name its page (page\name) or its database (db::name, or a
+// plain name with D=db).
 void Rename(CommandProcessor& processor) {
-    if (CheckWorkfileAvailable(1)) return;
-    if (!processor.GetOptionValue("D").IsEmpty()) {
-        SetErrorWithChars(kErrorNotAvailableYet, "RENAME", "(databases)");
-        return;
-    }
+    const std::string databaseOption = TypedOptionValue(processor, "D");
+    const std::vector<std::string> typedWords = TypedWords(processor);
     const int count = processor.arguments.CountWords();
     std::vector<std::string> kept;
     bool allInUse = true;
     CurrentLocationScope restore;
     for (int index = 0; index + 1 < count && !ErrorPending(); index += 2) {
+        const vstring word(processor.arguments.Word(index));
+        const std::string typedOld = static_cast<size_t>(index) < typedWords.size() ? typedWords[index] : word.c_str();
+        const std::string typedNew = static_cast<size_t>(index + 1) < typedWords.size()
+                                         ? typedWords[index + 1]
+                                         : std::string(processor.arguments.Word(index + 1).c_str());
+        if (!databaseOption.empty() && !std::strpbrk(word.c_str(), "\\:")) {
+            RenameRecords(processor, databaseOption.c_str(), word.c_str(), typedNew.c_str());
+            continue;
+        }
+        if (!std::strstr(word.c_str(), "::") && CheckWorkfileAvailable(1)) break;
         ObjectLocation location;
-        if (!ParseObjectLocation(vstring(processor.arguments.Word(index)), vstring(""), "RENAME", &location)) break;
+        if (!ParseObjectLocation(word, vstring(""), "RENAME", &location, typedOld.c_str())) break;
+        if (location.isDatabase) {
+            RenameRecords(processor, location.databaseName.c_str(), location.name.c_str(), typedNew.c_str());
+            continue;
+        }
         MakeLocationCurrent(location.book, location.page);
         workfile* page = location.page;
         const vstring& oldWord = location.name;

@@ -1,6 +1,9 @@
-// Object arguments of COPY, DELETE and RENAME: name, page\name,
-// workfile\page\name or :name, resolved to an open page and a name.
+// Object arguments of COPY, DELETE and RENAME: name, page\name, :name,
+// db::name and ::name, resolved to an open page and a name or to a
+// database and a record name.
 #pragma once
+
+#include <string>
 
 #include "core/text/vstring.h"
 
@@ -10,16 +13,21 @@ class workfile;
 struct ObjectLocation {
     workbook* book = nullptr;  // the workbook of the page, null for a page on its own
     workfile* page = nullptr;
-    vstring name;              // upper case
+    vstring name;              // upper case; on the database side a page part stays in front
+    bool isDatabase = false;
+    std::string databaseName;  // as typed, unquoted; "_DEF_DB_" for the default database
 };
 
 // Resolves the argument against the current workfile. An empty name, or a
-// lone "*" when the default holds no wildcard, takes the default name. The
-// database forms (with "::") are refused with error 9800 naming the
-// command until databases exist; a page that is not open, or more than
-// one leading colon, is error 1752 with the argument as detail.
+// lone "*" when the default holds no wildcard, takes the default name.
+// One or three leading colons name the current workfile, two or four the
+// default database; db::name is the database db unless an open workfile
+// bears that name. A page that is not open, more than four leading
+// colons, or a database part after three or four is error 1752 with the
+// argument as detail. The typed argument, when given, keeps the case of a
+// database path.
 bool ParseObjectLocation(const vstring& argument, const vstring& defaultName, const char* commandWord,
-                         ObjectLocation* location);
+                         ObjectLocation* location, const char* typedArgument = nullptr);
 
 // Makes the page current, as its workbook's active page when it has one.
 void MakeLocationCurrent(workbook* book, workfile* page);

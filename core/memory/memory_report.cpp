@@ -12,6 +12,8 @@
 #include "core/memory/mem_block.h"
 #include "core/memory/memory_globals.h"
 #include "core/memory/object_allocator.h"
+#include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
 #include "core/text/compare_no_case.h"
 #include "core/text/vstring.h"
@@ -194,11 +196,23 @@ void BuildMemoryReport(const AddressSpace& space, TextObject& text, const Ostrel
 void ShowMemoryReport() {
     const AddressSpace& space = GlobalAddressSpace();
     int blockCount = space.Blocks().Count();
-    TextObject text(1024 + 200 * blockCount);
-    BuildMemoryReport(space, text, &ObjectAllocator());
+    auto* text = new TextObject(1024 + 200 * blockCount);
+    BuildMemoryReport(space, *text, &ObjectAllocator());
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
+    if (windows.ShowObjectWindow) {
+        // The report belongs to no workfile page: the page is set aside
+        // while its window opens. The untitled window owns the report.
+        viewObject* page = GetCurrentPage();
+        SetCurrentPage(nullptr);
+        TBaseWindow* window = windows.ShowObjectWindow(text, nullptr, 1);
+        SetCurrentPage(page);
+        if (!window) delete text;
+        return;
+    }
     std::string shown;
-    for (const char* p = text.Text(); p && *p; ++p)
+    for (const char* p = text->Text(); p && *p; ++p)
         if (*p != '\r') shown.push_back(*p);
+    delete text;
     std::fputs(shown.c_str(), stdout);
     std::fflush(stdout);
 }

@@ -11,6 +11,8 @@ class TextObject;
 // shown under the object allocation.
 void BuildMemoryReport(const AddressSpace& space, TextObject& text, const OstrelObjectAllocator* objects = nullptr);
 
-// Shows the report of the process's address space as text on standard
-// output (LF line ends), as the terminal shows every text window.
+// Shows the report of the process's address space in an untitled text
+// object's window that belongs to no page (the terminal prints it as it
+// prints every text window); without windows, as text on standard output
+// (LF line ends).
 void ShowMemoryReport();

@@ -27,3 +27,8 @@ bool HasDialog(const char* name) {
     const DialogHost& host = Host();
     return host.HasDialog && host.HasDialog(name);
 }
+
+bool DialogsCanAsk() {
+    const DialogHost& host = Host();
+    return host.CanAsk && host.CanAsk();
+}

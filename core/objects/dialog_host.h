@@ -70,6 +70,9 @@ struct DialogHost {
     int (*RunSheet)(const char* name, DialogRecord& record) = nullptr;
     // Whether a runner of that name (dialog or sheet) is registered.
     bool (*HasDialog)(const char* name) = nullptr;
+    // Whether anyone answers dialogs now (a batch run of typed lines has no
+    // one to ask).
+    bool (*CanAsk)() = nullptr;
 };
 void RegisterDialogHost(const DialogHost& host);
 const DialogHost& GetDialogHost();
@@ -78,3 +81,5 @@ const DialogHost& GetDialogHost();
 int RunDialog(const char* name, DialogRecord& record);
 int RunSheet(const char* name, DialogRecord& record);
 bool HasDialog(const char* name);
+// Whether a dialog shown now would be answered: false without a host.
+bool DialogsCanAsk();

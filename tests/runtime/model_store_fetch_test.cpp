@@ -47,9 +47,12 @@ protected:
     }
     // Runs a menu operation of the model with the dialog's answer (and
     // Yes to a question after it, or OK to the fetch dialog, which shows
-    // the names chosen where the store put them).
-    void Run(int code, std::vector<ControlInput> inputs, bool confirm = false, bool fetchDialog = false) {
+    // the names chosen where the store put them, or Yes to All in the store
+    // dialog, which shows each stored series' target).
+    void Run(int code, std::vector<ControlInput> inputs, bool confirm = false, bool fetchDialog = false,
+             bool storeDialog = false) {
         frontend.Answer("MOD_SER_SELECT", kIdOk, std::move(inputs));
+        if (storeDialog) frontend.Answer("DB_Store", kIdYesToAll);
         if (confirm) frontend.Answer("MSG_QUESTION_YANC", kIdYes);
         if (fetchDialog) frontend.Answer("DB_Fetch", kIdOk);
         ASSERT_NE(M1(), nullptr);
@@ -66,7 +69,7 @@ TEST_F(ModelStoreFetchTest, TheChosenSolutionGoesToTheDatabaseAndComesBack) {
     const std::vector<double> solved = Values("Y_0");
     ASSERT_EQ(solved.size(), 10u);
     // Endogenous variables of the active scenario: Y_0 alone.
-    Run(kModelViewStoreSeries, {ControlInput::Value(kSelectClassCombo, 1)});
+    Run(kModelViewStoreSeries, {ControlInput::Value(kSelectClassCombo, 1)}, false, false, true);
     // The choices are remembered; the delete is confirmed as any delete
     // from a menu.
     Run(kModelViewDeleteSeries, {}, true);

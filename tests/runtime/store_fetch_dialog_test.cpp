@@ -1,6 +1,8 @@
 // The store and fetch dialogs as a user answers them: FETCH without names
 // asks "DB_Fetch" (a database, the registry's search, or individual files,
-// and the link box), an untitled object is named by its store in
+// and the link box), a typed STORE shows each object's target in
+// "DB_Store", an object window's Store (and Store in the untitled
+// question) asks in "DB_StoreSingle", an untitled object is named by its store in
 // "DB_StoreSingle", a stem the page refuses is asked again in
 // "DB_BadObjName", the group options are asked once per command when the
 // defaults say so, and database links refreshed when a workfile opens name
@@ -25,6 +27,7 @@
 #include "typed_session.h"
 #include "ui/database/store_fetch_dialog.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/nob_window.h"
 
 namespace {
 
@@ -178,6 +181,11 @@ TEST_F(StoreFetchDialogs, AnUntitledObjectIsNamedByItsStore) {
     EXPECT_EQ(shown->TextOf(kStoreFetchNamesEdit).rfind("MATRIX", 0), 0u) << shown->TextOf(kStoreFetchNamesEdit);
     EXPECT_STREQ(untitled->GetNameChars(), "M_STORED");
     EXPECT_EQ(FindPageObject("M_STORED", 0), untitled);
+    // The stored record reads back as the object it is.
+    ASSERT_EQ(Type("wfcreate(wf=other) q 2000q1 2000q4"), "");
+    EXPECT_EQ(Type("fetch(d=macro) m_stored"), "");
+    EXPECT_NE(FindPageObject("M_STORED", kTypeMatrix), nullptr);
+    ASSERT_EQ(Type("wfclose other"), "");
 
     // A file whose stem is no name: the name dialog asks, and the store
     // goes under the name given there.
@@ -202,7 +210,8 @@ TEST_F(StoreFetchDialogs, AnUntitledObjectIsNamedByItsStore) {
 }
 
 // The Store of a named object's window asks where the object goes; a
-// typed STORE asks nothing.
+// typed STORE shows each object's target until Yes to All, No skipping
+// one object and Cancel ending the command.
 TEST_F(StoreFetchDialogs, AWindowsStoreAsksWhereTheObjectGoes) {
     series* gdp = Series("GDP");
     ASSERT_NE(gdp, nullptr);
@@ -221,13 +230,94 @@ TEST_F(StoreFetchDialogs, AWindowsStoreAsksWhereTheObjectGoes) {
     frontend.Answer("DB_Store", kIdNo);
     ExecuteCommand(vstring("store"), Series("CPI"), true);
     ClearError();
-    frontend.ClearTranscript();
-    EXPECT_EQ(Type("store(d=macro, o) cpi"), "");
-    EXPECT_EQ(LastShown("DB_Store"), nullptr);
     FreshPage();
     EXPECT_EQ(Type("fetch(d=macro) gdp_copy"), "");
     ASSERT_NE(Series("GDP_COPY"), nullptr);
     EXPECT_EQ(Series("GDP_COPY")->Value(3), 4);
+}
+
+TEST_F(StoreFetchDialogs, ATypedStoreShowsEachTargetUntilYesToAll) {
+    ASSERT_EQ(Type("series v1 = 100"), "");
+    ASSERT_EQ(Type("series v2 = 200"), "");
+    ASSERT_EQ(Type("series v3 = 300"), "");
+    // The first target goes elsewhere under another name, the second is
+    // skipped, Yes to All at the third stores it and the fourth as typed.
+    frontend.Answer("DB_Store", kIdYes,
+                    {ControlInput::Value(kStoreFetchWhereCombo, 0), ControlInput::Text(kStoreFetchDatabaseEdit, "macro"),
+                     ControlInput::Text(kStoreFetchNamesEdit, "renamed_gdp")});
+    frontend.Answer("DB_Store", kIdNo);
+    frontend.Answer("DB_Store", kIdYesToAll);
+    EXPECT_EQ(Type("store(d=macro, o) gdp v1 v2 v3"), "");
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    int asked = 0;
+    for (const ShownDialog& dialog : frontend.Transcript()) asked += dialog.templateName == "DB_Store";
+    EXPECT_EQ(asked, 3) << "Yes to All ends the questions";
+    const ShownDialog* first = nullptr;
+    for (const ShownDialog& dialog : frontend.Transcript())
+        if (dialog.templateName == "DB_Store" && !first) first = &dialog;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->TextOf(kStoreFetchNamesGroup), "Store GDP as:");
+    FreshPage();
+    EXPECT_EQ(Type("fetch(d=macro) renamed_gdp v2 v3"), "");
+    ASSERT_NE(Series("RENAMED_GDP"), nullptr);
+    EXPECT_EQ(Series("V2")->Value(0), 200);
+    EXPECT_EQ(Series("V3")->Value(0), 300);
+    EXPECT_NE(Type("fetch(d=macro) v1"), "") << "the skipped object was not stored";
+
+    // Cancel ends the command before any later object.
+    ASSERT_EQ(Type("series w1 = 1"), "");
+    ASSERT_EQ(Type("series w2 = 2"), "");
+    frontend.Answer("DB_Store", kIdCancel);
+    Type("store(d=macro) w1 w2");
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    FreshPage();
+    EXPECT_NE(Type("fetch(d=macro) w2"), "") << "Cancel stored nothing after it";
+}
+
+// The Store button of an object's window and Store in the untitled
+// question store through the store dialog, the default database proposed;
+// an untitled object stored takes the stored name and its window may close,
+// while a store the dialog declines keeps the question open.
+TEST_F(StoreFetchDialogs, AnObjectWindowsStoreGoesToTheChosenDatabase) {
+    GetProgramSettings().SetDefaultDatabase(DBRegistryEntry());
+    series* gdp = Series("GDP");
+    ASSERT_NE(gdp, nullptr);
+    TBaseWindow* window = ShowObjectWindow(gdp, nullptr, 1);
+    ASSERT_NE(window, nullptr);
+    frontend.Answer("DB_StoreSingle", kIdYes,
+                    {ControlInput::Value(kStoreFetchWhereCombo, 0), ControlInput::Text(kStoreFetchDatabaseEdit, "macro"),
+                     ControlInput::Text(kStoreFetchNamesEdit, "from_window")});
+    window->Store();
+    EXPECT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ClearError();
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+
+    auto* untitled = new Matrix(2, 2);
+    *untitled->ElementAt(0, 1) = 5;
+    TBaseWindow* untitledWindow = ShowObjectWindow(untitled, nullptr, 1);
+    ASSERT_NE(untitledWindow, nullptr);
+    untitled->TakeReference();  // kept alive across the declined close
+    frontend.Answer("OBJ_DEL_UNTITLED", 104);
+    frontend.Answer("DB_StoreSingle", kIdNo);
+    frontend.Answer("OBJ_DEL_UNTITLED", kIdNo);
+    EXPECT_FALSE(untitledWindow->CanClose()) << "a declined store keeps the question";
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    EXPECT_FALSE(untitled->HasName());
+    frontend.Answer("OBJ_DEL_UNTITLED", 104);
+    frontend.Answer("DB_StoreSingle", kIdYes,
+                    {ControlInput::Value(kStoreFetchWhereCombo, 0), ControlInput::Text(kStoreFetchDatabaseEdit, "macro"),
+                     ControlInput::Text(kStoreFetchNamesEdit, "m_window")});
+    EXPECT_TRUE(untitledWindow->CanClose());
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    EXPECT_STREQ(untitled->GetNameChars(), "M_WINDOW");
+    untitled->Release();
+    FreshPage();
+    EXPECT_EQ(Type("fetch(d=macro) from_window m_window"), "");
+    ASSERT_NE(Series("FROM_WINDOW"), nullptr);
+    EXPECT_EQ(Series("FROM_WINDOW")->Value(3), 4);
+    auto* fetched = dynamic_cast<Matrix*>(FindPageObject("M_WINDOW", 0));
+    ASSERT_NE(fetched, nullptr);
+    EXPECT_EQ(*fetched->ElementAt(0, 1), 5);
 }
 
 // A fetched file that names no legal object asks for a name, proposing a
@@ -254,6 +344,7 @@ TEST_F(StoreFetchDialogs, GroupOptionsAreAskedOncePerCommand) {
     for (const char* line : {"group g1 gdp", "group g2 cpi", "group g3 gdp cpi"}) ASSERT_EQ(Type(line), "") << line;
     GetProgramSettings().SetOption(kKeyDBStorageOptions, 0x6 | 0x60 | kGroupPromptStore | kGroupPromptFetch);
     // Definition only, the prompt box left on.
+    frontend.Answer("DB_Store", kIdYesToAll);
     frontend.Answer("DB_GroupStore", kIdOk, {ControlInput::Value(kDefinitionOnlyRadio, 1)});
     EXPECT_EQ(Type("store(d=macro) g1 g2 g3"), "");
     EXPECT_EQ(frontend.PendingAnswers(), 0u);
@@ -262,6 +353,7 @@ TEST_F(StoreFetchDialogs, GroupOptionsAreAskedOncePerCommand) {
     EXPECT_EQ(asked, 1);
     // A G= letter fixes the mode: no question.
     frontend.ClearTranscript();
+    frontend.Answer("DB_Store", kIdYes);
     EXPECT_EQ(Type("store(d=macro, g=s, o) g1"), "");
     EXPECT_EQ(LastShown("DB_GroupStore"), nullptr);
 
@@ -301,8 +393,10 @@ TEST_F(StoreFetchDialogs, FailingLinksAreNamedTogetherWhenTheWorkfileOpens) {
 }
 
 // An individual file overwritten with the backup option on keeps the old
-// file under its backup name.
+// file under its backup name (typed with no one to ask, so that STORE goes
+// where it is told).
 TEST_F(StoreFetchDialogs, AnOverwrittenFileKeepsItsBackup) {
+    frontend.SetCanAsk(false);
     GetProgramSettings().SetOption(kKeyBackupDB, 1);
     ASSERT_EQ(Type("matrix(1,1) mb = 5"), "");
     ASSERT_EQ(Type("store(i) " + folder + "/mb"), "");

@@ -6,19 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "command/command_processor.h"
+#include "core/objects/current_page.h"
 #include "core/objects/object_filter.h"
+#include "core/objects/text_object.h"
+#include "core/objects/type_codes.h"
 #include "support/scoped_dialogs.h"
 #include "typed_session.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/event_driver.h"
+#include "ui/kit/shell_frame.h"
 #include "ui/lists/holder_window.h"
 #include "ui/lists/workfile_window_sub.h"
+#include "ui/shell/menu_commands.h"
 #include "ui/text/text_window.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -137,6 +145,23 @@ TEST_F(TextWindowsTest, OpenShowsAProgramFileInAProgramWindow) {
     TBaseWindow* window = OpenWindowAt(OpenWindowCount() - 1);
     EXPECT_EQ(window->Kind(), kWindowProgram);
     EXPECT_EQ(window->GetTypeWord(), "Program");
+}
+
+// FREMEM writes the memory report into an untitled text object whose
+// window belongs to no workfile page, the current page staying current.
+TEST_F(TextWindowsTest, TheMemoryReportOpensInAnUntitledTextWindow) {
+    ASSERT_EQ(Type("wfcreate(wf=mem) u 5"), "");
+    viewObject* page = GetCurrentPage();
+    const int before = OpenWindowCount();
+    ASSERT_EQ(Type("fremem"), "");
+    ASSERT_EQ(OpenWindowCount(), before + 1);
+    TBaseWindow* window = OpenWindowAt(OpenWindowCount() - 1);
+    auto* report = dynamic_cast<TextObject*>(window->GetObject());
+    ASSERT_NE(report, nullptr);
+    EXPECT_FALSE(report->HasName());
+    EXPECT_EQ(window->Workbook(), nullptr) << "no page holds the report";
+    EXPECT_NE(std::string(report->Text()).find("Address Space"), std::string::npos) << report->Text();
+    EXPECT_EQ(GetCurrentPage(), page);
 }
 
 class WorkfileWindowTest : public TextWindowsTest {
@@ -286,6 +311,130 @@ TEST_F(WorkfileWindowTest, TheMenuItemsTurnTheSelectionIntoCommandText) {
     }
     SelectOnly({});
     ExpectRefused(7, "No object is selected ");
+}
+
+// The display filter dialog narrows the listed objects to those it lets
+// through; selecting by filter selects what passes a second filter, here
+// the series only.
+TEST_F(WorkfileWindowTest, TheFilterDialogNarrowsTheListAndSelectsByType) {
+    frontend.SetCanAsk(true);
+    std::vector<ControlInput> seriesOnly = {ControlInput::Text(1146, "*"), ControlInput::Value(1140, 1)};
+    for (int id : {1162, 1161, 1148, 1144, 1141, 1145, 1147}) seriesOnly.push_back(ControlInput::Value(id, 0));
+    frontend.Answer("OBJ_FILTER", kIdOk, seriesOnly);
+    pane->RunMenuCommand(2);
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    std::vector<std::string> selected;
+    for (const HolderRow& row : window->SelectedRows()) selected.push_back(row.name);
+    EXPECT_EQ(selected, (std::vector<std::string>{"RESID", "X", "Y", "Z"})) << "C is a coefficient vector";
+
+    frontend.Answer("OBJ_FILTER", kIdOk, {ControlInput::Text(1146, "e* t")});
+    pane->RunMenuCommand(11);
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    std::vector<std::string> listed;
+    for (const auto& item : pane->Items()) listed.push_back(item.name);
+    EXPECT_EQ(listed, (std::vector<std::string>{"E1", "E2", "T"}));
+    // Cancel changes nothing.
+    frontend.Answer("OBJ_FILTER", kIdCancel);
+    pane->RunMenuCommand(11);
+    EXPECT_EQ(pane->ItemCount(), 3);
+}
+
+// Rename names the first selected object through the naming dialog; with
+// nothing selected it says so.
+TEST_F(WorkfileWindowTest, RenameNamesTheFirstSelectedObject) {
+    frontend.SetCanAsk(true);
+    SelectOnly({"T", "X"});
+    frontend.Answer("OBJ_NAME", kIdOk, {ControlInput::Text(996, "tab1")});
+    window->Rename();
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    EXPECT_NE(FindPageObject("TAB1", 0), nullptr);
+    EXPECT_EQ(FindPageObject("T", 0), nullptr);
+    EXPECT_NE(FindPageObject("X", 0), nullptr) << "only the first is renamed";
+    SelectOnly({});
+    Shown().clear();
+    window->Rename();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "No object is selected ");
+}
+
+// A model or a system made from the selection opens untitled in a window
+// of its own: the model merges each selected equation, the system holds
+// one equation with a constant for each selected series.
+TEST_F(WorkfileWindowTest, AModelOrASystemIsMadeFromTheSelection) {
+    ASSERT_EQ(Type("e1.ls y c x"), "");
+    ASSERT_EQ(Type("e2.ls z c x"), "");
+    SelectOnly({"E1", "E2"});
+    const int before = OpenWindowCount();
+    pane->RunMenuCommand(9);
+    ASSERT_EQ(OpenWindowCount(), before + 1);
+    nobject* model = OpenWindowAt(OpenWindowCount() - 1)->GetObject();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetTypeCode(), kTypeModel);
+    EXPECT_FALSE(model->HasName());
+    std::unique_ptr<vstring> modelText(model->GetSpecificationText());
+    ASSERT_NE(modelText, nullptr);
+    EXPECT_NE(std::string(modelText->c_str()).find("E1"), std::string::npos) << modelText->c_str();
+    EXPECT_NE(std::string(modelText->c_str()).find("E2"), std::string::npos) << modelText->c_str();
+
+    SelectOnly({"X", "Y"});
+    frontend.SetCanAsk(true);
+    frontend.Answer("POOL_TOSYS", kIdOk);
+    pane->RunMenuCommand(14);
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    ASSERT_EQ(OpenWindowCount(), before + 2);
+    nobject* system = OpenWindowAt(OpenWindowCount() - 1)->GetObject();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->GetTypeCode(), kTypeSystem);
+    auto* systemText = dynamic_cast<TextObject*>(system);
+    ASSERT_NE(systemText, nullptr);
+    const std::string specification = systemText->Text() ? systemText->Text() : "";
+    EXPECT_NE(specification.find("X = C("), std::string::npos) << specification;
+    EXPECT_NE(specification.find("Y = C("), std::string::npos) << specification;
+
+    // Both need a selection.
+    SelectOnly({});
+    ExpectRefused(9, "No object is selected ");
+    ExpectRefused(14, "No object is selected ");
+}
+
+// Print asks the print options once and then prints each selected object's
+// view where PRINT sends it: here the text file of OUTPUT(T).
+TEST_F(WorkfileWindowTest, PrintingTheSelectionPrintsEachObjectsView) {
+    const std::string path = home.Home() + "/printed.txt";
+    ASSERT_EQ(Type("t(1,1) = \"cell one\""), "");
+    ASSERT_EQ(Type("output(t) " + path), "");
+    frontend.SetCanAsk(true);
+    frontend.Answer("PRINTOPT", kIdOk);
+    SelectOnly({"T", "X"});
+    pane->RunMenuCommand(3);
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    ASSERT_EQ(Type("output off"), "");
+    std::ifstream file(path);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("cell one"), std::string::npos) << text;
+    // The series' spreadsheet follows the table: its last value, 9.
+    EXPECT_GT(text.find("9.000000"), text.find("cell one")) << text;
+    // Cancel in the options prints nothing.
+    std::remove(path.c_str());
+    ASSERT_EQ(Type("output(t) " + path), "");
+    frontend.Answer("PRINTOPT", kIdCancel);
+    pane->RunMenuCommand(3);
+    ASSERT_EQ(Type("output off"), "");
+    std::ifstream second(path);
+    const std::string none((std::istreambuf_iterator<char>(second)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(none.find("cell one"), std::string::npos) << none;
+}
+
+// The window's "Details+/-" item switches its list between one object a
+// row and names in columns, and back.
+TEST_F(WorkfileWindowTest, TheDetailsItemTogglesTheListsLayout) {
+    TheFrame().currentWindow = window;
+    ASSERT_FALSE(pane->DetailsMode()) << "a workfile window lists names in columns";
+    EXPECT_TRUE(::RunMenuCommand(window, 231));
+    EXPECT_TRUE(pane->DetailsMode());
+    EXPECT_EQ(pane->FirstColumn(), 0);
+    EXPECT_TRUE(::RunMenuCommand(window, 231));
+    EXPECT_FALSE(pane->DetailsMode());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_template.h"
+#include "ui/kit/frontend.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shared_edit_buffer.h"
 
@@ -73,6 +74,7 @@ void RegisterKitDialogHost() {
     host.RunDialog = HostRunDialog;
     host.RunSheet = HostRunSheet;
     host.HasDialog = HostHasDialog;
+    host.CanAsk = [] { return CurrentFrontend().CanAsk(); };
     RegisterDialogHost(host);
     for (const char* name : kMessageTemplates) RegisterDialogRunner(name, NamedRunner<MessageRecord, RunMessage>);
     RegisterDialogRunner("LagSpec", RunLagPrompt);

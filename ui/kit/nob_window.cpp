@@ -12,9 +12,13 @@
 #include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
+#include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "core/text/program_executor_access.h"
 #include "core/text/vstring.h"
+#include "database/database_registry.h"
+#include "database/store_fetch.h"
 #include "matrix/objects/scalar.h"
 #include "statlayers/ob_view_graph.h"
 #include "ui/kit/frontend.h"
@@ -42,8 +46,28 @@ viewObject* DefaultOpenView(nobject* object, int code, bool) {
     return object ? object->OpenView(code, 1) : nullptr;
 }
 
-// There is no database to store an object in yet.
-void DefaultStoreInDatabase(nobject*) { SetErrorWithChars(kErrorNotAvailableYet, "Storing in a database", nullptr); }
+// The Store of a window: the object goes where the store dialog says, the
+// default database of the settings proposed, with the storage precision
+// of the settings and the settings' group mode for this one store; a
+// taken name is merged into where it can be. An untitled object that is
+// still untitled afterwards (the dialog said No, or the page refused the
+// stored name) is error 999, so that the untitled question stays open.
+void DefaultStoreInDatabase(nobject* object) {
+    if (!object || ErrorPending()) return;
+    const bool untitled = !object->HasName();
+    GroupStoreFetchMode() = DefaultGroupStoreFetchMode();
+    GroupModeExplicit() = false;
+    {
+        DatabaseSession session;
+        const int flags =
+            GetProgramSettings().Option(kKeyDBStorageOptions) & (kStoreSinglePrecision | kStoreCompressed);
+        StoreInDatabase(object, std::string(), kClashMerge, flags);
+    }
+    GroupStoreFetchMode() = DefaultGroupStoreFetchMode();
+    GroupModeExplicit() = false;
+    PurgeTemporaryRegistryEntries();
+    if (untitled && !object->HasName() && !ErrorPending()) SetError(kErrorSilent);
+}
 
 // Constant-initialised (function addresses only), so the defaults hold
 // before any code of the program runs.

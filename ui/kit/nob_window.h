@@ -25,8 +25,9 @@ struct NobWindowObjectAccess {
     // object itself when it is a view, else the view its class makes for
     // the code (nobject::OpenView).
     viewObject* (*OpenView)(nobject* object, int code, bool keepOptions) = nullptr;
-    // Stores the object in the default database; errors through the error
-    // channel (default: error 9800, "not available yet").
+    // Stores the object where the store dialog says, the default database
+    // proposed; errors through the error channel (default: the database
+    // library's store of one object).
     void (*StoreInDatabase)(nobject* object) = nullptr;
 };
 void SetNobWindowObjectAccess(const NobWindowObjectAccess& access);

@@ -9,9 +9,11 @@
 #include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "database/ox_database.h"
+#include "ui/kit/nob_window.h"
 #include "ui/lists/holder_window.h"
 #include "ui/lists/workfile_window_sub.h"
 #include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -118,14 +120,21 @@ TSubWindow* TWFWindow::ShowViewCode(int, int) {
     return pane;
 }
 
+// The naming dialog on the first selected object; the list shows the new
+// name afterwards.
 void TWFWindow::Rename() {
-    if (Selection().empty()) {
+    const std::vector<HolderRow> rows = SelectedRows();
+    workfile* page = HolderPage();
+    nobject* object = page && !rows.empty() ? page->FindObject(rows.front().name.c_str(), 0, false) : nullptr;
+    if (ErrorPending()) ClearError();
+    if (!object) {
         SetError(kErrorNoObjectSelected);
         ShowError();
         return;
     }
-    SetErrorWithChars(kErrorNotAvailableYet, "The object rename dialog", "");
+    RenameObject(object);
     ShowError();
+    Refresh();
 }
 
 void TWFWindow::DeleteObject() {

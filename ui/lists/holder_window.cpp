@@ -8,6 +8,7 @@
 #include "command/command_processor.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
+#include "core/objects/object_filter.h"
 #include "core/lists/object_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/object_names.h"
@@ -318,6 +319,8 @@ std::vector<HolderRow> TWFWindow::ListRows() {
     for (int k = 0; page && page->objects && k < page->objects->Count(); ++k) {
         auto* object = dynamic_cast<nobject*>(page->objects->At(k));
         if (!object || !object->GetNameChars()[0] || object->GetNameChars()[0] == '&') continue;
+        // The page's display filter decides what its window lists.
+        if (page->displayFilter && !page->displayFilter->Matches(object)) continue;
         rows.push_back(HolderRow{object->GetNameChars(), object->GetTypeCode(), TypeNameOfCode(object->GetTypeCode()).c_str(),
                                  object->GetDescriptionText().c_str()});
     }

@@ -80,6 +80,9 @@ public:
     void Redraw() override;
     void MoveTo(int x, int y, int width, int height) override;
     void ToggleDetails();
+    // The window's "Details+/-" item reaches the list through the panes'
+    // label toggle.
+    void ToggleLabels() override { ToggleDetails(); }
     bool DetailsMode() const { return details_; }
     void SetDetailsMode(bool details) { details_ = details; }
     void SetLowerCaseNames(bool lower) { lowerCase_ = lower; }

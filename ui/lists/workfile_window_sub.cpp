@@ -3,8 +3,19 @@
 #include "ui/lists/workfile_window_sub.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "command/command_output_access.h"
 #include "command/command_processor.h"
+#include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
+#include "core/objects/view_object.h"
+#include "estimation/system/system.h"
+#include "estimation/system/system_builder.h"
+#include "model/model.h"
+#include "ui/kit/nob_window.h"
+#include "ui/print/print_dialog.h"
+#include "ui/print/print_views.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_filter.h"
 #include "core/lists/object_list.h"
@@ -30,6 +41,42 @@ bool IsModelLike(int type) { return type == 3 || type == 8 || type == 9 || type 
 
 int Width(const DeviceMetrics& metrics, const UiFont& font, const std::string& text) {
     return metrics.TextWidth(font, text.c_str(), static_cast<int>(text.size()));
+}
+
+// A new untitled model over the selected objects, each merged into it as
+// the model's Merge merges one object; null with the error pending.
+nobject* MakeModelOfNames(const std::vector<HolderRow>& rows) {
+    auto model = std::make_unique<Model>();
+    for (const HolderRow& row : rows) {
+        if (ErrorPending()) return nullptr;
+        model->Merge(row.name, OptionList());
+    }
+    return ErrorPending() ? nullptr : model.release();
+}
+
+// Opens a new untitled object in a window of its own; an object that no
+// window takes goes.
+void OpenUntitled(nobject* made) {
+    if (!made) return;
+    if (ErrorPending() || !ShowObjectWindow(made, nullptr, 1)) delete made;
+}
+
+// Prints every selected object's current view where PRINT sends it, after
+// the print options (asked once, outside programs); a user break stops
+// between objects. A view made for the print goes afterwards.
+void PrintSelectedObjects(const std::vector<HolderRow>& rows, workfile* page, TBaseWindow* owner) {
+    if (!IsProgramRunning() && ShowPrintDialog(owner, "PRINTOPT", false, true) != kIdOk) return;
+    for (const HolderRow& row : rows) {
+        if (ErrorPending() || PumpMessages() == kErrorUserBreak) break;
+        nobject* object = page ? page->FindObject(row.name.c_str(), 0, false) : nullptr;
+        if (!object) continue;
+        viewObject* view = object->OpenView(object->GetCurrentViewCode(), 1);
+        if (!view) break;
+        const CommandOutputAccess& output = GetCommandOutputAccess();
+        if (output.PrintView) output.PrintView(object, view);
+        else PrintViewOnPrinter(object, view, 0);
+        if (static_cast<nobject*>(view) != object) delete view;
+    }
 }
 
 }  // namespace
@@ -158,7 +205,10 @@ bool TWFWindowSub::HeaderCommand(int hit) {
 void TWFWindowSub::EditDisplayFilter() {
     workfile* page = window_ ? window_->HolderPage() : nullptr;
     if (!page || !page->displayFilter) return;
-    if (page->displayFilter->Edit(nullptr, window_)) Redraw();
+    if (page->displayFilter->Edit(nullptr, window_)) {
+        RefreshItems();
+        Redraw();
+    }
     ShowError();
 }
 
@@ -259,7 +309,7 @@ void TWFWindowSub::RunMenuCommand(int code) {
             return;
         }
         case 3:
-            SetErrorWithChars(kErrorNotAvailableYet, "Printing the selected objects", "");
+            PrintSelectedObjects(rows, window_->HolderPage(), window_);
             ShowError();
             return;
         case 5: {
@@ -275,11 +325,18 @@ void TWFWindowSub::RunMenuCommand(int code) {
         case 6: IssueWorkfileWindowCommand("SHOW " + names, false); return;
         case 7: IssueWorkfileWindowCommand("LS(?) " + names + " C", true); return;
         case 8: IssueWorkfileWindowCommand("VAREST(?) 1 2 " + names, true); return;
-        case 9:
-        case 14:
-            SetErrorWithChars(kErrorNotAvailableYet, code == 9 ? "A model of the selected objects" : "A system of the selected series", "");
+        case 9: {
+            BusyCursorScope busy;
+            OpenUntitled(MakeModelOfNames(rows));
             ShowError();
             return;
+        }
+        case 14: {
+            BusyCursorScope busy;
+            OpenUntitled(MakeSystemFromGroup(names));
+            ShowError();
+            return;
+        }
         case 10:
             window_->Select({});
             DeselectAll();

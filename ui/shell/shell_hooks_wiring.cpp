@@ -1,13 +1,13 @@
 // The terminal shell's side of the hooks that the settings store and the
 // object layer keep for the window framework: there is no main frame to
 // place, the screen is taken at 96 pixels per inch, the table cell default
-// lives here, and the object filter dialog, which only the desktop front
-// end has, says so.
+// lives here, and the object filter dialog is registered.
 #include "core/objects/object_filter.h"
 #include "core/settings/settings_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "ui/kit/dialog_runners.h"
+#include "ui/shell/object_filter_dialog.h"
 #include "ui/shell/ui_startup.h"
 
 namespace {
@@ -45,11 +45,6 @@ void SetJustification(int high, int low) {
     defaultJustificationLow = low;
 }
 
-int RunFilterDialog(ObjectFilterRecord&) {
-    SetErrorWithChars(kErrorNotAvailableYet, "The object filter dialog", nullptr);
-    return kDialogCancel;
-}
-
 }  // namespace
 
 void RegisterShellHooks() {
@@ -73,6 +68,6 @@ void RegisterShellHooks() {
     shell.SetJustification = SetJustification;
     RegisterShellSettingsAccess(shell);
 
-    RegisterDialogRunner("OBJ_FILTER", TypedRunner<ObjectFilterRecord, RunFilterDialog>);
+    RegisterDialogRunner("OBJ_FILTER", TypedRunner<ObjectFilterRecord, RunObjectFilterDialog>);
 }
 

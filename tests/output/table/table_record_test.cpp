@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "output/table/dense_table.h"
@@ -221,6 +223,59 @@ TEST_F(TableRecordTest, OlderRecordIsReadAsAStoredTable) {
         EXPECT_EQ(DenseSheet::ConstructFromRecord(damaged.Cursor(), 1), nullptr) << cut;
         EXPECT_EQ(CurrentError().code, kErrorRecordOverrun) << cut;
     }
+}
+
+// An older record as a file holds it, its title and the texts of its text
+// cells in string records of their own that headers in the prefix name:
+// the texts land in their cells in the order of the cells, and the title
+// is the table's.
+TEST_F(TableRecordTest, OlderRecordTakesItsTextsFromTheirStringRecords) {
+    workIOFile file;
+    const std::string path = ::testing::TempDir() + "/older_table.wf1";
+    ASSERT_TRUE(file.CreateForWrite(path, 1, false));
+    constexpr int kColumns = 2, kRows = 2;
+    constexpr int kPrefix = 18 + 2 + 4 + 4 + 4 + 9 * 2 + 2 * kColumns + 2 * kRows + 2 + 50 + 2 * 18;
+    diskBuffer record(&file, 29, kPrefix);
+    record.AppendStringRecord("Older title");
+    record.AppendShort(12);
+    record.AppendInt(kColumns);
+    record.AppendInt(kRows);
+    record.AppendInt(kColumns);
+    for (int v : {0, 1, 0, 1, 0, 0, 1, 0, 0}) record.AppendShort(static_cast<int16_t>(v));
+    for (int width : {100, 90}) record.AppendShort(static_cast<int16_t>(width));
+    for (int style = 0; style < kRows; ++style) record.AppendShort(0);
+    record.AppendShort(0);  // settings word C
+    const unsigned char noFont[50] = {};
+    record.Append(noFont, sizeof noFont);
+    // The texts in the order of the cells: (0,0), then (1,1).
+    record.AppendStringRecord("first cell's text");
+    record.AppendStringRecord("a text of the last cell, longer than a short text holds");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    OlderTableRecord cells(kColumns, kRows);
+    cells.bytes.clear();
+    const unsigned char none[10] = {};
+    unsigned char number[10];
+    OlderTableRecord::NumberBytes(number, 0, 2, 42.5);
+    cells.Cell(0x01, kCellString, none);
+    cells.Cell(0x00, kCellNumber, number);
+    cells.Cell(0x00, kCellEmpty, none);
+    cells.Cell(0x01, kCellString, none);
+    RecordHeader header;
+    record.Flush(&header, cells.bytes.data(), static_cast<int64_t>(cells.bytes.size()));
+    file.SetLastPage(true);
+    ASSERT_TRUE(file.EndPage());
+    ASSERT_TRUE(file.Finish(false));
+
+    workIOFile reading;
+    ASSERT_TRUE(reading.OpenForRead(path));
+    diskBuffer cursor(diskBuffer::Whole{}, header, &reading);
+    std::unique_ptr<DenseSheet> table(DenseSheet::ConstructFromRecord(&cursor, 1));
+    ASSERT_NE(table, nullptr) << CurrentError().code;
+    EXPECT_STREQ(table->GetTitle().c_str(), "Older title");
+    EXPECT_EQ(CellText(*table, 0, 0), "first cell's text");
+    EXPECT_EQ(CellText(*table, 1, 1), "a text of the last cell, longer than a short text holds");
+    EXPECT_EQ(table->RecordAt(1, 0)->Value(), 42.5);
+    EXPECT_EQ(table->RecordAt(0, 1)->kind, kCellEmpty);
 }
 
 }  // namespace

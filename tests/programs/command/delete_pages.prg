@@ -1,6 +1,6 @@
 ' DELETE and RENAME of objects named with their page (page\name), from
 ' another page: the current page stays current, and the named page's
-' objects are deleted or renamed; DELETE(D=...) of a database is refused.
+' objects are deleted or renamed.
 wfcreate(wf=w1, page=p1) u 3
 scalar keep
 pagecreate(page=p2) u 3
