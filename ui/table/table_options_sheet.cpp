@@ -534,3 +534,21 @@ int ShowDisplayFormatDialog(TTableSubWindow& pane) {
     pane.RebuildCells();
     return 1;
 }
+
+// Error 1526, raised only here.
+constexpr int kErrorNoCellForFormat = 1526;
+
+void EditTableCellFormats(Table* table) {
+    TBaseWindow* window = table ? TheWindowRegistry().FindObjectWindow(nullptr, table, kWindowObject) : nullptr;
+    auto* pane = window ? dynamic_cast<TTableSubWindow*>(window->Pane()) : nullptr;
+    if (!pane || !pane->CellSection() || pane->CellSection()->CurrentColumn() < 0 ||
+        pane->CellSection()->CurrentRow() < 0) {
+        SetError(kErrorNoCellForFormat);
+        ShowError();
+        return;
+    }
+    bool switchAfter = false;
+    if (!pane->EnsureEditMode("edit highlighted cell format(s)?", &switchAfter)) return;
+    ShowTableOptions(*pane, nullptr);
+    if (switchAfter) pane->SwitchEditModeOn();
+}
