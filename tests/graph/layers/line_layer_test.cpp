@@ -324,11 +324,16 @@ TEST(LineLayer, StackedLinesAndDotsStandOnTheSumOfTheEarlierSeries) {
         };
         const AxisScaleState* scale = GetAxisScale(&graph, 0);
         EXPECT_NEAR(middleRow(kRed), scale->ValueToCoord(c.red), 1) << c.what;
-        if (IsNA(c.green)) EXPECT_EQ(middleRow(kGreen), -1) << c.what;
-        else EXPECT_NEAR(middleRow(kGreen), scale->ValueToCoord(c.green), 1) << c.what;
+        if (IsNA(c.green)) {
+            EXPECT_EQ(middleRow(kGreen), -1) << c.what;
+        } else {
+            EXPECT_NEAR(middleRow(kGreen), scale->ValueToCoord(c.green), 1) << c.what;
+        }
         EXPECT_NEAR(middleRow(kBlue), scale->ValueToCoord(c.blue), 1) << c.what;
         EXPECT_GE(scale->high, c.blue) << c.what;
-        if (c.stacked) EXPECT_GT(scale->low, 50) << c.what;
+        if (c.stacked) {
+            EXPECT_GT(scale->low, 50) << c.what;
+        }
     }
 }
 

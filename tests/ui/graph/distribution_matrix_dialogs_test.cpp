@@ -86,7 +86,9 @@ TEST_F(DistMatrixDialogsTest, TheDistributionPanelLabelsTheChosenDistributionsPa
             EXPECT_EQ(Shown(shown, kTheoryParameterEdit1 + k).visible, used) << c.distribution << " " << k;
         }
         EXPECT_EQ(Shown(shown, kTheoryParameterEdit1).enabled, !c.firstFixed) << c.distribution;
-        if (c.firstFixed) EXPECT_EQ(shown.TextOf(kTheoryParameterEdit1), "0");
+        if (c.firstFixed) {
+            EXPECT_EQ(shown.TextOf(kTheoryParameterEdit1), "0");
+        }
         EXPECT_EQ(Shown(shown, kTheoryIterationsEdit).visible, c.estimation) << c.distribution;
         EXPECT_TRUE(Shown(shown, kTheoryParameterNote).visible);
     }
