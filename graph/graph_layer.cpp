@@ -312,7 +312,11 @@ void GraphLayer::UpdateAxisRange(int axis, double* low, double* high, int* allIn
     if (GetTypePair().flags & kLayerFlagNotDrawn) return;
     GrAttributes* attributes = graph->GetAttributes();
     if (IsStackedType(GetTypePair().type) && (GetTypePair().type & 0xF) == 0) {
-        // The cumulative sums of every observation, and zero, which the stack starts from.
+        // The cumulative sums of every observation; bars and areas also
+        // reach zero, which their stack starts from, while stacked lines and
+        // dots draw only the sums.
+        const uint32_t kind = GetTypePair().type & 0xF0;
+        const bool fromZero = kind != kLayerLine && kind != kLayerDot;
         auto* self = const_cast<GraphLayer*>(this);
         bool any = false;
         const int drawn = std::min(displayCount > 0 ? displayCount : SeriesCount(), SeriesCount());
@@ -329,7 +333,7 @@ void GraphLayer::UpdateAxisRange(int axis, double* low, double* high, int* allIn
                 *high = std::max(*high, v);
             }
         }
-        if (any) {
+        if (any && fromZero) {
             *low = std::min(*low, 0.0);
             *high = std::max(*high, 0.0);
         }

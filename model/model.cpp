@@ -64,6 +64,10 @@ void ModEquation::ReleaseAttachments() {
     armaShocks.clear();
 }
 
+bool ModEquationNode::IsTraced() const { return equation_.traced != 0; }
+
+bool ModEquationNode::IsFixedAt(int obs) const { return equation_.IsExcludedAt(obs, false); }
+
 bool ModEquation::IsExcludedAt(int obs, bool alternate) const {
     const int k = alternate ? 1 : 0;
     if (exclusion[k]) return exclusion[k]->IsIncluded(obs);

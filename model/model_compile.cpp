@@ -211,6 +211,8 @@ bool Model::CompileFormula(ModFormula& formula, const std::string& text, bool as
             formula.addFactorKind = factorOf->addFactorType;
         }
     }
+    // The formulas of an equation answer the model-node questions from it.
+    if (factorOf) equation.modelNode = &factorOf->node;
     if (!ErrorPending()) FusePeephole(equation);
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     const series* zero = page ? page->GetZeroSeries(false) : nullptr;
@@ -296,6 +298,7 @@ void Model::CompileInlineEquation(ModNode& entry) {
     made.text = UpperAsciiOutsideQuotes(text);
     made.identity = identity ? 1 : 0;
     if (SplitArmaBracket(made.text, made.arma)) CompileFormula(made.formula, made.text, true);
+    if (made.formula.equation) made.formula.equation->modelNode = &made.node;
     CheckEndogenous(entry);
     MarkEntryError(entry);
 }
@@ -437,6 +440,7 @@ void Model::ExpandLink(ModNode& entry) {
         made.text = UpperAsciiOutsideQuotes(lines[i]);
         if (compiling_) ++progress_;
         if (SplitArmaBracket(made.text, made.arma) && CompileFormula(made.formula, made.text, true)) {
+            made.formula.equation->modelNode = &made.node;
             ScalarTable& values = made.formula.equation->scalarValues;
             for (size_t k = 0; k < values.size() && k < made.coefficients.size(); ++k) values[k] = made.coefficients[k];
         }
@@ -482,6 +486,7 @@ void Model::CopyLinkedModel(ModNode& entry, Model& other) {
             made.innovationScale = source.innovationScale;
             made.estimatedInnovationScale = source.estimatedInnovationScale;
             if (CompileFormula(made.formula, made.text, true)) {
+                made.formula.equation->modelNode = &made.node;
                 ScalarTable& values = made.formula.equation->scalarValues;
                 for (size_t k = 0; k < values.size() && k < made.coefficients.size(); ++k)
                     values[k] = made.coefficients[k];

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "expr/eval/equation_model_node.h"
 #include "model/model_arma.h"
 
 class ModSeries;
@@ -52,6 +53,25 @@ struct ModFormula {
     bool prepared = false;
 };
 
+struct ModEquation;
+
+// What the compiled formulas of a model equation answer about the
+// equation's place in the model: whether the solver traces its variable,
+// and whether the scenario being solved holds the variable at its actuals
+// (excludes it) at an observation. A model solves through its own
+// Jacobian, so no equation is left out of a system's. Owned by the
+// equation, whose compiled formulas point at it.
+class ModEquationNode : public EquationModelNode {
+public:
+    explicit ModEquationNode(const ModEquation& equation) : equation_(equation) {}
+    bool IsTraced() const override;
+    bool IsLeftOutOfSystemJacobian() const override { return false; }
+    bool IsFixedAt(int obs) const override;
+
+private:
+    const ModEquation& equation_;
+};
+
 struct ModEquation {
     explicit ModEquation(ModNode* node);
     ~ModEquation();
@@ -65,6 +85,8 @@ struct ModEquation {
     bool IsExcludedAt(int obs, bool alternate) const;
 
     ModNode* owner;
+    // The node the equation's compiled formulas answer from.
+    ModEquationNode node{*this};
     std::string sourceName;  // empty for an inline equation
     int sourceType = 6;
     long estimationTime = 0;

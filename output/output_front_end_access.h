@@ -18,6 +18,7 @@
 #include "output/table/table_entries.h"
 
 class nobject;
+class Table;
 class viewObject;
 
 struct OutputFrontEndAccess {
@@ -80,6 +81,12 @@ struct OutputFrontEndAccess {
     void (*MeasureFontAtScale)(const LogFont& font, double scale, int* lineHeight, int* charWidth) = nullptr;
     // Whether frozen copies start in edit mode.
     bool (*FrozenTablesEditable)() = nullptr;
+
+    // The "Table Options" sheet over the selection of the table's window
+    // (the cell formats view of tables): error 1526 is shown when the
+    // window has no current cell, and outside edit mode the user is asked
+    // to switch it on first.
+    void (*EditTableCellFormats)(Table* table) = nullptr;
 };
 void RegisterOutputFrontEndAccess(const OutputFrontEndAccess& access);
 const OutputFrontEndAccess& GetOutputFrontEndAccess();

@@ -167,9 +167,11 @@ Graph* PlainGraph(const ViewColumns& data, const std::vector<int>& columns, uint
         std::vector<series*> members;
         for (int k : columns) members.push_back(data.members[static_cast<size_t>(k)]);
         const uint32_t base = type & 0xFF;
-        const bool lineLike = (type & ~0xFFu) == 0 && (base == 0x10 || base == 0x40 || base == 0x50);
+        const bool lineLike = (type & ~(0xFFu | kLayerStacked)) == 0 && (base == 0x10 || base == 0x40 || base == 0x50);
         // ROTATE (flag 0x800000) lays the observations down the left axis.
-        if (lineLike) return MakeSeriesLineGraph(members, base == 0x40 ? 72 : base == 0x50 ? 88 : 70, flags & 0x800000);
+        if (lineLike)
+            return MakeSeriesLineGraph(members, base == 0x40 ? 72 : base == 0x50 ? 88 : 70,
+                                       (flags & 0x800000) | ((type & kLayerStacked) ? kLineGraphStacked : 0));
         return MakeSeriesGraphOfType(members, type, flags & 0x800000);
     }
     auto* graph = new Graph(nullptr);

@@ -21,6 +21,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "data/series/series_reference.h"
+#include "data/valmaps/valmap.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ struct Classifier {
     bool text = false;
     std::string label;        // the column label of conditions and labels
     std::string displayName;  // the display name of category descriptions
+    // The classifier's value map, whose labels the dummies' labels show in
+    // place of the raw values; null when none is attached. Not owned.
+    const ValMap* map = nullptr;
 };
 
 struct Category {
@@ -94,6 +98,8 @@ std::vector<Classifier> ReadClassifiers(series_list& group, series_list& lagged)
         auto* original = static_cast<series*>(group.GetMember(i));
         c.label = group.GetMemberLag(i) == 0 ? GetColumnLabel(*original, true).c_str() : group.Entry(i).writtenText;
         c.displayName = group.GetMemberLag(i) == 0 ? original->GetDisplayName().c_str() : group.Entry(i).writtenText;
+        // A lagged copy carries the values only; the map is the original's.
+        c.map = original->GetValueMap();
         classifiers.push_back(c);
     }
     return classifiers;
@@ -118,17 +124,23 @@ std::vector<Category> FormCategories(const std::vector<Classifier>& classifiers,
 // The value of a classifier in a category as conditions write it and as
 // labels show it; false with error 1065 for a fractional numeric value.
 bool CategoryValue(const Classifier& classifier, int obs, std::string* value, std::string* shown) {
+    const ValMap* map = classifier.map;
     if (classifier.text) {
-        *shown = classifier.values->GetText(obs).c_str();
-        *value = "\"" + *shown + "\"";
+        const std::string text = classifier.values->GetText(obs).c_str();
+        *value = "\"" + text + "\"";
+        const int entry = map ? map->LookupText(text.c_str()) : -1;
+        *shown = entry >= 0 ? map->Entry(entry).label.c_str() : text;
         if (shown->empty()) *shown = "<blank>";
         return true;
     }
-    if (!IntegerText(classifier.values->Value(obs), value)) {
+    const double number = classifier.values->Value(obs);
+    if (!IntegerText(number, value)) {
         SetErrorWithChars(kErrorExpandNonInteger, "", "");
         return false;
     }
-    *shown = *value;
+    const int entry = map ? map->Lookup(number) : -1;
+    *shown = entry >= 0 ? map->Entry(entry).label.c_str() : *value;
+    if (shown->empty()) *shown = "<blank>";
     return true;
 }
 

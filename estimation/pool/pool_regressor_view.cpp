@@ -3,6 +3,7 @@
 #include "estimation/pool/pool_regressor_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -16,6 +17,7 @@ bool PoolRegressorView::Build(const StackedPoolMatrix& matrix, const std::vector
     rowOfColumn_.clear();
     total_ = kindBits_ = 0;
     meansReady_[0] = meansReady_[1] = false;
+    overallReady_ = false;
     if (ErrorPending()) return false;
     if (static_cast<int>(kinds.size()) != matrix.RowCount()) {
         SetErrorWithChars(kErrorInternal, "", "- a row kind for every row of the stacked matrix");
@@ -121,21 +123,67 @@ std::vector<double> PoolRegressorView::GroupMeans(int dimension) const {
     return means;
 }
 
-double PoolRegressorView::TransformedValue(int i, int t, int column, int transform) const {
-    if (ErrorPending() || !matrix_) return NA;
-    const double raw = RawValue(i, t, column);
-    if (transform != kPoolViewCrossSectionDemeaned && transform != kPoolViewPeriodDemeaned) return raw;
-    const int d = transform == kPoolViewCrossSectionDemeaned ? 1 : 2;
-    if (!meansReady_[d - 1]) {
-        means_[d - 1] = GroupMeans(d);
-        meansReady_[d - 1] = true;
+PoolViewTransform PoolViewTransform::FromCode(int transform) {
+    PoolViewTransform record;
+    record.crossSectionMeans = transform == kPoolViewCrossSectionDemeaned;
+    record.periodMeans = transform == kPoolViewPeriodDemeaned;
+    return record;
+}
+
+bool PoolViewTransform::IsNone() const {
+    return !crossSectionMeans && !periodMeans && !addOverallMean && crossSectionTheta.empty() && periodTheta.empty() &&
+           overallTheta == 0 && crossSectionWeights.empty() && periodWeights.empty() && crossSectionSur.empty() &&
+           periodSur.empty();
+}
+
+const std::vector<double>& PoolRegressorView::KeptOverallMeans() const {
+    if (!overallReady_) {
+        overallMeans_ = OverallMeans();
+        overallReady_ = true;
     }
-    const int group = d == 1 ? i : t;
-    return raw - means_[d - 1][static_cast<size_t>(group) * total_ + column];
+    return overallMeans_;
+}
+
+const std::vector<double>& PoolRegressorView::KeptGroupMeans(int dimension) const {
+    if (!meansReady_[dimension - 1]) {
+        means_[dimension - 1] = GroupMeans(dimension);
+        meansReady_[dimension - 1] = true;
+    }
+    return means_[dimension - 1];
+}
+
+double PoolRegressorView::TransformedValue(int i, int t, int column, int transform) const {
+    return TransformedValue(i, t, column, PoolViewTransform::FromCode(transform));
+}
+
+double PoolRegressorView::TransformedValue(int i, int t, int column, const PoolViewTransform& transform) const {
+    if (ErrorPending() || !matrix_) return NA;
+    double v = RawValue(i, t, column);
+    const size_t c = static_cast<size_t>(column);
+    const size_t e = static_cast<size_t>(total_);
+    const bool crossMeans = transform.crossSectionMeans || !transform.crossSectionTheta.empty();
+    const bool periodMeans = transform.periodMeans || !transform.periodTheta.empty();
+    const double crossMean = crossMeans ? KeptGroupMeans(1)[static_cast<size_t>(i) * e + c] : 0.0;
+    const double periodMean = periodMeans ? KeptGroupMeans(2)[static_cast<size_t>(t) * e + c] : 0.0;
+    const double overall = transform.addOverallMean || transform.overallTheta != 0 ? KeptOverallMeans()[c] : 0.0;
+    if (transform.crossSectionMeans) v -= crossMean;
+    if (transform.periodMeans) v -= periodMean;
+    if (transform.addOverallMean) v += overall;
+    if (!transform.crossSectionTheta.empty()) v -= transform.crossSectionTheta[static_cast<size_t>(i)] * crossMean;
+    if (!transform.periodTheta.empty()) v -= transform.periodTheta[static_cast<size_t>(t)] * periodMean;
+    if (transform.overallTheta != 0) v += transform.overallTheta * overall;
+    if (!transform.crossSectionWeights.empty()) v *= transform.crossSectionWeights[static_cast<size_t>(i)];
+    if (!transform.periodWeights.empty()) v *= transform.periodWeights[static_cast<size_t>(t)];
+    return v;
 }
 
 void PoolRegressorView::GroupBlock(int grouping, int group, std::vector<double>& block, int transform,
                                    const std::vector<int>& rows) const {
+    GroupBlock(grouping, group, block, PoolViewTransform::FromCode(transform), rows);
+}
+
+void PoolRegressorView::GroupBlock(int grouping, int group, std::vector<double>& block,
+                                   const PoolViewTransform& transform, const std::vector<int>& rows) const {
     block.clear();
     if (ErrorPending() || !matrix_) return;
     std::vector<int> columns;
@@ -150,25 +198,74 @@ void PoolRegressorView::GroupBlock(int grouping, int group, std::vector<double>&
     const PoolSampleSet& set = matrix_->SampleSet();
     const int members = grouping == 1 ? set.PeriodCount() : set.CrossSectionCount();
     const size_t height = columns.size();
+    std::vector<int> valid;
     for (int m = 0; m < members; ++m) {
         const int i = grouping == 1 ? group : m, p = grouping == 1 ? m : group;
         if (!set.IsValid(i, p)) continue;
+        valid.push_back(m);
         block.resize(block.size() + height, 0.0);
         double* out = block.data() + block.size() - height;
         for (size_t k = 0; k < height; ++k) out[k] = TransformedValue(i, p, columns[k], transform);
     }
+    // The members of this grouping's blocks: periods for grouping 1, cross-sections for 2.
+    const std::vector<double>& sur = grouping == 1 ? transform.periodSur : transform.crossSectionSur;
+    if (sur.empty() || valid.empty()) return;
+    const size_t v = valid.size(), full = static_cast<size_t>(members);
+    if (sur.size() != full * full) {
+        SetErrorWithChars(kErrorInternal, "", "- a pool SUR covariance of another size than its members");
+        block.clear();
+        return;
+    }
+    // L of the valid members' covariance (Cholesky, lower), then each
+    // column's member values x become L^-1 x by forward substitution.
+    std::vector<double> lower(v * v, 0.0);
+    for (size_t a = 0; a < v; ++a)
+        for (size_t b = 0; b <= a; ++b) {
+            double sum = sur[static_cast<size_t>(valid[a]) * full + static_cast<size_t>(valid[b])];
+            for (size_t k = 0; k < b; ++k) sum -= lower[a * v + k] * lower[b * v + k];
+            if (a == b) {
+                if (!(sum > 1e-11)) {
+                    SetErrorWithChars(kErrorInternal, "", "- a pool SUR covariance that is not positive definite");
+                    block.clear();
+                    return;
+                }
+                lower[a * v + a] = std::sqrt(sum);
+            } else {
+                lower[a * v + b] = sum / lower[b * v + b];
+            }
+        }
+    for (size_t k = 0; k < height; ++k)
+        for (size_t a = 0; a < v; ++a) {
+            double sum = block[a * height + k];
+            for (size_t b = 0; b < a; ++b) sum -= lower[a * v + b] * block[b * height + k];
+            block[a * height + k] = sum / lower[a * v + a];
+        }
 }
 
 int PoolRegressorView::ChosenStrategy(int transform) const {
+    return ChosenStrategy(PoolViewTransform::FromCode(transform));
+}
+
+int PoolRegressorView::ChosenStrategy(const PoolViewTransform& transform) const {
     if (kindBits_ == 0) return kPoolViewPlain;
+    // SUR weighting mixes the members of a block, and the overall mean
+    // (added whole or in part) is non-zero where an expanded column is 0.
+    if (!transform.crossSectionSur.empty() || !transform.periodSur.empty()) return kPoolViewDense;
+    if (transform.addOverallMean || transform.overallTheta != 0) return kPoolViewDense;
     // Removing the means of one dimension mixes the cells of a column that
     // is specific to the other dimension: its block must be dense.
-    if (transform == kPoolViewPeriodDemeaned && (kindBits_ & kCrossSectionRow)) return kPoolViewDense;
-    if (transform == kPoolViewCrossSectionDemeaned && (kindBits_ & kPeriodRow)) return kPoolViewDense;
+    const bool periodMeans = transform.periodMeans || !transform.periodTheta.empty();
+    const bool crossMeans = transform.crossSectionMeans || !transform.crossSectionTheta.empty();
+    if (periodMeans && (kindBits_ & kCrossSectionRow)) return kPoolViewDense;
+    if (crossMeans && (kindBits_ & kPeriodRow)) return kPoolViewDense;
     return kPoolViewSparse;
 }
 
 void PoolRegressorView::CrossProduct(std::vector<double>& out, int transform, int strategy) const {
+    CrossProduct(out, PoolViewTransform::FromCode(transform), strategy);
+}
+
+void PoolRegressorView::CrossProduct(std::vector<double>& out, const PoolViewTransform& transform, int strategy) const {
     if (ErrorPending() || !matrix_) return;
     const int chosen = ChosenStrategy(transform);
     if (strategy == kPoolViewChosen) strategy = chosen;
@@ -178,7 +275,7 @@ void PoolRegressorView::CrossProduct(std::vector<double>& out, int transform, in
         return;
     }
     out.assign(static_cast<size_t>(total_) * total_, 0.0);
-    if (strategy == kPoolViewPlain && transform == kPoolViewNoTransform) {
+    if (strategy == kPoolViewPlain && transform.IsNone()) {
         PackedSymMatrix packed;
         matrix_->CrossProduct(packed, nullptr);
         if (ErrorPending()) return;
@@ -190,9 +287,13 @@ void PoolRegressorView::CrossProduct(std::vector<double>& out, int transform, in
     else SparseCrossProduct(out, transform);
 }
 
-void PoolRegressorView::DenseCrossProduct(std::vector<double>& out, int transform) const {
+void PoolRegressorView::DenseCrossProduct(std::vector<double>& out, const PoolViewTransform& transform) const {
     const PoolSampleSet& set = matrix_->SampleSet();
-    const int grouping = transform == kPoolViewPeriodDemeaned ? 2 : 1;
+    // SUR weighting whitens the members of its blocks: a cross-section
+    // covariance takes the periods as blocks, a period one the cross-sections.
+    const int grouping = !transform.crossSectionSur.empty() ? 2
+                         : !transform.periodSur.empty()     ? 1
+                         : transform.periodMeans && !transform.crossSectionMeans ? 2 : 1;
     const int groups = grouping == 1 ? set.CrossSectionCount() : set.PeriodCount();
     std::vector<double> block;
     const size_t e = static_cast<size_t>(total_);
@@ -209,7 +310,7 @@ void PoolRegressorView::DenseCrossProduct(std::vector<double>& out, int transfor
     }
 }
 
-void PoolRegressorView::SparseCrossProduct(std::vector<double>& out, int transform) const {
+void PoolRegressorView::SparseCrossProduct(std::vector<double>& out, const PoolViewTransform& transform) const {
     const PoolSampleSet& set = matrix_->SampleSet();
     const int n = set.CrossSectionCount(), t = set.PeriodCount();
     const int rows = static_cast<int>(kinds_->size());

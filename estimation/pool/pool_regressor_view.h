@@ -18,6 +18,34 @@ enum PoolViewTransformCode : int {
     kPoolViewPeriodDemeaned = 2,
 };
 
+// A transformation in full, applied to each expanded column in this order:
+// the cross-section means and the period means removed, the overall mean
+// added, the quasi-demeaning (theta times the cross-section mean, theta
+// times the period mean removed, theta times the overall mean added), then
+// the cross-section and the period weights multiplied in; a group's block
+// is then SUR weighted: each column's values over the group's valid members
+// become L^-1 x, L the lower Cholesky factor of the members' covariance.
+// Means are those of the expanded columns (a column counting as 0 outside
+// its cross-section or period). Empty vectors leave their step out.
+struct PoolViewTransform {
+    bool crossSectionMeans = false;
+    bool periodMeans = false;
+    bool addOverallMean = false;
+    std::vector<double> crossSectionTheta;  // one per cross-section
+    std::vector<double> periodTheta;        // one per period
+    double overallTheta = 0;
+    std::vector<double> crossSectionWeights;
+    std::vector<double> periodWeights;
+    // Row-major covariances: of the cross-sections (N x N; the blocks are
+    // then periods) or of the periods (T x T; the blocks are cross-sections).
+    std::vector<double> crossSectionSur;
+    std::vector<double> periodSur;
+
+    // The record of a plain transformation code.
+    static PoolViewTransform FromCode(int transform);
+    bool IsNone() const;
+};
+
 // How a product is formed: chosen by the view, or forced (the three give
 // the same values).
 enum PoolViewStrategyCode : int {
@@ -63,18 +91,33 @@ public:
 
     // The transformed value of the expanded column at a valid cell.
     double TransformedValue(int i, int t, int column, int transform) const;
+    double TransformedValue(int i, int t, int column, const PoolViewTransform& transform) const;
     // The dense block of one group: expanded columns of the listed rows
     // (all when empty) x the group's valid members in period or
     // cross-section order, column major by member, zero-filled first.
+    // SUR weighting applies when the transformation has a covariance of
+    // the grouping's members (the cross-sections of a period's block, the
+    // periods of a cross-section's); internal error 500 when the valid
+    // members' covariance is not positive definite.
     void GroupBlock(int grouping, int group, std::vector<double>& block, int transform,
                     const std::vector<int>& rows) const;
+    void GroupBlock(int grouping, int group, std::vector<double>& block, const PoolViewTransform& transform,
+                    const std::vector<int>& rows) const;
 
-    // The strategy the view takes for a cross product under the transform.
+    // The strategy the view takes for a cross product under the transform:
+    // dense where the transformation mixes the cells of an expanded column
+    // (the overall mean or its quasi-demeaning part added; the period means
+    // removed, plainly or in part, with a cross-section specific row, or
+    // the cross-section means with a period specific row) and wherever SUR
+    // weighting mixes the members of a block.
     int ChosenStrategy(int transform) const;
+    int ChosenStrategy(const PoolViewTransform& transform) const;
     // X'X of the transformed expanded columns over the valid cells:
     // ExpandedCount() squared, row major. The plain strategy asked of a
     // view that expands, or under a transformation, is internal error 500.
     void CrossProduct(std::vector<double>& out, int transform, int strategy = kPoolViewChosen) const;
+    void CrossProduct(std::vector<double>& out, const PoolViewTransform& transform,
+                      int strategy = kPoolViewChosen) const;
 
     // X'Z of this view's and the other's transformed expanded columns over
     // the valid cells: ExpandedCount() x other.ExpandedCount(), row major.
@@ -93,8 +136,11 @@ public:
     void MultiplyInto(const std::vector<double>& b, StackedPoolMatrix& out, int transform) const;
 
 private:
-    void DenseCrossProduct(std::vector<double>& out, int transform) const;
-    void SparseCrossProduct(std::vector<double>& out, int transform) const;
+    void DenseCrossProduct(std::vector<double>& out, const PoolViewTransform& transform) const;
+    void SparseCrossProduct(std::vector<double>& out, const PoolViewTransform& transform) const;
+    // The mean of each expanded column over the valid cells, kept.
+    const std::vector<double>& KeptOverallMeans() const;
+    const std::vector<double>& KeptGroupMeans(int dimension) const;
     // The raw value of the expanded column at (i, t): the row's value where
     // it is active, else 0.
     double RawValue(int i, int t, int column) const;
@@ -106,4 +152,6 @@ private:
     // The group means of the last transformation asked, by dimension.
     mutable std::vector<double> means_[2];
     mutable bool meansReady_[2] = {false, false};
+    mutable std::vector<double> overallMeans_;
+    mutable bool overallReady_ = false;
 };

@@ -1,6 +1,7 @@
 // The representations view of a system: the estimation command that
 // reproduces its estimates (the inverse of the option parse of estimation),
-// the equations as estimated and with the estimates substituted.
+// the equations as estimated and with the estimates substituted, and for
+// ARCH systems the variance equations.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "estimation/equation/core/equation.h"
+#include "estimation/system/arch/mvarch_var_spec.h"
 #include "estimation/system/system.h"
 
 namespace {
@@ -150,6 +152,10 @@ TextObject* System::MakeRepresentationsText() {
         text->AppendLineChars("");
         return text;
     }
+    // An ARCH system's variance equations come last; they are made first,
+    // so that a system whose variance texts fail shows only the error.
+    ArchOutputText arch;
+    if (methodCode == kSystemARCH && !ArchOutputTexts(arch)) return nullptr;
     auto* text = new TextObject(5000);
     auto line = [&](const std::string& chars) { text->AppendLine(vstring(chars.c_str()), true); };
     const char* rule = "=====================";
@@ -182,6 +188,7 @@ TextObject* System::MakeRepresentationsText() {
         line(substituted.substr(std::min(substituted.size(), substituted.find_first_not_of(' '))));
         line("");
     }
+    for (const std::string& variance : arch.varianceLines) line(variance);
     text->TerminateText();
     if (ErrorPending()) {
         delete text;

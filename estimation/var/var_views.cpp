@@ -130,6 +130,10 @@ viewObject* VAR::MakeView(int viewCode, int flag) {
             case kVarViewEndogenousGraph: view = ShowEndogenousGraph(); break;
             case kVarViewCointegration:
                 view = ShowCointegrationTest("", nullptr, true);
+                // A restricted estimation that failed at some rank leaves the
+                // rows before it: the error is shown and the view kept, as
+                // the typed view keeps them.
+                if (view && ErrorPending()) ShowError();
                 viewCode = estimated ? kVarViewOutput : kVarViewSpecification;
                 break;
             case 23:

@@ -43,7 +43,9 @@ Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode, ui
         columns.push_back(values[k].data());
     }
     auto* graph = new Graph(nullptr);
-    GraphLayer* layer = graph->AddDataLayers(LayerTypeOfView(viewCode), flags & 0x800000, columns, span, &mask);
+    uint32_t type = LayerTypeOfView(viewCode);
+    if ((flags & kLineGraphStacked) && type != kLayerSpike) type |= kLayerStacked;
+    GraphLayer* layer = graph->AddDataLayers(type, flags & 0x800000, columns, span, &mask);
     if (!layer) return graph;
     layer->frequency = pageSample.frequency;
     if (span > 0) {
@@ -62,11 +64,11 @@ Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode, ui
     return graph;
 }
 
-Graph* MakeGroupLineGraph(series_list* group, int viewCode) {
+Graph* MakeGroupLineGraph(series_list* group, int viewCode, uint32_t flags) {
     std::vector<series*> members;
     for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
     if (ErrorPending()) return nullptr;
-    return MakeSeriesLineGraph(members, viewCode);
+    return MakeSeriesLineGraph(members, viewCode, flags);
 }
 
 namespace {

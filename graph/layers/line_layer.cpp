@@ -181,7 +181,6 @@ void LineLayer::DrawDatedLines() {
             painter.pen.Select(device);
         };
         painter.pen.Select(device);
-        GrSeries& entry = *series[static_cast<size_t>(k)];
         MaybePoint previous, pending;
         bool placed = false;
         const auto breakLine = [&]() {
@@ -198,7 +197,7 @@ void LineLayer::DrawDatedLines() {
                 if (!connect) breakLine();
                 continue;
             }
-            const int32_t y = scale->ValueToCoord(entry.GetValue(i));
+            const int32_t y = scale->ValueToCoord(LayerValue(this, k, i));
             if (y == OffScaleCoord) {
                 if (!connect) breakLine();
                 continue;
@@ -269,7 +268,6 @@ void DrawSeriesLines(GraphLayer* self, int from) {
             painter.pen.Select(device);
         };
         painter.pen.Select(device);
-        GrSeries& entry = *layer.series[static_cast<size_t>(k)];
         double x = start;
         MaybePoint previous, last, pending;
         bool placed = false;
@@ -286,7 +284,8 @@ void DrawSeriesLines(GraphLayer* self, int from) {
         for (int i = 0; i < span; ++i) {
             if (i % kCancelPollInterval == 0 && RenderCancelled()) return;
             if (layer.sample.included[static_cast<size_t>(i)]) {
-                const int32_t y = scale->ValueToCoord(entry.GetValue(i));
+                // A stacked series stands on the sum of the earlier ones.
+                const int32_t y = scale->ValueToCoord(LayerValue(self, k, i));
                 if (y == OffScaleCoord) {
                     if (!connect) breakLine();
                 } else {

@@ -27,6 +27,9 @@ enum RowStyle : uint16_t {
     kRowSpanning = 0x20,       // cells right of the header columns drawn once, centred
     kRowHiddenInWindow = 0x40, // hidden in visibility mode 0
     kRowHiddenInText = 0x80,   // hidden in visibility mode 1
+    // Printed with the table's first band only: a note or heading row that
+    // stays whole there, and blank in the bands of the further columns.
+    kRowFirstBandOnly = 0x100,
     kRowSpanningLeft = 0x200,
 };
 

@@ -8,6 +8,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
+#include "output/output_front_end_access.h"
 #include "output/table/table.h"
 #include "output/table/table_procedures.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kViewTable = 0;
 constexpr int kViewGridLines = 9;
+constexpr int kViewCellFormats = 12;
 constexpr int kViewCommentMarks = 13;
 constexpr int kViewText = 14;
 
@@ -30,6 +32,11 @@ viewObject* Table::MakeView(int viewCode, int) {
         case kViewGridLines: SetGridLines(!GetGridLines()); return this;
         case kViewTable: return this;
         case kViewCommentMarks: SetCommentMarks(!GetCommentMarks()); return this;
+        case kViewCellFormats:
+            // The sheet edits the table in its window and makes no view.
+            if (GetOutputFrontEndAccess().EditTableCellFormats) GetOutputFrontEndAccess().EditTableCellFormats(this);
+            else SetErrorWithChars(kErrorNotAvailableYet, "Table Options", "");
+            return nullptr;
         case kViewText: return ToText(-1, -1, -1, -1, 1);
         default: return nullptr;
     }

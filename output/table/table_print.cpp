@@ -43,6 +43,7 @@ struct Band {
     std::vector<int> x;
     int left = 0;
     int width = 0;
+    bool first = false;  // the band of the table's first columns
 };
 
 class TablePrinter {
@@ -88,7 +89,13 @@ private:
 
 int TablePrinter::ColumnWidth(int column) const {
     const int tenths = column < table_.GetColumnCount() ? table_.GetColumnWidth(column) : kDefaultColumnWidth;
-    return tenths * charWidth_ / 10;
+    const int width = tenths * charWidth_ / 10;
+    if (column != 1 || table_.GetKindCode() != kTableKindLabel) return width;
+    // A label view's texts column is far wider than a page: it is cut so that
+    // it prints beside the captions, within the box, and its long lines are
+    // cut at the page's edge rather than printed in bands of their own.
+    const int room = state_.pageRight - state_.pageLeft - 2 * boxMargin_ - ColumnWidth(0) - 1;
+    return std::max(charWidth_, std::min(width, room));
 }
 
 int TablePrinter::RowHeight(int row) const {
@@ -139,6 +146,7 @@ std::vector<Band> TablePrinter::MakeBands(int firstColumn, int lastColumn) {
         else
             band.left = state_.pageLeft + job_.horizontalGap + job_.DeviceFromUnits(job_.currentX) -
                         job_.DeviceFromUnits(job_.PageLeft()) + (box_ ? boxMargin_ : 0);
+        band.first = bands.empty();
         bands.push_back(std::move(band));
     }
     return bands;
@@ -229,6 +237,7 @@ void TablePrinter::PrintRow(int row, const Band& band, int height, bool measureO
     const int top = state_.y;
     const int bottom = top + height;
     const int style = table_.GetRowStyle(row);
+    if ((style & kRowFirstBandOnly) && !band.first) return;
     const bool spanning = (style & kRowSpanning) != 0;
     const int slots = static_cast<int>(band.columns.size());
     auto slotLeft = [&](int slot) { return band.left + band.x[static_cast<size_t>(slot)]; };

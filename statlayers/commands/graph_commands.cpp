@@ -165,8 +165,10 @@ void MakeGraphCommand(CommandProcessor& processor) {
         SetErrorWithText(kErrorNotAvailableYet, processor.keyword, EmptyVString());
         return;
     }
-    // S stacks the series of bars and areas.
-    if ((type == kLayerBar || type == kLayerArea) && processor.HasOption("S")) type |= kLayerStacked;
+    // S stacks the series of bars and areas (their layer type) and of lines
+    // and dots (the line-graph builder's).
+    const bool stacked = processor.HasOption("S");
+    if ((type == kLayerBar || type == kLayerArea) && stacked) type |= kLayerStacked;
     vstring name(processor.objectName);
     if (name.IsEmpty()) name = processor.GetLetterOptionValue('N');
     vstring list(processor.typedArguments.Trimmed());
@@ -217,7 +219,8 @@ void MakeGraphCommand(CommandProcessor& processor) {
         // -WHISKERS, WIDTH(N), CI(NOTCH), ... as SETBPELEM takes them.
         if (graph && !ErrorPending() && box && !words.IsEmpty()) graph->ExecuteSetBPElemProc(words, OptionList{});
     } else {
-        graph = MakeGroupLineGraph(group.get(), viewCode);
+        const bool stacks = stacked && (viewCode == kGraphViewLine || viewCode == kGraphViewDot);
+        graph = MakeGroupLineGraph(group.get(), viewCode, stacks ? kLineGraphStacked : 0);
     }
     if (!graph || ErrorPending()) {
         delete graph;

@@ -7,6 +7,8 @@
 
 #include "core/numbers/na.h"
 #include "output/table/table.h"
+#include "expr/eval/rpn_equation.h"
+#include "model/model_source.h"
 #include "model_fixture.h"
 
 namespace {
@@ -221,6 +223,33 @@ TEST_F(ModelSolveTest, TracedVariablesFillTheTraceTable) {
         for (const std::string& cell : row) all += cell + " ";
     EXPECT_NE(all.find("A"), std::string::npos) << all;
     EXPECT_GT(model->trace.RowCount(), 2) << all;
+}
+
+// The compiled formulas of a model's equations answer from their equation:
+// the traced variable's says so, and a variable the scenario holds at its
+// actuals is fixed where the actuals are there.
+TEST_F(ModelSolveTest, CompiledEquationsAnswerTheModelNodeQuestions) {
+    auto model = Compiled({"a = 0.5*b + x", "b = 0.5*a"});
+    model->SetTraceProc("a");
+    SetSample(2, 3);
+    model->SolveWithOptions(Options({"O=G"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ModSeries* a = model->FindVariable("A");
+    ModSeries* b = model->FindVariable("B");
+    ASSERT_TRUE(a && b && a->equation && b->equation);
+    RPNequation* aFormula = a->equation->formula.equation.get();
+    RPNequation* bFormula = b->equation->formula.equation.get();
+    ASSERT_TRUE(aFormula && bFormula);
+    EXPECT_TRUE(aFormula->IsVariableTraced());
+    EXPECT_FALSE(bFormula->IsVariableTraced());
+    EXPECT_FALSE(aFormula->IsLeftOutOfSystemJacobian());
+    EXPECT_FALSE(bFormula->IsVariableFixedAt(2));
+    auto* actuals = dynamic_cast<series*>(Page()->FindObject("X", 0, false));
+    ASSERT_NE(actuals, nullptr);
+    ASSERT_FALSE(IsNA(actuals->Data()[2]));
+    b->equation->exclusionData[0] = actuals;
+    EXPECT_TRUE(bFormula->IsVariableFixedAt(2));
+    b->equation->exclusionData[0] = nullptr;
 }
 
 }  // namespace

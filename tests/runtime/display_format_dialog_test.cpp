@@ -12,7 +12,10 @@
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
+#include "matrix/objects/matrix_objects.h"
+#include "output/table/cell_record.h"
 #include "output/views/group_spreadsheet.h"
+#include "output/views/matrix_table.h"
 #include "ui/kit/device_metrics.h"
 #include "ui/kit/frontend.h"
 #include "ui/kit/window_registry.h"
@@ -74,6 +77,38 @@ TEST(DisplayFormatDialog, AppliedToTheUnderlyingSeriesItIsKeptThroughASaveAndRel
     SetCurrentWorkfile(nullptr);
     ClearError();
     std::filesystem::remove_all(folder);
+}
+
+TEST(DisplayFormatDialog, AMatrixSheetTakesTheFormatForEveryElement) {
+    // Fixed decimal with 3 places (combo index 2) on a matrix sheet: the
+    // matrix keeps the format, and its elements show three decimals.
+    StartOstrel(OstrelStartOptions{});
+    ClearError();
+    RunLine("wfcreate(wf=mfmt) u 3");
+    RunLine("matrix(2, 2) m = 1.5");
+    auto* matrix = dynamic_cast<nvMatrix*>(ActivePageOf(GetCurrentWorkfile())->FindObject("M", 0, false));
+    ASSERT_NE(matrix, nullptr);
+    {
+        MatrixTable sheet(matrix, ActivePageOf(GetCurrentWorkfile()));
+        ASSERT_EQ(sheet.Rebuild(), 1);
+        FixedMetrics96 metrics;
+        TTableSubWindow pane(nullptr, &sheet, metrics);
+        pane.Create(600, 300);
+        pane.CellSection()->SetCurrent(1, 21);
+        Driver().Answer("TAB_SERFORMAT", 1,
+                        {ControlInput::Value(kFormatKindCombo, 2), ControlInput::Text(kFormatDigitsEdit, "3")});
+        ASSERT_EQ(ShowDisplayFormatDialog(pane), 1);
+        EXPECT_EQ(Driver().PendingAnswers(), 0u);
+        cell* element = sheet.GetCell(2, 22);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(std::string(element->GetText(0, nullptr).c_str()).find("1.500"), 0u)
+            << element->GetText(0, nullptr).c_str();
+    }
+    EXPECT_EQ(matrix->cellFormat.part0.word & 0xFF, DisplayFormat::kModeFixed | 3);
+    ExecuteCommandWindowLine(vstring("close @all"));
+    while (OpenWorkbookCount() > 0) delete OpenWorkbookAt(OpenWorkbookCount() - 1);
+    SetCurrentWorkfile(nullptr);
+    ClearError();
 }
 
 }  // namespace

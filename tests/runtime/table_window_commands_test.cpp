@@ -32,6 +32,7 @@
 #include "ui/kit/nob_window.h"
 #include "ui/shell/menu_commands.h"
 #include "ui/shell/ostrel_startup.h"
+#include "ui/table/table_options_sheet.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_window.h"
 #include "ui/views/group_report_dialogs.h"
@@ -107,6 +108,44 @@ protected:
         return names;
     }
 };
+
+TEST_F(TableWindowCommands, TheCellFormatsViewOpensTheTableOptionsSheetOnTheSelection) {
+    Run("wfcreate(wf=to) u 3");
+    Run("table(3, 3) t");
+    Run("t(1,1) = 1.5");
+    Run("show t");
+    TBaseWindow* window = Window("T");
+    auto* table = dynamic_cast<Table*>(Find("T"));
+    TTableSubWindow* pane = PaneOf(window);
+    ASSERT_TRUE(table && pane);
+    const int before = table->GetColumnWidth(2);
+    // Without a current cell the view says so and opens nothing.
+    pane->CellSection()->SetCurrent(-1, -1);
+    Driver().ClearTranscript();
+    ASSERT_TRUE(RunMenuCommand(window, 1012));
+    EXPECT_NE(LastQuestion().find("Acellmustbeselected"), std::string::npos) << LastQuestion();
+    for (const ShownDialog& shown : Driver().Transcript()) EXPECT_NE(shown.templateName, "Table Options");
+    // Outside edit mode the user is asked first; No leaves the table alone.
+    pane = PaneOf(window);
+    pane->CellSection()->SetCurrent(1, 0);
+    pane->CellSection()->SetSelectionBlock(1, 0, 1, 0);
+    Driver().Answer("MSG_QUESTION_YN", kIdNo);
+    ASSERT_TRUE(RunMenuCommand(window, 1012));
+    EXPECT_EQ(Driver().PendingAnswers(), 0u);
+    EXPECT_EQ(table->GetEditMode(), 0);
+    // Yes: the sheet sets the selected column's width and edit mode is on.
+    pane = PaneOf(window);
+    pane->CellSection()->SetCurrent(1, 0);
+    pane->CellSection()->SetSelectionBlock(1, 0, 1, 0);
+    Driver().Answer("MSG_QUESTION_YN", kIdYes);
+    Driver().Answer("Table Options", kIdOk, {ControlInput::Text(kFormatWidthEdit, "20", 0)});
+    ASSERT_TRUE(RunMenuCommand(window, 1012));
+    EXPECT_EQ(Driver().PendingAnswers(), 0u);
+    EXPECT_NE(LastQuestion().find("edithighlightedcellformat(s)?"), std::string::npos) << LastQuestion();
+    EXPECT_EQ(table->GetColumnWidth(1), 200);
+    EXPECT_EQ(table->GetColumnWidth(2), before);
+    EXPECT_EQ(table->GetEditMode(), 1);
+}
 
 TEST_F(TableWindowCommands, EditModeAndTitleRebuildTheTablePane) {
     Run("wfcreate(wf=tw) a 2001 2010");

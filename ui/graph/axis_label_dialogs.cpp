@@ -98,6 +98,9 @@ void GrAxisInitDlg::OnOK() {
 GrAxisLabelDlg::GrAxisLabelDlg(TBaseWindow* owner, Graph* graph, int axis)
     : TDialog(owner, "GR_OptionScaleLabels"), graph_(graph), axis_(axis & 3) {
     if (const std::vector<std::string>* own = graph_->GetObsLabels()) labels_ = *own;
+    const ObsGrpLabel& groups = graph_->GetObsGroupLabels();
+    for (size_t g = 0; g < groups.labels.size() && g < groups.lastObservation.size(); ++g)
+        groups_.push_back({groups.labels[g], groups.lastObservation[g]});
     list_ = std::make_unique<GrAxisListCtrl>(&labels_, &groups_);
 }
 
@@ -130,6 +133,15 @@ void GrAxisLabelDlg::OnControlChanged(const DialogControl& control) {
 
 void GrAxisLabelDlg::OnOK() {
     graph_->TakeObsLabels(labels_);
+    // The observation groups keep their ranges; only their texts are edited.
+    if (!groups_.empty()) {
+        ObsGrpLabel groups;
+        for (const GrAxisListCtrl::Group& group : groups_) {
+            groups.labels.push_back(group.label);
+            groups.lastObservation.push_back(group.lastObservation);
+        }
+        graph_->SetObsGroupLabels(std::move(groups));
+    }
     TDialog::OnOK();
 }
 
@@ -145,6 +157,7 @@ bool GrAxisLabelDlg::OnCommand(int id) {
     if (id != kLabelsRemoveButton) return TDialog::OnCommand(id);
     if (ShowMsgDialog("MSG_QUESTION_YN", "Delete custom labels and return to default labeling?", 0, 0) == kIdYes) {
         graph_->ClearObsLabels();
+        graph_->SetObsGroupLabels(ObsGrpLabel{});
         TDialog::OnCancel();
     }
     return true;

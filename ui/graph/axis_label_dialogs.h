@@ -63,7 +63,8 @@ private:
     Graph* graph_;
 };
 
-// Edits copies of the graph's custom labels; OK writes them back.
+// Edits copies of the graph's custom labels and observation group labels;
+// OK writes them back.
 class GrAxisLabelDlg : public TDialog {
 public:
     GrAxisLabelDlg(TBaseWindow* owner, Graph* graph, int axis);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "statlayers/distribution_matrices.h"
+#include "core/text/current_error.h"
+#include "ui/graph/stat_layer_dialogs.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
@@ -168,6 +170,7 @@ private:
         ShowGroup(*this, kShiftIds, type == 3);
         ShowGroup(*this, kKernelIds, type == 4);
         ShowGroup(*this, kTheoryIds, type == 5 || type == 11);
+        ShowDistributionPanel(type == 5 || type == 11);
         ShowGroup(*this, kEmpiricalIds, type >= 6 && type <= 9);
         ShowGroup(*this, kQuantileQQIds, type == 11);
         ShowControl(kHistogramWidthEdit, type <= 3 && Control(kHistogramWidthList).value == 5);
@@ -175,6 +178,30 @@ private:
         ShowControl(kEmpiricalLevelEdit, type >= 6 && type <= 9 && interval);
         ShowControl(kEmpiricalLevelNote, type >= 6 && type <= 9 && interval);
         EnableControl(kKernelBandwidthEdit, Control(kKernelUserRadio).value);
+    }
+
+    // The chosen distribution's formula and the symbol of each of its
+    // parameters beside their edits; the edits it has no parameter for, and
+    // the estimation options of distributions whose parameters have closed
+    // forms, are hidden; Weibull and Gamma fix their first parameter at 0.
+    void ShowDistributionPanel(bool shown) {
+        const int distribution = Control(kTheoryList).value;
+        const TheoryPanel panel = shown && distribution >= 0 ? TheoryPanelFor(distribution) : TheoryPanel{};
+        ClearError();
+        ShowControl(kTheoryFormulaPicture, shown ? 1 : 0);
+        ShowControl(kTheoryParameterNote, shown ? 1 : 0);
+        SetControlText(kTheoryFormulaPicture, panel.formula);
+        const int edits[] = {kTheoryParameterEdit1, kTheoryParameterEdit2, kTheoryParameterEdit3};
+        for (int k = 0; k < 3; ++k) {
+            const bool used = shown && k < static_cast<int>(panel.symbols.size());
+            SetControlText(kTheoryParameterPicture1 + k, used ? panel.symbols[static_cast<size_t>(k)] : "");
+            ShowControl(kTheoryParameterPicture1 + k, used ? 1 : 0);
+            ShowControl(edits[k], used ? 1 : 0);
+        }
+        if (panel.firstFixed) SetControlText(kTheoryParameterEdit1, "0");
+        EnableControl(kTheoryParameterEdit1, panel.firstFixed ? 0 : 1);
+        for (int id : {kTheoryIterationsEdit, kTheoryConvergenceEdit, kTheoryStartList, kTheoryAlgorithmList})
+            ShowControl(id, shown && panel.estimationShown ? 1 : 0);
     }
 
     DistMatrixSpec* spec_;

@@ -48,6 +48,9 @@ constexpr int kTheoryIterationsEdit = 613;
 constexpr int kTheoryConvergenceEdit = 614;
 constexpr int kTheoryStartList = 2508;
 constexpr int kTheoryAlgorithmList = 2513;
+constexpr int kTheoryFormulaPicture = 2509;
+constexpr int kTheoryParameterPicture1 = 2510;  // 2510 to 2512, one beside each parameter edit
+constexpr int kTheoryParameterNote = 2520;
 // Empirical functions and quantile methods.
 constexpr int kEmpiricalGroup = 6760;
 constexpr int kEmpiricalMethodLabel = 6766;

@@ -154,7 +154,7 @@ bool GrOptLines::OnCommand(int id) {
 GrOptBars::GrOptBars(GraphPropertySheet* sheet_, TBaseWindow* owner, Graph* graph_, const GraphSnapshot* snapshot_)
     : GrOptSerSelectPage(sheet_, "GR_OptionBars", owner, graph_, snapshot_, 0x4, 0) {}
 
-int GrOptBars::GetRowCount() { return graph ? ElementCountOf(graph) : 0; }
+int GrOptBars::GetRowCount() { return graph ? FillElementCountOf(graph) : 0; }
 
 int GrOptBars::OnInitDialog() {
     SetRowList<BarDisplayList>(kStyleList)->rowHeight = 32;

@@ -9,7 +9,6 @@
 #include "ui/kit/font_dialog.h"
 
 int RunFontDialog(LogFontRecord* font, uint32_t* colour, TBaseWindow* owner, int fontScale) {
-    (void)colour;
     if (!font) return 0;
     const int scale = fontScale > 0 ? fontScale : 72;
     FontDialogRecord record;
@@ -22,7 +21,9 @@ int RunFontDialog(LogFontRecord* font, uint32_t* colour, TBaseWindow* owner, int
     record.italic = font->italic;
     record.underline = font->underline;
     record.strikeOut = font->strikeOut;
+    if (colour) record.colour = *colour & 0xFFFFFF;
     if (!RunFontDialog(owner, record)) return 0;
+    if (colour) *colour = record.colour;
     std::memset(font->faceName, 0, sizeof font->faceName);
     std::strncpy(font->faceName, record.faceName.c_str(), sizeof font->faceName - 1);
     font->height = -static_cast<int32_t>(std::lround(record.pointTenths * scale / 7.2));

@@ -7,6 +7,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
+#include "graph/pane/graph_pane.h"
 #include "graph/graph_templates.h"
 #include "graph/pane/pane_edit_access.h"
 #include "ui/kit/base_window.h"
@@ -476,6 +477,10 @@ int ShowGraphOptionsDialog(Graph* graph, TBaseWindow* owner, int requestCode) {
     Graph* root = graph->GetRootGraph();
     if (!root) root = graph;
     if (result == kIdOk) {
+        // A window may be rendering the graph in the background: its render
+        // ends, and its kept image goes, before the change is told and the
+        // attributes are copied on.
+        StopRendersForRelayout(root);
         graph->NotifyChanged(0);
         if (!FrameSizeLocked(*root->GetAttributes()))
             SetAutoReduce(*root->GetAttributes(), (live->attributeFlags & kAutoReduceBit) != 0);

@@ -64,6 +64,18 @@ int ElementCountOf(Graph* graph) {
     return graph->LayerCount() > 0 ? graph->GetLayer(0)->SeriesCount() : 0;
 }
 
+int FillElementCountOf(Graph* graph) {
+    if (!graph) return 0;
+    if (graph->IsMultiple()) {
+        int most = 0;
+        for (Graph* member : MemberGraphs(graph)) most = std::max(most, FillElementCountOf(member));
+        return most;
+    }
+    const int elements = ElementCountOf(graph);
+    const bool mixed = graph->LayerCount() > 0 && (graph->GetLayer(0)->GetTypePair().type & kLayerMixedWithLines);
+    return mixed ? std::min(elements, 1) : elements;
+}
+
 void CopyGroups(GrAttributes& destination, const GrAttributes& source, uint32_t mask) {
     if (&destination == &source) return;
     destination.CopySelected(source, mask);

@@ -32,6 +32,10 @@ std::vector<Graph*> MemberGraphs(Graph* graph);
 // The number of data elements: the first layer's series, or for a multiple
 // graph the largest count over its members.
 int ElementCountOf(Graph* graph);
+// The number of elements the Fill Area page edits: a graph mixed with lines
+// fills only its first series (the others are lines); otherwise every data
+// element, and for a multiple graph the largest count over its members.
+int FillElementCountOf(Graph* graph);
 
 // Copies the groups of `mask` from `source` into `destination`: the
 // selective copy of the graph library, with the box-plot group (0x100) too.

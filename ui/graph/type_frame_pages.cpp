@@ -5,7 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "core/objects/current_page.h"
+#include "data/samples/sample.h"
 #include "graph/graph.h"
+#include "workfile/pages/workfile.h"
 #include "ui/graph/graph_option_pages.h"
 #include "ui/graph/graph_sheet_support.h"
 
@@ -145,7 +148,11 @@ bool GrOptTypePage::SampleBreakChoices(bool* comboEnabled, bool* connectEnabled)
     const GraphLayer* first = graph ? graph->GetLayer(0) : nullptr;
     const bool gaps = first && std::find(first->sample.included.begin(), first->sample.included.end(), 0) !=
                                    first->sample.included.end();
-    if (!gaps) return false;
+    // A panel page breaks the sample between its cross-sections even
+    // where the graph's sample has no gap.
+    const workfile* page = ActivePageOf(GetCurrentWorkfile());
+    const bool panel = page && page->IsPanel() && page->pageSample && page->pageSample->GetCrossSectionCount() > 1;
+    if (!gaps && !panel) return false;
     *comboEnabled = entry != kXYLineEntry && entry != kXYAreaEntry;
     const bool connects = entry == kLineEntry || entry == kAreaEntry || entry == kAreaBandEntry ||
                           entry == kXYLineEntry || entry == kXYAreaEntry;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -13,6 +14,7 @@
 #endif
 
 #include "platform/windows1252.h"
+#include "ui/graph/color_chooser.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_template.h"
 
@@ -23,8 +25,9 @@ const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48};
 // Longest size text the size box takes.
 constexpr size_t kSizeTextLimit = 32;
 
-// The colour boxes' items: Auto, then the sixteen basic colours (the
-// chooser of solid colours that a display offers stands behind them).
+// The colour boxes' items: Auto, the sixteen basic colours, a "Custom"
+// item for a colour outside them when one is shown, and "Other...", which
+// opens the colour chooser over the whole range of colours.
 struct NamedColour {
     const char* name;
     uint32_t colour;
@@ -121,15 +124,35 @@ void CFontBaseDlg::Fill(bool faceBlank, bool sizeBlank, bool styleBlank, int str
     if (!sizeBlank) owner_->SetControlText(kFontBaseSizeCombo, std::to_string(font_.height));
     owner_->SetControlValue(kFontBaseStrikeOutCheck, strikeOut);
     owner_->SetControlValue(kFontBaseUnderlineCheck, underline);
-    std::vector<std::string> colours;
-    for (const NamedColour& c : kColours) colours.emplace_back(c.name);
-    owner_->SetControlItems(kFontBaseTextColourCombo, colours);
-    owner_->SetControlItems(kFontBaseFillColourCombo, colours);
-    const int text = ItemOfColour(textColour_), fill = ItemOfColour(fillColour_);
-    owner_->SetControlValue(kFontBaseTextColourCombo, text);
-    owner_->SetControlText(kFontBaseTextColourCombo, text >= 0 ? kColours[text].name : "");
-    owner_->SetControlValue(kFontBaseFillColourCombo, fill);
-    owner_->SetControlText(kFontBaseFillColourCombo, fill >= 0 ? kColours[fill].name : "");
+    FillColourBox(kFontBaseTextColourCombo, textColour_);
+    FillColourBox(kFontBaseFillColourCombo, fillColour_);
+}
+
+// The items of a colour box, with the Custom item when the colour is none
+// of the named ones; the colour's item selected.
+void CFontBaseDlg::FillColourBox(int id, uint32_t colour) {
+    std::vector<std::string> items;
+    for (const NamedColour& c : kColours) items.emplace_back(c.name);
+    const int named = ItemOfColour(colour);
+    const bool custom = named < 0;
+    if (custom) items.push_back(CustomColourText(colour));
+    items.emplace_back(kOtherColourItem);
+    owner_->SetControlItems(id, items);
+    const int item = custom ? static_cast<int>(std::size(kColours)) : named;
+    owner_->SetControlValue(id, item);
+    owner_->SetControlText(id, item >= 0 ? items[static_cast<size_t>(item)] : "");
+}
+
+// "Other..." in a colour box: the chooser starts from the box's colour;
+// OK takes its choice, Cancel leaves the box as it was.
+bool CFontBaseDlg::ChooseOtherColour(int id, uint32_t* colour, bool* changed) {
+    uint32_t chosen = *colour == kAutoColour ? 0 : *colour;
+    if (RunColorChooser(owner_->Owner(), &chosen)) {
+        *colour = chosen;
+        *changed = true;
+    }
+    FillColourBox(id, *colour);
+    return true;
 }
 
 void CFontBaseDlg::SelectByPrefix(int id) {
@@ -156,19 +179,30 @@ bool CFontBaseDlg::OnControlChanged(const DialogControl& control) {
     case kFontBaseStrikeOutCheck:
     case kFontBaseUnderlineCheck: effectsChanged_ = true; return true;
     case kFontBaseTextColourCombo:
-        if (control.value >= 0) {
-            textColour_ = ColourOfItem(control.value);
-            textChanged_ = true;
-        }
+    case kFontBaseFillColourCombo: {
+        const bool text = control.id == kFontBaseTextColourCombo;
+        uint32_t& colour = text ? textColour_ : fillColour_;
+        bool& changed = text ? textChanged_ : fillChanged_;
+        if (control.value < 0 || control.value >= static_cast<int>(control.items.size())) return true;
+        if (control.items[static_cast<size_t>(control.value)] == kOtherColourItem)
+            return ChooseOtherColour(control.id, &colour, &changed);
+        // The Custom item stands for the colour already chosen.
+        if (control.value < static_cast<int>(std::size(kColours))) colour = ColourOfItem(control.value);
+        changed = true;
         return true;
-    case kFontBaseFillColourCombo:
-        if (control.value >= 0) {
-            fillColour_ = ColourOfItem(control.value);
-            fillChanged_ = true;
-        }
-        return true;
+    }
     default: return false;
     }
+}
+
+int NamedColourCount() { return static_cast<int>(std::size(kColours)); }
+const char* NamedColourName(int index) { return kColours[index].name; }
+uint32_t NamedColourValue(int index) { return kColours[index].colour; }
+
+std::string CustomColourText(uint32_t colour) {
+    char text[48];
+    std::snprintf(text, sizeof text, "Custom (%u, %u, %u)", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    return text;
 }
 
 uint32_t CFontBaseDlg::ColourOfItem(int item) const {

@@ -29,6 +29,14 @@ constexpr int kFontBaseSample = 1307;
 
 // A colour box's value for "Auto" (the table default).
 constexpr uint32_t kAutoColour = 0xFFFFFFFFu;
+// The named colours of the colour boxes and lists, Auto first.
+int NamedColourCount();
+const char* NamedColourName(int index);
+uint32_t NamedColourValue(int index);
+// The last item of a colour box, which opens the colour chooser.
+inline constexpr const char* kOtherColourItem = "Other...";
+// The item of a colour outside the named ones: "Custom (r, g, b)".
+std::string CustomColourText(uint32_t colour);
 
 // Every font family the display offers, each once, sorted without regard
 // to case: fontconfig's families when it is there, else a fixed list.
@@ -73,6 +81,8 @@ public:
 
 private:
     void SelectByPrefix(int id);
+    void FillColourBox(int id, uint32_t colour);
+    bool ChooseOtherColour(int id, uint32_t* colour, bool* changed);
     uint32_t ColourOfItem(int item) const;
     int ItemOfColour(uint32_t colour) const;
 

@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "ui/graph/color_chooser.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_template.h"
+#include "ui/kit/font_base_dialog.h"
 
 namespace {
 
 const char* const kStyles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
 const int kSizes[] = {2, 4, 6, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+constexpr int kFontColourLabel = 1094;
 
 class FontDlg : public TDialog {
 public:
@@ -33,6 +36,10 @@ public:
             if (size >= record_->minPoints && size <= record_->maxPoints) sizes.push_back(std::to_string(size));
         SetControlItems(kFontSizeCombo, sizes);
         ShowControl(kFontSizeErrorText, kShowHide);
+        const bool colours = record_->colour != kNoFontColour;
+        ShowControl(kFontColourLabel, colours ? kShowShow : kShowHide);
+        ShowControl(kFontColourCombo, colours ? kShowShow : kShowHide);
+        if (colours) FillColours();
         return result;
     }
 
@@ -65,15 +72,47 @@ public:
         record_->italic = style.find("Italic") != std::string::npos ? 1 : 0;
         record_->underline = Control(kFontUnderlineCheck).value ? 1 : 0;
         record_->strikeOut = Control(kFontStrikeOutCheck).value ? 1 : 0;
+        if (record_->colour != kNoFontColour) record_->colour = colour_;
         return true;
     }
 
     void OnControlChanged(const DialogControl& control) override {
         if (control.id == kFontSizeCombo) ShowControl(kFontSizeErrorText, kShowHide);
+        if (control.id != kFontColourCombo || record_->colour == kNoFontColour || control.value < 0 ||
+            control.value >= static_cast<int>(control.items.size()))
+            return;
+        if (control.items[static_cast<size_t>(control.value)] == kOtherColourItem) {
+            // The chooser starts from the colour chosen so far; Cancel keeps it.
+            uint32_t chosen = colour_;
+            if (RunColorChooser(Owner(), &chosen)) colour_ = chosen;
+            FillColours();
+        } else if (control.value + 1 < NamedColourCount()) {
+            colour_ = NamedColourValue(control.value + 1);
+        }
     }
 
 private:
+    // The named colours but Auto, the colour itself when it is none of
+    // them, and "Other..."; the colour's item selected.
+    void FillColours() {
+        std::vector<std::string> items;
+        int chosen = -1;
+        for (int i = 1; i < NamedColourCount(); ++i) {
+            if (NamedColourValue(i) == colour_) chosen = i - 1;
+            items.emplace_back(NamedColourName(i));
+        }
+        if (chosen < 0) {
+            chosen = static_cast<int>(items.size());
+            items.push_back(CustomColourText(colour_));
+        }
+        items.emplace_back(kOtherColourItem);
+        SetControlItems(kFontColourCombo, items);
+        SetControlValue(kFontColourCombo, chosen);
+        SetControlText(kFontColourCombo, items[static_cast<size_t>(chosen)]);
+    }
+
     FontDialogRecord* record_;
+    uint32_t colour_ = record_->colour;
 };
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The font chooser of the kit, template "FontDlg": a face, a style, a size
 // in points (typed with a decimal, such as 10.5), underline and
-// strike-out, within the sizes the caller allows.
+// strike-out, within the sizes the caller allows, and the text colour when
+// the caller has one: the named colours, the caller's own when it is none
+// of them, and "Other...", which opens the colour chooser.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class TBaseWindow;
@@ -15,6 +18,10 @@ constexpr int kFontStrikeOutCheck = 1040;
 constexpr int kFontUnderlineCheck = 1041;
 constexpr int kFontSampleText = 1092;
 constexpr int kFontSizeErrorText = 1093;
+constexpr int kFontColourCombo = 1139;
+
+// A record's colour for a chooser that shows no colour list.
+inline constexpr uint32_t kNoFontColour = 0xFFFFFFFFu;
 
 struct FontDialogRecord {
     std::string faceName = "Sans";
@@ -26,6 +33,9 @@ struct FontDialogRecord {
     int strikeOut = 0;
     int minPoints = 2;
     int maxPoints = 72;
+    // The text colour (0x00BBGGRR) that the colour list shows and OK
+    // writes back; kNoFontColour hides the list.
+    uint32_t colour = kNoFontColour;
 };
 
 // Shows the chooser over the record; 1 on OK (the record holds the

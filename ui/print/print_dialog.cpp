@@ -446,6 +446,16 @@ int ShowPrintDialog(TBaseWindow* owner, const char* templateName, bool selection
     return result;
 }
 
+namespace {
+
+// Set while a window's Print sends the view it asked about, so that the
+// printer road does not ask a second time.
+bool printOptionsAsked = false;
+
+}  // namespace
+
+bool PrintOptionsAsked() { return printOptionsAsked; }
+
 int PrintViewAsked(TBaseWindow* window, nobject* object, viewObject* view, const char* templateName,
                    bool selectionExists, bool headersPossible) {
     if (!view) return 0;
@@ -458,11 +468,13 @@ int PrintViewAsked(TBaseWindow* window, nobject* object, viewObject* view, const
         layout.includeHeaders = PrintHeadersChosen() ? 1 : 0;
     }
     const CommandOutputAccess& output = GetCommandOutputAccess();
+    printOptionsAsked = true;
     if (output.PrintView) {
         output.PrintView(object, view);
     } else {
         PrintViewOnPrinter(object, view, 0);
     }
+    printOptionsAsked = false;
     // The choice of range holds for this print only.
     layout.printRange = 0;
     layout.includeHeaders = 0;

@@ -54,3 +54,5 @@ int ShowPrintDialog(TBaseWindow* owner, const char* templateName, bool selection
 // Whether the last print dialog chose to print the selection and its headers.
 bool PrintSelectionChosen();
 bool PrintHeadersChosen();
+// Whether a window's Print asked for the options of the view it is sending.
+bool PrintOptionsAsked();

@@ -9,6 +9,10 @@
 #include "core/text/current_error.h"
 #include "output/output_front_end_access.h"
 #include "output/spool/print_manager.h"
+#include "output/table/table.h"
+#include "core/objects/program_objects_access.h"
+#include "ui/kit/dialog.h"
+#include "ui/print/print_dialog.h"
 #include "ui/print/print_settings.h"
 #include "ui/print/print_views.h"
 #include "ui/print/printer_job.h"
@@ -46,10 +50,27 @@ int EndDocument(const std::string& drawnPath, const std::string& path, int compl
     return DeliverDocument(ThePrintOptions().printer, drawnPath, path, path);
 }
 
+// A view on the printer. A table that a typed PRINT sends (outside
+// programs, and not asked about by its window already) asks for its print
+// options first, as its window's Print does: the whole table is printed,
+// with or without its headers, and Cancel prints nothing.
+int PrintTypedView(nobject* object, viewObject* view, int orientation) {
+    if (!dynamic_cast<Table*>(view) || PrintOptionsAsked() || IsProgramRunning())
+        return PrintViewOnPrinter(object, view, orientation);
+    PrintManager& layout = ThePrintManager();
+    layout.printRange = 0;
+    layout.includeHeaders = 0;
+    if (ShowPrintDialog(nullptr, "PRINTOPT_TEXT", false, true) != kIdOk) return 1;
+    layout.includeHeaders = PrintHeadersChosen() ? 1 : 0;
+    const int printed = PrintViewOnPrinter(object, view, orientation);
+    layout.includeHeaders = 0;
+    return printed;
+}
+
 }  // namespace
 
 void FillPrinterServices(OutputFrontEndAccess& access) {
-    access.PrintView = PrintViewOnPrinter;
+    access.PrintView = PrintTypedView;
     access.BeginDocument = BeginDocument;
     access.EndDocument = EndDocument;
 }

@@ -6,6 +6,7 @@
 #include "output/commands/show_dialog_records.h"
 #include "output/output_front_end_access.h"
 #include "ui/kit/dialog_runners.h"
+#include "ui/table/table_options_sheet.h"
 #include "ui/kit/frontend.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/nob_window.h"
@@ -42,6 +43,7 @@ void RegisterOutputFrontEnd() {
     FillPrinterServices(access);
     FillSpoolGraphServices(access);
     FillTableMeasureServices(access);
+    access.EditTableCellFormats = EditTableCellFormats;
     RegisterOutputFrontEndAccess(access);
     RegisterDialogRunner("OBJ_SHOW", TypedRunner<ObjectsToShowRecord, AskObjectsToShow>);
 }

@@ -15,7 +15,9 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "output/table/table.h"
+#include "matrix/objects/matrix_objects.h"
 #include "output/views/group_spreadsheet.h"
+#include "output/views/matrix_table.h"
 #include "output/views/spread_sheet.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_template.h"
@@ -482,6 +484,7 @@ int ShowDisplayFormatDialog(TTableSubWindow& pane) {
     // The display formats the selected columns stand for, with their series.
     std::vector<CellFormat*> formats;
     std::vector<series*> members;
+    nvMatrix* matrix = nullptr;
     auto* group = dynamic_cast<GroupSpreadSheet*>(table);
     auto* sheet = dynamic_cast<SpreadSheet*>(table);
     if (group) {
@@ -497,6 +500,11 @@ int ShowDisplayFormatDialog(TTableSubWindow& pane) {
     } else if (sheet) {
         if (auto* shown = dynamic_cast<series*>(sheet->Source())) {
             formats.push_back(&shown->cellFormat);
+            members.push_back(nullptr);
+        } else if (auto* matrixSheet = dynamic_cast<MatrixTable*>(table); matrixSheet && matrixSheet->Matrix()) {
+            // A matrix sheet shows every element under the matrix's one format.
+            matrix = matrixSheet->Matrix();
+            formats.push_back(&matrix->cellFormat);
             members.push_back(nullptr);
         }
     }
@@ -521,7 +529,26 @@ int ShowDisplayFormatDialog(TTableSubWindow& pane) {
         }
     }
     if (group) group->Group()->MarkModified();
+    if (matrix) matrix->MarkModified();
     if (settings.applyToSeries) UpdateAllWindows(0);
     pane.RebuildCells();
     return 1;
+}
+
+// Error 1526, raised only here.
+constexpr int kErrorNoCellForFormat = 1526;
+
+void EditTableCellFormats(Table* table) {
+    TBaseWindow* window = table ? TheWindowRegistry().FindObjectWindow(nullptr, table, kWindowObject) : nullptr;
+    auto* pane = window ? dynamic_cast<TTableSubWindow*>(window->Pane()) : nullptr;
+    if (!pane || !pane->CellSection() || pane->CellSection()->CurrentColumn() < 0 ||
+        pane->CellSection()->CurrentRow() < 0) {
+        SetError(kErrorNoCellForFormat);
+        ShowError();
+        return;
+    }
+    bool switchAfter = false;
+    if (!pane->EnsureEditMode("edit highlighted cell format(s)?", &switchAfter)) return;
+    ShowTableOptions(*pane, nullptr);
+    if (switchAfter) pane->SwitchEditModeOn();
 }

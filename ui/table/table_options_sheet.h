@@ -6,6 +6,7 @@
 // templates/table_options_sheet.dlg.
 #pragma once
 
+class Table;
 class TBaseWindow;
 class TTableSubWindow;
 
@@ -56,3 +57,7 @@ int ShowTableOptions(TTableSubWindow& pane, TBaseWindow* owner);
 // group's members, a series); 1 after OK, 0 when the view has no display
 // formats or the dialog was cancelled.
 int ShowDisplayFormatDialog(TTableSubWindow& pane);
+
+// The cell formats view of a table: the sheet over the selection of the
+// table's window, as the output library asks for it.
+void EditTableCellFormats(Table* table);

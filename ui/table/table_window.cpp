@@ -80,6 +80,13 @@ TTableWindow::TTableWindow(Table* table, workbook* book) : TNOBWindow(table, boo
 
 TTableWindow::~TTableWindow() = default;
 
+TSubWindow* TTableWindow::ShowViewCode(int code, int keepOptions) {
+    if (code != 12 || !table_) return TNOBWindow::ShowViewCode(code, keepOptions);
+    table_->MakeView(code, 0);
+    ShowError();
+    return Pane();
+}
+
 // --- the table pane of object windows -----------------------------------------------
 
 TSubWindow* MakeTablePane(TBaseWindow* window, viewObject* view) {

@@ -35,6 +35,10 @@ public:
     ~TTableWindow() override;
     Table* GetTable() const { return table_; }
     int OpeningHeight() const { return height_; }
+    // View 12, the cell formats, edits the table in this window through the
+    // "Table Options" sheet and keeps the pane; other codes as every object
+    // window shows them.
+    TSubWindow* ShowViewCode(int code, int keepOptions) override;
 
 private:
     Table* table_;  // not owned: the TNOBWindow part holds the reference

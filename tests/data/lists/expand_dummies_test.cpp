@@ -11,6 +11,7 @@
 #include "data/lists/expand_item.h"
 #include "data/lists/var_list.h"
 #include "data/series/alpha_series.h"
+#include "data/valmaps/valmap.h"
 #include "list_test_page.h"
 #include "../samples/fake_conditions.h"
 #include "../series/fake_formulas.h"
@@ -50,17 +51,19 @@ std::map<std::string, FakeFormulas::Entry> Conditions() {
 class ExpandDummies : public ::testing::Test {
 protected:
     ExpandDummies() : page_(10), formulas_(Conditions()) {
-        page_.Series("SEX", kSex);
+        sex_ = page_.Series("SEX", kSex);
         page_.Series("AGE", kAge);
         page_.Counting("X", 0);
         page_.Series("HALF", {1, 0.5, 2, 1, 1, 1, 1, 1, 1, 1});
-        auto* region = new seriesAlpha(4, "REGION", 1, 1);
-        for (size_t t = 0; t < kRegion.size(); ++t) region->SetText(static_cast<int>(t), kRegion[t].c_str(), 1);
+        region_ = new seriesAlpha(4, "REGION", 1, 1);
+        for (size_t t = 0; t < kRegion.size(); ++t) region_->SetText(static_cast<int>(t), kRegion[t].c_str(), 1);
     }
     ~ExpandDummies() override { ClearError(); }
 
     ListTestPage page_;
     FakeFormulas formulas_;
+    series* sex_ = nullptr;
+    seriesAlpha* region_ = nullptr;
 };
 
 TEST_F(ExpandDummies, CategoriesFollowTheNestedOrderOfTheClassifiers) {
@@ -86,6 +89,40 @@ TEST_F(ExpandDummies, CategoriesFollowTheNestedOrderOfTheClassifiers) {
         for (int t = 0; t < 10; ++t)
             EXPECT_EQ(*list.ElementAt(i, t), dummies[static_cast<size_t>(i)][static_cast<size_t>(t)]) << i << t;
     }
+}
+
+TEST_F(ExpandDummies, LabelsShowEachValueThroughTheClassifiersValueMap) {
+    // SEX maps 1 (not 2) and REGION maps N and an empty text (not S and W):
+    // the labels and the category descriptions show the map's texts, the
+    // conditions keep the values, and an unmapped value shows itself.
+    ValMap sexMap, regionMap;
+    sexMap.Append("1 male", false, false);
+    regionMap.Append("N north S \"\"", false, false);
+    ASSERT_FALSE(ErrorPending());
+    sex_->AttachValueMap(&sexMap);
+    region_->AttachValueMap(&regionMap);
+    var_list list(kListKindSeries, 30);
+    list.AddItems("@EXPAND(SEX,REGION)", false, false, kItemExpressions, false, nullptr);
+    std::string labels;
+    DescribeExpandCategories("SEX REGION", "", &labels);
+    sex_->DetachValueMap();
+    region_->DetachValueMap();
+    ASSERT_EQ(ErrorCode(), 0);
+    const struct {
+        const char* condition;
+        const char* label;
+    } rows[] = {
+        {"SEX=1 AND REGION=\"N\"", "SEX=male,REGION=north"}, {"SEX=1 AND REGION=\"S\"", "SEX=male,REGION=<blank>"},
+        {"SEX=1 AND REGION=\"W\"", "SEX=male,REGION=W"},      {"SEX=2 AND REGION=\"N\"", "SEX=2,REGION=north"},
+        {"SEX=2 AND REGION=\"S\"", "SEX=2,REGION=<blank>"},    {"SEX=2 AND REGION=\"W\"", "SEX=2,REGION=W"},
+    };
+    ASSERT_EQ(list.Count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(list.Entry(i).writtenText, rows[i].condition);
+        EXPECT_EQ(list.Entry(i).label, rows[i].label);
+    }
+    EXPECT_EQ(labels.rfind("(SEX = male, REGION = north) (SEX = male, REGION = <blank>) (SEX = male, REGION = W) ", 0), 0u)
+        << labels;
 }
 
 TEST_F(ExpandDummies, OptionsDropCategoriesAndTheSampleTextLimitsThem) {

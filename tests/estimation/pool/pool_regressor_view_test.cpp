@@ -177,6 +177,97 @@ TEST(PoolRegressorView, ProductsOfEveryStrategyEqualTheExpandedMatrix) {
     }
 }
 
+// Weights, quasi-demeaning and SUR weighting of the same data, each product
+// R 4.2's of the transformed expanded matrix (the script above, then):
+//   wi <- c(1, 2, 0.5); wt <- c(1, 1, 0.5, 2); W <- E * (wi[i] * wt[t])
+//   th <- c(0.3, 0.4, 0.5)
+//   Q <- apply(E, 2, function(v) v - th[i] * ave(v, i) + 0.2 * mean(v))
+//   S <- matrix(c(2, 0.5, 0.2, 0.5, 1, 0.3, 0.2, 0.3, 1.5), 3, 3); U <- E
+//   for (p in 1:4) { idx <- which(t == p); L <- t(chol(S[i[idx], i[idx], drop=FALSE]))
+//     for (k in 1:ncol(E)) U[idx, k] <- forwardsolve(L, E[idx, k]) }
+//   crossprod(W); crossprod(Q); crossprod(U)
+constexpr double kWeightedProduct[64] = {
+    332.84765625, 35.100000000000001, 129.60000000000002, 16.371874999999999, 16, -1, 5.6640625, 103.25,
+    35.100000000000001, 14.1325, 0, 0, 1, 4.4000000000000004, 2.0124999999999997, 6.7999999999999998,
+    129.60000000000002, 0, 117.33000000000003, 0, 24.800000000000001, 4, 0.45000000000000001, 52.800000000000004,
+    16.371874999999999, 0, 0, 8.3524999999999991, 1.0499999999999998, 0, 0.16874999999999998, 0.69999999999999996,
+    16, 1, 24.800000000000001, 1.0499999999999998, 43.25, 0, 0, 0,
+    -1, 4.4000000000000004, 4, 0, 0, 41, 0, 0,
+    5.6640625, 2.0124999999999997, 0.45000000000000001, 0.16874999999999998, 0, 0, 4.578125, 0,
+    103.25, 6.7999999999999998, 52.800000000000004, 0.69999999999999996, 0, 0, 0, 40.0625,
+};
+constexpr double kQuasiProduct[64] = {
+    93.641747159090926, 14.642176136363638, 11.082000000000003, 8.7030909090909105, 12.820625, 4.6388636363636397, 25.467073863636365, 9.6520454545454548,
+    14.642176136363638, 6.6656886363636358, 0.95399999999999996, 0.64756363636363634, -0.91402272727272693, 2.6750909090909105, 6.9038749999999975, 1.4289772727272725,
+    11.082000000000003, 0.95399999999999996, 9.5592000000000006, 0.74880000000000002, 5.7920000000000007, -0.50000000000000011, 1.3379999999999999, 2.1870000000000003,
+    8.7030909090909105, 0.64756363636363634, 0.74880000000000002, 4.9026909090909099, 1.7519999999999998, 0.77236363636363659, -1.7443636363636361, 0.7185454545454546,
+    12.820625, -0.91402272727272693, 5.7920000000000007, 1.7519999999999998, 34.54068181818181, -1.5990909090909087, -3.5898863636363636, -0.58136363636363642,
+    4.6388636363636397, 2.6750909090909105, -0.50000000000000011, 0.77236363636363659, -1.5990909090909087, 20.379999999999999, -0.52863636363636357, -0.62613636363636371,
+    25.467073863636365, 6.9038749999999975, 1.3379999999999999, -1.7443636363636361, -3.5898863636363636, -0.52863636363636357, 27.893806818181812, -0.24590909090909094,
+    9.6520454545454548, 1.4289772727272725, 2.1870000000000003, 0.7185454545454546, -0.58136363636363642, -0.62613636363636371, -0.24590909090909094, 3.0093749999999999,
+};
+constexpr double kSurProduct[64] = {
+    94.820160822949873, 6.7067661547377551, 0.3984931903796004, 16.282961460446248, 13.292089249492902, 1.8214285714285698, 24.639959432048681, 5.0735294117647056,
+    6.7067661547377551, 5.3933352651405366, -1.9255925818603303, -0.13022312373225151, 0.44787018255578087, 1.7285714285714282, 4.0728194726166311, 0.24999999999999997,
+    0.3984931903796004, -1.9255925818603303, 18.50723848159954, -2.2393509127789053, 1.2198782961460453, 0.68571428571428594, -1.1628803245436106, 3.2352941176470593,
+    16.282961460446248, -0.13022312373225151, -2.2393509127789053, 7.2129817444219073, 2.2718052738336718, 0, 1.8133874239350913, -0.41176470588235298,
+    13.292089249492902, 0.44787018255578087, 1.2198782961460453, 2.2718052738336718, 16.851926977687626, 0, 0, 0,
+    1.8214285714285698, 1.7285714285714282, 0.68571428571428594, 0, 0, 10.571428571428571, 0, 0,
+    24.639959432048681, 4.0728194726166311, -1.1628803245436106, 1.8133874239350913, 0, 0, 19.152129817444219, 0,
+    5.0735294117647056, 0.24999999999999997, 3.2352941176470593, -0.41176470588235298, 0, 0, 0, 2.3161764705882351,
+};
+
+TEST(PoolRegressorView, WeightsQuasiDemeaningAndSurWeightingEqualTheTransformedExpandedMatrix) {
+    const PoolSampleSet set(kN, kT, Valid());
+    const std::vector<int> kinds{0, 1, 2};
+    PoolViewTransform weighted;
+    weighted.crossSectionWeights = {1, 2, 0.5};
+    weighted.periodWeights = {1, 1, 0.5, 2};
+    PoolViewTransform quasi;
+    quasi.crossSectionTheta = {0.3, 0.4, 0.5};
+    quasi.overallTheta = 0.2;
+    PoolViewTransform sur;
+    sur.crossSectionSur = {2, 0.5, 0.2, 0.5, 1, 0.3, 0.2, 0.3, 1.5};
+    const struct {
+        const char* what;
+        const PoolViewTransform* transform;
+        int chosen;
+        const double* expected;
+    } cases[] = {
+        // Weights scale each cell on its own: the sparse form serves.
+        {"weights", &weighted, kPoolViewSparse, kWeightedProduct},
+        {"quasi-demeaning", &quasi, kPoolViewDense, kQuasiProduct},
+        // The cross-sections of each period, the missing one left out.
+        {"SUR", &sur, kPoolViewDense, kSurProduct},
+    };
+    for (int layout : {1, 2}) {
+        StackedPoolMatrix m(set, 3, layout);
+        Fill(m);
+        PoolRegressorView view;
+        ASSERT_TRUE(view.Build(m, kinds));
+        for (const auto& c : cases) {
+            EXPECT_EQ(view.ChosenStrategy(*c.transform), c.chosen) << c.what;
+            std::vector<double> product;
+            view.CrossProduct(product, *c.transform);
+            ExpectNear(product, c.expected, 64, c.what);
+            view.CrossProduct(product, *c.transform, kPoolViewDense);
+            ExpectNear(product, c.expected, 64, c.what);
+            EXPECT_FALSE(ErrorPending()) << c.what << " " << ErrorCode();
+        }
+    }
+    // A covariance whose valid members are not positive definite.
+    PoolViewTransform singular;
+    singular.crossSectionSur = {1, 1, 0, 1, 1, 0, 0, 0, 1};
+    StackedPoolMatrix m(set, 3, 1);
+    Fill(m);
+    PoolRegressorView view;
+    ASSERT_TRUE(view.Build(m, kinds));
+    std::vector<double> product;
+    view.CrossProduct(product, singular);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
+    ClearError();
+}
+
 TEST(PoolRegressorView, ExpandedColumnsAreZeroOutsideTheirGroup) {
     const PoolSampleSet set(kN, kT, Valid());
     StackedPoolMatrix m(set, 3, 1);

@@ -296,4 +296,45 @@ TEST(LineLayer, DatedLinesStandAtTheirOwnDates) {
     EXPECT_NEAR(blue.back(), (red[5] + red[6]) / 2, 1);
 }
 
+TEST(LineLayer, StackedLinesAndDotsStandOnTheSumOfTheEarlierSeries) {
+    // Flat series 100, 1 and 2 (the middle one missing in the last case):
+    // stacked, each is drawn at its running sum (a missing series adds
+    // nothing), and the value axis covers the sums without reaching down to
+    // zero, as the stack of bars does.
+    using namespace type_drawing;
+    struct Case {
+        const char* what;
+        uint32_t type;
+        double middle;             // the second series' values
+        double red, green, blue;  // where the three series stand
+        bool stacked;
+    } cases[] = {
+        {"lines", kLayerLine, 1, 100, 1, 2, false},
+        {"stacked lines", kLayerLine | kLayerStacked, 1, 100, 101, 103, true},
+        {"stacked dots", kLayerDot | kLayerStacked, 1, 100, 101, 103, true},
+        {"stacked lines, a missing middle series", kLayerLine | kLayerStacked, NA, 100, NA, 102, true},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        DrawLayer(&graph, c.type, {{100, 100, 100}, {c.middle, c.middle, c.middle}, {2, 2, 2}});
+        const int x = graph.frameRect.left + (graph.frameRect.right - graph.frameRect.left) / 2;
+        const auto middleRow = [&](uint32_t colour) {
+            const auto rows = RowExtent(&graph, x, colour);
+            return rows.first < 0 ? -1 : (rows.first + rows.second) / 2;
+        };
+        const AxisScaleState* scale = GetAxisScale(&graph, 0);
+        EXPECT_NEAR(middleRow(kRed), scale->ValueToCoord(c.red), 1) << c.what;
+        if (IsNA(c.green)) {
+            EXPECT_EQ(middleRow(kGreen), -1) << c.what;
+        } else {
+            EXPECT_NEAR(middleRow(kGreen), scale->ValueToCoord(c.green), 1) << c.what;
+        }
+        EXPECT_NEAR(middleRow(kBlue), scale->ValueToCoord(c.blue), 1) << c.what;
+        EXPECT_GE(scale->high, c.blue) << c.what;
+        if (c.stacked) {
+            EXPECT_GT(scale->low, 50) << c.what;
+        }
+    }
+}
+
 }  // namespace

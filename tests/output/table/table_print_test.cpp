@@ -15,6 +15,8 @@
 #include "output/spool/print_manager.h"
 #include "output/table/cell_record.h"
 #include "output/table/dense_table.h"
+#include "output/table/label_table.h"
+#include "core/objects/nobject.h"
 #include "output/table/table.h"
 #include "support/scoped_home.h"
 
@@ -145,6 +147,53 @@ TEST_F(TablePrintTest, AWideTablePrintsInBandsThatRepeatColumnZeroAndShareAPage)
     const Word* seventh = Find(words, "C7R0");
     ASSERT_TRUE(seventh);
     EXPECT_LT(nextBand->xMin, seventh->xMin);
+}
+
+TEST_F(TablePrintTest, ARowStyledForTheFirstBandOnlyIsBlankInTheFurtherBands) {
+    // The wide table of two bands, row 2 styled 0x100: its cells print in
+    // the first band, and the second band leaves its line empty, the row
+    // label too, while the rows around it print as usual.
+    DenseTable table(12, 5, 150, 0);
+    table.SetHeaderCounts(1, 0);
+    Fill(table);
+    table.SetRowStyle(2, kRowFirstBandOnly);
+    const std::vector<Word> words = Words(Print(table, "first_band.pdf"), home);
+    EXPECT_EQ(Occurrences(words, "R2"), 1);
+    EXPECT_EQ(Occurrences(words, "C1R2"), 1);
+    EXPECT_EQ(Occurrences(words, "C11R2"), 0);
+    EXPECT_EQ(Occurrences(words, "C11R3"), 1);
+    const Word* second = Find(words, "R1", 1);
+    const Word* fourth = Find(words, "R3", 1);
+    ASSERT_TRUE(second && fourth);
+    const double line = Find(words, "R1")->yMin - Find(words, "R0")->yMin;
+    // The blank row keeps its line in the second band.
+    EXPECT_NEAR((fourth->yMin - second->yMin) / line, 2.0, 0.05);
+}
+
+TEST_F(TablePrintTest, ALabelViewPrintsItsTextsBesideTheCaptionsCutAtThePageEdge) {
+    // The label view's texts column is 256 characters wide: cut to what the
+    // page leaves beside the captions, both columns print in one band, the
+    // caption once, and a long remark stops at the page's right edge.
+    nobject object;
+    object.SetDescription("what it is");
+    object.AddRemark(std::string(40, 'x').append(" ").append(std::string(200, 'y')).c_str());
+    LabelTable table(&object);
+    for (int box : {0, 1}) {
+        ThePrintManager().boxAroundTables = box;
+        const std::string pdf = Print(table, box ? "label_box.pdf" : "label.pdf");
+        EXPECT_EQ(Pages(pdf, home), 1) << box;
+        const std::vector<Word> words = Words(pdf, home);
+        EXPECT_EQ(Occurrences(words, "Description:"), 1) << box;
+        const Word* caption = Find(words, "Description:");
+        const Word* text = Find(words, "what");
+        ASSERT_TRUE(caption && text) << box;
+        EXPECT_NEAR(caption->yMin, text->yMin, 1) << box;
+        EXPECT_LT(caption->xMax, text->xMin) << box;
+        const Word* remark = Find(words, std::string(40, 'x'));
+        ASSERT_TRUE(remark) << box;
+        // US letter is 612 points wide; the cut text ends within it.
+        for (const Word& w : words) EXPECT_LT(w.xMax, 612) << w.text;
+    }
 }
 
 TEST_F(TablePrintTest, TheHeaderRowIsRepeatedOnEveryPage) {

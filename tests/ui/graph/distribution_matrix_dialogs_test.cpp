@@ -53,6 +53,47 @@ TEST_F(DistMatrixDialogsTest, TheTypeShowsItsGroupsAndTheAnswersComeBack) {
     EXPECT_EQ(spec.matrixType, 4);
 }
 
+TEST_F(DistMatrixDialogsTest, TheDistributionPanelLabelsTheChosenDistributionsParameters) {
+    // A theoretical density matrix shows the chosen distribution's formula
+    // and a symbol beside each of its parameters; the edits it has no
+    // parameter for are hidden, Weibull fixes its first parameter at 0,
+    // and only distributions that are estimated iteratively show the
+    // estimation options.
+    struct Case {
+        int distribution;
+        const char* formula;
+        std::vector<std::string> symbols;
+        bool firstFixed, estimation;
+    } cases[] = {
+        {0, "EDF_DNORM", {"EDF_MU", "EDF_SIGMA"}, false, false},
+        {6, "EDF_DCHISQ", {"EDF_ETA"}, false, true},
+        {8, "EDF_DWEIBULL", {"EDF_M", "EDF_S", "EDF_A"}, true, true},
+    };
+    for (const Case& c : cases) {
+        DistMatrixSpec spec;
+        spec.matrixType = 5;
+        spec.theory.distribution = c.distribution;
+        DistMatrixDialogRecord record(spec);
+        driver.ClearTranscript();
+        driver.Answer("STAT_DISTMATRIX", kIdCancel);
+        RunDialog("STAT_DISTMATRIX", record);
+        const ShownDialog& shown = driver.Transcript().at(0);
+        EXPECT_EQ(shown.TextOf(kTheoryFormulaPicture), c.formula) << c.distribution;
+        for (int k = 0; k < 3; ++k) {
+            const bool used = k < static_cast<int>(c.symbols.size());
+            EXPECT_EQ(shown.TextOf(kTheoryParameterPicture1 + k), used ? c.symbols[static_cast<size_t>(k)] : "")
+                << c.distribution << " " << k;
+            EXPECT_EQ(Shown(shown, kTheoryParameterEdit1 + k).visible, used) << c.distribution << " " << k;
+        }
+        EXPECT_EQ(Shown(shown, kTheoryParameterEdit1).enabled, !c.firstFixed) << c.distribution;
+        if (c.firstFixed) {
+            EXPECT_EQ(shown.TextOf(kTheoryParameterEdit1), "0");
+        }
+        EXPECT_EQ(Shown(shown, kTheoryIterationsEdit).visible, c.estimation) << c.distribution;
+        EXPECT_TRUE(Shown(shown, kTheoryParameterNote).visible);
+    }
+}
+
 TEST_F(DistMatrixDialogsTest, FitDialogHandlingFollowsTheSeriesCount) {
     struct Case {
         int seriesCount;

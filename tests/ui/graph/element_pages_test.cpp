@@ -111,6 +111,23 @@ TEST_F(ElementPagesTest, FillFlagsShowAsStoredAndSelectionIsNoEdit) {
     EXPECT_EQ(graph->GetAttributes()->barFlags & 0x300, 0);
 }
 
+TEST_F(ElementPagesTest, TheFillAreaPageListsTheElementsThatAreFilled) {
+    // Bars of three series fill all three; a graph mixed with lines fills
+    // only its first series, the bars, while the Line/Symbol page keeps
+    // every element.
+    struct Case {
+        uint32_t type;
+        size_t fills, lines;
+    } cases[] = {{0x20, 3, 3}, {0x1020, 1, 3}, {0x1030, 1, 3}};
+    for (const Case& c : cases) {
+        std::unique_ptr<Graph> graph = MakeGraph(c.type, 3);
+        auto bars = OpenPage(graph.get(), "GR_OptionBars", 0x4);
+        EXPECT_EQ(bars->page->Control(kStyleList).items.size(), c.fills) << c.type;
+        auto lines = OpenPage(graph.get(), "GR_OptionLines", 0x2);
+        EXPECT_EQ(lines->page->Control(kStyleList).items.size(), c.lines) << c.type;
+    }
+}
+
 TEST_F(ElementPagesTest, OutlierBoxesNeedOutlierData) {
     struct Case {
         bool options;

@@ -8,6 +8,7 @@
 #include "core/text/current_error.h"
 #include "graph/draw_object.h"
 #include "graph_sheet_fixture.h"
+#include "ui/graph/color_chooser.h"
 #include "ui/kit/font_dialog.h"
 #include "ui/graph/element_display_lists.h"
 #include "ui/graph/element_style_pages.h"
@@ -75,6 +76,56 @@ TEST_F(OptionPagesTest, TheLegendFontGoesThroughTheFontChooser) {
     // 14 points at the graph's scale of 72: -1400 graph units.
     EXPECT_EQ(graph->GetAttributes()->legendFont.height, -1400);
     EXPECT_NE(before, -1400);
+}
+
+TEST_F(OptionPagesTest, TheFontChoosersColourListSetsTheLegendTextColour) {
+    // The legend's black text: the chooser's colour list opens on "Black";
+    // "Red" (item 9 of the named colours) gives 0x0000FF; "Other..." opens
+    // the colour chooser, whose red 10, green 20, blue 30 give 0x1E140A.
+    struct Case {
+        std::vector<ControlInput> inputs;
+        std::vector<ScriptedAnswer> chooser;
+        uint32_t expected;
+    } cases[] = {
+        {{ControlInput::Value(kFontColourCombo, 9)}, {}, 0x0000FFu},
+        {{ControlInput::Value(kFontColourCombo, 16)},
+         {{"CHOOSECOLOR",
+           {ControlInput::Text(kChooseColorRedEdit, "10"), ControlInput::Text(kChooseColorGreenEdit, "20"),
+            ControlInput::Text(kChooseColorBlueEdit, "30")},
+           kIdOk}},
+         0x1E140Au},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Graph> graph = MakeGraph(0x10, 2);
+        graph->GetAttributes()->legendTextColor = 0x000000;
+        driver.ClearTranscript();
+        driver.Answer("Graph Options", kFontButton, {ControlInput::Value(kLegendShowCheck, 1, 3)});
+        driver.Answer("FontDlg", kIdOk, c.inputs);
+        for (const ScriptedAnswer& answer : c.chooser) driver.Answer(answer);
+        driver.Answer("Graph Options", kIdOk);
+        ASSERT_EQ(ShowGraphOptionsDialog(graph.get(), nullptr, -1), kIdOk) << ErrorCode();
+        EXPECT_EQ(driver.PendingAnswers(), 0u);
+        EXPECT_EQ(graph->GetAttributes()->legendTextColor, c.expected);
+        bool asked = false;
+        for (const ShownDialog& shown : driver.Transcript())
+            if (shown.templateName == "FontDlg") {
+                asked = true;
+                EXPECT_EQ(shown.TextOf(kFontColourCombo), "Black");
+            }
+        EXPECT_TRUE(asked);
+    }
+    // A caller without a colour sees no list.
+    FontDialogRecord plain;
+    driver.ClearTranscript();
+    driver.Answer("FontDlg", kIdOk);
+    ASSERT_EQ(RunFontDialog(nullptr, plain), 1);
+    bool listed = false;
+    for (const DialogControl& control : driver.Transcript().back().pages.at(0).controls)
+        if (control.id == kFontColourCombo) {
+            listed = true;
+            EXPECT_FALSE(control.visible);
+        }
+    EXPECT_TRUE(listed);
 }
 
 TEST_F(OptionPagesTest, ObjectDefaultsReachExistingLinesOnApply) {

@@ -152,6 +152,43 @@ TEST_F(ScalePageTest, TheLabelFormatDialogWritesTheAxisFormat) {
     EXPECT_TRUE(GraphOptionsEditState().editedGroups & 0x8);
 }
 
+TEST_F(ScalePageTest, TheCustomLabelDialogEditsTheObservationGroupLabelsToo) {
+    // Five custom labels and two observation groups (observations 1-2 and
+    // 3-5): the list shows the labels, a separator and the groups with their
+    // ranges; an edited group text is kept on OK with its range, and
+    // "Remove Labels" takes the groups with the labels.
+    std::unique_ptr<Graph> graph = MakeDated(1, "1990Q1");
+    graph->TakeObsLabels({"a", "b", "c", "d", "e"});
+    ObsGrpLabel groups;
+    groups.labels = {"First", "Second"};
+    groups.lastObservation = {1, 4};
+    graph->SetObsGroupLabels(groups);
+    auto opened = OpenPage(graph.get(), "GR_OptionScale", 0x8, 2);
+    TDialog& page = *opened->page;
+    driver.ClearTranscript();
+    driver.Answer("GR_OptionScaleLabels", kIdOk,
+                  {ControlInput::Value(kLabelsList, 7), ControlInput::Text(kLabelsEdit, "Later")});
+    ASSERT_TRUE(page.Click(kScaleAxisLabelsButton));
+    const ShownDialog* shown = nullptr;
+    for (const ShownDialog& dialog : driver.Transcript())
+        if (dialog.templateName == "GR_OptionScaleLabels") shown = &dialog;
+    ASSERT_NE(shown, nullptr);
+    const DialogControl* list = nullptr;
+    for (const DialogControl& control : shown->pages.at(0).controls)
+        if (control.id == kLabelsList) list = &control;
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string> rows = {"1\ta", "2\tb", "3\tc", "4\td", "5\te", "\t", "1-2\tFirst", "3-5\tSecond"};
+    EXPECT_EQ(list->items, rows);
+    EXPECT_EQ(graph->GetObsGroupLabels().labels, (std::vector<std::string>{"First", "Later"}));
+    EXPECT_EQ(graph->GetObsGroupLabels().lastObservation, (std::vector<int>{1, 4}));
+    EXPECT_EQ((*graph->GetObsLabels())[0], "a");
+    driver.Answer("GR_OptionScaleLabels", kLabelsRemoveButton);
+    driver.Answer("MSG_QUESTION_YN", kIdYes);
+    ASSERT_TRUE(page.Click(kScaleAxisLabelsButton));
+    EXPECT_EQ(graph->GetObsLabels(), nullptr);
+    EXPECT_TRUE(graph->GetObsGroupLabels().empty());
+}
+
 TEST_F(ScalePageTest, CustomLabelsStartEditAndGo) {
     std::unique_ptr<Graph> graph = MakeDated(1, "1990Q1");
     auto opened = OpenPage(graph.get(), "GR_OptionScale", 0x8, 2);

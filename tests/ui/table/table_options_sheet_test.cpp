@@ -16,6 +16,7 @@
 #include "output/views/group_spreadsheet.h"
 #include "support/series_test_page.h"
 #include "table_pane_fixture.h"
+#include "ui/graph/color_chooser.h"
 #include "ui/kit/font_base_dialog.h"
 #include "ui/table/number_format_settings.h"
 #include "ui/table/table_options_sheet.h"
@@ -127,6 +128,37 @@ TEST_F(OptionsSheetTest, MixedTopBordersAreKeptAndOneCellOffersNoInnerLines) {
         EXPECT_FALSE(control->visible) << id;
     }
     EXPECT_TRUE(Shown(2, kBorderTopButton)->visible);
+}
+
+TEST_F(OptionsSheetTest, OtherInAColourBoxOpensTheColourChooser) {
+    // The text colour box's last item, "Other...", opens the chooser: OK
+    // with red 10, green 20, blue 30 colours the cell 0x1E140A (0x00BBGGRR),
+    // which the box then names as a custom colour; Cancel leaves the box's
+    // colour and so the cell's.
+    constexpr int kOther = 17;  // Auto, the sixteen named colours, then Other...
+    struct Case {
+        int chooserButton;
+        uint32_t expected;
+    } cases[] = {{kIdOk, 0x1E140Au}, {kIdCancel, 0x000000u}};
+    for (const Case& c : cases) {
+        DenseSheet* table = Numbers();
+        Show(*table);
+        SelectBlock(1, 1, 1, 1);
+        driver.Answer("Table Options", kIdOk,
+                      {ControlInput::Value(kFontBaseTextColourCombo, kOther, 1),
+                       ControlInput::Value(kFontBaseTextColourCombo, 1, 1),
+                       ControlInput::Value(kFontBaseTextColourCombo, kOther, 1)});
+        // Black (item 1) between two choices of Other: the chooser opens the
+        // second time on black.
+        driver.Answer("CHOOSECOLOR", kIdCancel);
+        driver.Answer("CHOOSECOLOR", c.chooserButton,
+                      {ControlInput::Text(kChooseColorRedEdit, "10"), ControlInput::Text(kChooseColorGreenEdit, "20"),
+                       ControlInput::Text(kChooseColorBlueEdit, "30")});
+        ASSERT_EQ(ShowTableOptions(*pane, nullptr), 1);
+        EXPECT_EQ(driver.PendingAnswers(), 0u) << c.chooserButton;
+        EXPECT_EQ(table->GetCellTextColour(1, 1), c.expected) << c.chooserButton;
+    }
+    EXPECT_EQ(CustomColourText(0x1E140A), "Custom (10, 20, 30)");
 }
 
 TEST_F(OptionsSheetTest, UnderlineOnCellsOfDifferentFontsKeepsEachFaceAndSize) {
