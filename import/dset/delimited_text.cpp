@@ -206,9 +206,28 @@ bool CutChunk(const CutTables& tables, char* begin, char* end, const AsciiFile& 
     return true;
 }
 
-// Reads the whole file; null when it cannot be read (the text reader then
-// reports why).
-std::unique_ptr<char[]> ReadWholeFile(const std::string& path, size_t* size) {
+// Runs work(0) .. work(count - 1) on up to count threads, the calling one
+// among them.
+template <typename Work>
+void RunShared(size_t count, const Work& work) {
+    std::atomic<size_t> next{0};
+    auto take = [&]() {
+        for (size_t k = next++; k < count; k = next++) work(k);
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (size_t t = 1; t < count; ++t) threads.emplace_back(take);
+    } catch (const std::system_error&) {
+        // No further thread to be had: the work left goes to those started.
+    }
+    take();
+    for (std::thread& thread : threads) thread.join();
+}
+
+// Reads the whole file, in parts parts at once (the copy out of the page
+// cache and the first touch of the buffer are most of a read); null when
+// it cannot be read (the text reader then reports why).
+std::unique_ptr<char[]> ReadWholeFile(const std::string& path, size_t parts, size_t* size) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat info {};
@@ -218,15 +237,23 @@ std::unique_ptr<char[]> ReadWholeFile(const std::string& path, size_t* size) {
     }
     const size_t bytes = static_cast<size_t>(info.st_size);
     std::unique_ptr<char[]> buffer(new char[bytes]);
-    size_t got = 0;
-    while (got < bytes) {
-        const ssize_t n = ::read(fd, buffer.get() + got, bytes - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
+    parts = std::max<size_t>(1, std::min(parts, bytes));
+    const size_t step = bytes / parts;
+    std::atomic<bool> short_{false};
+    RunShared(parts, [&](size_t k) {
+        const size_t from = k * step;
+        const size_t to = k + 1 == parts ? bytes : from + step;
+        size_t got = from;
+        while (got < to) {
+            const ssize_t n = ::pread(fd, buffer.get() + got, to - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        if (got != to) short_ = true;
+    });
     ::close(fd);
-    if (got != bytes) return nullptr;
+    if (short_) return nullptr;
     *size = bytes;
     return buffer;
 }
@@ -235,8 +262,15 @@ std::unique_ptr<char[]> ReadWholeFile(const std::string& path, size_t* size) {
 
 bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, const bool* delimiters, int quote,
                           const std::string& naText, ColumnGrid& grid, int threadLimit, size_t chunkBytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    const size_t expected = static_cast<size_t>(std::max<off_t>(info.st_size, 0));
+    // Shares of at least chunkBytes, one a thread.
+    const size_t shares = std::min<size_t>(
+        {static_cast<size_t>(std::max(1, threadLimit)), std::max<size_t>(1, std::thread::hardware_concurrency()),
+         std::max<size_t>(1, expected / std::max<size_t>(chunkBytes, 1))});
     size_t size = 0;
-    std::unique_ptr<char[]> buffer = ReadWholeFile(path, &size);
+    std::unique_ptr<char[]> buffer = ReadWholeFile(path, shares, &size);
     if (!buffer) return false;
     char* const begin = buffer.get();
     char* const end = begin + size;
@@ -247,10 +281,7 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     tables.quote = static_cast<unsigned char>(quote);
     tables.special[tables.quote] = true;
 
-    // Chunks of at least chunkBytes, one a thread.
-    size_t chunkCount = std::min<size_t>(
-        {static_cast<size_t>(std::max(1, threadLimit)), std::max<size_t>(1, std::thread::hardware_concurrency()),
-         std::max<size_t>(1, size / std::max<size_t>(chunkBytes, 1))});
+    size_t chunkCount = std::max<size_t>(1, std::min(shares, size));
     std::vector<char*> bounds{begin};
     if (chunkCount > 1) {
         const size_t step = size / chunkCount;
@@ -281,24 +312,13 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     std::unique_ptr<ColumnGrid[]> chunks(new ColumnGrid[chunkCount]);
     std::vector<char> cut(chunkCount, 0);
     std::atomic<bool> outOfMemory{false};
-    std::atomic<size_t> next{0};
-    auto work = [&]() {
-        for (size_t k = next++; k < chunkCount; k = next++) {
-            try {
-                cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, chunks[k]) ? 1 : 0;
-            } catch (const std::bad_alloc&) {
-                outOfMemory = true;
-            }
+    RunShared(chunkCount, [&](size_t k) {
+        try {
+            cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, chunks[k]) ? 1 : 0;
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
         }
-    };
-    std::vector<std::thread> threads;
-    try {
-        for (size_t t = 1; t < chunkCount; ++t) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No further thread to be had: the chunks left go to those started.
-    }
-    work();
-    for (std::thread& thread : threads) thread.join();
+    });
     if (outOfMemory) throw std::bad_alloc();
     for (char done : cut)
         if (!done) return false;
