@@ -1,5 +1,6 @@
 // A program's FOR !i loop of 10^6 passes over three scalar statements, run
-// as a user runs a program: the plain loop, the same loop with the third
+// as a user runs a program: the plain loop, the plain loop with its root
+// taken by @SQRT (the peers' own loop, which calls sqrt), the same loop with the third
 // statement naming its target through a string variable in braces, the
 // plain loop inside a subroutine, and the three statements as a subroutine
 // called once per pass. statements/s counts the three statements of every
@@ -21,6 +22,13 @@ constexpr int kPasses = 1000000;
 const std::string& PlainLoop() {
     static const std::string text = "!s = 0\n!acc = 0\nfor !i = 1 to " + std::to_string(kPasses) +
                                     "\n  !s = !s + !i * 0.5\n  !t = (!s) ^ 0.5 / !i\n  !acc = !acc + !t\nnext\n";
+    return text;
+}
+
+// The plain loop with the root a function call, as the peers write it.
+const std::string& SqrtLoop() {
+    static const std::string text = "!s = 0\n!acc = 0\nfor !i = 1 to " + std::to_string(kPasses) +
+                                    "\n  !s = !s + !i * 0.5\n  !t = @sqrt(!s) / !i\n  !acc = !acc + !t\nnext\n";
     return text;
 }
 
@@ -88,6 +96,7 @@ void BM_NestedIfs(benchmark::State& state) {
 }
 
 void BM_PlainLoop(benchmark::State& state) { RunLoop(state, PlainLoop()); }
+void BM_SqrtLoop(benchmark::State& state) { RunLoop(state, SqrtLoop()); }
 void BM_SubstitutionLoop(benchmark::State& state) { RunLoop(state, SubstitutionLoop()); }
 void BM_SubroutineLoop(benchmark::State& state) { RunLoop(state, SubroutineLoop()); }
 // The statements of the routine only (the CALL lines are not counted).
@@ -96,6 +105,7 @@ void BM_CallLoop(benchmark::State& state) { RunLoop(state, CallLoop(), 3.0 * kCa
 }  // namespace
 
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqrtLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubstitutionLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubroutineLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallLoop)->Unit(benchmark::kMillisecond);

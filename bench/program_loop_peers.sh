@@ -1,7 +1,8 @@
 #!/bin/sh
 # One run of the program loop benchmark beside its peers: million statements
-# per second of a 10^6-pass loop of three scalar statements, plain and with
-# the target named through a string, in ostrel, R and gretl (each peer only
+# per second of a 10^6-pass loop of three scalar statements, plain (its root
+# as ^0.5, and as @sqrt as the peers write it) and with the target named
+# through a string, in ostrel, R and gretl (each peer only
 # when it is installed); and ostrel's plain loop inside a subroutine, and
 # the three statements as a subroutine called 3.3 x 10^5 times.
 #   bench/program_loop_peers.sh <build dir> [repetitions]
@@ -15,7 +16,7 @@ peers=${BENCH_PEERS:-$root/../shared/bench-peers}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 "$build/bench/program_bench" \
-    --benchmark_filter='^(BM_PlainLoop|BM_SubstitutionLoop|BM_SubroutineLoop|BM_CallLoop)(/|$)' \
+    --benchmark_filter='^(BM_PlainLoop|BM_SqrtLoop|BM_SubstitutionLoop|BM_SubroutineLoop|BM_CallLoop)(/|$)' \
     --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 : >"$out/peers.tsv"
@@ -39,7 +40,9 @@ for line in open(sys.argv[2]):
         peer.setdefault((f[0], f[2]), []).append(passes * statements / float(f[3]) / 1e6)
 # The subroutine row stands beside the peers' plain loop (R's runs inside a
 # function); the calls row has no peer.
-rows = [("plain", "BM_PlainLoop", "loop_scalar"), ("substitution", "BM_SubstitutionLoop", "loop_scalar_subst"),
+# The peers' loop takes its root with sqrt: the sqrt row is the like for
+# like; the plain row's root is ^0.5.
+rows = [("plain", "BM_PlainLoop", "loop_scalar"), ("sqrt", "BM_SqrtLoop", "loop_scalar"), ("substitution", "BM_SubstitutionLoop", "loop_scalar_subst"),
         ("subroutine", "BM_SubroutineLoop", "loop_scalar"), ("calls", "BM_CallLoop", None)]
 print("%-14s %10s %10s %10s   (million statements/s, wall clock, median)" % ("loop", "ostrel", "R", "gretl"))
 for name, mine, op in rows:

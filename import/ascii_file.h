@@ -28,6 +28,8 @@ public:
     // to classify by ParseCellValue later. Not with dropped strings, which
     // need the class while reading.
     void SetClassifyCells(bool classify) { classify_ = classify; }
+    // Which bytes delimit cells (line ends included), 256 entries.
+    const bool* DelimiterTable() const { return delimiter_; }
     const std::string& CellText() const { return cell_; }
     double CellValue() const { return value_; }
     const CellPosition& LastPosition() const { return last_; }

@@ -21,6 +21,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/program_executor_access.h"
 #include "data/lists/list_series_access.h"
 #include "data/lists/var_list.h"
 #include "data/series/alpha_series.h"
@@ -36,7 +37,10 @@ int TruncatedToInt(double x) {
 
 void ShowNameStatus(const char* name, const char* what) {
     // Every assignment of a running program passes here, mostly with the
-    // status text off: a short message is built on the stack.
+    // status text off: then no message is built at all, else a short one
+    // on the stack.
+    const ProgramExecutorAccess& program = GetProgramExecutorAccess();
+    if (!(program.IsStatusOutputOn ? program.IsStatusOutputOn() : !IsProgramRunning())) return;
     char buffer[128];
     const size_t nameLength = std::strlen(name);
     const size_t whatLength = std::strlen(what);

@@ -5,11 +5,13 @@
 
 #include <cmath>
 
+#include "command/eval/functions/number_functions.h"
 #include "command/eval/statement_evaluator.h"
 #include "command/parser/parse_node.h"
 #include "command/parser/program_variable.h"
 #include "core/numbers/na.h"
 #include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
 #include "matrix/objects/scalar.h"
 
 namespace {
@@ -74,7 +76,20 @@ bool ScalarStatement::CompileExpression(const ParseNode& node, int depth) {
                                   operand == kFromVariable ? right.token : nullptr});
             return true;
         }
-        default: return false;
+        default: {
+            // A call of an element-wise function of numbers with every
+            // argument: the evaluator's count errors and the series and
+            // matrix forms stay with it.
+            const int arity = NumberFunctionArity(node.type);
+            if (arity == 0 || node.ChildCount() != arity) return false;
+            for (int k = 0; k < arity; ++k)
+                if (!CompileExpression(*node.Child(k), depth + k)) return false;
+            Step call{kCall, kFromStack, 0, nullptr};
+            call.function = node.type;
+            call.arity = arity;
+            steps_.push_back(call);
+            return true;
+        }
     }
 }
 
@@ -112,6 +127,20 @@ bool ScalarStatement::Run(bool statusShown) const {
             case kNegate: {
                 double& x = stack[top - 1];
                 x = IsMissing(x) ? NA : -x;
+                break;
+            }
+            case kCall: {
+                top -= step.arity;
+                double value;
+                {
+                    // The function's own error goes to a record of this
+                    // scope, so a failure leaves the current error as it
+                    // was and the evaluator reports it afresh.
+                    ThreadErrorScope errors;
+                    value = NumberFunctionValue(step.function, stack + top);
+                    if (ErrorPending()) return false;
+                }
+                stack[top++] = value;
                 break;
             }
             default: {

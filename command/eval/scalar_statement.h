@@ -1,7 +1,7 @@
 // A statement that assigns arithmetic on numbers and control variables to a
-// control variable ("!s = !s + !i * 0.5"), compiled from its parse tree to
-// a flat list of steps over doubles, so that a program loop runs it without
-// ring scalars, result objects or text.
+// control variable ("!s = !s + !i * 0.5", "!t = @sqrt(!s) / !i"), compiled
+// from its parse tree to a flat list of steps over doubles, so that a
+// program loop runs it without ring scalars, result objects or text.
 #pragma once
 
 #include <vector>
@@ -13,8 +13,11 @@ class ScalarStatement {
 public:
     // Compiles the tree when it is "!name = expression" and the expression
     // is built of numbers, control variables read without a declaration,
-    // + - * / ^ (and "**") and unary minus, at most kMaxDepth values deep,
-    // and is not the target read bare. False (and nothing kept) otherwise.
+    // + - * / ^ (and "**"), unary minus and calls of the element-wise
+    // functions of numbers with all their arguments (NumberFunctionArity:
+    // @SQRT, LOG, @ABS, @ROUND, @MOD, the trigonometric and distribution
+    // functions, none that draws), at most kMaxDepth values deep, and is
+    // not the target read bare. False (and nothing kept) otherwise.
     // The steps point at the tree's symbol records, which live as long as
     // the tree: the caller keeps both together.
     bool Compile(const ParseNode& tree);
@@ -23,7 +26,9 @@ public:
     // stamp of the control variable, which nothing reads. False when a
     // value needs the evaluator itself: a variable that holds no number, a
     // result that is an error or may be one (a zero divisor, an infinite
-    // product or quotient, a power that is not a finite non-zero number).
+    // product or quotient, a power that is not a finite non-zero number, a
+    // function that reports an error for its arguments, @SQRT(-1), which
+    // is kept from the current error).
     // Nothing has been changed then, and the caller evaluates the tree,
     // which gives the same value or the same error. statusShown says
     // whether the status line takes messages now; without it the
@@ -33,7 +38,19 @@ public:
     static constexpr int kMaxDepth = 32;
 
 private:
-    enum StepCode : unsigned char { kPushNumber, kPushVariable, kAdd, kSubtract, kMultiply, kDivide, kPower, kNegate };
+    enum StepCode : unsigned char {
+        kPushNumber,
+        kPushVariable,
+        kAdd,
+        kSubtract,
+        kMultiply,
+        kDivide,
+        kPower,
+        kNegate,
+        // The function of step.function over the top step.arity values,
+        // which its value replaces.
+        kCall
+    };
     // Where an operator's right operand comes from: the stack, or (for a
     // leaf, which then has no push of its own) the step's number or
     // variable.
@@ -43,6 +60,8 @@ private:
         OperandKind operand;
         double number;
         ProgramVariable* variable;
+        int function = 0;
+        int arity = 0;
     };
     bool CompileExpression(const ParseNode& node, int depth);
 

@@ -79,15 +79,29 @@ void ColumnGrid::Put(size_t row, size_t column, std::string_view text, bool empt
         columns_.resize(column + 1);
         if (reservedRows_) ReserveRows(reservedRows_);
     }
-    Cells& cells = columns_[column];
     unsigned char flags = 0;
     if (empty) flags |= kEmpty;
     if (numeric) flags |= kNumeric;
     if (date) flags |= kDate;
-    const double kept = numeric && !empty ? value : NA;
     assert(text.size() <= UINT32_MAX && "a cell's text is shorter than 4 GB");
-    const char* at = Keep(text);
-    const uint32_t size = static_cast<uint32_t>(text.size());
+    Place(row, column, Keep(text), static_cast<uint32_t>(text.size()), flags, value);
+}
+
+void ColumnGrid::PutKept(size_t row, size_t column, const char* text, uint32_t size, bool empty, bool numeric,
+                         double value) {
+    if (columns_.size() <= column) {
+        columns_.resize(column + 1);
+        if (reservedRows_) ReserveRows(reservedRows_);
+    }
+    unsigned char flags = 0;
+    if (empty) flags |= kEmpty;
+    if (numeric) flags |= kNumeric;
+    Place(row, column, size ? text : nullptr, size, flags, value);
+}
+
+void ColumnGrid::Place(size_t row, size_t column, const char* at, uint32_t size, unsigned char flags, double value) {
+    Cells& cells = columns_[column];
+    const double kept = (flags & kNumeric) && !(flags & kEmpty) ? value : NA;
     if (cells.Size() == row) {
         cells.values.push_back(kept);
         cells.flags.push_back(flags);
@@ -178,6 +192,75 @@ void ColumnGrid::ClassifyCells(const std::function<bool(std::string_view, double
     }
     work();
     for (std::thread& thread : threads) thread.join();
+}
+
+void ColumnGrid::AppendRows(ColumnGrid* below, size_t count) {
+    if (count == 1 && rows_ == 0 && columns_.empty() && blocks_.empty()) {
+        // The one grid's cells become this grid's as they are.
+        std::swap(columns_, below[0].columns_);
+        std::swap(blocks_, below[0].blocks_);
+        for (auto& bytes : below[0].adopted_) adopted_.push_back(std::move(bytes));
+        below[0].adopted_.clear();
+        std::swap(free_, below[0].free_);
+        std::swap(freeSize_, below[0].freeSize_);
+        std::swap(rows_, below[0].rows_);
+        if (reservedRows_) ReserveRows(reservedRows_);
+        return;
+    }
+    std::vector<size_t> offsets(count);
+    size_t width = columns_.size();
+    size_t rows = rows_;
+    for (size_t g = 0; g < count; ++g) {
+        offsets[g] = rows;
+        rows += below[g].rows_;
+        width = std::max(width, below[g].columns_.size());
+    }
+    if (columns_.size() < width) columns_.resize(width);
+    // A column at a time, each column's cells freed in the grids below as
+    // they are taken: the cells are held about once, not twice.
+    for (size_t k = 0; k < width; ++k) {
+        Cells& cells = columns_[k];
+        size_t last = 0;
+        for (size_t g = 0; g < count; ++g)
+            if (k < below[g].columns_.size() && below[g].columns_[k].Size() > 0)
+                last = offsets[g] + below[g].columns_[k].Size();
+        if (last == 0) continue;
+        const size_t room = std::max({last, reservedRows_, cells.values.capacity()});
+        cells.values.reserve(room);
+        cells.flags.reserve(room);
+        cells.textAt.reserve(room);
+        cells.textSize.reserve(room);
+        for (size_t g = 0; g < count; ++g) {
+            if (k >= below[g].columns_.size()) continue;
+            Cells& more = below[g].columns_[k];
+            if (more.Size() == 0) continue;
+            // The rows the column lacks are empty cells without text, as
+            // Put leaves rows skipped over.
+            if (cells.Size() < offsets[g]) {
+                cells.values.resize(offsets[g], NA);
+                cells.flags.resize(offsets[g], kEmpty);
+                cells.textAt.resize(offsets[g], nullptr);
+                cells.textSize.resize(offsets[g], 0);
+            }
+            cells.values.insert(cells.values.end(), more.values.begin(), more.values.end());
+            cells.flags.insert(cells.flags.end(), more.flags.begin(), more.flags.end());
+            cells.textAt.insert(cells.textAt.end(), more.textAt.begin(), more.textAt.end());
+            cells.textSize.insert(cells.textSize.end(), more.textSize.begin(), more.textSize.end());
+            more = Cells();
+        }
+    }
+    rows_ = rows;
+    for (size_t g = 0; g < count; ++g) {
+        ColumnGrid& grid = below[g];
+        for (Block& block : grid.blocks_) blocks_.push_back(block);
+        grid.blocks_.clear();
+        grid.free_ = nullptr;
+        grid.freeSize_ = 0;
+        for (auto& bytes : grid.adopted_) adopted_.push_back(std::move(bytes));
+        grid.adopted_.clear();
+        grid.columns_.clear();
+        grid.rows_ = 0;
+    }
 }
 
 std::vector<double> ColumnGrid::TakeValues(size_t column, size_t first, size_t last) {

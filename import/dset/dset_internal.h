@@ -13,6 +13,8 @@
 
 #include "import/dset/dset.h"
 
+class AsciiFile;
+struct ForeignFileOptions;
 struct TextReadSpec;
 
 namespace dset {
@@ -71,6 +73,17 @@ public:
     // value counts only for a number that is not empty.
     void Put(size_t row, size_t column, std::string_view text, bool empty, bool numeric, double value,
              bool date = false);
+    // Places a cell as Put does, its text left where it lies: in memory the
+    // grid keeps (AdoptText), of this grid or of one appended to it.
+    void PutKept(size_t row, size_t column, const char* text, uint32_t size, bool empty, bool numeric,
+                 double value);
+    // Keeps the bytes for as long as the grid lives: texts placed by
+    // PutKept may point into them.
+    void AdoptText(std::unique_ptr<char[]> bytes) { adopted_.push_back(std::move(bytes)); }
+    // Places the rows of below[0], then those of below[1] ... after this
+    // grid's rows, each grid's row 0 .. Rows() - 1 in turn; this grid takes
+    // over their cells and their memory of texts, and they are left empty.
+    void AppendRows(ColumnGrid* below, size_t count);
     // Counts rows that hold no cell (an empty line) as well.
     void CoverRows(size_t rows) { rows_ = std::max(rows_, rows); }
     // Room for this many rows in every column, present and to come.
@@ -111,6 +124,9 @@ private:
     // A copy of the text in the current block of text, a new block when it
     // does not fit; blocks never move, so the copies stay where they are.
     const char* Keep(std::string_view text);
+    // Puts the cell's kind bits, value and text at (row, column) of a
+    // column that exists.
+    void Place(size_t row, size_t column, const char* at, uint32_t size, unsigned char flags, double value);
 
     std::vector<Cells> columns_;
     size_t rows_ = 0;
@@ -120,6 +136,7 @@ private:
         size_t size;
     };
     std::vector<Block> blocks_;
+    std::vector<std::unique_ptr<char[]>> adopted_;
     char* free_ = nullptr;
     size_t freeSize_ = 0;
 };
@@ -171,6 +188,24 @@ int HtmlGrid(const std::string& path, int table, Grid& grid);
 // and binary files of fixed-length records.
 int TextGrid(const std::string& path, TextReadSpec& spec, ColumnGrid& grid);
 int BinaryTable(const std::string& path, TextReadSpec& spec, Table& table);
+// A delimited text file read by the options into an empty grid (kept by
+// the caller's target type and NA text aside: rectangular, as a matrix):
+// each cell's text, whether it is empty, and its number when it is one
+// (ParseCellValue, or the NA text). With inPlace a file of one kind of
+// delimiter that do not run together and no comments is read whole and cut
+// in place by up to threadLimit threads, each given at least chunkBytes of
+// it, into the same cells as the text reader's ReadCell gives; any other
+// file, and one the text reader must read itself (a NUL byte, a quote that
+// holds line breaks and never closes), goes cell by cell through ReadCell.
+// Ok, or the library's failure status; *cutInPlace (when given) says
+// which road the cells took.
+int CutDelimitedText(const std::string& path, ForeignFileOptions& options, const std::string& naText,
+                     ColumnGrid& grid, bool inPlace, int threadLimit, size_t chunkBytes,
+                     bool* cutInPlace = nullptr);
+// The in-place road of CutDelimitedText: false, with the grid untouched,
+// for a file it leaves to the text reader.
+bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, const bool* delimiters, int quote,
+                          const std::string& naText, ColumnGrid& grid, int threadLimit, size_t chunkBytes);
 int TextSave(const std::string& path, const Table& table);
 
 // ODBC sources.

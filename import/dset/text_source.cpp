@@ -111,7 +111,105 @@ int LinesGrid(const std::string& path, TextReadSpec& spec, ColumnGrid& grid) {
     return Ok();
 }
 
+// Lines to skip, then empty lines dropped unless kept.
+int SkipRows(TextReadSpec& spec, ColumnGrid& grid) {
+    const size_t rows = grid.Rows();
+    const int skip = spec.SkipGiven() ? spec.SkipCount() : 0;
+    std::vector<char> keep(rows, 1);
+    bool dropped = false;
+    for (size_t r = 0; r < rows && r < static_cast<size_t>(std::max(skip, 0)); ++r) {
+        keep[r] = 0;
+        dropped = true;
+    }
+    if (spec.skipEmptyLines) {
+        std::vector<char> filled(rows, 0);
+        for (size_t k = 0; k < grid.Width(); ++k)
+            for (size_t r = 0; r < rows; ++r)
+                if (!grid.Empty(r, k)) filled[r] = 1;
+        for (size_t r = 0; r < rows; ++r) {
+            if (keep[r] && !filled[r]) {
+                keep[r] = 0;
+                dropped = true;
+            }
+        }
+    }
+    if (dropped) grid.KeepRows(keep);
+    return Ok();
+}
+
+// Threads that cut a large delimited file, and the least share of it
+// that a thread is given.
+constexpr int kTextReadThreads = 8;
+constexpr size_t kTextReadChunkBytes = size_t{4} << 20;
+
 }  // namespace
+
+int CutDelimitedText(const std::string& path, ForeignFileOptions& options, const std::string& naText,
+                     ColumnGrid& grid, bool inPlace, int threadLimit, size_t chunkBytes, bool* cutInPlace) {
+    if (cutInPlace) *cutInPlace = false;
+    GridTarget target;
+    AsciiFile reader(options, target);
+    reader.SetClassifyCells(false);
+    const int pending = ErrorCode();
+    if (!reader.OpenRead(path)) {
+        ClearError();
+        return Fail(kDsCannotOpen, "Unable to open '" + path + "'");
+    }
+    // The common file (one delimiter, no comments) is cut in place and
+    // among threads; the reader reads what that way cannot.
+    const int quote = options.singleQuote ? '\'' : '"';
+    if (inPlace && pending == 0 && !options.manyAsOne && options.commentChars.empty() && grid.Width() == 0 &&
+        grid.Rows() == 0 &&
+        ReadDelimitedInPlace(path, reader, reader.DelimiterTable(), quote, naText, grid, threadLimit, chunkBytes)) {
+        if (cutInPlace) *cutInPlace = true;
+        return Ok();
+    }
+    reader.BeginRead(0);
+    const long long total = reader.UnreadBytes();
+    // Once the first lines are read the rest of the file is taken to
+    // hold lines of the same length, so the columns grow once.
+    constexpr int kLinesBeforeEstimate = 1000;
+    bool estimated = false;
+    for (;;) {
+        const int line = reader.LineIndex();
+        if (!estimated && line == kLinesBeforeEstimate) {
+            estimated = true;
+            const long long used = total - reader.UnreadBytes();
+            const double rows = static_cast<double>(line) * static_cast<double>(total) / std::max(used, 1LL) * 1.05;
+            // Only a room in proportion to the file: lines that grow
+            // longer later would otherwise ask for far too much.
+            constexpr double kCellBytes = 24;
+            if (used > 0 && rows * static_cast<double>(std::max<size_t>(grid.Width(), 1)) * kCellBytes <=
+                                4.0 * static_cast<double>(total))
+                grid.ReserveRows(static_cast<size_t>(rows) + 16);
+        }
+        const AsciiFile::CellRead read = reader.ReadCell();
+        if (read.hadCharacters || !read.endOfFile) {
+            const CellPosition& position = reader.LastPosition();
+            grid.Put(static_cast<size_t>(std::max(position.observation, 0)),
+                     static_cast<size_t>(std::max(position.column, 0)), reader.CellText(), !read.hadCharacters,
+                     false, NA);
+            grid.CoverRows(static_cast<size_t>(line) + 1);
+        }
+        if (read.endOfFile || ErrorPending()) break;
+    }
+    if (ErrorPending() && !pending) {
+        std::string message = GetErrorMessage().c_str();
+        ClearError();
+        return Fail(kDsReadFailed, "Unable to read '" + path + "': " + message);
+    }
+    // Numbers, NA and the NA text are told apart once the cells are in,
+    // a column to a thread.
+    grid.ClassifyCells([&](std::string_view text, double* value) {
+        if (reader.ParseCellValue(text, value)) return true;
+        if (!naText.empty() && text == naText) {
+            *value = NA;
+            return true;
+        }
+        return false;
+    });
+    return Ok();
+}
 
 int TextGrid(const std::string& path, TextReadSpec& spec, ColumnGrid& grid) {
     // Cutting the fields another way than the format asks would give the
@@ -151,83 +249,11 @@ int TextGrid(const std::string& path, TextReadSpec& spec, ColumnGrid& grid) {
                 default: options.space = options.tab = 1; options.manyAsOne = 1; break;
             }
         }
-        GridTarget target;
-        AsciiFile reader(options, target);
-        reader.SetClassifyCells(false);
-        const int pending = ErrorCode();
-        if (!reader.OpenRead(path)) {
-            ClearError();
-            return Fail(kDsCannotOpen, "Unable to open '" + path + "'");
-        }
-        reader.BeginRead(0);
-        const std::string naText = spec.naText.c_str();
-        const long long total = reader.UnreadBytes();
-        // Once the first lines are read the rest of the file is taken to
-        // hold lines of the same length, so the columns grow once.
-        constexpr int kLinesBeforeEstimate = 1000;
-        bool estimated = false;
-        for (;;) {
-            const int line = reader.LineIndex();
-            if (!estimated && line == kLinesBeforeEstimate) {
-                estimated = true;
-                const long long used = total - reader.UnreadBytes();
-                const double rows = static_cast<double>(line) * static_cast<double>(total) / std::max(used, 1LL) * 1.05;
-                // Only a room in proportion to the file: lines that grow
-                // longer later would otherwise ask for far too much.
-                constexpr double kCellBytes = 24;
-                if (used > 0 && rows * static_cast<double>(std::max<size_t>(grid.Width(), 1)) * kCellBytes <=
-                                    4.0 * static_cast<double>(total))
-                    grid.ReserveRows(static_cast<size_t>(rows) + 16);
-            }
-            const AsciiFile::CellRead read = reader.ReadCell();
-            if (read.hadCharacters || !read.endOfFile) {
-                const CellPosition& position = reader.LastPosition();
-                grid.Put(static_cast<size_t>(std::max(position.observation, 0)),
-                         static_cast<size_t>(std::max(position.column, 0)), reader.CellText(), !read.hadCharacters,
-                         false, NA);
-                grid.CoverRows(static_cast<size_t>(line) + 1);
-            }
-            if (read.endOfFile || ErrorPending()) break;
-        }
-        if (ErrorPending() && !pending) {
-            std::string message = GetErrorMessage().c_str();
-            ClearError();
-            return Fail(kDsReadFailed, "Unable to read '" + path + "': " + message);
-        }
-        // Numbers, NA and the NA text are told apart once the cells are in,
-        // a column to a thread.
-        grid.ClassifyCells([&](std::string_view text, double* value) {
-            if (reader.ParseCellValue(text, value)) return true;
-            if (!naText.empty() && text == naText) {
-                *value = NA;
-                return true;
-            }
-            return false;
-        });
+        if (int status = CutDelimitedText(path, options, spec.naText.c_str(), grid, true, kTextReadThreads,
+                                          kTextReadChunkBytes))
+            return status;
     }
-    // Lines to skip, then empty lines dropped unless kept.
-    const size_t rows = grid.Rows();
-    const int skip = spec.SkipGiven() ? spec.SkipCount() : 0;
-    std::vector<char> keep(rows, 1);
-    bool dropped = false;
-    for (size_t r = 0; r < rows && r < static_cast<size_t>(std::max(skip, 0)); ++r) {
-        keep[r] = 0;
-        dropped = true;
-    }
-    if (spec.skipEmptyLines) {
-        std::vector<char> filled(rows, 0);
-        for (size_t k = 0; k < grid.Width(); ++k)
-            for (size_t r = 0; r < rows; ++r)
-                if (!grid.Empty(r, k)) filled[r] = 1;
-        for (size_t r = 0; r < rows; ++r) {
-            if (keep[r] && !filled[r]) {
-                keep[r] = 0;
-                dropped = true;
-            }
-        }
-    }
-    if (dropped) grid.KeepRows(keep);
-    return Ok();
+    return SkipRows(spec, grid);
 }
 
 int BinaryTable(const std::string& path, TextReadSpec& spec, Table& table) {

@@ -9,6 +9,7 @@
 #include "command/eval/functions/argument_checks.h"
 #include "command/eval/functions/function_families.h"
 #include "command/eval/functions/function_table.h"
+#include "command/eval/functions/number_functions.h"
 #include "command/keyword_tables.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
@@ -230,6 +231,16 @@ FunctionValue FillStatement(int id, FunctionArguments& args) {
 }
 
 }  // namespace
+
+int NumberFunctionArity(int functionId) {
+    const FunctionEntry* row = FindFunction(functionId);
+    if (!row || row->body != ElementWise || IsDrawCode(functionId)) return 0;
+    return ArityOf(functionId);
+}
+
+double NumberFunctionValue(int functionId, const double* x) {
+    return EvaluateAt(functionId, ArityOf(functionId), x);
+}
 
 void RegisterScalarFunctions() {
     for (int id : {kFunctionRextreme, kFunctionRlaplace, kFunctionRlogistic, kFunctionNrnd, kFunctionRnd,

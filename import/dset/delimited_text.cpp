@@ -1,0 +1,330 @@
+// Delimited text read in place: the file is read whole into memory that the
+// grid keeps, cut into records among threads on line boundaries (a quote
+// that opens a cell may hold line breaks, so the boundaries follow the
+// quotes), each cell's text left where it lies with its quotes undone in
+// place, and its number read as it is cut.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include "core/numbers/na.h"
+#include "import/ascii_file.h"
+#include "import/dset/dset_internal.h"
+
+namespace dset {
+namespace {
+
+// One cell as the cutter found it: its text (blanks trimmed), whether any
+// character was read, whether it ended its line, whether the input ended
+// in it, and whether a quote that holds line breaks was still open there.
+struct Field {
+    const char* text = nullptr;
+    uint32_t size = 0;
+    bool had = false;
+    bool lineEnded = false;
+    bool ended = false;
+    bool openQuote = false;
+};
+
+// Cuts the cells of [p, end) exactly as the text reader does for a
+// rectangular read without comments whose delimiters do not run together:
+// CR, LF and CR LF end a line; a delimiter right before a line end ends
+// both the cell and the line; a quote that opens a cell (blanks before it
+// aside) holds delimiters and line breaks, a doubled quote inside is one
+// quote, and a quote opened inside a cell's text ends at the line. With
+// kWrite the text of each cell is written over the bytes it was read from
+// (never ahead of them: quotes and joined quotes only shorten it), so it
+// needs no memory of its own; without, only the cell boundaries are found.
+template <bool kWrite>
+class FieldCutter {
+public:
+    FieldCutter(const bool* delimiter, const bool* special, unsigned char quote, char* begin, char* end)
+        : delimiter_(delimiter), special_(special), quote_(quote), p_(begin), end_(end) {}
+
+    bool AtEnd() const { return p_ == end_; }
+    const char* Position() const { return p_; }
+
+    Field Next() {
+        char* out = p_;
+        char* const start = out;
+        bool had = false, lineEnded = false, inQuotes = false, quoteSeen = false, afterCell = false;
+        bool opensCell = false, spansLines = false, ended = false, onlyBlanks = true;
+        auto append = [&](char c) {
+            if (kWrite) *out = c;
+            ++out;
+            if (c != ' ' && c != '\t') onlyBlanks = false;
+        };
+        for (;;) {
+            if (!inQuotes && !afterCell) {
+                char* q = p_;
+                while (q < end_ && !special_[static_cast<unsigned char>(*q)]) ++q;
+                if (q > p_) {
+                    const size_t n = static_cast<size_t>(q - p_);
+                    if (onlyBlanks)
+                        for (const char* r = p_; r < q; ++r)
+                            if (*r != ' ' && *r != '\t') {
+                                onlyBlanks = false;
+                                break;
+                            }
+                    if (kWrite && out != p_) std::memmove(out, p_, n);
+                    out += n;
+                    p_ = q;
+                    had = true;
+                }
+            }
+            // After a delimiter anything but a line end belongs to the next
+            // cell.
+            if (afterCell && p_ < end_ && *p_ != '\n' && *p_ != '\r') break;
+            if (p_ == end_) {
+                ended = true;
+                break;
+            }
+            int c = static_cast<unsigned char>(*p_++);
+            const char* lineBreak = "\n";
+            if (c == '\r') {
+                lineBreak = "\r";
+                if (p_ < end_ && *p_ == '\n') {
+                    ++p_;
+                    lineBreak = "\r\n";
+                }
+                c = '\n';
+            }
+            if (afterCell) {
+                lineEnded = true;  // only a line end gets here
+                break;
+            }
+            if (inQuotes) {
+                if (quoteSeen) {
+                    quoteSeen = false;
+                    if (c == quote_) {
+                        append(static_cast<char>(c));
+                        continue;
+                    }
+                    inQuotes = false;
+                } else if (c == quote_) {
+                    quoteSeen = true;
+                    continue;
+                } else if (c == '\n' && opensCell) {
+                    for (const char* b = lineBreak; *b; ++b) append(*b);
+                    spansLines = true;
+                    continue;
+                } else if (c == '\n') {
+                    inQuotes = false;
+                } else {
+                    append(static_cast<char>(c));
+                    continue;
+                }
+            }
+            if (c == quote_) {
+                inQuotes = true;
+                opensCell = onlyBlanks;
+                spansLines = false;
+                had = true;
+                continue;
+            }
+            if (delimiter_[c]) {
+                if (c == '\n') {
+                    lineEnded = true;
+                    break;
+                }
+                afterCell = true;
+                continue;
+            }
+            append(static_cast<char>(c));
+            had = true;
+        }
+        if (quoteSeen) inQuotes = false;
+        Field field;
+        field.had = had;
+        field.lineEnded = lineEnded;
+        field.ended = ended;
+        field.openQuote = ended && inQuotes && spansLines;
+        const char* a = start;
+        const char* b = out;
+        while (a < b && (*a == ' ' || *a == '\t')) ++a;
+        while (b > a && (b[-1] == ' ' || b[-1] == '\t')) --b;
+        field.text = a;
+        field.size = static_cast<uint32_t>(b - a);
+        return field;
+    }
+
+private:
+    const bool* delimiter_;
+    const bool* special_;
+    int quote_;
+    char* p_;
+    char* end_;
+};
+
+struct CutTables {
+    bool delimiter[256] = {};
+    bool special[256] = {};
+    unsigned char quote = '"';
+};
+
+// The records of [begin, end) into the chunk's own grid, rows from 0; the
+// numbers are read as ParseCellValue and the NA text give them. False when
+// a quote holding line breaks is still open at the end (the text reader
+// then reports it).
+bool CutChunk(const CutTables& tables, char* begin, char* end, const AsciiFile& reader, const std::string& naText,
+              ColumnGrid& grid) {
+    // Room for a row a line, so the columns grow once.
+    size_t lines = 1;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
+         ++p)
+        ++lines;
+    grid.ReserveRows(lines);
+    FieldCutter<true> cutter(tables.delimiter, tables.special, tables.quote, begin, end);
+    size_t row = 0, column = 0;
+    while (!cutter.AtEnd()) {
+        const Field field = cutter.Next();
+        if (field.openQuote) return false;
+        if (field.had || !field.ended) {
+            bool numeric = false;
+            double value = NA;
+            if (field.had) {
+                const std::string_view text(field.text, field.size);
+                numeric = reader.ParseCellValue(text, &value) || (!naText.empty() && text == naText);
+                if (!numeric) value = NA;
+            }
+            grid.PutKept(row, column, field.text, field.size, !field.had, numeric, value);
+        }
+        if (field.lineEnded) {
+            ++row;
+            column = 0;
+        } else {
+            ++column;
+        }
+    }
+    return true;
+}
+
+// Runs work(0) .. work(count - 1) on up to count threads, the calling one
+// among them.
+template <typename Work>
+void RunShared(size_t count, const Work& work) {
+    std::atomic<size_t> next{0};
+    auto take = [&]() {
+        for (size_t k = next++; k < count; k = next++) work(k);
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (size_t t = 1; t < count; ++t) threads.emplace_back(take);
+    } catch (const std::system_error&) {
+        // No further thread to be had: the work left goes to those started.
+    }
+    take();
+    for (std::thread& thread : threads) thread.join();
+}
+
+// Reads the whole file, in parts parts at once (the copy out of the page
+// cache and the first touch of the buffer are most of a read); null when
+// it cannot be read (the text reader then reports why).
+std::unique_ptr<char[]> ReadWholeFile(const std::string& path, size_t parts, size_t* size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    const size_t bytes = static_cast<size_t>(info.st_size);
+    std::unique_ptr<char[]> buffer(new char[bytes]);
+    parts = std::max<size_t>(1, std::min(parts, bytes));
+    const size_t step = bytes / parts;
+    std::atomic<bool> short_{false};
+    RunShared(parts, [&](size_t k) {
+        const size_t from = k * step;
+        const size_t to = k + 1 == parts ? bytes : from + step;
+        size_t got = from;
+        while (got < to) {
+            const ssize_t n = ::pread(fd, buffer.get() + got, to - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        if (got != to) short_ = true;
+    });
+    ::close(fd);
+    if (short_) return nullptr;
+    *size = bytes;
+    return buffer;
+}
+
+}  // namespace
+
+bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, const bool* delimiters, int quote,
+                          const std::string& naText, ColumnGrid& grid, int threadLimit, size_t chunkBytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    const size_t expected = static_cast<size_t>(std::max<off_t>(info.st_size, 0));
+    // Shares of at least chunkBytes, one a thread.
+    const size_t shares = std::min<size_t>(
+        {static_cast<size_t>(std::max(1, threadLimit)), std::max<size_t>(1, std::thread::hardware_concurrency()),
+         std::max<size_t>(1, expected / std::max<size_t>(chunkBytes, 1))});
+    size_t size = 0;
+    std::unique_ptr<char[]> buffer = ReadWholeFile(path, shares, &size);
+    if (!buffer) return false;
+    char* const begin = buffer.get();
+    char* const end = begin + size;
+    // A NUL byte takes the text reader's own way.
+    if (std::memchr(begin, 0, size)) return false;
+    CutTables tables;
+    for (int c = 0; c < 256; ++c) tables.delimiter[c] = tables.special[c] = delimiters[c];
+    tables.quote = static_cast<unsigned char>(quote);
+    tables.special[tables.quote] = true;
+
+    size_t chunkCount = std::max<size_t>(1, std::min(shares, size));
+    std::vector<char*> bounds{begin};
+    if (chunkCount > 1) {
+        const size_t step = size / chunkCount;
+        if (!std::memchr(begin, quote, size)) {
+            // Without quotes every line end ends a record.
+            for (size_t k = 1; k < chunkCount; ++k) {
+                char* from = std::max(begin + k * step, bounds.back());
+                auto* lf = static_cast<char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
+                if (!lf) break;
+                if (lf + 1 < end && lf + 1 > bounds.back()) bounds.push_back(lf + 1);
+            }
+        } else {
+            // A quote may hold line breaks: the records are found in order.
+            FieldCutter<false> scan(tables.delimiter, tables.special, tables.quote, begin, end);
+            size_t k = 1;
+            while (k < chunkCount && !scan.AtEnd()) {
+                const Field field = scan.Next();
+                if (field.lineEnded && scan.Position() >= begin + k * step && !scan.AtEnd()) {
+                    bounds.push_back(const_cast<char*>(scan.Position()));
+                    while (k < chunkCount && begin + k * step <= scan.Position()) ++k;
+                }
+            }
+        }
+    }
+    bounds.push_back(end);
+    chunkCount = bounds.size() - 1;
+
+    std::unique_ptr<ColumnGrid[]> chunks(new ColumnGrid[chunkCount]);
+    std::vector<char> cut(chunkCount, 0);
+    std::atomic<bool> outOfMemory{false};
+    RunShared(chunkCount, [&](size_t k) {
+        try {
+            cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, chunks[k]) ? 1 : 0;
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
+    });
+    if (outOfMemory) throw std::bad_alloc();
+    for (char done : cut)
+        if (!done) return false;
+    grid.AdoptText(std::move(buffer));
+    grid.AppendRows(chunks.get(), chunkCount);
+    return true;
+}
+
+}  // namespace dset

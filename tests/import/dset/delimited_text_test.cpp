@@ -1,0 +1,123 @@
+// Delimited text cut in place and among threads against the text reader's
+// own cell-by-cell cut of the same file: every cell's text, emptiness,
+// kind and number agree, with the file split at almost every line, so that
+// a quote holding line breaks falls across the threads' shares.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/objects/type_codes.h"
+#include "import/dset/dset_internal.h"
+#include "import/foreign_file_options.h"
+
+namespace {
+
+struct DelimitedCase {
+    const char* label;
+    std::string text;
+    const char* naText;
+};
+
+std::string ManyLines() {
+    std::string text = "a,b,c\n";
+    for (int i = 0; i < 3000; ++i)
+        text += std::to_string(i) + "," + std::to_string(i * 0.25) + (i % 7 ? ",x" : ",") + (i % 11 ? "\n" : "\r\n");
+    return text;
+}
+
+const DelimitedCase kDelimitedCases[] = {
+    {"quoted line breaks across the shares",
+     "a,b\n1,\"x\ny\"\n2,\"p\r\nq, \"\"r\"\"\"\n3,z\n4,\"\n\n\n\"\n5,\"a\rb\"\n", ""},
+    {"CR line ends and blanks around cells", "a ,  b\r1 , 2\r\r 3,4  \r", ""},
+    {"a delimiter before the line end, empty cells", "x,y,z\n1,,3,\n,,\n4\n,\n", ""},
+    {"a quote inside a text ends at the line", "a,b\n1,in\"ch\n2,3\n", ""},
+    {"a quote after blanks holds line breaks", "a,b\n1,  \"m\nn\"\n2,\t\"o\"\n", ""},
+    {"text after a closing quote", "a,b\n\"p\"q,\"r\"\" s\"\n\"\",\"1.5\"\n", ""},
+    {"no final line end", "a,b\n1,2", ""},
+    {"a delimiter at the very end", "a,b\n1,", ""},
+    {"numbers, NA and the NA text", "v,w\nNA,-99\n1e400,-1e-400\n.5,+3\nna, 7 \ninf,nan\n1d2,0x10\n", "-99"},
+    {"many lines, no quotes", ManyLines(), ""},
+};
+
+class DelimitedText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ostrel-delimited-XXXXXX";
+        folder_ = ::mkdtemp(pattern);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Write(const std::string& text) {
+        const std::string path = folder_ + "/cells.csv";
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    // With inPlace the cut must take the in-place road: a fault there must
+    // not hide behind the reader it would hand the file back to.
+    static int Cut(const std::string& path, const char* naText, dset::ColumnGrid& grid, bool inPlace, int threads,
+                   size_t chunkBytes) {
+        ForeignFileOptions options{ForeignFileOptions::NoReset()};
+        options.targetType = kTypeMatrix;
+        options.rectangular = 1;
+        options.naText = *naText ? naText : "NA";
+        options.comma = 1;
+        bool cutInPlace = false;
+        const int status = dset::CutDelimitedText(path, options, naText, grid, inPlace, threads, chunkBytes, &cutInPlace);
+        EXPECT_EQ(cutInPlace, inPlace) << path;
+        return status;
+    }
+
+    std::string folder_;
+};
+
+void ExpectSameCells(const dset::ColumnGrid& expected, const dset::ColumnGrid& actual, const std::string& where) {
+    ASSERT_EQ(actual.Rows(), expected.Rows()) << where;
+    ASSERT_EQ(actual.Width(), expected.Width()) << where;
+    for (size_t k = 0; k < expected.Width(); ++k)
+        for (size_t r = 0; r < expected.Rows(); ++r) {
+            const std::string at = where + " at row " + std::to_string(r) + ", column " + std::to_string(k);
+            EXPECT_EQ(actual.Text(r, k), expected.Text(r, k)) << at;
+            EXPECT_EQ(actual.Empty(r, k), expected.Empty(r, k)) << at;
+            EXPECT_EQ(actual.Numeric(r, k), expected.Numeric(r, k)) << at;
+            EXPECT_EQ(std::bit_cast<uint64_t>(actual.Value(r, k)), std::bit_cast<uint64_t>(expected.Value(r, k)))
+                << at;
+        }
+}
+
+TEST_F(DelimitedText, InPlaceCutsGiveTheReadersCells) {
+    for (const DelimitedCase& c : kDelimitedCases) {
+        const std::string path = Write(c.text);
+        dset::ColumnGrid byReader;
+        ASSERT_EQ(Cut(path, c.naText, byReader, false, 1, 1), 0) << c.label;
+        // One share, then a share from almost every line on.
+        dset::ColumnGrid whole, shared;
+        ASSERT_EQ(Cut(path, c.naText, whole, true, 1, 1), 0) << c.label;
+        ASSERT_EQ(Cut(path, c.naText, shared, true, 8, 1), 0) << c.label;
+        ExpectSameCells(byReader, whole, std::string(c.label) + ", one thread");
+        ExpectSameCells(byReader, shared, std::string(c.label) + ", eight threads");
+    }
+}
+
+TEST_F(DelimitedText, AQuoteThatNeverClosesFailsAsTheReaderFails) {
+    // The quote opened in line 2 takes the rest of the file.
+    const std::string path = Write("a,b\n1,\"open\n2,3\n4,5\n");
+    dset::ColumnGrid byReader, shared;
+    ForeignFileOptions options{ForeignFileOptions::NoReset()};
+    options.targetType = kTypeMatrix;
+    options.comma = 1;
+    const int expected = dset::CutDelimitedText(path, options, "", byReader, false, 1, 1);
+    EXPECT_NE(expected, 0);
+    // The in-place road hands the file to the reader, which reports it.
+    bool cutInPlace = true;
+    EXPECT_EQ(dset::CutDelimitedText(path, options, "", shared, true, 8, 1, &cutInPlace), expected);
+    EXPECT_FALSE(cutInPlace);
+}
+
+}  // namespace
