@@ -12,11 +12,41 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "data/dates/date_format_guess.h"
 #include "import/ascii_file.h"
 #include "import/dset/dset_internal.h"
 #include "import/foreign_target.h"
 #include "import/text_read_spec.h"
 #include "platform/file_replacement.h"
+
+namespace {
+
+// Whether every filled cell of the column reads as a date under one guess
+// of how the column writes them (the guess of pasted and imported columns,
+// every value counted): the date numbers, NA where a cell is empty.
+bool TextColumnOfDates(const dset::ColumnGrid& grid, size_t k, size_t first, size_t last, std::vector<double>* days) {
+    std::vector<std::string> texts;
+    std::vector<size_t> rows;
+    for (size_t r = first; r < last; ++r) {
+        if (grid.Empty(r, k)) continue;
+        texts.emplace_back(grid.Text(r, k));
+        rows.push_back(r - first);
+    }
+    if (texts.empty()) return false;
+    std::vector<const char*> pointers;
+    pointers.reserve(texts.size());
+    for (const std::string& text : texts) pointers.push_back(text.c_str());
+    std::vector<double> values(texts.size(), NA);
+    if (!ConvertTextColumnToDates(pointers.data(), static_cast<int>(pointers.size()), false, 1.0, values.data()))
+        return false;
+    for (double value : values)
+        if (IsNA(value)) return false;
+    days->assign(last - first, NA);
+    for (size_t i = 0; i < rows.size(); ++i) (*days)[rows[i]] = values[i];
+    return true;
+}
+
+}  // namespace
 
 namespace dset {
 namespace {
@@ -367,6 +397,11 @@ void TableFromGrid(ColumnGrid& grid, TextReadSpec& spec, Table& table) {
         if (!any || numbers) {
             column.format = {any && dates ? kDsElemDate : kDsElemNumber, 0, -1, {}};
             column.numbers = grid.TakeValues(k, first, last);
+        } else if (std::vector<double> days; TextColumnOfDates(grid, k, first, last, &days)) {
+            // Dates written as text ("1974-01-01", "1974Q1"): a column of
+            // date numbers, which the page is then offered as its dating.
+            column.format = {kDsElemDate, 0, -1, {}};
+            column.numbers = std::move(days);
         } else {
             column.format = {kDsElemText, 0, -1, {}};
             column.texts.resize(count);
