@@ -467,7 +467,16 @@ void ShowObjectCommand(CommandProcessor& processor) {
     if (ErrorPending() || (ran && !ObjectHasWindow(result.object))) {
         const CommandOutputAccess& output = GetCommandOutputAccess();
         // A procedure that hands back its object made no view of its own.
-        const bool madeView = result.view && result.view != static_cast<nobject*>(result.object);
+        bool madeView = result.view && result.view != static_cast<nobject*>(result.object);
+        // A view that read its arguments (an equation's RESIDS) made none
+        // of its own, as a window would make it when shown: it is made
+        // here for the front end, which shows it where no window can open.
+        if (!ErrorPending() && ran && result.object && !result.view && output.ShowProcedureView &&
+            result.viewCode > 0 && result.viewCode < kFirstProcedure && result.viewCode != kViewLabel) {
+            result.view = result.object->OpenView(result.viewCode, 0);
+            madeView = !ErrorPending() && result.view && result.view != static_cast<nobject*>(result.object);
+            if (ErrorPending()) DropView(&result);
+        }
         if (!ErrorPending() && ran && result.object && madeView && output.ShowProcedureView) {
             viewObject* view = result.view;
             result.view = nullptr;

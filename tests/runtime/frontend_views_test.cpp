@@ -246,6 +246,8 @@ TEST_F(TerminalViewsTest, GraphViewsAreWrittenAsPicturesWhosePathIsPrinted) {
         {"x.line", "x_graph_3.png"},
         {"graph g1.line x", ""},
         {"show g1", "g1_graph.png"},
+        // An untitled graph opens its own window.
+        {"line x x^2", "untitled_graph.png"},
     };
     for (const Case& c : cases) {
         const std::string printed = Printed(c.line);
@@ -283,6 +285,19 @@ TEST_F(TerminalViewsTest, AForecastShowsItsEvaluationOrGraph) {
     EXPECT_NE(evaluation.find("Theil Inequality Coefficient"), std::string::npos) << evaluation;
     EXPECT_EQ(Printed("eq1.forecast(g) yf"), PathOf("eq1_graph.png") + "\n");
     EXPECT_TRUE(IsPng(PathOf("eq1_graph.png")));
+}
+
+// The residual views of an equation without a window read their options
+// and make no view of their own; the terminal still shows them.
+TEST_F(TerminalViewsTest, AnEquationsResidualViewsShowWithoutAWindow) {
+    Type("series y = 1 + 2*x + @sin(x)");
+    ASSERT_EQ(Type("equation eq1.ls y c x"), "");
+    EXPECT_EQ(Printed("eq1.resids"), PathOf("eq1_graph.png") + "\n");
+    EXPECT_TRUE(IsPng(PathOf("eq1_graph.png")));
+    const std::string table = Printed("eq1.resids(t)");
+    EXPECT_NE(table.find("Actual"), std::string::npos) << table;
+    EXPECT_NE(table.find("Residual"), std::string::npos) << table;
+    EXPECT_NE(table.find("2000"), std::string::npos) << "to the last observation:\n" << table;
 }
 
 // The terminal front end on a real terminal (a pseudo-terminal of 12
