@@ -18,6 +18,7 @@
 #include "core/lists/object_list.h"
 #include "core/numbers/number_parse.h"
 #include "core/objects/current_page.h"
+#include "core/objects/dialog_host.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
 #include "core/objects/option_list.h"
@@ -463,6 +464,7 @@ void DoObjectCommand(CommandProcessor& processor) {
 // every other result is shown in the object's window.
 void ShowObjectCommand(CommandProcessor& processor) {
     ObjectCommandResult result;
+    const int dialogsBefore = DialogRunCount();
     const int ran = ApplyObjectCommand(processor, kObjectCommandRun, &result);
     if (ErrorPending() || (ran && !ObjectHasWindow(result.object))) {
         const CommandOutputAccess& output = GetCommandOutputAccess();
@@ -471,7 +473,11 @@ void ShowObjectCommand(CommandProcessor& processor) {
         // A view that read its arguments (an equation's RESIDS) made none
         // of its own, as a window would make it when shown: it is made
         // here for the front end, which shows it where no window can open.
+        // One that asked for its arguments in a dialog made its view then,
+        // or was cancelled.
+        const int named = result.object && !ErrorPending() ? result.object->ViewCodeFromWord(processor.sourceName.c_str()) : -1;
         if (!ErrorPending() && ran && result.object && !result.view && output.ShowProcedureView &&
+            DialogRunCount() == dialogsBefore && named > 0 && named < kFirstProcedure &&
             result.viewCode > 0 && result.viewCode < kFirstProcedure && result.viewCode != kViewLabel) {
             result.view = result.object->OpenView(result.viewCode, 0);
             madeView = !ErrorPending() && result.view && result.view != static_cast<nobject*>(result.object);
