@@ -18,7 +18,6 @@
 #include "core/lists/object_list.h"
 #include "core/numbers/number_parse.h"
 #include "core/objects/current_page.h"
-#include "core/objects/dialog_host.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
 #include "core/objects/option_list.h"
@@ -464,31 +463,24 @@ void DoObjectCommand(CommandProcessor& processor) {
 // every other result is shown in the object's window.
 void ShowObjectCommand(CommandProcessor& processor) {
     ObjectCommandResult result;
-    const int dialogsBefore = DialogRunCount();
     const int ran = ApplyObjectCommand(processor, kObjectCommandRun, &result);
     if (ErrorPending() || (ran && !ObjectHasWindow(result.object))) {
         const CommandOutputAccess& output = GetCommandOutputAccess();
         // A procedure that hands back its object made no view of its own.
-        bool madeView = result.view && result.view != static_cast<nobject*>(result.object);
-        // A view that read its arguments (an equation's RESIDS) made none
-        // of its own, as a window would make it when shown: it is made
-        // here for the front end, which shows it where no window can open.
-        // One that asked for its arguments in a dialog made its view then,
-        // or was cancelled.
-        const int named = result.object && !ErrorPending() ? result.object->ViewCodeFromWord(processor.sourceName.c_str()) : -1;
-        if (!ErrorPending() && ran && result.object && !result.view && output.ShowProcedureView &&
-            DialogRunCount() == dialogsBefore && named > 0 && named < kFirstProcedure &&
-            result.viewCode > 0 && result.viewCode < kFirstProcedure && result.viewCode != kViewLabel) {
-            result.view = result.object->OpenView(result.viewCode, 0);
-            madeView = !ErrorPending() && result.view && result.view != static_cast<nobject*>(result.object);
-            if (ErrorPending()) DropView(&result);
-        }
+        const bool madeView = result.view && result.view != static_cast<nobject*>(result.object);
         if (!ErrorPending() && ran && result.object && madeView && output.ShowProcedureView) {
             viewObject* view = result.view;
             result.view = nullptr;
             if (output.ShowProcedureView(result.object, view)) result.GiveToWindow();
         }
         DisposeViewResult(result);
+        return;
+    }
+    // A view whose dialog was cancelled made nothing; the window that shows
+    // that view already keeps it, and making it again would ask again.
+    if (ran && !result.view && result.viewCode == result.previousCode && result.viewCode < kFirstProcedure) {
+        DisposeViewResult(result);
+        if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
         return;
     }
     ShowViewResult(result);

@@ -8,8 +8,6 @@ DialogHost& Host() {
     return host;
 }
 
-int runs = 0;
-
 }  // namespace
 
 void RegisterDialogHost(const DialogHost& host) { Host() = host; }
@@ -17,17 +15,13 @@ const DialogHost& GetDialogHost() { return Host(); }
 
 int RunDialog(const char* name, DialogRecord& record) {
     const DialogHost& host = Host();
-    ++runs;
     return host.RunDialog ? host.RunDialog(name, record) : kDialogUnavailable;
 }
 
 int RunSheet(const char* name, DialogRecord& record) {
     const DialogHost& host = Host();
-    ++runs;
     return host.RunSheet ? host.RunSheet(name, record) : kDialogUnavailable;
 }
-
-int DialogRunCount() { return runs; }
 
 bool HasDialog(const char* name) {
     const DialogHost& host = Host();

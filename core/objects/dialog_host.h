@@ -78,6 +78,3 @@ const DialogHost& GetDialogHost();
 int RunDialog(const char* name, DialogRecord& record);
 int RunSheet(const char* name, DialogRecord& record);
 bool HasDialog(const char* name);
-// How many dialogs and sheets were asked of the host so far: a caller that
-// compares two counts knows whether its work asked the user anything.
-int DialogRunCount();

@@ -92,9 +92,10 @@ bool WindowViewText(TBaseWindow& window, std::string* text);
 
 // Where the terminal writes a picture of a graph view: a PNG in the working
 // folder named after the object and the view's word, lower case (the word
-// of the object's current view code; "graph" for a graph object's own view,
-// a command's output and a code without a word of its own, as a series'
-// graph views have: "dlc_graph.png", "g1_graph.png", "untitled_graph.png"
+// of the code the view carries; "graph" for a graph object's own view, a
+// command's output, a view a procedure made and a code without a word of
+// its own, as a series' graph views have: "dlc_graph.png",
+// "g1_graph.png", "untitled_graph.png"
 // for an object without a name), numbered from 2 ("dlc_graph_2.png") when
 // the name is taken, so that a picture taken before is never written over.
 std::string TerminalGraphPath(nobject* object, const std::string& viewWord);
@@ -294,6 +295,8 @@ private:
     // when it could not be written.
     bool WriteGraphPicture(nobject* object, Graph& graph, const std::string& viewWord);
     bool ReadLine(std::string* line);
+    // The key typed at the pager's prompt; EOF at the end of input.
+    int ReadPagerKey();
     // What a line typed at a dialog's question was.
     enum class Answer { kLine, kCancel, kEnd };
     // Writes the prompt and reads the answer: kCancel for a line beginning
