@@ -355,21 +355,16 @@ private:
     struct sigaction previous_ {};
 };
 
-std::string Trimmed(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-    return text.substr(begin, end - begin);
-}
+std::string EndsTrimmed(const std::string& text) { return TrimmedBlanks(text, kSpacesAndTabs); }
 
 // The first line of a control's text without its "&" marks, its blanks at
 // the ends and a colon at its end: what a question calls the control.
 std::string LabelText(const std::string& text) {
     char accelerator;
     std::string first = text.substr(0, text.find('\n'));
-    std::string plain = Trimmed(PlainLabel(first, &accelerator));
+    std::string plain = EndsTrimmed(PlainLabel(first, &accelerator));
     if (!plain.empty() && plain.back() == ':') plain.pop_back();
-    return Trimmed(plain);
+    return EndsTrimmed(plain);
 }
 
 std::string PlainLabelOf(const std::string& text) {
@@ -463,7 +458,7 @@ int LabelPosition(const std::vector<DialogControl>& controls, size_t position) {
 // ("+", "-", "^", "v", "<", ">"), whose edit is asked instead.
 bool IsArrowButton(const DialogControl& control) {
     char accelerator;
-    const std::string label = Trimmed(PlainLabel(control.text, &accelerator));
+    const std::string label = EndsTrimmed(PlainLabel(control.text, &accelerator));
     return label.size() == 1 && !std::isalnum(static_cast<unsigned char>(label[0]));
 }
 
@@ -531,7 +526,7 @@ DialogLabels LabelDialog(const TDialog& dialog) {
     for (size_t position = 0; position < controls.size(); ++position) {
         const DialogControl& control = controls[position];
         if (control.kind != ControlKind::kStatic || !CanLabel(control)) continue;
-        const std::string text = Trimmed(control.text);
+        const std::string text = EndsTrimmed(control.text);
         if (text.empty() || text.back() != ':') continue;
         labels.namesAnother[position] = true;
         if (namesInput[position]) continue;
@@ -588,7 +583,7 @@ int ChosenItem(const std::string& line, const std::vector<std::string>& items) {
     if (ParseChoice(line, &number)) return number >= 1 && number <= static_cast<int>(items.size()) ? number - 1 : -1;
     int found = -1;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (SameName(Trimmed(items[i]), line)) return static_cast<int>(i);
+        if (SameName(EndsTrimmed(items[i]), line)) return static_cast<int>(i);
         if (items[i].size() >= line.size() && strncasecmp(items[i].c_str(), line.c_str(), line.size()) == 0)
             found = found == -1 ? static_cast<int>(i) : -2;
     }
@@ -602,7 +597,7 @@ std::string ChoiceSummary(const std::vector<std::string>& items) {
     std::string text = "(";
     for (size_t i = 0; i < shown; ++i) {
         if (i) text += ", ";
-        text += std::to_string(i + 1) + " " + Trimmed(items[i]);
+        text += std::to_string(i + 1) + " " + EndsTrimmed(items[i]);
     }
     if (shown < items.size()) text += ", ...";
     return text + ")";
@@ -610,7 +605,7 @@ std::string ChoiceSummary(const std::vector<std::string>& items) {
 
 std::string ChoiceList(const std::vector<std::string>& items) {
     std::string list;
-    for (size_t i = 0; i < items.size(); ++i) list += "  " + std::to_string(i + 1) + ") " + Trimmed(items[i]) + "\n";
+    for (size_t i = 0; i < items.size(); ++i) list += "  " + std::to_string(i + 1) + ") " + EndsTrimmed(items[i]) + "\n";
     return list;
 }
 
@@ -622,7 +617,7 @@ std::string Question(const std::string& label, const std::string& kind, const st
 
 // A number as an edit shows one: then the edit is asked as a number.
 bool LooksNumeric(const std::string& text) {
-    const std::string value = Trimmed(text);
+    const std::string value = EndsTrimmed(text);
     if (value.empty()) return false;
     char* end = nullptr;
     std::strtod(value.c_str(), &end);
@@ -686,10 +681,11 @@ bool TerminalFrontend::ReadLine(std::string* line) {
 void TerminalFrontend::Write(const std::string& text) { WriteUtf8(output_, text); }
 
 TerminalFrontend::Answer TerminalFrontend::Ask(const std::string& prompt, std::string* line) {
-    Write(prompt);
     bool read;
     {
+        // Ctrl-C is the dialog's from before the question shows.
         QuestionInterruptScope interrupt(isatty(fileno(input_)) != 0);
+        Write(prompt);
         read = ReadLine(line);
         if (!read && questionInterrupted) {
             std::clearerr(input_);
@@ -698,7 +694,7 @@ TerminalFrontend::Answer TerminalFrontend::Ask(const std::string& prompt, std::s
         }
     }
     if (!read) return Answer::kEnd;
-    const std::string answer = Trimmed(*line);
+    const std::string answer = EndsTrimmed(*line);
     if (!answer.empty() && (answer[0] == '.' || answer[0] == '\x1b')) return Answer::kCancel;
     *line = answer;
     return Answer::kLine;
@@ -717,7 +713,7 @@ void TerminalFrontend::WriteDialogTexts(TDialog& dialog) {
         const DialogControl& control = controls[position];
         const int value = labels.namesText[position];
         if (value >= 0 && written[static_cast<size_t>(value)]) {
-            Write(Trimmed(PlainLabelOf(control.text)) + " " + controls[static_cast<size_t>(value)].text + "\n");
+            Write(EndsTrimmed(PlainLabelOf(control.text)) + " " + controls[static_cast<size_t>(value)].text + "\n");
             continue;
         }
         if (control.kind == ControlKind::kStatic && OnScreen(control) && !control.text.empty() &&
@@ -881,7 +877,7 @@ int TerminalFrontend::AskButton(TDialog& dialog, const std::vector<int>& extraBu
     for (const DialogControl& control : dialog.Controls()) {
         if (!IsButton(control) || !OnScreen(control) || IsArrowButton(control)) continue;
         char accelerator;
-        std::string label = Trimmed(PlainLabel(control.text, &accelerator));
+        std::string label = EndsTrimmed(PlainLabel(control.text, &accelerator));
         if (finishId && SameName(label, "Finish")) {
             add(finishId, label, accelerator);
             finishShown = true;
@@ -939,9 +935,9 @@ void TerminalFrontend::NoteDialogOfBareCommand(const TDialog& dialog) {
     // Only the dialog a command opens itself, not a question inside it or
     // one a program's command opens.
     if (dialogDepth_ != 1 || !InCommand() || IsProgramRunning() || dialog.HasControl(kMessageText)) return;
-    std::string typed = Trimmed(TheCommandProcessor().line.c_str());
+    std::string typed = EndsTrimmed(TheCommandProcessor().line.c_str());
     // A typed "name.word" line runs as DO_ before it.
-    if (typed.size() > 4 && strncasecmp(typed.c_str(), "DO_ ", 4) == 0) typed = Trimmed(typed.substr(4));
+    if (typed.size() > 4 && strncasecmp(typed.c_str(), "DO_ ", 4) == 0) typed = EndsTrimmed(typed.substr(4));
     if (typed.empty() || typed.find_first_of(" \t") != std::string::npos) return;
     Write(typed + " without its arguments opens its dialog (. cancels it); typed whole: " + WholeCommandExample(typed) +
           "\n");
@@ -949,6 +945,8 @@ void TerminalFrontend::NoteDialogOfBareCommand(const TDialog& dialog) {
 
 int TerminalFrontend::RunDialog(TDialog& dialog) {
     DepthScope depth(dialogDepth_);
+    // Each dialog's end is news, even when the last one ended the same way.
+    lastStatus_.clear();
     dialog.Initialise();
     if (IsNoticeDialog(dialog)) {
         PrintNotice(dialog.TemplateName(), dialog.NoticeText());
@@ -1032,6 +1030,7 @@ int TerminalFrontend::RunWizard(TPropertySheet& sheet) {
 
 int TerminalFrontend::RunSheet(TPropertySheet& sheet) {
     DepthScope depth(dialogDepth_);
+    lastStatus_.clear();
     sheet.Initialise();
     if (sheet.ActivePage()) NoteDialogOfBareCommand(*sheet.ActivePage());
     Write(sheet.Caption() + "\n");
