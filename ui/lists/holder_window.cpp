@@ -592,7 +592,7 @@ bool WFGrpPasteDialog::OnCommand(int id) {
 std::string WorkfileWindowText(workbook* book, workfile* page) {
     if (!page) page = book ? ActivePageOf(book) : nullptr;
     std::string text = "Workfile: ";
-    text += book ? book->GetNameChars() : "";
+    text += book ? book->GetWorkfileName() : "";
     if (page) text += "   Page: " + std::string(page->GetNameChars());
     text += "\n";
     if (!page || !page->objects) return text + " Empty workfile\n";
