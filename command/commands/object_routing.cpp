@@ -478,7 +478,9 @@ void ShowObjectCommand(CommandProcessor& processor) {
     }
     // A view whose dialog was cancelled made nothing; the window that shows
     // that view already keeps it, and making it again would ask again.
-    if (ran && !result.view && result.viewCode == result.previousCode && result.viewCode < kFirstProcedure) {
+    const int named = ran && !result.view && result.object ? result.object->ViewCodeFromWord(processor.sourceName.c_str()) : -1;
+    if (ErrorPending()) ClearError();
+    if (named >= 0 && named < kFirstProcedure && named == result.previousCode && result.viewCode == named) {
         DisposeViewResult(result);
         if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
         return;
