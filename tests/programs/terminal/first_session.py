@@ -209,7 +209,20 @@ answer(r"Overwrite\?\n\(Y\) Yes / \(N\) No \[Yes\]\? ", "")
 expect(r"\n> ")
 if "Series storage" in screen[again:]:
     fail("the save asked its storage again")
+# Finish on the wizard's first page reads with what it guessed: the same
+# names and numbers.
+type_line("wfopen macro.csv")
+answer(r"Step 1 of 3", "")
+answer(r"Skip lines \(number\) \[0\]: ", "")
+answer(r"\(F\) Finish.*\[Next >\]\? ", "f")
+enter_until(r"8 rows read")
+expect(r"\n> ")
+type_line("gdp.stats")
+expect(r"Mean\s+107\.0000")
+expect(r"\n> ")
+# Leaving asks about the new workfile, which is left unsaved.
 type_line("exit")
+answer(r"\(Y\) Yes / \(N\) No / \(C\) Cancel \[Yes\]\? ", "n")
 deadline = time.time() + 20
 status = None
 while time.time() < deadline:
