@@ -2,6 +2,7 @@
 // current front end.
 #include "ui/kit/frontend.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <strings.h>
 #include <unistd.h>
@@ -328,8 +329,14 @@ constexpr int kAskAttempts = 5;
 
 // Set by Ctrl-C while a dialog's question waits for its line.
 volatile sig_atomic_t questionInterrupted = 0;
+// The thread that waits for the line: a signal taken by another thread of
+// the process is passed on to it, so that its read ends.
+pthread_t questionThread;
 
-void OnQuestionInterrupt(int) { questionInterrupted = 1; }
+void OnQuestionInterrupt(int) {
+    questionInterrupted = 1;
+    if (!pthread_equal(pthread_self(), questionThread)) pthread_kill(questionThread, SIGINT);
+}
 
 // While a question waits on a terminal, Ctrl-C ends the read (it is the
 // dialog's Cancel) instead of breaking the command after it.
@@ -338,6 +345,7 @@ public:
     explicit QuestionInterruptScope(bool active) : active_(active) {
         if (!active_) return;
         questionInterrupted = 0;
+        questionThread = pthread_self();
         struct sigaction action {};
         action.sa_handler = OnQuestionInterrupt;
         sigemptyset(&action.sa_mask);

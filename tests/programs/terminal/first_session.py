@@ -89,7 +89,9 @@ def enter_until(pattern, timeout=30.0):
     end = time.time() + timeout
     regex = re.compile(pattern)
     prompt = re.compile(r"\][:?] $")
-    answered = len(screen)
+    # A question already on the screen is answered too (Enter is every
+    # question's default, so an Enter too many does no harm).
+    answered = -1
     while True:
         found = regex.search(screen, seen)
         if found:
@@ -133,7 +135,7 @@ for asked in (r"Step 1 of 3", r"Skip lines \(number\) \[0\]: ", r"\(N\) Next > /
               r"Header lines \(number\) \[1\]: ", r"\(F\) Finish \[Finish\]\? ", r"Table read specification"):
     if not re.search(asked, wizard):
         fail("the wizard did not ask %r" % asked)
-expect(r"\n> ")
+enter_until(r"\n> ")
 
 # The objects: names and types, as numbers (no alpha series but the date).
 type_line("show macro")
@@ -216,7 +218,8 @@ answer(r"Step 1 of 3", "")
 answer(r"Skip lines \(number\) \[0\]: ", "")
 answer(r"\(F\) Finish.*\[Next >\]\? ", "f")
 enter_until(r"8 rows read")
-expect(r"\n> ")
+# The untitled group of the first read gives way (Enter: Yes).
+enter_until(r"\n> ")
 type_line("gdp.stats")
 expect(r"Mean\s+107\.0000")
 expect(r"\n> ")
@@ -243,4 +246,4 @@ with open(picture, "rb") as png:
 if not os.path.exists(os.path.join(folder, "macro.wf1")):
     fail("no macro.wf1 saved")
 shutil.rmtree(folder, ignore_errors=True)
-print("first session ran")
+print("first session ran: %d lines seen" % screen.count(chr(10)))
