@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "command/command_processor.h"
+#include "command/program/program_executor.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -957,7 +958,9 @@ int TerminalFrontend::RunDialog(TDialog& dialog) {
     lastStatus_.clear();
     dialog.Initialise();
     if (IsNoticeDialog(dialog)) {
-        PrintNotice(dialog.TemplateName(), dialog.NoticeText());
+        // A program's error names the file and line it stands on.
+        const std::string& place = ProgramErrorPlace();
+        PrintNotice(dialog.TemplateName(), dialog.NoticeText() + (place.empty() ? "" : " (" + place + ")"));
         dialog.Click(kIdOk);
         if (dialog.IsEnded()) return dialog.EndCode();
     }

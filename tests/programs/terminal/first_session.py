@@ -32,6 +32,9 @@ for i in range(8):
     rows.append("%dQ%d,%g,%g" % (2000 + i // 4, i % 4 + 1, 100 + 2 * i, 60.5 + i + (0.25 if i % 2 else 0)))
 with open(os.path.join(folder, "macro.csv"), "w") as csv:
     csv.write("\n".join(rows) + "\n")
+# A program whose fourth line fails.
+with open(os.path.join(folder, "broken.prg"), "w") as program:
+    program.write("' a program that fails\nscalar a = 1\n\nseries b = nosuchfunction(a)\nscalar c = 2\n")
 
 pid, master = pty.fork()
 if pid == 0:
@@ -211,6 +214,11 @@ answer(r"Overwrite\?\n\(Y\) Yes / \(N\) No \[Yes\]\? ", "")
 expect(r"\n> ")
 if "Series storage" in screen[again:]:
     fail("the save asked its storage again")
+# A program's error names its file and line.
+type_line("run broken")
+expect(r'NOSUCHFUNCTION is not defined in "SERIES B = NOSUCHFUNCTION\(A\)" \(\S*broken\.prg, line 4\)')
+expect(r"\n> ")
+
 # Finish on the wizard's first page reads with what it guessed: the same
 # names and numbers.
 type_line("wfopen macro.csv")
@@ -223,8 +231,10 @@ enter_until(r"\n> ")
 type_line("gdp.stats")
 expect(r"Mean\s+107\.0000")
 expect(r"\n> ")
-# Leaving asks about the new workfile, which is left unsaved.
+# Leaving asks about each changed workfile (the program's scalars went
+# into the first one; the second is new), which are left unsaved.
 type_line("exit")
+answer(r"\(Y\) Yes / \(N\) No / \(C\) Cancel \[Yes\]\? ", "n")
 answer(r"\(Y\) Yes / \(N\) No / \(C\) Cancel \[Yes\]\? ", "n")
 deadline = time.time() + 20
 status = None
