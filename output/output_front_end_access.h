@@ -20,6 +20,8 @@
 class nobject;
 class Table;
 class viewObject;
+class workbook;
+class workfile;
 
 struct OutputFrontEndAccess {
     // Opens (or brings up) the object's window on the view; null: the
@@ -38,6 +40,10 @@ struct OutputFrontEndAccess {
     // such views; it takes the view. 1 when the object's window now holds
     // the object, else 0.
     int (*ShowProcedureView)(nobject* object, viewObject* view) = nullptr;
+    // SHOW of a workfile or of one of its pages: the workfile's window on
+    // that page (null: its active page), its list of objects; a front end
+    // without windows writes the list. 0 with the error set when it cannot.
+    int (*ShowWorkfileWindow)(workbook* book, workfile* page) = nullptr;
 
     // The printers of the shell.
     // Prints a view of the object on the chosen printer (orientation:

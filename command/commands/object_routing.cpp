@@ -476,6 +476,15 @@ void ShowObjectCommand(CommandProcessor& processor) {
         DisposeViewResult(result);
         return;
     }
+    // A view whose dialog was cancelled made nothing; the window that shows
+    // that view already keeps it, and making it again would ask again.
+    const int named = ran && !result.view && result.object ? result.object->ViewCodeFromWord(processor.sourceName.c_str()) : -1;
+    if (ErrorPending()) ClearError();
+    if (named >= 0 && named < kFirstProcedure && named == result.previousCode && result.viewCode == named) {
+        DisposeViewResult(result);
+        if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+        return;
+    }
     ShowViewResult(result);
 }
 

@@ -285,7 +285,37 @@ void ProgramExecutor::RunCommand(ProgramLineRecord& record, const vstring& text)
     ExecuteCommandLine(commandLine, true);
 }
 
+namespace {
+
+// The program line running now (a pointer is all each line costs); null
+// outside program files.
+const ProgramLineRecord* runningRecord = nullptr;
+
+// Restores the line of the run this one is nested in.
+class RunningRecordScope {
+public:
+    RunningRecordScope() : saved_(runningRecord) {}
+    ~RunningRecordScope() { runningRecord = saved_; }
+    RunningRecordScope(const RunningRecordScope&) = delete;
+    RunningRecordScope& operator=(const RunningRecordScope&) = delete;
+
+private:
+    const ProgramLineRecord* saved_;
+};
+
+}  // namespace
+
+const std::string& ProgramErrorPlace() {
+    static std::string place;
+    place.clear();
+    const ProgramLineRecord* record = runningRecord;
+    if (record && record->source && record->lineNumber > 0 && !record->source->FilePath().IsEmpty())
+        place = std::string(record->source->FilePath().c_str()) + ", line " + std::to_string(record->lineNumber);
+    return place;
+}
+
 void ProgramExecutor::Run() {
+    RunningRecordScope running;
     errorCount_ = 0;
     currentLine_ = 1;
     currentRoutine_ = 0;
@@ -297,6 +327,7 @@ void ProgramExecutor::Run() {
     while (!ErrorPending() && haltCode == 0 && currentLine_ <= LineCount()) {
         const int index = currentLine_;
         ProgramLineRecord& record = lines_[index - 1];
+        runningRecord = program_ ? &record : nullptr;
         KeptStatement* kept = nullptr;
         try {
             if (record.flow.kind != kStepNone) {

@@ -47,6 +47,12 @@ enum FlowKind : int {
 };
 const char* FlowKindName(int kind);
 
+// Where the program line running now stands in its file, "bad.prg, line
+// 4" (the file as it was opened, the statement's first physical line); ""
+// for a typed line and outside program runs. A front end names the place
+// of a program's error with its message.
+const std::string& ProgramErrorPlace();
+
 // The links of a flow-of-control statement, set once by the pre-scan so
 // that every jump at run time is a stored line index.
 struct FlowRecord {

@@ -31,6 +31,7 @@
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
 #include "output/table/label_table.h"
+#include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -254,8 +255,35 @@ void RegisterViewCommandRoutes() {
     RegisterViewServicesAccess(services);
 }
 
+namespace {
+
+// SHOW of one word that names no object of the page but an open workfile,
+// or a page of the current one: that workfile's window, on that page.
+// False when the word names no such thing.
+bool ShowWorkfileNamed(const CommandProcessor& processor) {
+    const std::string word = TrimmedBlanks(processor.typedArguments.c_str(), kSpacesAndTabs);
+    if (word.empty() || word.find_first_of(" \t(") != std::string::npos) return false;
+    workfile* active = ActivePageOf(GetCurrentWorkfile());
+    if (active && active->FindObject(word.c_str(), 0, false)) return false;
+    ClearError();
+    workbook* book = LookupWorkbook(word.c_str());
+    workfile* page = nullptr;
+    if (!book) {
+        book = GetCurrentWorkbook();
+        page = book ? book->FindPage(word.c_str()) : nullptr;
+        ClearError();
+        if (!page) return false;
+    }
+    const OutputFrontEndAccess& frontEnd = GetOutputFrontEndAccess();
+    if (frontEnd.ShowWorkfileWindow) frontEnd.ShowWorkfileWindow(book, page);
+    return true;
+}
+
+}  // namespace
+
 void ShowCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(0)) return;
+    if (ShowWorkfileNamed(processor)) return;
     if (processor.typedArguments.Trimmed().IsEmpty()) {
         // A program must name the objects; a user is asked for them.
         if (ProgramRuns(processor)) {

@@ -137,7 +137,10 @@ TEST(TerminalPagerTest, PagesAScreenAtATimeUntilQ) {
         std::fflush(output);
     }
     const std::string shown(written, size);
-    EXPECT_EQ(shown, "line 1\nline 2\nline 3\n-- more --line 4\nline 5\nline 6\n-- more --\n");
+    // The prompt names its keys and is wiped before what follows it.
+    const std::string prompt = "-- more -- (Enter or space: next screen, q: stop) ";
+    const std::string wiped = "\r" + std::string(prompt.size(), ' ') + "\r";
+    EXPECT_EQ(shown, "line 1\nline 2\nline 3\n" + prompt + wiped + "line 4\nline 5\nline 6\n" + prompt + wiped);
     std::fclose(input);
     std::fclose(output);
     std::free(written);
@@ -246,6 +249,8 @@ TEST_F(TerminalViewsTest, GraphViewsAreWrittenAsPicturesWhosePathIsPrinted) {
         {"x.line", "x_graph_3.png"},
         {"graph g1.line x", ""},
         {"show g1", "g1_graph.png"},
+        // An untitled graph opens its own window.
+        {"line x x^2", "untitled_graph.png"},
     };
     for (const Case& c : cases) {
         const std::string printed = Printed(c.line);
@@ -285,6 +290,20 @@ TEST_F(TerminalViewsTest, AForecastShowsItsEvaluationOrGraph) {
     EXPECT_TRUE(IsPng(PathOf("eq1_graph.png")));
 }
 
+// The residual views of an equation read their letters, and are then shown
+// as any view is, although the equation has no window: the graph as a
+// picture, the table as text.
+TEST_F(TerminalViewsTest, AnEquationsResidualViewsShowWithoutAWindow) {
+    Type("series y = 1 + 2*x + @sin(x)");
+    ASSERT_EQ(Type("equation eq1.ls y c x"), "");
+    EXPECT_EQ(Printed("eq1.resids"), PathOf("eq1_graph.png") + "\n");
+    EXPECT_TRUE(IsPng(PathOf("eq1_graph.png")));
+    const std::string table = Printed("eq1.resids(t)");
+    EXPECT_NE(table.find("Actual"), std::string::npos) << table;
+    EXPECT_NE(table.find("Residual"), std::string::npos) << table;
+    EXPECT_NE(table.find("2000"), std::string::npos) << "to the last observation:\n" << table;
+}
+
 // The terminal front end on a real terminal (a pseudo-terminal of 12
 // lines): a 1,000-row spreadsheet pages, and the exit question takes the
 // typed answer. The answers are typed ahead; the terminal holds them.
@@ -315,7 +334,9 @@ TEST_F(FrontendViewsTest, OnATerminalLongViewsPageAndLeavingAsks) {
         SetFrontend(&terminal);
         Type("wfcreate u 1000");
         Type("series z = @trend");
-        const std::string typed = "\nq\n";
+        // Keys, one for each prompt: the q is the pager's and no line of
+        // the question after it.
+        const std::string typed = "\nq";
         ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
         Type("show z");
         drain();

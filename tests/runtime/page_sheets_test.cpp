@@ -53,7 +53,7 @@ TEST_F(PageSheetsTest, TheSheetsChoicesMakeTheCopy) {
                      ControlInput::Text(kPageEdit, "part", kDestination)});
     ASSERT_EQ(Type("pagecopy"), "");
     ASSERT_NE(Page(), nullptr);
-    EXPECT_EQ(std::string(GetCurrentWorkbook()->GetWorkfileName()), "COPIED.WF1");
+    EXPECT_EQ(std::string(GetCurrentWorkbook()->GetWorkfileName()), "COPIED");
     EXPECT_EQ(std::string(Page()->GetNameChars()), "PART");
     EXPECT_EQ(Page()->obsCount, 5);
     EXPECT_NE(FindPageObject("X", 0), nullptr);

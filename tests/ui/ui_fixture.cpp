@@ -73,6 +73,14 @@ MemoryTerminal::~MemoryTerminal() {
     std::free(written_);
 }
 
+std::string MemoryTerminal::NextLine() {
+    char buffer[4096];
+    if (!std::fgets(buffer, sizeof buffer, input_)) return "";
+    std::string line = buffer;
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+}
+
 std::string MemoryTerminal::Output() {
     std::fflush(output_);
     return std::string(written_, writtenSize_);

@@ -80,6 +80,9 @@ public:
     MemoryTerminal& operator=(const MemoryTerminal&) = delete;
     // Everything written so far.
     std::string Output();
+    // The next line of the answers not yet read, without its end: what the
+    // command line would read next.
+    std::string NextLine();
 
 private:
     std::string answers_;

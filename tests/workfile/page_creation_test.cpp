@@ -121,7 +121,7 @@ TEST_F(WorkfileTest, CreationWordsNameFrequencyRangeAndWorkfile) {
     };
     const WordsCase kWords[] = {
         {"A 1990 2000", 11, kFrequencyAnnual, "1990", "UNTITLED"},
-        {"MYWF Q 1990Q1 1999Q4", 40, kFrequencyQuarterly, "1990Q1", "MYWF.WF1"},
+        {"MYWF Q 1990Q1 1999Q4", 40, kFrequencyQuarterly, "1990Q1", "MYWF"},
         {"U 100", 100, kFrequencyUndated, "1", "UNTITLED"},
         // 5 is the start here, not the five-day week.
         {"U 5 20", 16, kFrequencyUndated, "5", "UNTITLED"},
@@ -173,7 +173,8 @@ TEST_F(WorkfileTest, TheCreationOptionsNameTheWorkfileAndThePage) {
     named.Add("PAGE= first ");
     ASSERT_EQ(PageCreateCommand(nullptr, named, "Q 1990Q1 1990Q4"), 1) << ErrorCode();
     auto* book = static_cast<workbook*>(GetCurrentWorkfile());
-    EXPECT_STREQ(book->GetWorkfileName(), "MACRO.WF1");
+    // Named as its file will be, without the extension of the file.
+    EXPECT_STREQ(book->GetWorkfileName(), "MACRO");
     EXPECT_STREQ(Active()->GetNameChars(), "first");  // trimmed, as typed
     // A page of the workbook; pages from identifiers are not built yet.
     OptionList none;

@@ -99,9 +99,10 @@ bool WindowViewText(TBaseWindow& window, std::string* text);
 
 // Where the terminal writes a picture of a graph view: a PNG in the working
 // folder named after the object and the view's word, lower case (the word
-// of the object's current view code; "graph" for a graph object's own view,
-// a command's output and a code without a word of its own, as a series'
-// graph views have: "dlc_graph.png", "g1_graph.png", "untitled_graph.png"
+// of the code the view carries; "graph" for a graph object's own view, a
+// command's output, a view a procedure made and a code without a word of
+// its own, as a series' graph views have: "dlc_graph.png",
+// "g1_graph.png", "untitled_graph.png"
 // for an object without a name), numbered from 2 ("dlc_graph_2.png") when
 // the name is taken, so that a picture taken before is never written over.
 std::string TerminalGraphPath(nobject* object, const std::string& viewWord);
@@ -247,21 +248,31 @@ private:
 // as a PNG picture (TerminalGraphPath) and its path printed on a line,
 // for a window and for a command's output alike (a window showing again
 // the graph it was pictured with takes no new picture); a view longer than the
-// screen pages, a screen at a time with "-- more --" (Enter or space goes
-// on, q stops), unless a program runs or input or output is not a terminal,
-// when it is printed whole. A command's output is printed whole and opens
-// no window, so later commands on its object do not print it again. Dialogs show their texts and ask for each
-// visible and enabled edit, check box, run of radio buttons (one numbered
-// choice) and combo or list box in turn, with
-// the current value as the default that Enter keeps, then for a button by
-// its underlined letter (Enter presses the default button); an answer that
-// does not fit is asked again with the reason. Answers go through the same
-// user functions of TDialog as the scripted ones, so a control the dialog
-// enables on a change is asked in the same round; a visible text the dialog
-// changes is written again. Notices are written and acknowledged without
-// asking. At the end of input the dialog is cancelled; a cancelled dialog
-// says "cancelled" on the status channel. Status messages are lines on
-// standard error.
+// screen pages, a screen at a time with a prompt that names its keys (Enter
+// or space goes on, q stops; whatever is typed there is the pager's),
+// unless a program runs or input or output is not a terminal, when it is
+// printed whole. A command's output is printed whole and opens no window,
+// so later commands on its object do not print it again.
+//
+// Dialogs show their texts, then ask for each visible and enabled edit,
+// check box, run of radio buttons (one choice) and combo or list box in
+// turn, on one line with its label (the text beside it, above it or the
+// frame around it, without the mnemonic mark), its kind and its current
+// value, which Enter keeps: "Test type (1 Breusch-Pagan-Godfrey, 2 Harvey,
+// ...) [1]: ". "?" lists the choices; an answer that does not fit is asked
+// again with the reason; a line beginning with "." (or Esc), and Ctrl-C on
+// a terminal, cancel the dialog, so the next line typed is a command again.
+// A list the dialog draws itself (a preview) is shown, not asked. Then a
+// button is asked by its letter (Enter presses the default button). A
+// dialog that a command typed without its arguments opens says so first,
+// with the command typed whole. A wizard is asked a page at a time, and
+// Finish is offered on every page: the choices made or guessed so far are
+// its answer. Answers go through the same user functions of TDialog as the
+// scripted ones, so a control the dialog enables on a change is asked in
+// the same round; a visible text the dialog changes is written again.
+// Notices are written and acknowledged without asking. At the end of input
+// the dialog is cancelled; a cancelled dialog says "cancelled" on the
+// status channel. Status messages are lines on standard error.
 class TerminalFrontend : public Frontend {
 public:
     TerminalFrontend(FILE* input, FILE* output, FILE* status = stderr)
@@ -291,10 +302,29 @@ private:
     // when it could not be written.
     bool WriteGraphPicture(nobject* object, Graph& graph, const std::string& viewWord);
     bool ReadLine(std::string* line);
+    // The key typed at the pager's prompt; EOF at the end of input.
+    int ReadPagerKey();
+    // What a line typed at a dialog's question was.
+    enum class Answer { kLine, kCancel, kEnd };
+    // Writes the prompt and reads the answer: kCancel for a line beginning
+    // with "." or Esc and for Ctrl-C on a terminal, kEnd at the end of
+    // input.
+    Answer Ask(const std::string& prompt, std::string* line);
     void Write(const std::string& text);
-    void AskControls(TDialog& dialog);
-    // gaveUp, when given, is set when five answers fitted no button.
-    int AskButton(TDialog& dialog, const std::vector<int>& extraButtons, bool* gaveUp = nullptr);
+    // false when the user cancelled or the input ended. onlyLabelled leaves
+    // out the edits and lists that nothing names.
+    bool AskControls(TDialog& dialog, bool onlyLabelled = false);
+    // The page's texts and previews, before its questions.
+    void WriteDialogTexts(TDialog& dialog);
+    // The line a dialog opened by a command typed without its arguments
+    // begins with.
+    void NoteDialogOfBareCommand(const TDialog& dialog);
+    int RunWizard(TPropertySheet& sheet);
+    // gaveUp, when given, is set when five answers fitted no button;
+    // cancelled when the user cancelled with "." or Ctrl-C. finishId, when
+    // not 0, is offered as Finish whatever the dialog shows.
+    int AskButton(TDialog& dialog, const std::vector<int>& extraButtons, bool* gaveUp = nullptr,
+                  bool* cancelled = nullptr, int finishId = 0);
     // The lines a screen holds when paging applies now, else 0.
     int PagingLines();
 
@@ -303,6 +333,8 @@ private:
     FILE* status_;
     int screenLines_ = 0;
     std::string lastStatus_;
+    // Dialogs running now, one inside another.
+    int dialogDepth_ = 0;
     // The graph each open window was last pictured showing.
     std::map<TBaseWindow*, viewObject*> picturedGraphs_;
 };

@@ -2,7 +2,11 @@
 // text of a window's view and of a command's output, the terminal's pager,
 // and the status lines.
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cctype>
 #include <cstdlib>
@@ -75,16 +79,16 @@ bool CommandOutputText(nobject& object, viewObject* view, std::string* text) {
     return false;
 }
 
-// The word of the view the object shows last ("line" of a series' line
-// graph), from its class's table; "graph" for a graph object itself and for
-// a view the table does not name.
+// The word of the code the view was made for ("residual" of an
+// equation's residual graph), from its class's table; "graph" for a graph
+// object itself, for a view a procedure made (a forecast's graph, which
+// carries no code) and for a code the table does not name.
 std::string GraphViewWord(nobject* object, viewObject* view) {
-    if (!object || static_cast<nobject*>(view) == object) return "graph";
-    const ObjectHeader* header = object->Header();
+    if (!object || !view || static_cast<nobject*>(view) == object || view->GetViewCode() <= 0) return "graph";
     const ObjectClassInfo* info = object->GetClassInfo();
-    if (header && info && info->keywords) {
+    if (info && info->keywords) {
         for (const KeywordEntry* row = info->keywords; row->keyword; ++row)
-            if (row->token == header->lastViewCode) return row->keyword;
+            if (row->token == view->GetViewCode()) return row->keyword;
     }
     return "graph";
 }
@@ -259,6 +263,38 @@ int TerminalFrontend::PagingLines() {
     return fromEnvironment > 1 ? fromEnvironment : 24;
 }
 
+namespace {
+
+// What the pager asks, naming its keys.
+constexpr const char* kPagerPrompt = "-- more -- (Enter or space: next screen, q: stop) ";
+
+}  // namespace
+
+int TerminalFrontend::ReadPagerKey() {
+    // On a terminal one key answers, unechoed, so that nothing typed at
+    // the prompt reaches the command line; elsewhere a line does, its first
+    // character the key (Enter alone: a new line).
+    const int fd = fileno(input_);
+    struct termios saved {};
+    if (isatty(fd) && tcgetattr(fd, &saved) == 0) {
+        struct termios raw = saved;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(fd, TCSANOW, &raw);
+        unsigned char key = 0;
+        ssize_t n;
+        do {
+            n = ::read(fd, &key, 1);
+        } while (n < 0 && errno == EINTR);
+        tcsetattr(fd, TCSANOW, &saved);
+        return n == 1 ? key : EOF;
+    }
+    std::string answer;
+    if (!ReadLine(&answer)) return EOF;
+    return answer.empty() ? '\n' : static_cast<unsigned char>(answer[0]);
+}
+
 void TerminalFrontend::WritePaged(const std::string& text) {
     const int screen = PagingLines();
     size_t at = 0;
@@ -276,11 +312,12 @@ void TerminalFrontend::WritePaged(const std::string& text) {
             WriteAsUtf8(output_, text.data() + at, end - at);
             at = end;
             if (at >= text.size()) break;
-            std::fputs("-- more --", output_);
+            std::fputs(kPagerPrompt, output_);
             std::fflush(output_);
-            std::string answer;
-            if (!ReadLine(&answer) || answer == "q" || answer == "Q") {
-                std::fputc('\n', output_);
+            const int key = ReadPagerKey();
+            // The prompt gives way to what follows it.
+            std::fputs(("\r" + std::string(std::strlen(kPagerPrompt), ' ') + "\r").c_str(), output_);
+            if (key == 'q' || key == 'Q' || key == EOF) {
                 std::fflush(output_);
                 return;
             }

@@ -27,7 +27,11 @@
 #include "database/database_registry.h"
 #include "import/dataset_read.h"
 #include "platform/clipboard.h"
+#include "core/objects/observation_sample.h"
+#include "core/objects/text_object.h"
+#include "core/settings/program_settings.h"
 #include "ui/kit/busy_cursor.h"
+#include "ui/kit/frontend.h"
 #include "ui/shell/class_descriptors.h"
 #include "ui/database/database_window.h"
 #include "ui/workfile/link_paste.h"
@@ -40,6 +44,7 @@
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
+#include "workfile/pages/wf_structure.h"
 #include "workfile/restructure/identifier_structure.h"
 #include "workfile/restructure/page_copy.h"
 
@@ -585,4 +590,72 @@ bool WFGrpPasteDialog::OnCommand(int id) {
     if (!DoDataExchange(true)) return true;
     EndDialog(kIdYesToAll);
     return true;
+}
+
+std::string WorkfileWindowText(workbook* book, workfile* page) {
+    if (!page) page = book ? ActivePageOf(book) : nullptr;
+    std::string text = "Workfile: ";
+    text += book ? book->GetWorkfileName() : "";
+    if (page) text += "   Page: " + std::string(page->GetNameChars());
+    text += "\n";
+    if (!page || !page->objects) return text + " Empty workfile\n";
+    if (page->structure)
+        text += " Range:  " + std::string(page->structure->GetRangeText()) + "   --   " +
+                std::to_string(page->obsCount) + " obs\n";
+    const CurrentPageAccess& access = GetCurrentPageAccess();
+    if (access.CurrentSampleText) {
+        int included = 0;
+        if (access.CurrentSample)
+            if (const ObservationSample* current = access.CurrentSample(page)) included = current->IncludedCount();
+        text += " Sample: " + std::string(access.CurrentSampleText(page)) + "   --   " + std::to_string(included) +
+                " obs\n";
+    }
+    // The rows as the window lists them: name, type, and the first line of
+    // a series' label (its description).
+    const bool lowerCase = GetProgramSettings().Option(kKeyWFLowerCase) != 0;
+    struct Row {
+        std::string name, type, label;
+    };
+    std::vector<Row> rows;
+    size_t nameWidth = 4, typeWidth = 4;
+    for (int k = 0; k < page->objects->Count(); ++k) {
+        auto* object = dynamic_cast<nobject*>(page->objects->At(k));
+        if (!object || !object->GetNameChars()[0] || object->GetNameChars()[0] == '&') continue;
+        Row row{object->GetNameChars(), TypeNameOfCode(object->GetTypeCode()).c_str(), ""};
+        if (lowerCase) row.name = LowerAscii(row.name);
+        row.type = LowerAscii(row.type);
+        const int type = object->GetTypeCode();
+        if (type == kTypeSeries || type == kTypeAlpha) {
+            const std::string label = object->GetDescriptionText().c_str();
+            row.label = label.substr(0, label.find_first_of("\r\n"));
+        }
+        nameWidth = std::max(nameWidth, row.name.size());
+        typeWidth = std::max(typeWidth, row.type.size());
+        rows.push_back(row);
+    }
+    auto line = [&](const std::string& name, const std::string& type, const std::string& label) {
+        std::string out = name + std::string(nameWidth + 2 - name.size(), ' ') + type;
+        if (!label.empty()) out += std::string(typeWidth + 2 - type.size(), ' ') + label;
+        return out + "\n";
+    };
+    text += line("Name", "Type", "Label");
+    for (const Row& row : rows) text += line(row.name, row.type, row.label);
+    return text;
+}
+
+int ShowWorkfileWindow(workbook* book, workfile* page) {
+    if (!book || ErrorPending()) return 0;
+    if (page && page != ActivePageOf(book)) book->SetActivePage(page);
+    if (book != GetCurrentWorkbook()) SetCurrentWorkfile(book);
+    // Where the workfile has its window (the desktop), that window comes
+    // up on the page; a front end without windows writes its list.
+    if (TBaseWindow* window = TheOpenWorkfiles().FindWindow(book)) {
+        TheFrame().BringToTop(window);
+        window->Update();
+        return 1;
+    }
+    auto* text = new TextObject();
+    text->SetText(WorkfileWindowText(book, page).c_str());
+    CurrentFrontend().ShowCommandOutput(*book, text);
+    return ErrorPending() ? 0 : 1;
 }

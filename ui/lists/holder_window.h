@@ -152,6 +152,16 @@ public:
     void DeleteObject() override;
 };
 
+// The workfile window as text: the workfile and page, the range and sample
+// lines, then a row per object with its name, its type and, for a series,
+// the first line of its label.
+std::string WorkfileWindowText(workbook* book, workfile* page);
+// SHOW of the workfile or a page of it (null: its active page): the page
+// becomes the active one and the workfile's window comes up on it, or,
+// without windows, the front end is given its list as a command's output.
+// 1 when shown.
+int ShowWorkfileWindow(workbook* book, workfile* page);
+
 // The window of the current workfile: the active workfile window when it
 // shows that workfile, else the first open window of it; null when none.
 TWFWindow* CurrentWorkfileWindow();

@@ -19,7 +19,10 @@ constexpr int kPathLimit = 1024;
 
 // The file a workfile without one is saved to, or "" when cancelled.
 std::string AskFileName(const std::string& name) {
-    const std::string initial = name.empty() ? "untitled.wf1" : name + ".wf1";
+    // One extension: a name that has one keeps it.
+    const size_t slash = name.rfind('/');
+    const bool hasExtension = name.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos;
+    const std::string initial = name.empty() ? "untitled.wf1" : hasExtension ? name : name + ".wf1";
     if (RunModalDialog(new OneEdit(nullptr, "WF_SAVE_AS", kPathLimit, initial.c_str(), 1), 1) != kIdOk) return "";
     return SharedEditBuffer();
 }

@@ -11,6 +11,7 @@
 #include "ui/kit/message_box.h"
 #include "ui/kit/nob_window.h"
 #include "ui/kit/shared_edit_buffer.h"
+#include "ui/lists/holder_window.h"
 #include "ui/print/print_wiring.h"
 #include "ui/shell/ui_startup.h"
 #include "ui/table/table_window.h"
@@ -40,6 +41,7 @@ void RegisterOutputFrontEnd() {
     access.ShowProcedureView = [](nobject* object, viewObject* view) {
         return CurrentFrontend().ShowProcedureView(*object, view) ? 1 : 0;
     };
+    access.ShowWorkfileWindow = ShowWorkfileWindow;
     FillPrinterServices(access);
     FillSpoolGraphServices(access);
     FillTableMeasureServices(access);

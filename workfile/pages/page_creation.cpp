@@ -200,7 +200,10 @@ workfile* CreatePage(workbook* book, int frequencyCode, const char* startText, c
     if (!fileName.empty()) {
         for (char& c : fileName)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (fileName.find('.') == std::string::npos) fileName += ".WF1";
+        // The workfile is named as its file will be, without the ".WF1"
+        // that completes that file's path.
+        const size_t dot = fileName.rfind('.');
+        if (dot != std::string::npos && dot > 0 && fileName.substr(dot) == ".WF1") fileName.resize(dot);
         made->SetWorkfileName(fileName.c_str());
     }
     RegisterWorkbook(made);

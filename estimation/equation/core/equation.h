@@ -304,6 +304,7 @@ public:
     // views, TEST, WALD's restrictions, the ARMA structure's options) run
     // through RunProc.
     int ViewTakesArguments(int viewCode) const override;
+    int ViewReadsOptions(int viewCode) const override;
     viewObject* RunViewCommand(int* code, const OptionList& options, const vstring& arguments);
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     // MAKERESIDS name: the residuals of the estimates into a new series

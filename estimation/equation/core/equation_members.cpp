@@ -734,9 +734,14 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
     }
 }
 
+// The residual views read their letters (RESIDS(T)) and are then built by
+// the code they leave, as any other view: an equation without a window
+// shows them where it is shown, as a series' views are.
+int Equation::ViewReadsOptions(int viewCode) const { return viewCode == kEquationViewResidualGraph; }
+
 int Equation::ViewTakesArguments(int viewCode) const {
     switch (viewCode) {
-        case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
+        case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
         case kEquationViewGradients: case kEquationViewDerivatives: case kEquationViewTest:
         case kEquationViewPrediction: case kEquationViewWaldTest: case kEquationViewArmaStructure:
         case kEquationViewFitTest: case kEquationViewEffects:

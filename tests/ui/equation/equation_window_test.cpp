@@ -210,7 +210,13 @@ TEST_F(EquationWindowTest, TheSheetAsksOnTheTerminal) {
     ExpectCoefficients(*equation, kLsConstant, kLsSlope);
     const std::string output = terminal.Output();
     EXPECT_EQ(output.find("Equation Estimation"), 0u) << output;
-    EXPECT_NE(output.find("  2) TSLS  -  Two-Stage Least Squares (TSNLS and ARMA)"), std::string::npos) << output;
+    // Each control asked on one line with its label, kind and default.
+    EXPECT_NE(output.find("Equation specification (text) []: "), std::string::npos) << output;
+    EXPECT_NE(output.find("Method (1 LS  -  Least Squares (NLS and ARMA), 2 TSLS  -  Two-Stage Least Squares (TSNLS "
+                          "and ARMA), ...) [1]: "),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Max Iterations (number) [500]: "), std::string::npos) << output;
 }
 
 TEST_F(EquationWindowTest, CancelLeavesTheEquationAsItWas) {

@@ -379,7 +379,7 @@ TEST_F(DialogChangeTest, TheTerminalAsksTheEditItsCheckEnabledAndWritesTheNewNot
     EXPECT_EQ(options.weighted, 1);
     EXPECT_EQ(options.series, "pop");
     EXPECT_EQ(terminal.Output(),
-              "Weights\nUnweighted\nWeighted (Y/N) [N]: Weighted by the series\n[]: (O) OK / (C) Cancel [OK]? ");
+              "Weights\nUnweighted\nWeighted (Y/N) [N]: Weighted by the series\n(text) []: (O) OK / (C) Cancel [OK]? ");
 }
 
 // --- scripts that do what no user could ----------------------------------------------

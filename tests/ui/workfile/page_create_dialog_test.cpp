@@ -85,7 +85,7 @@ TEST_F(PageCreateDialogTest, ANewPageStartsFromTheCurrentPage) {
     const ShownDialog& shown = driver.Transcript().back();
     EXPECT_EQ(shown.TextOf(6031), "1995M01");
     EXPECT_EQ(shown.TextOf(6033), "1996M06");
-    EXPECT_EQ(shown.TextOf(1269), "MACRO.WF1");
+    EXPECT_EQ(shown.TextOf(1269), "MACRO");
     ASSERT_EQ(book->PageCount(), 2);
     workfile* second = book->ActivePage();
     EXPECT_STREQ(second->GetNameChars(), "SECOND");

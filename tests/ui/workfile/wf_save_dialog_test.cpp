@@ -123,7 +123,10 @@ TEST_F(SaveOptionsDialogTest, OnATerminalFiveAnswersThatFitNothingCancelSilently
         // The three questions answered: double precision, compression.
         MemoryTerminal terminal("2\ny\n\n\n");
         EXPECT_TRUE(Save()) << terminal.Output();
-        EXPECT_NE(terminal.Output().find("  1) Single precision"), std::string::npos) << terminal.Output();
+        EXPECT_NE(terminal.Output().find("Series storage (1 Single precision   (7 digit accuracy), 2 Double precision  "
+                                         "(16 digit accuracy)) [2]: "),
+                  std::string::npos)
+            << terminal.Output();
     }
     EXPECT_EQ(Magic(), "Ostrel File V01") << "compressed";
 }

@@ -340,7 +340,10 @@ TEST_F(EquationMembersTest, ViewCommandsChooseTheirCodes) {
         OptionList options;
         for (const char* option : c.options) options.Add(option);
         int code = c.code;
-        ASSERT_TRUE(eq_.ViewTakesArguments(code)) << c.code;
+        // The residual views read their letters and are built by the code
+        // left, as other views are; the others run with their arguments.
+        if (c.code == 3) ASSERT_TRUE(eq_.ViewReadsOptions(code) && !eq_.ViewTakesArguments(code)) << c.code;
+        else ASSERT_TRUE(eq_.ViewTakesArguments(code)) << c.code;
         std::unique_ptr<viewObject> view(eq_.RunProc(&code, options, vstring("")));
         EXPECT_EQ(ErrorCode(), c.error) << c.code;
         if (!c.error) {
