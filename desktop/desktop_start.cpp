@@ -9,6 +9,7 @@
 #include "desktop/command_line.h"
 #include "desktop/desktop_frame.h"
 #include "desktop/event_pump.h"
+#include "desktop/qt_canvas.h"
 #include "desktop/splash_view.h"
 #include "ui/kit/dialog.h"
 #include "ui/shell/ostrel_app.h"
@@ -32,6 +33,8 @@ bool DesktopDisplayAvailable(std::string* why) {
 
 int RunDesktop(int argc, char** argv, const std::string& commandLine) {
     QApplication application(argc, argv);
+    // The models measure their text in the fonts the desktop draws.
+    ScopedQtScreenMetrics screen;
     DesktopFrame frame;
     DesktopFrontend frontend(frame);
     SetFrontend(&frontend);

@@ -91,11 +91,9 @@ void GraphPaneView::paintEvent(QPaintEvent*) {
 
 namespace {
 
-// The table pane's metrics: the 96-dpi cells the models are laid out in.
-const DeviceMetrics& TableMetrics() {
-    static FixedMetrics96 metrics;
-    return metrics;
-}
+// The table pane's metrics: the screen's (Qt's once the desktop runs), so
+// that the cells are laid out for the font they are drawn in.
+const DeviceMetrics& TableMetrics() { return ScreenMetrics(); }
 
 }  // namespace
 
