@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 
+#include "desktop/qt_canvas.h"
 #include "desktop/qt_text.h"
 #include "platform/device_context.h"
 #include "ui/kit/dialog.h"
@@ -58,10 +59,77 @@ double QtDialogDriver::ScaleFor(QWidget* parent) {
 
 namespace {
 
-QRect Scaled(const UiRect& rect, double scale) {
-    return QRect(static_cast<int>(rect.left * scale), static_cast<int>(rect.top * scale),
-                 std::max(1, static_cast<int>(rect.Width() * scale)),
-                 std::max(1, static_cast<int>(rect.Height() * scale)));
+// Dialog units to pixels: across by the text's stretch too, down by the
+// screen's scale alone.
+struct DialogScale {
+    double x = 1, y = 1;
+};
+
+QRect Scaled(const UiRect& rect, DialogScale scale) {
+    return QRect(static_cast<int>(rect.left * scale.x), static_cast<int>(rect.top * scale.y),
+                 std::max(1, static_cast<int>(rect.Width() * scale.x)),
+                 std::max(1, static_cast<int>(rect.Height() * scale.y)));
+}
+
+// The font a dialog's controls show their texts in: the dialog's own, made
+// on the screen the models measure with (so that a message box sized to
+// its text in that font shows it).
+QFont DialogFont(const TDialog& dialog) { return QtFontOf(ScreenMetrics().MakeFont(dialog.Font())); }
+
+// A control's text as shown: "&" marks the mnemonic and "&&" is an "&".
+QString ShownText(const std::string& text) {
+    QString shown = ToQt(text), plain;
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown[i] == '&' && i + 1 < shown.size()) ++i;
+        plain += shown[i];
+    }
+    return plain;
+}
+
+// The templates were drawn for a narrower font than the screen may show: a
+// dialog is stretched across, as a whole so that its controls keep their
+// places to each other, until the longest one-line text fits its control
+// (at most by half again).
+double TextStretch(const TDialog& dialog, const QFont& font, double scale, const QStyle& style) {
+    const QFontMetrics metrics(font);
+    const int indicator = style.pixelMetric(QStyle::PM_IndicatorWidth) + style.pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    double stretch = 1;
+    for (const DialogControl& control : dialog.Controls()) {
+        if (control.text.empty()) continue;
+        int room = static_cast<int>(control.rect.Width() * scale);
+        const int height = static_cast<int>(control.rect.Height() * scale);
+        int extra = 0;
+        switch (control.kind) {
+            // A text of several lines wraps; one of one line must fit.
+            case ControlKind::kStatic:
+                if (height >= 2 * metrics.height()) continue;
+                break;
+            case ControlKind::kCheckBox:
+            case ControlKind::kRadioButton: extra = indicator + 4; break;
+            case ControlKind::kButton:
+            case ControlKind::kDefaultButton: extra = 8; break;
+            case ControlKind::kGroupBox: extra = 16; break;
+            default: continue;
+        }
+        if (room <= extra) continue;
+        const int needed = metrics.horizontalAdvance(ShownText(control.text)) + extra;
+        stretch = std::max(stretch, static_cast<double>(needed) / room);
+    }
+    return std::min(stretch, 1.5);
+}
+
+DialogScale ScaleOf(const TDialog& dialog, QWidget& window, double scale) {
+    return DialogScale{scale * TextStretch(dialog, DialogFont(dialog), scale, *window.style()), scale};
+}
+
+// The icon a message box's kind asks for: its question or its warning
+// picture, an error box the error's.
+QStyle::StandardPixmap IconOf(const TDialog& dialog, const DialogControl& icon) {
+    if (icon.text == "108") return QStyle::SP_MessageBoxQuestion;
+    const std::string& name = dialog.TemplateName();
+    if (name.size() >= 9 && QString::fromStdString(name.substr(0, 9)).compare("MSG_ERROR", Qt::CaseInsensitive) == 0)
+        return QStyle::SP_MessageBoxCritical;
+    return QStyle::SP_MessageBoxWarning;
 }
 
 // The rows of an owner-drawn list or combo box are the pictures the model
@@ -135,7 +203,7 @@ public:
 // from the control records, told of every change, and forwarding input.
 class ControlsView : public DialogObserver {
 public:
-    ControlsView(TDialog& dialog, QWidget* container, double scale, int page,
+    ControlsView(TDialog& dialog, QWidget* container, DialogScale scale, int page,
                  std::vector<ShownDialog::Change>* changes, std::function<void()> afterInput)
         : dialog_(dialog), container_(container), scale_(scale), page_(page), changes_(changes),
           afterInput_(std::move(afterInput)) {}
@@ -150,10 +218,26 @@ public:
     void Forget() { forgotten_ = true; }
 
     void Build() {
-        for (const DialogControl& control : dialog_.Controls()) Make(control);
+        // Labels share one id: the table's order tells them apart.
+        std::vector<QWidget*> made;
+        for (const DialogControl& control : dialog_.Controls()) made.push_back(Make(control));
         // Frames lie under what they frame.
         for (auto& [id, widget] : widgets_)
             if (qobject_cast<QGroupBox*>(widget)) widget->lower();
+        // A label's mnemonic moves to the control after it in the table, as
+        // the window system's dialogs do; the label underlines it.
+        const std::vector<DialogControl>& controls = dialog_.Controls();
+        for (size_t i = 0; i < controls.size(); ++i) {
+            auto* label = qobject_cast<QLabel*>(made[i]);
+            if (!label || controls[i].kind != ControlKind::kStatic) continue;
+            for (size_t next = i + 1; next < controls.size(); ++next) {
+                const ControlKind kind = controls[next].kind;
+                if (kind == ControlKind::kStatic || kind == ControlKind::kGroupBox || kind == ControlKind::kIcon) continue;
+                label->setBuddy(made[next]);
+                label->setText(ToQt(controls[i].text));
+                break;
+            }
+        }
         dialog_.SetObserver(this);
     }
 
@@ -189,7 +273,7 @@ public:
     }
 
 private:
-    void Make(const DialogControl& control) {
+    QWidget* Make(const DialogControl& control) {
         QWidget* widget = nullptr;
         const int id = control.id;
         switch (control.kind) {
@@ -202,7 +286,7 @@ private:
             }
             case ControlKind::kIcon: {
                 auto* icon = new QLabel(container_);
-                icon->setPixmap(container_->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+                icon->setPixmap(container_->style()->standardIcon(IconOf(dialog_, control)).pixmap(32, 32));
                 widget = icon;
                 break;
             }
@@ -272,6 +356,7 @@ private:
                                      ControlAspect::kEnabled, ControlAspect::kVisible, ControlAspect::kTextLimit,
                                      ControlAspect::kLayout})
             Show(control, aspect);
+        return widget;
     }
 
     // One input of the user: pending edits first (unless this is the edit
@@ -301,7 +386,8 @@ private:
         switch (aspect) {
             case ControlAspect::kText:
                 if (auto* label = qobject_cast<QLabel*>(widget)) {
-                    if (control.kind != ControlKind::kIcon) label->setText(text);
+                    // Without a control to move to, a mnemonic is only shown.
+                    if (control.kind != ControlKind::kIcon) label->setText(label->buddy() ? text : ShownText(control.text));
                 } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
                     if (edit->text() != text) edit->setText(text);
                 } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -341,7 +427,7 @@ private:
 
     TDialog& dialog_;
     QWidget* container_;
-    double scale_;
+    DialogScale scale_;
     int page_;
     std::vector<ShownDialog::Change>* changes_;
     std::function<void()> afterInput_;
@@ -354,7 +440,7 @@ private:
 
 // The client size a dialog's controls need: its template's, or the box
 // around its controls.
-QSize ClientSize(const TDialog& dialog, double scale) {
+QSize ClientSize(const TDialog& dialog, DialogScale scale) {
     int width = 0, height = 0;
     if (const DialogTemplate* found = FindDialogTemplate(dialog.TemplateName().c_str())) {
         width = found->clientWidth;
@@ -364,7 +450,7 @@ QSize ClientSize(const TDialog& dialog, double scale) {
         width = std::max(width, control.rect.right + 4);
         height = std::max(height, control.rect.bottom + 4);
     }
-    return QSize(static_cast<int>(width * scale), static_cast<int>(height * scale));
+    return QSize(static_cast<int>(width * scale.x), static_cast<int>(height * scale.y));
 }
 
 void Announce(QDialog& shown, const std::string& name, const QtDialogDriver::ShownCallback& callback) {
@@ -382,8 +468,9 @@ void StartWindow(ModelDialog& window, ShownDialog& shown, const std::string& nam
 
 int QtDialogDriver::RunDialog(TDialog& dialog, QWidget* parent) {
     dialog.Initialise();
-    const double scale = ScaleFor(parent);
     ModelDialog window(parent);
+    window.setFont(DialogFont(dialog));
+    const DialogScale scale = ScaleOf(dialog, window, ScaleFor(parent));
     ShownDialog shown;
     StartWindow(window, shown, dialog.TemplateName(), dialog.Caption());
     shown.pages.push_back(ShownDialog::Page{-1, dialog.Controls()});
@@ -419,8 +506,9 @@ int QtDialogDriver::RunDialog(TDialog& dialog, QWidget* parent) {
 
 int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     sheet.Initialise();
-    const double scale = ScaleFor(parent);
+    const double screenScale = ScaleFor(parent);
     ModelDialog window(parent);
+    if (sheet.PageCount() > 0) window.setFont(DialogFont(*sheet.Page(0)));
     ShownDialog shown;
     StartWindow(window, shown, sheet.Caption(), sheet.Caption());
     auto* layout = new QVBoxLayout(&window);
@@ -447,7 +535,7 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
         auto* page = new QWidget;
         page->setObjectName(QString("page-%1").arg(index));
         tabs->addTab(page, ToQt(sheet.Page(index)->Caption()));
-        pageSize = pageSize.expandedTo(ClientSize(*sheet.Page(index), scale));
+        pageSize = pageSize.expandedTo(ClientSize(*sheet.Page(index), ScaleOf(*sheet.Page(index), window, screenScale)));
     }
     tabs->setMinimumSize(pageSize + QSize(8, 32));
     // A page is made (and observed) when it is first shown.
@@ -455,7 +543,8 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
         if (index < 0 || index >= sheet.PageCount() || views[index]) return;
         TPropertyPage* model = sheet.Page(index);
         shown.pages.push_back(ShownDialog::Page{index, model->Controls()});
-        views[index] = std::make_unique<ControlsView>(*model, tabs->widget(index), scale, index, &shown.changes,
+        views[index] = std::make_unique<ControlsView>(*model, tabs->widget(index), ScaleOf(*model, window, screenScale),
+                                                      index, &shown.changes,
                                                       finishIfEnded);
         views[index]->Build();
     };
@@ -507,7 +596,8 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         setModal(false);
         setWindowTitle(ToQt(dialog.Caption()));
-        const double scale = QtDialogDriver::ScaleFor(parent);
+        setFont(DialogFont(dialog));
+        const DialogScale scale = ScaleOf(dialog, *this, QtDialogDriver::ScaleFor(parent));
         setFixedSize(ClientSize(dialog, scale));
         view_ = std::make_unique<ControlsView>(dialog, this, scale, -1, nullptr, [this] { AfterInput(); });
         view_->Build();
