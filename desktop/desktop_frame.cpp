@@ -127,6 +127,12 @@ DesktopFrame::DesktopFrame() {
     // Typing goes to the command window first.
     strip_->setFocus();
     resize(1024, 768);
+    // The command window starts at its saved height, several lines of
+    // history, and keeps it while the frame is resized.
+    split->setStretchFactor(0, 0);
+    split->setChildrenCollapsible(false);
+    const int stripHeight = std::max(30, TheOstrelFrame().commandWindowHeight);
+    split->setSizes({stripHeight, std::max(1, split->height() - stripHeight)});
 }
 
 DesktopFrame::~DesktopFrame() {
