@@ -46,8 +46,12 @@ bool IsUserInput(QEvent::Type type) {
 // other input is dropped. Painting, timers, sizing and moving pass.
 class BusyInputFilter : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* target, QEvent* event) override {
         if (!pumping || !IsUserInput(event->type())) return false;
+        // A dialog that stands while the work runs (the print job's abort
+        // dialog) takes its clicks and keys: its Cancel stops the work.
+        if (auto* widget = qobject_cast<QWidget*>(target))
+            if (widget->window()->property("ostrel-input-while-working").toBool()) return false;
         if (holding && event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() != Qt::Key_Escape && key->key() != Qt::Key_F1) {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -652,4 +653,41 @@ void QtDialogDriver::ForgetModeless(QDialog* window) {
 TDialog* QtDialogDriver::ModelessModel(const QDialog* window) {
     auto* modeless = dynamic_cast<const ModelessDialog*>(window);
     return modeless ? modeless->Model() : nullptr;
+}
+
+// --- dialogs that stand while work runs -----------------------------------------------------
+
+namespace {
+
+std::map<const TDialog*, QPointer<QDialog>>& WorkingWindows() {
+    static std::map<const TDialog*, QPointer<QDialog>> windows;
+    return windows;
+}
+
+}  // namespace
+
+const char* const kInputWhileWorking = "ostrel-input-while-working";
+
+QDialog* QtDialogDriver::ShowWhileWorking(TDialog& dialog, QWidget* parent) {
+    CloseWhileWorking(dialog);
+    QDialog* window = ShowModeless(dialog, parent, nullptr);
+    if (!window) return nullptr;
+    // The pump of the work lets the user's input through to this window.
+    window->setProperty(kInputWhileWorking, true);
+    window->raise();
+    window->repaint();
+    WorkingWindows()[&dialog] = window;
+    return window;
+}
+
+void QtDialogDriver::CloseWhileWorking(TDialog& dialog) {
+    auto found = WorkingWindows().find(&dialog);
+    if (found == WorkingWindows().end()) return;
+    if (found->second) ForgetModeless(found->second.data());
+    WorkingWindows().erase(found);
+}
+
+QDialog* QtDialogDriver::WorkingWindow(const TDialog& dialog) {
+    auto found = WorkingWindows().find(&dialog);
+    return found == WorkingWindows().end() ? nullptr : found->second.data();
 }
