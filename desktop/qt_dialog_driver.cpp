@@ -22,6 +22,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -217,6 +218,9 @@ public:
     }
     // The model is gone: the view never touches it again.
     void Forget() { forgotten_ = true; }
+    // What a Cancel button of the controls does instead of Esc (a wizard's
+    // page cancels its sheet).
+    void SetCancel(std::function<void()> cancel) { onCancel_ = std::move(cancel); }
 
     void Build() {
         // Labels share one id: the table's order tells them apart.
@@ -314,7 +318,8 @@ private:
                 button->setDefault(control.kind == ControlKind::kDefaultButton);
                 QObject::connect(button, &QPushButton::clicked, [this, id] {
                     Input([this, id] {
-                        if (id == kIdCancel) dialog_.PressEscape();
+                        if (id == kIdCancel && onCancel_) onCancel_();
+                        else if (id == kIdCancel) dialog_.PressEscape();
                         else dialog_.Click(id);
                     });
                 });
@@ -437,6 +442,7 @@ private:
     std::vector<int> typed_;
     bool inCommit_ = false;
     bool forgotten_ = false;
+    std::function<void()> onCancel_;
 };
 
 // The client size a dialog's controls need: its template's, or the box
@@ -527,10 +533,27 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
-    auto finishIfEnded = [&window, &sheet] {
-        if (sheet.IsEnded() && window.isVisible()) window.done(sheet.EndCode());
-    };
+    // A wizard steps through its pages with their own buttons: no tabs, no
+    // buttons of the sheet, and the caption of the page shown.
+    const bool wizard = sheet.IsWizard();
     std::vector<std::unique_ptr<ControlsView>> views(sheet.PageCount());
+    std::function<void(int)> showPage;
+    std::function<void()> press;
+    auto finishIfEnded = [&] {
+        if (sheet.IsEnded()) {
+            if (window.isVisible()) window.done(sheet.EndCode());
+            return;
+        }
+        // Next and Back moved the model to another page: the view follows.
+        const int active = sheet.ActivePageIndex();
+        if (active >= 0 && active != tabs->currentIndex()) {
+            showPage(active);
+            QSignalBlocker quiet(tabs);
+            tabs->setCurrentIndex(active);
+        }
+        if (wizard && sheet.ActivePage() && !sheet.ActivePage()->Caption().empty())
+            window.setWindowTitle(ToQt(sheet.ActivePage()->Caption()));
+    };
     QSize pageSize(0, 0);
     for (int index = 0; index < sheet.PageCount(); ++index) {
         auto* page = new QWidget;
@@ -539,14 +562,21 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
         pageSize = pageSize.expandedTo(ClientSize(*sheet.Page(index), ScaleOf(*sheet.Page(index), window, screenScale)));
     }
     tabs->setMinimumSize(pageSize + QSize(8, 32));
+    if (wizard) {
+        tabs->tabBar()->hide();
+        tabs->setDocumentMode(true);
+        ok->hide();
+        cancel->hide();
+    }
     // A page is made (and observed) when it is first shown.
-    auto showPage = [&](int index) {
+    showPage = [&](int index) {
         if (index < 0 || index >= sheet.PageCount() || views[index]) return;
         TPropertyPage* model = sheet.Page(index);
         shown.pages.push_back(ShownDialog::Page{index, model->Controls()});
         views[index] = std::make_unique<ControlsView>(*model, tabs->widget(index), ScaleOf(*model, window, screenScale),
                                                       index, &shown.changes,
                                                       finishIfEnded);
+        if (wizard) views[index]->SetCancel([&] { press(); });
         views[index]->Build();
     };
     auto commitActive = [&] {
@@ -555,6 +585,7 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     };
     showPage(sheet.ActivePageIndex());
     tabs->setCurrentIndex(std::max(0, sheet.ActivePageIndex()));
+    finishIfEnded();
     QObject::connect(tabs, &QTabWidget::currentChanged, [&](int index) {
         if (index == sheet.ActivePageIndex() || sheet.IsEnded()) return;
         commitActive();
@@ -564,14 +595,15 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
         if (!sheet.IsEnded()) tabs->setCurrentIndex(sheet.ActivePageIndex());
         finishIfEnded();
     });
-    auto press = [&](int id) {
+    auto pressButton = [&](int id) {
         commitActive();
         if (!sheet.IsEnded()) sheet.PressButton(id);
         finishIfEnded();
     };
-    QObject::connect(ok, &QPushButton::clicked, [&] { press(kIdOk); });
-    QObject::connect(cancel, &QPushButton::clicked, [&] { press(kIdCancel); });
-    window.onEscape = [&] { press(kIdCancel); };
+    press = [&] { pressButton(kIdCancel); };
+    QObject::connect(ok, &QPushButton::clicked, [&] { pressButton(kIdOk); });
+    QObject::connect(cancel, &QPushButton::clicked, [&] { pressButton(kIdCancel); });
+    window.onEscape = [&] { pressButton(kIdCancel); };
 
     if (!sheet.IsEnded()) {
         Announce(window, shown.templateName, shown_);

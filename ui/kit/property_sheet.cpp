@@ -31,7 +31,7 @@ TPropertySheet::TPropertySheet(TBaseWindow* owner, const char* caption)
     : owner_(SheetOwner(owner)), caption_(caption ? caption : "") {}
 
 TPropertySheet::TPropertySheet(const char* caption, TBaseWindow* owner, int startPage)
-    : owner_(SheetOwner(owner)), caption_(caption ? caption : ""), startPage_(startPage) {}
+    : owner_(SheetOwner(owner)), caption_(caption ? caption : ""), startPage_(startPage), wizard_(true) {}
 
 TPropertySheet::~TPropertySheet() {
     for (auto page = pages_.rbegin(); page != pages_.rend(); ++page) delete *page;

@@ -107,6 +107,9 @@ public:
     int Initialise();
     // The page shown first (an index beyond the pages shows the first).
     void SetStartPage(int index) { startPage_ = index; }
+    // The wizard form: its pages hold their own Back, Next, Finish and
+    // Cancel buttons and step through Next and Back, not through tabs.
+    bool IsWizard() const { return wizard_; }
     // A sheet without an Apply button ignores kIdApply.
     void SetNoApplyButton(bool none) { noApplyButton_ = none; }
     bool HasApplyButton() const { return !noApplyButton_; }
@@ -119,6 +122,7 @@ private:
     std::vector<TPropertyPage*> pages_;
     int startPage_ = 0;
     bool noApplyButton_ = false;
+    bool wizard_ = false;
     int active_ = -1;
     bool initialised_ = false;
     bool ended_ = false;
