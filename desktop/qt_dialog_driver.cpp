@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -190,6 +191,32 @@ private:
     int id_;
 };
 
+// A list one strip high that its dialog draws whole (the column header
+// above a preview): the dialog's picture, and clicks handed to it.
+class PictureStrip : public QWidget {
+public:
+    PictureStrip(TDialog& dialog, int id, QWidget* parent, std::function<void(int, int)> click)
+        : QWidget(parent), dialog_(dialog), id_(id), click_(std::move(click)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (platform::DeviceContext* picture = dialog_.StripPicture(id_))
+            painter.drawImage(0, 0, ItemPictureImage(*picture));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        const QPoint at = event->position().toPoint();
+        click_(at.x(), at.y());
+    }
+
+private:
+    TDialog& dialog_;
+    int id_;
+    std::function<void(int, int)> click_;
+};
+
 // The QDialog of a model: Esc and the close box go to the model, which
 // decides whether the dialog ends.
 class ModelDialog : public QDialog {
@@ -348,6 +375,12 @@ private:
                 break;
             }
             case ControlKind::kListBox: {
+                if (dialog_.StripPicture(id)) {
+                    widget = new PictureStrip(dialog_, id, container_, [this, id](int x, int y) {
+                        Input([this, id, x, y] { dialog_.ClickStrip(id, x, y); });
+                    });
+                    break;
+                }
                 auto* list = new QListWidget(container_);
                 list->setItemDelegate(new PictureDelegate(dialog_, id, list));
                 QObject::connect(list, &QListWidget::currentRowChanged,
@@ -379,7 +412,7 @@ private:
         if (!dialog_.IsEnded() && !forgotten_)
             for (auto& [id, widget] : widgets_) {
                 if (auto* list = qobject_cast<QListWidget*>(widget)) list->viewport()->update();
-                else if (qobject_cast<QComboBox*>(widget)) widget->update();
+                else if (qobject_cast<QComboBox*>(widget) || dynamic_cast<PictureStrip*>(widget)) widget->update();
             }
         if (afterInput_) afterInput_();
     }
@@ -387,6 +420,7 @@ private:
     void Show(const DialogControl& control, ControlAspect aspect) {
         QWidget* widget = WidgetOf(control.id);
         if (!widget) return;
+        if (dynamic_cast<PictureStrip*>(widget)) widget->update();
         QSignalBlocker quiet(widget);
         const QString text = ToQt(control.text);
         switch (aspect) {
@@ -536,6 +570,10 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     // A wizard steps through its pages with their own buttons: no tabs, no
     // buttons of the sheet, and the caption of the page shown.
     const bool wizard = sheet.IsWizard();
+    // Every page of a sheet stretches alike: the pages share its frame.
+    DialogScale sheetScale{screenScale, screenScale};
+    for (int index = 0; index < sheet.PageCount(); ++index)
+        sheetScale.x = std::max(sheetScale.x, ScaleOf(*sheet.Page(index), window, screenScale).x);
     std::vector<std::unique_ptr<ControlsView>> views(sheet.PageCount());
     std::function<void(int)> showPage;
     std::function<void()> press;
@@ -559,7 +597,7 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
         auto* page = new QWidget;
         page->setObjectName(QString("page-%1").arg(index));
         tabs->addTab(page, ToQt(sheet.Page(index)->Caption()));
-        pageSize = pageSize.expandedTo(ClientSize(*sheet.Page(index), ScaleOf(*sheet.Page(index), window, screenScale)));
+        pageSize = pageSize.expandedTo(ClientSize(*sheet.Page(index), sheetScale));
     }
     tabs->setMinimumSize(pageSize + QSize(8, 32));
     if (wizard) {
@@ -573,8 +611,7 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
         if (index < 0 || index >= sheet.PageCount() || views[index]) return;
         TPropertyPage* model = sheet.Page(index);
         shown.pages.push_back(ShownDialog::Page{index, model->Controls()});
-        views[index] = std::make_unique<ControlsView>(*model, tabs->widget(index), ScaleOf(*model, window, screenScale),
-                                                      index, &shown.changes,
+        views[index] = std::make_unique<ControlsView>(*model, tabs->widget(index), sheetScale, index, &shown.changes,
                                                       finishIfEnded);
         if (wizard) views[index]->SetCancel([&] { press(); });
         views[index]->Build();

@@ -1,9 +1,12 @@
 // The read wizard on the desktop as a user steps through it: one page at a
 // time with the page's own buttons (no tabs, no second row of buttons),
 // Next and Back moving between the pages and the caption following them,
-// and Finish with the guessed options reading the file as WFOPEN in a
+// the preview's column header drawn as one strip above its columns, and
+// Finish with the guessed options reading the file as WFOPEN in a
 // program reads it.
 #include <QDialog>
+#include <QImage>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -28,6 +31,7 @@ namespace {
 constexpr int kWizardBack = 6390;
 constexpr int kWizardNext = 6391;
 constexpr int kWizardFinish = 6392;
+constexpr int kColumnHeader = 6425;
 
 class ReadWizardViewTest : public FrameTest {};
 
@@ -59,7 +63,8 @@ TEST_F(ReadWizardViewTest, PagesStepForwardAndBackAndFinishReadsAsAProgramDoes) 
 
     struct Seen {
         std::vector<std::string> captions;
-        bool tabsShown = true, sheetButtons = true, backAtStart = true, backLater = false;
+        bool tabsShown = true, sheetButtons = true, backAtStart = true, backLater = false, headerIsAList = true;
+        int headerInk = 0;
     } seen;
     frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string& name) {
         // The read's options after the wizard are taken as they are.
@@ -96,6 +101,16 @@ TEST_F(ReadWizardViewTest, PagesStepForwardAndBackAndFinishReadsAsAProgramDoes) 
         if (!click(kWizardNext)) return shown.reject();
         seen.backLater = button(kWizardBack) && button(kWizardBack)->isEnabled();
         if (!click(kWizardBack) || !click(kWizardNext) || !click(kWizardNext)) return shown.reject();
+        // The last page's column header is one strip above the preview's
+        // columns, with the names the file's first line gives.
+        QWidget* strip = tabs->currentWidget()->findChild<QWidget*>(QString::fromStdString(ControlWidgetName(kColumnHeader)));
+        if (strip) {
+            seen.headerIsAList = qobject_cast<QListWidget*>(strip) != nullptr;
+            const QImage drawn = strip->grab().toImage();
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (qGray(drawn.pixel(x, y)) < 100) ++seen.headerInk;
+        }
         if (!click(kWizardFinish)) shown.reject();
     });
     Type("wfopen \"" + path + "\"");
@@ -106,6 +121,8 @@ TEST_F(ReadWizardViewTest, PagesStepForwardAndBackAndFinishReadsAsAProgramDoes) 
     EXPECT_FALSE(seen.tabsShown) << "a wizard shows no tabs";
     EXPECT_FALSE(seen.sheetButtons) << "one row of buttons, the page's";
     EXPECT_FALSE(seen.backAtStart);
+    EXPECT_FALSE(seen.headerIsAList) << "the column header is a strip, not a list of names";
+    EXPECT_GT(seen.headerInk, 20) << "the strip shows the names";
     EXPECT_TRUE(seen.backLater);
     ASSERT_EQ(seen.captions.size(), 5u);
     EXPECT_NE(seen.captions[0], seen.captions[1]) << "Next shows the next step";
