@@ -74,10 +74,11 @@ TEST_F(DialogFitTest, TextsFitTheirControlsAndMnemonicsAreUnderlines) {
                     // A label of several lines wraps its text.
                     if (label->height() >= 2 * metrics.height()) continue;
                     text = label->text();
-                    if (label->buddy() == nullptr)
+                    if (label->buddy() == nullptr) {
                         EXPECT_FALSE(text.contains('&')) << "a literal ampersand: " << text.toStdString();
-                    else if (text.contains('&'))
+                    } else if (text.contains('&')) {
                         EXPECT_TRUE(label->buddy()->isVisibleTo(&shown)) << text.toStdString();
+                    }
                     text = label->buddy() ? Drawn(text) : text;
                 } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
                     text = Drawn(button->text());
