@@ -38,7 +38,8 @@
 # and the tests check the desktop entry and the mime package with
 # desktop-file-validate and xmllint (desktop-file-utils, libxml2-utils);
 # the desktop front end (`ostrel --gui`) is Qt 6 Widgets (qt6-base-dev), its
-# tests on Qt's offscreen platform plugin (qt6-qpa-plugins); everything links
+# tests on Qt's offscreen platform plugin (qt6-qpa-plugins) and, on a real X
+# server, its xcb plugin under Xvfb (xvfb); everything links
 # through lld, several times faster than the default linker.
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
@@ -49,7 +50,7 @@ PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libreadstat-dev libxlsxwriter-dev libzip-dev libxml2-dev \
             unixodbc-dev libsqliteodbc odbcinst libasmjit-dev python3-pyftpdlib \
             libcups2-dev desktop-file-utils libxml2-utils \
-            qt6-base-dev qt6-qpa-plugins lld
+            qt6-base-dev qt6-qpa-plugins xvfb lld
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=

@@ -3,12 +3,16 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 #include "command/command_processor.h"
 #include "command/program/program_executor.h"
 #include "core/text/vstring.h"
 #include "desktop/event_pump.h"
 #include "ui/kit/busy_cursor.h"
+#include "core/settings/program_settings.h"
 #include "ui/kit/dialog.h"
 #include "ui/shell/ostrel_frame.h"
 #include "ui/text/text_window.h"
@@ -64,10 +68,35 @@ bool ExecuteDesktopCommandLine(const std::string& line) {
 
 namespace {
 
+QWidget* CommandStripWidget() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* strip = top->findChild<QWidget*>("command-strip")) return strip;
+    return nullptr;
+}
+
+void FocusNow(QWidget* strip) {
+    if (!strip || !strip->isVisible()) return;
+    strip->window()->activateWindow();
+    strip->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
+void FocusCommandStrip() {
+    QPointer<QWidget> strip = CommandStripWidget();
+    FocusNow(strip);
+    // A window the command opened is activated when its show is handled,
+    // after this: the focus comes back once that is done.
+    QTimer::singleShot(0, strip, [strip] { FocusNow(strip); });
+}
+
+namespace {
+
 class DesktopCommandWindow : public CommandWindow {
 public:
     void OnCommandLine(const std::string& line) override {
         RunDesktopCommand([this, &line] { CommandWindow::OnCommandLine(line); });
+        if (GetProgramSettings().Option(kKeyCommandFocus6)) FocusCommandStrip();
     }
 };
 

@@ -18,6 +18,12 @@ bool ExecuteDesktopCommandLine(const std::string& line);
 // The same road for other work a user starts (a menu command).
 bool RunDesktopCommand(const std::function<void()>& work);
 
+// The keyboard goes to the command strip, and its window is made the
+// active one: after the start-up's windows opened, and after a typed
+// command while the setting "Command Focus" asks for it, so that the next
+// line typed goes where the last one went.
+void FocusCommandStrip();
+
 // Whether a typed command is running now.
 bool DesktopCommandRunning();
 // Whether a line typed now would be refused, and why ("" when it would run).

@@ -138,6 +138,12 @@ DesktopFrame::DesktopFrame() {
     setAcceptDrops(true);
     // Typing goes to the command window first.
     strip_->setFocus();
+    // The command window starts at its saved height, several lines of
+    // history, and keeps it while the frame is resized.
+    split->setStretchFactor(0, 0);
+    split->setChildrenCollapsible(false);
+    const int stripHeight = std::max(30, TheOstrelFrame().commandWindowHeight);
+    split->setSizes({stripHeight, std::max(1, split->height() - stripHeight)});
     FitToScreen();
     // New windows are placed inside the MDI area as it is now.
     mdi_->installEventFilter(this);

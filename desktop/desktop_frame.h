@@ -196,6 +196,8 @@ public:
     void PaneClosing(TBaseWindow& window) override { frame_.ReleasePaneViews(window); }
     int RunDialog(TDialog& dialog) override { return frame_.Dialogs().RunDialog(dialog, &frame_); }
     int RunSheet(TPropertySheet& sheet) override { return frame_.Dialogs().RunSheet(sheet, &frame_); }
+    void ShowWorkDialog(TDialog& dialog) override { QtDialogDriver::ShowWhileWorking(dialog, &frame_); }
+    void CloseWorkDialog(TDialog& dialog) override { QtDialogDriver::CloseWhileWorking(dialog); }
     bool CanAsk() override;
     void ShowStatus(const std::string& text) override { frame_.ShowStatus(text); }
     void ShowErrorLogLine(const std::string&) override {}

@@ -9,6 +9,7 @@
 #include "desktop/command_line.h"
 #include "desktop/desktop_frame.h"
 #include "desktop/event_pump.h"
+#include "desktop/qt_canvas.h"
 #include "desktop/splash_view.h"
 #include "ui/kit/dialog.h"
 #include "ui/shell/ostrel_app.h"
@@ -32,11 +33,19 @@ bool DesktopDisplayAvailable(std::string* why) {
 
 int RunDesktop(int argc, char** argv, const std::string& commandLine) {
     QApplication application(argc, argv);
+    // The models measure their text in the fonts the desktop draws.
+    ScopedQtScreenMetrics screen;
     DesktopFrame frame;
     DesktopFrontend frontend(frame);
     SetFrontend(&frontend);
     StartDesktopEventPump();
     frame.show();
+    // The frame takes the keyboard before the start-up's work, so that
+    // what is typed meanwhile waits for the command window, not for
+    // nobody.
+    FocusCommandStrip();
+    HoldTypedKeys();
+    QApplication::processEvents();
 
     OstrelApp& app = TheOstrelApp();
     AppStartInfo info;
@@ -47,8 +56,11 @@ int RunDesktop(int argc, char** argv, const std::string& commandLine) {
     info.splashChanged = [&splash](const SplashWindow* shown) { splash.Follow(shown); };
     app.InitInstance(info);
     splash.Follow(nullptr);
-    // A workfile the command line opened shows its window.
+    // A workfile the command line opened shows its window; what the user
+    // types meanwhile goes to the command window all the same.
     frame.ShowNewWorkfileWindows();
+    FocusCommandStrip();
+    ReplayHeldKeys(frame.CommandStrip());
 
     // Idle processing: a quit request (EXIT, the close box) is carried out
     // when no command runs and no dialog is open.

@@ -4,6 +4,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
 
 #include "platform/event_queue.h"
 
@@ -11,6 +16,9 @@ namespace {
 
 bool pumping = false;
 std::function<void()> commandEnded;
+// The keys typed during the start-up, while they are held.
+bool holding = false;
+std::vector<std::unique_ptr<QKeyEvent>> held;
 
 bool IsUserInput(QEvent::Type type) {
     switch (type) {
@@ -38,8 +46,19 @@ bool IsUserInput(QEvent::Type type) {
 // other input is dropped. Painting, timers, sizing and moving pass.
 class BusyInputFilter : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* target, QEvent* event) override {
         if (!pumping || !IsUserInput(event->type())) return false;
+        // A dialog that stands while the work runs (the print job's abort
+        // dialog) takes its clicks and keys: its Cancel stops the work.
+        if (auto* widget = qobject_cast<QWidget*>(target))
+            if (widget->window()->property("ostrel-input-while-working").toBool()) return false;
+        if (holding && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Escape && key->key() != Qt::Key_F1) {
+                held.emplace_back(static_cast<QKeyEvent*>(key->clone()));
+                return true;
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Escape) platform::PostEvent(platform::Event{platform::kMsgKeyDown, platform::kKeyEscape, 0});
@@ -77,6 +96,19 @@ void StopDesktopEventPump() {
 }
 
 bool DesktopPumpRunning() { return pumping; }
+
+void HoldTypedKeys() { holding = true; }
+
+void ReplayHeldKeys(QWidget* target) {
+    holding = false;
+    std::vector<std::unique_ptr<QKeyEvent>> keys;
+    keys.swap(held);
+    QPointer<QWidget> to = target;
+    for (const std::unique_ptr<QKeyEvent>& key : keys) {
+        if (!to) return;
+        QCoreApplication::sendEvent(to, key.get());
+    }
+}
 
 void SetCommandEndedHandler(std::function<void()> handler) { commandEnded = std::move(handler); }
 

@@ -93,11 +93,9 @@ void GraphPaneView::paintEvent(QPaintEvent*) {
 
 namespace {
 
-// The table pane's metrics: the 96-dpi cells the models are laid out in.
-const DeviceMetrics& TableMetrics() {
-    static FixedMetrics96 metrics;
-    return metrics;
-}
+// The table pane's metrics: the screen's (Qt's once the desktop runs), so
+// that the cells are laid out for the font they are drawn in.
+const DeviceMetrics& TableMetrics() { return ScreenMetrics(); }
 
 }  // namespace
 
@@ -216,6 +214,9 @@ void TablePaneView::wheelEvent(QWheelEvent* event) {
 
 HolderListView::HolderListView(TOHWindow* window, QWidget* parent) : QListWidget(parent), window_(window) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Every row is one line with its icon: the list lays out thousands of
+    // objects without measuring each.
+    setUniformItemSizes(true);
     ShowRows();
     QObject::connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!window_) return;
@@ -326,19 +327,51 @@ void HolderListView::resizeEvent(QResizeEvent* event) {
 
 void HolderListView::ShowRows() {
     QSignalBlocker quiet(this);
-    clear();
     ShowHeader();
-    if (!window_) return;
-    for (const HolderRow& row : window_->ListRows()) {
+    if (!window_) {
+        clear();
+        shownRows_.clear();
+        return;
+    }
+    const std::vector<HolderRow> rows = window_->ListRows();
+    std::vector<QString> texts;
+    texts.reserve(rows.size());
+    for (const HolderRow& row : rows) {
         std::string text = row.name + "  " + row.typeWord;
         if (!row.description.empty()) text += "  " + row.description;
-        auto* item = new QListWidgetItem(QString::fromStdString(platform::Windows1252ToUtf8(text)), this);
-        item->setIcon(ListIcon(ListIconName(row.type)));
-        item->setData(Qt::UserRole, QString::fromStdString(row.name));
-        // Shown again, the rows keep the window's selection.
-        const std::vector<std::string>& chosen = window_->Selection();
-        item->setSelected(std::find(chosen.begin(), chosen.end(), row.name) != chosen.end());
+        texts.push_back(QString::fromStdString(platform::Windows1252ToUtf8(text) + '\x1f' + std::string(ListIconName(row.type))));
     }
+    // Shown again after every command: rows that did not change are kept,
+    // so that a list of thousands of objects is not made again each time.
+    const bool same = texts == shownRows_ && count() == static_cast<int>(rows.size());
+    const std::vector<std::string>& chosen = window_->Selection();
+    auto selected = [&chosen](const std::string& name) {
+        return std::find(chosen.begin(), chosen.end(), name) != chosen.end();
+    };
+    if (same) {
+        for (int index = 0; index < count(); ++index) {
+            QListWidgetItem* shown = item(index);
+            const bool on = selected(rows[static_cast<size_t>(index)].name);
+            if (shown->isSelected() != on) shown->setSelected(on);
+        }
+        return;
+    }
+    setUpdatesEnabled(false);
+    clear();
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const HolderRow& row = rows[index];
+        const QString& key = texts[index];
+        // Made whole before the list takes it: one insertion a row, no
+        // change told for each of its parts.
+        auto* shown = new QListWidgetItem(key.left(key.lastIndexOf('\x1f')));
+        shown->setIcon(ListIcon(ListIconName(row.type)));
+        shown->setData(Qt::UserRole, QString::fromStdString(row.name));
+        addItem(shown);
+        // Shown again, the rows keep the window's selection.
+        if (selected(row.name)) shown->setSelected(true);
+    }
+    shownRows_ = std::move(texts);
+    setUpdatesEnabled(true);
 }
 
 void HolderListView::Copy() {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 #include "graph/pane/graph_pane.h"
 
@@ -133,6 +134,9 @@ private:
 
     TOHWindow* window_;
     QLabel* header_ = nullptr;
+    // The rows as last shown (text and icon), to keep a list that did not
+    // change.
+    std::vector<QString> shownRows_;
 };
 
 // The virtual key of a Qt key for the models' input calls, 0 for a key

@@ -1,13 +1,18 @@
 // Canvas calls as QPainter calls, with the canvas's pixel rules: fills
-// leave out the right and bottom edge, lines their end pixel.
+// leave out the right and bottom edge, lines their end pixel; and the
+// screen's measures in the same fonts.
 #include "desktop/qt_canvas.h"
 
-#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPolygon>
+#include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "desktop/qt_text.h"
 
@@ -67,7 +72,7 @@ void QtCanvas::FillCircle(int x, int y, int radius, CanvasColour colour) {
     painter_.setBrush(Qt::NoBrush);
 }
 
-void QtCanvas::SetFont(const UiFont& font) {
+QFont QtFontOf(const UiFont& font) {
     QFont shown(QString::fromStdString(font.description.faceName));
     // Heights may come as a font record's negative character height.
     const int height = std::abs(font.pixelHeight ? font.pixelHeight : font.description.height);
@@ -75,8 +80,15 @@ void QtCanvas::SetFont(const UiFont& font) {
     shown.setBold(font.description.weight >= 700);
     shown.setItalic(font.description.italic != 0);
     shown.setUnderline(font.description.underline != 0);
-    painter_.setFont(shown);
+    shown.setStrikeOut(font.description.strikeOut != 0);
+    // Whole-pixel advances: a width measured is the width drawn, so that
+    // what the models fit into a cell or put a caret after lands there.
+    shown.setHintingPreference(QFont::PreferFullHinting);
+    shown.setStyleStrategy(QFont::PreferDefault);
+    return shown;
 }
+
+void QtCanvas::SetFont(const UiFont& font) { painter_.setFont(QtFontOf(font)); }
 
 void QtCanvas::Text(int x, int y, const std::string& text, CanvasColour colour, const UiRect& clip) {
     if (clip.Width() <= 0 || clip.Height() <= 0) return;
@@ -93,3 +105,85 @@ void QtCanvas::XorFrame(const UiRect& rect, CanvasColour colour, int width) {
     FrameRect(rect, colour, width);
     painter_.restore();
 }
+
+// --- the screen's measures ------------------------------------------------------------
+
+namespace {
+
+QScreen* Screen() { return QGuiApplication::primaryScreen(); }
+
+UiRect ToUi(const QRect& rect) { return MakeRect(rect.x(), rect.y(), rect.width(), rect.height()); }
+
+}  // namespace
+
+int QtScreenMetrics::LogicalPixelsPerInch() const {
+    QScreen* screen = Screen();
+    return screen ? std::max(1, static_cast<int>(std::lround(screen->logicalDotsPerInchY()))) : 96;
+}
+
+FontTextMetrics QtScreenMetrics::MeasureFont(const UiFont& font) const {
+    const QFontMetrics& metrics = MetricsOf(font);
+    FontTextMetrics measured;
+    measured.height = metrics.height();
+    measured.externalLeading = std::max(0, metrics.leading());
+    measured.averageCharWidth = std::max(1, metrics.averageCharWidth());
+    return measured;
+}
+
+int QtScreenMetrics::TextWidth(const UiFont& font, const char* text, int n) const {
+    if (!text || n <= 0) return 0;
+    return MetricsOf(font).horizontalAdvance(ToQt(std::string(text, static_cast<size_t>(n))));
+}
+
+// The whole line: ascent and descent, so that a row of this height shows
+// the descenders.
+int QtScreenMetrics::TextHeight(const UiFont& font) const { return std::max(1, MetricsOf(font).height()); }
+
+int QtScreenMetrics::Metric(SystemMetric metric) const {
+    QScreen* screen = Screen();
+    const QRect geometry = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    switch (metric) {
+        case SystemMetric::kCaptionHeight: return 23;
+        case SystemMetric::kFrameHeight: return 4;
+        case SystemMetric::kDialogFrameWidth: return 3;
+        case SystemMetric::kVerticalScrollWidth:
+        case SystemMetric::kVerticalThumbHeight: return 17;
+        case SystemMetric::kScreenWidth: return geometry.width();
+        case SystemMetric::kScreenHeight: return geometry.height();
+    }
+    return 0;
+}
+
+bool QtScreenMetrics::SystemWorkArea(UiRect* area) const {
+    QScreen* screen = Screen();
+    if (!screen) return false;
+    *area = ToUi(screen->availableGeometry());
+    return true;
+}
+
+bool QtScreenMetrics::MonitorWorkAreaNear(const UiRect& rect, UiRect* area) const {
+    QScreen* screen = QGuiApplication::screenAt(QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    if (!screen) screen = Screen();
+    if (!screen) return false;
+    *area = ToUi(screen->availableGeometry());
+    return true;
+}
+
+QtScreenMetrics::QtScreenMetrics() = default;
+
+QtScreenMetrics::~QtScreenMetrics() = default;
+
+const QFontMetrics& QtScreenMetrics::MetricsOf(const UiFont& font) const {
+    const FontDescription& d = font.description;
+    const FontDescription& l = last_.description;
+    if (!lastMetrics_ || l.faceName != d.faceName || last_.pixelHeight != font.pixelHeight || l.height != d.height ||
+        l.weight != d.weight || l.italic != d.italic || l.underline != d.underline || l.strikeOut != d.strikeOut) {
+        lastMetrics_ = std::make_unique<QFontMetrics>(QtFontOf(font));
+        last_ = font;
+    }
+    return *lastMetrics_;
+}
+
+ScopedQtScreenMetrics::ScopedQtScreenMetrics() : previous_(&ScreenMetrics()) { SetScreenMetrics(&metrics_); }
+
+ScopedQtScreenMetrics::~ScopedQtScreenMetrics() { SetScreenMetrics(previous_); }

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -21,6 +23,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,6 +32,7 @@
 #include <map>
 #include <memory>
 
+#include "desktop/qt_canvas.h"
 #include "desktop/qt_text.h"
 #include "platform/device_context.h"
 #include "ui/kit/dialog.h"
@@ -58,10 +62,77 @@ double QtDialogDriver::ScaleFor(QWidget* parent) {
 
 namespace {
 
-QRect Scaled(const UiRect& rect, double scale) {
-    return QRect(static_cast<int>(rect.left * scale), static_cast<int>(rect.top * scale),
-                 std::max(1, static_cast<int>(rect.Width() * scale)),
-                 std::max(1, static_cast<int>(rect.Height() * scale)));
+// Dialog units to pixels: across by the text's stretch too, down by the
+// screen's scale alone.
+struct DialogScale {
+    double x = 1, y = 1;
+};
+
+QRect Scaled(const UiRect& rect, DialogScale scale) {
+    return QRect(static_cast<int>(rect.left * scale.x), static_cast<int>(rect.top * scale.y),
+                 std::max(1, static_cast<int>(rect.Width() * scale.x)),
+                 std::max(1, static_cast<int>(rect.Height() * scale.y)));
+}
+
+// The font a dialog's controls show their texts in: the dialog's own, made
+// on the screen the models measure with (so that a message box sized to
+// its text in that font shows it).
+QFont DialogFont(const TDialog& dialog) { return QtFontOf(ScreenMetrics().MakeFont(dialog.Font())); }
+
+// A control's text as shown: "&" marks the mnemonic and "&&" is an "&".
+QString ShownText(const std::string& text) {
+    QString shown = ToQt(text), plain;
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown[i] == '&' && i + 1 < shown.size()) ++i;
+        plain += shown[i];
+    }
+    return plain;
+}
+
+// The templates were drawn for a narrower font than the screen may show: a
+// dialog is stretched across, as a whole so that its controls keep their
+// places to each other, until the longest one-line text fits its control
+// (at most by half again).
+double TextStretch(const TDialog& dialog, const QFont& font, double scale, const QStyle& style) {
+    const QFontMetrics metrics(font);
+    const int indicator = style.pixelMetric(QStyle::PM_IndicatorWidth) + style.pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    double stretch = 1;
+    for (const DialogControl& control : dialog.Controls()) {
+        if (control.text.empty()) continue;
+        int room = static_cast<int>(control.rect.Width() * scale);
+        const int height = static_cast<int>(control.rect.Height() * scale);
+        int extra = 0;
+        switch (control.kind) {
+            // A text of several lines wraps; one of one line must fit.
+            case ControlKind::kStatic:
+                if (height >= 2 * metrics.height()) continue;
+                break;
+            case ControlKind::kCheckBox:
+            case ControlKind::kRadioButton: extra = indicator + 4; break;
+            case ControlKind::kButton:
+            case ControlKind::kDefaultButton: extra = 8; break;
+            case ControlKind::kGroupBox: extra = 16; break;
+            default: continue;
+        }
+        if (room <= extra) continue;
+        const int needed = metrics.horizontalAdvance(ShownText(control.text)) + extra;
+        stretch = std::max(stretch, static_cast<double>(needed) / room);
+    }
+    return std::min(stretch, 1.5);
+}
+
+DialogScale ScaleOf(const TDialog& dialog, QWidget& window, double scale) {
+    return DialogScale{scale * TextStretch(dialog, DialogFont(dialog), scale, *window.style()), scale};
+}
+
+// The icon a message box's kind asks for: its question or its warning
+// picture, an error box the error's.
+QStyle::StandardPixmap IconOf(const TDialog& dialog, const DialogControl& icon) {
+    if (icon.text == "108") return QStyle::SP_MessageBoxQuestion;
+    const std::string& name = dialog.TemplateName();
+    if (name.size() >= 9 && QString::fromStdString(name.substr(0, 9)).compare("MSG_ERROR", Qt::CaseInsensitive) == 0)
+        return QStyle::SP_MessageBoxCritical;
+    return QStyle::SP_MessageBoxWarning;
 }
 
 // The rows of an owner-drawn list or combo box are the pictures the model
@@ -120,6 +191,32 @@ private:
     int id_;
 };
 
+// A list one strip high that its dialog draws whole (the column header
+// above a preview): the dialog's picture, and clicks handed to it.
+class PictureStrip : public QWidget {
+public:
+    PictureStrip(TDialog& dialog, int id, QWidget* parent, std::function<void(int, int)> click)
+        : QWidget(parent), dialog_(dialog), id_(id), click_(std::move(click)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (platform::DeviceContext* picture = dialog_.StripPicture(id_))
+            painter.drawImage(0, 0, ItemPictureImage(*picture));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        const QPoint at = event->position().toPoint();
+        click_(at.x(), at.y());
+    }
+
+private:
+    TDialog& dialog_;
+    int id_;
+    std::function<void(int, int)> click_;
+};
+
 // The QDialog of a model: Esc and the close box go to the model, which
 // decides whether the dialog ends.
 class ModelDialog : public QDialog {
@@ -135,7 +232,7 @@ public:
 // from the control records, told of every change, and forwarding input.
 class ControlsView : public DialogObserver {
 public:
-    ControlsView(TDialog& dialog, QWidget* container, double scale, int page,
+    ControlsView(TDialog& dialog, QWidget* container, DialogScale scale, int page,
                  std::vector<ShownDialog::Change>* changes, std::function<void()> afterInput)
         : dialog_(dialog), container_(container), scale_(scale), page_(page), changes_(changes),
           afterInput_(std::move(afterInput)) {}
@@ -148,12 +245,31 @@ public:
     }
     // The model is gone: the view never touches it again.
     void Forget() { forgotten_ = true; }
+    // What a Cancel button of the controls does instead of Esc (a wizard's
+    // page cancels its sheet).
+    void SetCancel(std::function<void()> cancel) { onCancel_ = std::move(cancel); }
 
     void Build() {
-        for (const DialogControl& control : dialog_.Controls()) Make(control);
+        // Labels share one id: the table's order tells them apart.
+        std::vector<QWidget*> made;
+        for (const DialogControl& control : dialog_.Controls()) made.push_back(Make(control));
         // Frames lie under what they frame.
         for (auto& [id, widget] : widgets_)
             if (qobject_cast<QGroupBox*>(widget)) widget->lower();
+        // A label's mnemonic moves to the control after it in the table, as
+        // the window system's dialogs do; the label underlines it.
+        const std::vector<DialogControl>& controls = dialog_.Controls();
+        for (size_t i = 0; i < controls.size(); ++i) {
+            auto* label = qobject_cast<QLabel*>(made[i]);
+            if (!label || controls[i].kind != ControlKind::kStatic) continue;
+            for (size_t next = i + 1; next < controls.size(); ++next) {
+                const ControlKind kind = controls[next].kind;
+                if (kind == ControlKind::kStatic || kind == ControlKind::kGroupBox || kind == ControlKind::kIcon) continue;
+                label->setBuddy(made[next]);
+                label->setText(ToQt(controls[i].text));
+                break;
+            }
+        }
         dialog_.SetObserver(this);
     }
 
@@ -189,7 +305,7 @@ public:
     }
 
 private:
-    void Make(const DialogControl& control) {
+    QWidget* Make(const DialogControl& control) {
         QWidget* widget = nullptr;
         const int id = control.id;
         switch (control.kind) {
@@ -202,7 +318,7 @@ private:
             }
             case ControlKind::kIcon: {
                 auto* icon = new QLabel(container_);
-                icon->setPixmap(container_->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+                icon->setPixmap(container_->style()->standardIcon(IconOf(dialog_, control)).pixmap(32, 32));
                 widget = icon;
                 break;
             }
@@ -229,7 +345,8 @@ private:
                 button->setDefault(control.kind == ControlKind::kDefaultButton);
                 QObject::connect(button, &QPushButton::clicked, [this, id] {
                     Input([this, id] {
-                        if (id == kIdCancel) dialog_.PressEscape();
+                        if (id == kIdCancel && onCancel_) onCancel_();
+                        else if (id == kIdCancel) dialog_.PressEscape();
                         else dialog_.Click(id);
                     });
                 });
@@ -258,6 +375,12 @@ private:
                 break;
             }
             case ControlKind::kListBox: {
+                if (dialog_.StripPicture(id)) {
+                    widget = new PictureStrip(dialog_, id, container_, [this, id](int x, int y) {
+                        Input([this, id, x, y] { dialog_.ClickStrip(id, x, y); });
+                    });
+                    break;
+                }
                 auto* list = new QListWidget(container_);
                 list->setItemDelegate(new PictureDelegate(dialog_, id, list));
                 QObject::connect(list, &QListWidget::currentRowChanged,
@@ -272,6 +395,7 @@ private:
                                      ControlAspect::kEnabled, ControlAspect::kVisible, ControlAspect::kTextLimit,
                                      ControlAspect::kLayout})
             Show(control, aspect);
+        return widget;
     }
 
     // One input of the user: pending edits first (unless this is the edit
@@ -288,7 +412,7 @@ private:
         if (!dialog_.IsEnded() && !forgotten_)
             for (auto& [id, widget] : widgets_) {
                 if (auto* list = qobject_cast<QListWidget*>(widget)) list->viewport()->update();
-                else if (qobject_cast<QComboBox*>(widget)) widget->update();
+                else if (qobject_cast<QComboBox*>(widget) || dynamic_cast<PictureStrip*>(widget)) widget->update();
             }
         if (afterInput_) afterInput_();
     }
@@ -296,12 +420,14 @@ private:
     void Show(const DialogControl& control, ControlAspect aspect) {
         QWidget* widget = WidgetOf(control.id);
         if (!widget) return;
+        if (dynamic_cast<PictureStrip*>(widget)) widget->update();
         QSignalBlocker quiet(widget);
         const QString text = ToQt(control.text);
         switch (aspect) {
             case ControlAspect::kText:
                 if (auto* label = qobject_cast<QLabel*>(widget)) {
-                    if (control.kind != ControlKind::kIcon) label->setText(text);
+                    // Without a control to move to, a mnemonic is only shown.
+                    if (control.kind != ControlKind::kIcon) label->setText(label->buddy() ? text : ShownText(control.text));
                 } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
                     if (edit->text() != text) edit->setText(text);
                 } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -341,7 +467,7 @@ private:
 
     TDialog& dialog_;
     QWidget* container_;
-    double scale_;
+    DialogScale scale_;
     int page_;
     std::vector<ShownDialog::Change>* changes_;
     std::function<void()> afterInput_;
@@ -350,11 +476,12 @@ private:
     std::vector<int> typed_;
     bool inCommit_ = false;
     bool forgotten_ = false;
+    std::function<void()> onCancel_;
 };
 
 // The client size a dialog's controls need: its template's, or the box
 // around its controls.
-QSize ClientSize(const TDialog& dialog, double scale) {
+QSize ClientSize(const TDialog& dialog, DialogScale scale) {
     int width = 0, height = 0;
     if (const DialogTemplate* found = FindDialogTemplate(dialog.TemplateName().c_str())) {
         width = found->clientWidth;
@@ -364,7 +491,7 @@ QSize ClientSize(const TDialog& dialog, double scale) {
         width = std::max(width, control.rect.right + 4);
         height = std::max(height, control.rect.bottom + 4);
     }
-    return QSize(static_cast<int>(width * scale), static_cast<int>(height * scale));
+    return QSize(static_cast<int>(width * scale.x), static_cast<int>(height * scale.y));
 }
 
 void Announce(QDialog& shown, const std::string& name, const QtDialogDriver::ShownCallback& callback) {
@@ -382,8 +509,9 @@ void StartWindow(ModelDialog& window, ShownDialog& shown, const std::string& nam
 
 int QtDialogDriver::RunDialog(TDialog& dialog, QWidget* parent) {
     dialog.Initialise();
-    const double scale = ScaleFor(parent);
     ModelDialog window(parent);
+    window.setFont(DialogFont(dialog));
+    const DialogScale scale = ScaleOf(dialog, window, ScaleFor(parent));
     ShownDialog shown;
     StartWindow(window, shown, dialog.TemplateName(), dialog.Caption());
     shown.pages.push_back(ShownDialog::Page{-1, dialog.Controls()});
@@ -419,8 +547,9 @@ int QtDialogDriver::RunDialog(TDialog& dialog, QWidget* parent) {
 
 int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     sheet.Initialise();
-    const double scale = ScaleFor(parent);
+    const double screenScale = ScaleFor(parent);
     ModelDialog window(parent);
+    if (sheet.PageCount() > 0) window.setFont(DialogFont(*sheet.Page(0)));
     ShownDialog shown;
     StartWindow(window, shown, sheet.Caption(), sheet.Caption());
     auto* layout = new QVBoxLayout(&window);
@@ -438,25 +567,53 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
-    auto finishIfEnded = [&window, &sheet] {
-        if (sheet.IsEnded() && window.isVisible()) window.done(sheet.EndCode());
-    };
+    // A wizard steps through its pages with their own buttons: no tabs, no
+    // buttons of the sheet, and the caption of the page shown.
+    const bool wizard = sheet.IsWizard();
+    // Every page of a sheet stretches alike: the pages share its frame.
+    DialogScale sheetScale{screenScale, screenScale};
+    for (int index = 0; index < sheet.PageCount(); ++index)
+        sheetScale.x = std::max(sheetScale.x, ScaleOf(*sheet.Page(index), window, screenScale).x);
     std::vector<std::unique_ptr<ControlsView>> views(sheet.PageCount());
+    std::function<void(int)> showPage;
+    std::function<void()> press;
+    auto finishIfEnded = [&] {
+        if (sheet.IsEnded()) {
+            if (window.isVisible()) window.done(sheet.EndCode());
+            return;
+        }
+        // Next and Back moved the model to another page: the view follows.
+        const int active = sheet.ActivePageIndex();
+        if (active >= 0 && active != tabs->currentIndex()) {
+            showPage(active);
+            QSignalBlocker quiet(tabs);
+            tabs->setCurrentIndex(active);
+        }
+        if (wizard && sheet.ActivePage() && !sheet.ActivePage()->Caption().empty())
+            window.setWindowTitle(ToQt(sheet.ActivePage()->Caption()));
+    };
     QSize pageSize(0, 0);
     for (int index = 0; index < sheet.PageCount(); ++index) {
         auto* page = new QWidget;
         page->setObjectName(QString("page-%1").arg(index));
         tabs->addTab(page, ToQt(sheet.Page(index)->Caption()));
-        pageSize = pageSize.expandedTo(ClientSize(*sheet.Page(index), scale));
+        pageSize = pageSize.expandedTo(ClientSize(*sheet.Page(index), sheetScale));
     }
     tabs->setMinimumSize(pageSize + QSize(8, 32));
+    if (wizard) {
+        tabs->tabBar()->hide();
+        tabs->setDocumentMode(true);
+        ok->hide();
+        cancel->hide();
+    }
     // A page is made (and observed) when it is first shown.
-    auto showPage = [&](int index) {
+    showPage = [&](int index) {
         if (index < 0 || index >= sheet.PageCount() || views[index]) return;
         TPropertyPage* model = sheet.Page(index);
         shown.pages.push_back(ShownDialog::Page{index, model->Controls()});
-        views[index] = std::make_unique<ControlsView>(*model, tabs->widget(index), scale, index, &shown.changes,
+        views[index] = std::make_unique<ControlsView>(*model, tabs->widget(index), sheetScale, index, &shown.changes,
                                                       finishIfEnded);
+        if (wizard) views[index]->SetCancel([&] { press(); });
         views[index]->Build();
     };
     auto commitActive = [&] {
@@ -465,6 +622,7 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     };
     showPage(sheet.ActivePageIndex());
     tabs->setCurrentIndex(std::max(0, sheet.ActivePageIndex()));
+    finishIfEnded();
     QObject::connect(tabs, &QTabWidget::currentChanged, [&](int index) {
         if (index == sheet.ActivePageIndex() || sheet.IsEnded()) return;
         commitActive();
@@ -474,14 +632,15 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
         if (!sheet.IsEnded()) tabs->setCurrentIndex(sheet.ActivePageIndex());
         finishIfEnded();
     });
-    auto press = [&](int id) {
+    auto pressButton = [&](int id) {
         commitActive();
         if (!sheet.IsEnded()) sheet.PressButton(id);
         finishIfEnded();
     };
-    QObject::connect(ok, &QPushButton::clicked, [&] { press(kIdOk); });
-    QObject::connect(cancel, &QPushButton::clicked, [&] { press(kIdCancel); });
-    window.onEscape = [&] { press(kIdCancel); };
+    press = [&] { pressButton(kIdCancel); };
+    QObject::connect(ok, &QPushButton::clicked, [&] { pressButton(kIdOk); });
+    QObject::connect(cancel, &QPushButton::clicked, [&] { pressButton(kIdCancel); });
+    window.onEscape = [&] { pressButton(kIdCancel); };
 
     if (!sheet.IsEnded()) {
         Announce(window, shown.templateName, shown_);
@@ -507,7 +666,8 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         setModal(false);
         setWindowTitle(ToQt(dialog.Caption()));
-        const double scale = QtDialogDriver::ScaleFor(parent);
+        setFont(DialogFont(dialog));
+        const DialogScale scale = ScaleOf(dialog, *this, QtDialogDriver::ScaleFor(parent));
         setFixedSize(ClientSize(dialog, scale));
         view_ = std::make_unique<ControlsView>(dialog, this, scale, -1, nullptr, [this] { AfterInput(); });
         view_->Build();
@@ -562,4 +722,41 @@ void QtDialogDriver::ForgetModeless(QDialog* window) {
 TDialog* QtDialogDriver::ModelessModel(const QDialog* window) {
     auto* modeless = dynamic_cast<const ModelessDialog*>(window);
     return modeless ? modeless->Model() : nullptr;
+}
+
+// --- dialogs that stand while work runs -----------------------------------------------------
+
+namespace {
+
+std::map<const TDialog*, QPointer<QDialog>>& WorkingWindows() {
+    static std::map<const TDialog*, QPointer<QDialog>> windows;
+    return windows;
+}
+
+}  // namespace
+
+const char* const kInputWhileWorking = "ostrel-input-while-working";
+
+QDialog* QtDialogDriver::ShowWhileWorking(TDialog& dialog, QWidget* parent) {
+    CloseWhileWorking(dialog);
+    QDialog* window = ShowModeless(dialog, parent, nullptr);
+    if (!window) return nullptr;
+    // The pump of the work lets the user's input through to this window.
+    window->setProperty(kInputWhileWorking, true);
+    window->raise();
+    window->repaint();
+    WorkingWindows()[&dialog] = window;
+    return window;
+}
+
+void QtDialogDriver::CloseWhileWorking(TDialog& dialog) {
+    auto found = WorkingWindows().find(&dialog);
+    if (found == WorkingWindows().end()) return;
+    if (found->second) ForgetModeless(found->second.data());
+    WorkingWindows().erase(found);
+}
+
+QDialog* QtDialogDriver::WorkingWindow(const TDialog& dialog) {
+    auto found = WorkingWindows().find(&dialog);
+    return found == WorkingWindows().end() ? nullptr : found->second.data();
 }

@@ -48,6 +48,15 @@ public:
     // The model a modeless window shows, null once it has ended.
     static TDialog* ModelessModel(const QDialog* window);
 
+    // A modeless dialog that stands while work runs (the print job's abort
+    // dialog): its window takes the user's clicks and keys even while the
+    // work's pump drops all other input, and goes when closed here (or when
+    // its model ends).
+    static QDialog* ShowWhileWorking(TDialog& dialog, QWidget* parent);
+    static void CloseWhileWorking(TDialog& dialog);
+    // The window shown for that dialog, null for none.
+    static QDialog* WorkingWindow(const TDialog& dialog);
+
     // The pixels of one dialog unit of 96 dpi on the parent's screen.
     static double ScaleFor(QWidget* parent);
 

@@ -13,6 +13,10 @@
 SplashView::SplashView(const SplashWindow& splash)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("splash");
+    // Keys typed while it stands go to the frame's command window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
     setWindowTitle(ToQt(splash.title));
     const UiRect& place = splash.rect;
     picture_ = Picture(place.Width(), place.Height());

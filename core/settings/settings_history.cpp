@@ -47,6 +47,8 @@ void ProgramSettings::AddRecentFile(const vstring& fileName, bool checkType) {
     }
     // File names keep their case: two names that differ in case are two
     // files.
+    vstring before[kRecentFileCount];
+    for (int index = 0; index < kRecentFileCount; ++index) before[index].Assign(recentFiles_[index]);
     vstring held(recentFiles_[kRecentFileCount - 1]);
     for (int index = kRecentFileCount - 1; index > 0; --index) recentFiles_[index].Assign(recentFiles_[index - 1]);
     recentFiles_[0].Assign(name);
@@ -57,7 +59,11 @@ void ProgramSettings::AddRecentFile(const vstring& fileName, bool checkType) {
         else recentFiles_[kRecentFileCount - 1].Assign(held);
         break;
     }
-    for (int index = 0; index < kRecentFileCount; ++index) WriteVString(kSectionHistory, kKeyF0 + index, recentFiles_[index]);
+    // Each entry written replaces the settings file on the disk: only the
+    // entries that moved are written (none when the file was the first).
+    for (int index = 0; index < kRecentFileCount; ++index)
+        if (!recentFiles_[index].Equals(before[index]) || recentFiles_[index].IsEmpty() != before[index].IsEmpty())
+            WriteVString(kSectionHistory, kKeyF0 + index, recentFiles_[index]);
 }
 
 vstring& ProgramSettings::FirstRecentFile() {

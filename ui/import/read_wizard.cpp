@@ -134,6 +134,10 @@ platform::DeviceContext* AsciiDlgPage::ItemPicture(int controlId, int item) cons
     return picture_.get();
 }
 
+void AsciiDlgPage::ClickStrip(int controlId, int x, int) {
+    if (controlId == kWizColumnHeader) ClickColumnHeader(x);
+}
+
 void AsciiDlgPage::RequestRefresh(bool fromSpin) {
     if (fromSpin) {
         RefreshPreview(false);

@@ -145,6 +145,13 @@ public:
     AsciiDisplayList& Display() { return display_; }
     // Rows of the preview list (and the strips beside it) as drawn.
     platform::DeviceContext* ItemPicture(int controlId, int item) const override;
+    // The column header above the preview, drawn whole; a click there picks
+    // a column on the last page.
+    platform::DeviceContext* StripPicture(int controlId) const override {
+        return controlId == kWizColumnHeader ? ItemPicture(controlId, 0) : nullptr;
+    }
+    void ClickStrip(int controlId, int x, int y) override;
+    virtual void ClickColumnHeader(int) {}
 
 protected:
     // The column the page shows as selected (-1 none).
@@ -334,7 +341,7 @@ public:
     void RepaintAuxiliary() override;
     // A click in the column-name strip at x pixels: that column becomes
     // the selected one and its info is shown.
-    void ClickColumnHeader(int x);
+    void ClickColumnHeader(int x) override;
     // A click in the preview list picks its column as the strip would.
     void ClickPreviewList(int x) { ClickColumnHeader(x); }
 

@@ -85,6 +85,17 @@ public:
     // of a list, an entry of a combo box) as the dialog drew it; null for a
     // control the dialog does not draw itself (default: none).
     virtual platform::DeviceContext* ItemPicture(int controlId, int item) const;
+    // A list one strip high that the dialog draws whole (a preview's column
+    // header): its picture, and a click at x, y on it (default: none).
+    virtual platform::DeviceContext* StripPicture(int controlId) const {
+        (void)controlId;
+        return nullptr;
+    }
+    virtual void ClickStrip(int controlId, int x, int y) {
+        (void)controlId;
+        (void)x;
+        (void)y;
+    }
 
     void EndDialog(int code);
     bool IsEnded() const { return ended_; }

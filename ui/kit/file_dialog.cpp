@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/name_patterns.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "database/oxdb/oxdb.h"
@@ -94,6 +96,54 @@ std::vector<std::string> TypedNames(const std::string& text) {
     return names;
 }
 
+// The entries of the file list: the parent and the sub-folders first
+// (their names ending in "/"), then the files that match one of the
+// pattern's patterns ("*.a;*.b"), each group in order without regard to
+// case; hidden names are left out.
+std::vector<std::string> FolderEntries(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> folders, files, patterns;
+    for (size_t start = 0; start <= pattern.size();) {
+        const size_t end = std::min(pattern.find(';', start), pattern.size());
+        std::string one = pattern.substr(start, end - start);
+        while (!one.empty() && one.front() == ' ') one.erase(0, 1);
+        if (!one.empty()) patterns.push_back(one);
+        start = end + 1;
+    }
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, failed)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        std::error_code kind;
+        if (entry.is_directory(kind)) {
+            folders.push_back(name + "/");
+            continue;
+        }
+        for (const std::string& one : patterns)
+            if (one == "*.*" || WildcardMatchNoCase(name.c_str(), one.c_str())) {
+                files.push_back(name);
+                break;
+            }
+    }
+    auto byName = [](const std::string& a, const std::string& b) { return Upper1252(a) < Upper1252(b); };
+    std::sort(folders.begin(), folders.end(), byName);
+    std::sort(files.begin(), files.end(), byName);
+    std::vector<std::string> entries;
+    if (folder != "/") entries.push_back("../");
+    entries.insert(entries.end(), folders.begin(), folders.end());
+    entries.insert(entries.end(), files.begin(), files.end());
+    return entries;
+}
+
+// The folder an entry of the list leads to from folder.
+std::string EnteredFolder(const std::string& folder, const std::string& entry) {
+    std::string base = folder.empty() ? "." : folder;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    if (entry != "../") return JoinPath(base, entry.substr(0, entry.size() - 1));
+    const size_t slash = base.find_last_of('/');
+    if (slash == std::string::npos) return "..";
+    return slash == 0 ? "/" : base.substr(0, slash);
+}
+
 struct FileDialogResult {
     bool ok = false;
     std::string name;
@@ -120,6 +170,7 @@ public:
         SetControlItems(kFileTypeCombo, texts);
         SetControlValue(kFileTypeCombo, lastIndex_);
         SetControlValue(kUpdateDirectoryCheck, updateDirectoryTicked ? 1 : 0);
+        ShowFolder();
         // A long type list takes the width of the file-name box.
         if (entries_.size() > 9) {
             const UiRect nameBox = Control(kFileNameEdit).rect;
@@ -131,6 +182,8 @@ public:
     }
 
     void OnControlChanged(const DialogControl& control) override {
+        if (control.id == kFileFolderEdit) return ShowFolder();
+        if (control.id == kFileList) return EnterEntry(control.value);
         if (control.id != kFileTypeCombo) return;
         const int index = control.value;
         if (index < 0 || index >= static_cast<int>(entries_.size())) return;
@@ -145,6 +198,31 @@ public:
         if (lastIndex_ >= 0 && lastIndex_ < static_cast<int>(entries_.size()))
             SetControlText(kFileNameEdit, RewriteNameForType(name, entries_[lastIndex_].pattern, entries_[index].pattern));
         lastIndex_ = index;
+        ShowFolder();
+    }
+
+    // The list shows the folder's sub-folders and the files of the chosen
+    // type.
+    void ShowFolder() {
+        if (!HasControl(kFileList)) return;
+        const std::string pattern = lastIndex_ >= 0 && lastIndex_ < static_cast<int>(entries_.size())
+                                        ? entries_[lastIndex_].pattern
+                                        : std::string("*.*");
+        listed_ = FolderEntries(ControlText(kFileFolderEdit), pattern);
+        SetControlItems(kFileList, listed_);
+        SetControlValue(kFileList, -1);
+    }
+
+    // A file chosen in the list becomes the name; a folder is entered.
+    void EnterEntry(int index) {
+        if (index < 0 || index >= static_cast<int>(listed_.size())) return;
+        const std::string entry = listed_[static_cast<size_t>(index)];
+        if (entry.empty() || entry.back() != '/') {
+            SetControlText(kFileNameEdit, entry);
+            return;
+        }
+        SetControlText(kFileFolderEdit, EnteredFolder(ControlText(kFileFolderEdit), entry));
+        ShowFolder();
     }
 
     void OnOK() override {
@@ -168,6 +246,8 @@ private:
     std::string folder_;
     std::string name_;
     FileDialogResult* result_;
+    // The entries the list shows.
+    std::vector<std::string> listed_;
 
 public:
     std::string title_ = "Open";

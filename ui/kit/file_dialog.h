@@ -27,6 +27,10 @@ constexpr int kFileNameEdit = 1152;
 constexpr int kFileTypeCombo = 1136;
 constexpr int kFileFolderEdit = 1121;
 constexpr int kUpdateDirectoryCheck = 1200;
+// The list of the folder's sub-folders (their names ending in "/", the
+// parent "../" first) and of its files of the chosen type: a file chosen
+// there becomes the name, a folder is entered.
+constexpr int kFileList = 1120;
 
 // One file type: its display text and its pattern ("*.csv", "*.a;*.b").
 struct FileTypeEntry {

@@ -63,6 +63,12 @@ public:
     // initialised by the front end (TDialog::Initialise).
     virtual int RunDialog(TDialog& dialog) = 0;
     virtual int RunSheet(TPropertySheet& sheet) = 0;
+    // A modeless dialog that stands while work goes on (a print job's
+    // abort dialog): shown, initialised already, until it is closed here;
+    // its buttons take clicks while the work pumps events. Front ends
+    // without windows show none.
+    virtual void ShowWorkDialog(TDialog& dialog) { (void)dialog; }
+    virtual void CloseWorkDialog(TDialog& dialog) { (void)dialog; }
     // Whether someone is there to answer a question now: false in batch
     // runs and while a program runs.
     virtual bool CanAsk() = 0;

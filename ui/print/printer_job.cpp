@@ -14,6 +14,7 @@
 #include "core/text/error_codes.h"
 #include "platform/event_queue.h"
 #include "platform/folders.h"
+#include "ui/kit/frontend.h"
 #include "ui/kit/shell_frame.h"
 #include "ui/print/print_settings.h"
 
@@ -240,6 +241,7 @@ int PrinterJob::StartJob(int kind, const std::string* title, int startFlag, cons
 
     abortDialog_ = std::make_unique<TPrtAbortDlg>(TheFrame().commandWindow, documentName_, printer_.name, printer_.port);
     abortDialog_->Initialise();
+    CurrentFrontend().ShowWorkDialog(*abortDialog_);
     frameDisabled_ = true;
 
     context_->SetBkMode(platform::kBkTransparent);
@@ -293,6 +295,7 @@ void PrinterJob::EndJob(int) {
     {
         ModalDepthScope depth;
         frameDisabled_ = false;
+        if (abortDialog_) CurrentFrontend().CloseWorkDialog(*abortDialog_);
         abortDialog_.reset();
         printing_ = false;
     }

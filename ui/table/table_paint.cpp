@@ -331,18 +331,24 @@ void SectionPainter::PaintRow(int row) {
             const bool leftmost = column == 0 || !Empty(column - 1, row) || column == start;
             if (leftmost) {
                 cell* target = Cell(deferredColumn, row);
+                // The room a text to the left may overflow into: what the
+                // right-justified text leaves of these empty cells, less a
+                // character between the two.
+                int left = 0;
                 if (target && SelectFont(target->GetFont(), deferredColumn, tableRow)) {
                     const int right = X(deferredColumn + 1) - 1;
                     const int span = right - r.left;
                     const int targetIndentPoints = target->GetIndent();
                     const int targetIndent = targetIndentPoints * s_.pixelsPerInch_ / 72;
                     const CanvasColour targetColour = table_.GetCellTextColour(deferredColumn, tableRow);
-                    DrawText(target->GetText(0, "NA").c_str(), r.left + 1, span - 1, span, top, height,
-                             kCellJustifyRight, target->GetFlags(), targetIndent + 1, targetColour, deferredColumn);
+                    const std::string targetText = target->GetText(0, "NA").c_str();
+                    DrawText(targetText, r.left + 1, span - 1, span, top, height, kCellJustifyRight,
+                             target->GetFlags(), targetIndent + 1, targetColour, deferredColumn);
+                    left = right - Width(targetText) - targetIndent - 2 - s_.charWidth_ - r.left;
                 }
                 deferred = false;
                 deferredColumn = -1;
-                room = 0;
+                room = std::max(0, left);
             }
         }
 

@@ -76,7 +76,14 @@ void TTableWinSection::MeasureFont() {
     const DeviceMetrics& metrics = pane_->Metrics();
     const UiFont font = FontFor(table_->GetTableFont());
     charHeight_ = std::max(1, metrics.TextHeight(font));
-    charWidth_ = std::max(1, metrics.TextWidth(font, "ij. i", 5) / 5);
+    // Column widths count characters of the labels and numbers the tables
+    // hold: a character is as wide as the table measure's (the wider of a
+    // word's letters and the digits), not as the narrow letters of a
+    // proportional font, so that a column sized for its texts shows them
+    // whole. In a font whose characters are all one width it is that width.
+    const int word = metrics.TextWidth(font, "Coefficien", 10) * 2 / 17;
+    const int digits = (metrics.TextWidth(font, "0123456789", 10) + 9) / 10;
+    charWidth_ = std::max({1, word, digits});
     pixelsPerInch_ = metrics.LogicalPixelsPerInch();
     lineHeight_ = charHeight_ + (table_->GetGridLines() ? 1 : 0);
 }
@@ -115,9 +122,33 @@ void TTableWinSection::BuildColumnPositions() {
     const int columns = table_->GetColumnCount();
     for (int i = 0; i + 1 < count; ++i) {
         const int width = i < columns ? table_->GetColumnWidth(i) : 120;
-        positions[static_cast<size_t>(i) + 1] = positions[static_cast<size_t>(i)] + charWidth_ * width / 10;
+        const int pixels = std::max(charWidth_ * width / 10, i < columns ? HeadingWidth(i) : 0);
+        positions[static_cast<size_t>(i) + 1] = positions[static_cast<size_t>(i)] + pixels;
     }
     columnPositions_ = &ownColumns_;
+}
+
+int TTableWinSection::HeadingWidth(int column) const {
+    // A heading never overflows into its neighbours (heading rows restart
+    // the text room), and names in capitals run wider than the characters
+    // a view's widths count: the column of a view shows its headings whole
+    // in the font drawn, the table's widths left as they are. A stored
+    // table keeps the widths its user gave.
+    if (table_->IsStoredTable()) return 0;
+    const DeviceMetrics& metrics = pane_->Metrics();
+    const int headingRows = std::min(table_->GetHeaderRowCount(), table_->GetRowCount());
+    int widest = 0;
+    for (int row = 0; row < headingRows; ++row) {
+        cell* heading = table_->GetCell(column, row);
+        if (!heading || heading->IsEmpty() || heading->GetKind() == kCellGraph) continue;
+        const int indentPoints = heading->GetIndent();
+        const std::string text = heading->GetText(0, "NA").c_str();
+        // Looking at the font reloads the flyweight cell view.
+        const UiFont font = FontFor(table_->GetCellLogFont(column, row));
+        const int indent = indentPoints < 0 ? charWidth_ / 2 : indentPoints * pixelsPerInch_ / 72;
+        widest = std::max(widest, metrics.TextWidth(font, text.c_str(), static_cast<int>(text.size())) + 2 * indent + 2);
+    }
+    return widest;
 }
 
 void TTableWinSection::BuildRowPositions() {

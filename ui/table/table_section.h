@@ -86,6 +86,9 @@ public:
     std::vector<int>& ColumnPositions() { return *columnPositions_; }
     std::vector<int>& RowPositions() { return *rowPositions_; }
     void BuildColumnPositions();
+    // The pixels a column needs for the texts of its heading rows (0 for a
+    // stored table).
+    int HeadingWidth(int column) const;
     void BuildRowPositions();
     // The column (row) under a pixel of the section, unclamped: -1 left of
     // the first, the count past the last.

@@ -1,11 +1,13 @@
 // The shared file dialog run through the scripted driver: the extension
 // the chosen type gives a name, the rename when the type changes, the
-// action entry, several files, the default directory, and the workfile
+// action entry, several files, the default directory, the file list of
+// the folder with its sub-folders entered, and the workfile
 // type lists with their codes.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,63 @@ TEST_F(FileDialogTest, TheSaveListHasNoAllFilesAndOnlyWritableFormats) {
     }
     EXPECT_EQ(codes.front(), kTypeCodeAllFiles);
     EXPECT_EQ(codes.size(), entries.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The items the file list showed last in the dialog of the transcript.
+std::vector<std::string> ListedLast(const ShownDialog& shown) {
+    std::vector<std::string> items;
+    for (const DialogControl& control : shown.pages[0].controls)
+        if (control.id == kFileList) items = control.items;
+    for (const ShownDialog::Change& change : shown.changes)
+        if (change.id == kFileList && change.aspect == ControlAspect::kItems) items = change.control.items;
+    return items;
+}
+
+TEST_F(FileDialogTest, TheFileListShowsTheFolderAndEntersItsSubFolders) {
+    for (const char* file : {"b.wf1", "A.WF1", "c.csv", ".hidden.wf1", "sub/inner.wf1"}) {
+        if (std::string(file).rfind("sub/", 0) == 0) ::mkdir((folder + "/sub").c_str(), 0755);
+        std::FILE* made = std::fopen((folder + "/" + file).c_str(), "w");
+        ASSERT_NE(made, nullptr) << file;
+        std::fclose(made);
+    }
+    const struct {
+        const char* name;
+        std::vector<ControlInput> inputs;
+        std::vector<std::string> listed;
+        std::string answer;
+    } cases[] = {
+        {"the workfiles of the folder, after its sub-folders",
+         {ControlInput::Text(kFileFolderEdit, folder), ControlInput::Text(kFileNameEdit, "x")},
+         {"../", "sub/", "A.WF1", "b.wf1"},
+         folder + "/x.wf1"},
+        {"every file for the type of all files",
+         {ControlInput::Text(kFileFolderEdit, folder), ControlInput::Value(kFileTypeCombo, 0),
+          ControlInput::Text(kFileNameEdit, "x")},
+         {"../", "sub/", "A.WF1", "b.wf1", "c.csv"},
+         folder + "/x"},
+        {"a file chosen in the list is the name",
+         {ControlInput::Text(kFileFolderEdit, folder), ControlInput::Value(kFileList, 3)},
+         {"../", "sub/", "A.WF1", "b.wf1"},
+         folder + "/b.wf1"},
+        {"a sub-folder chosen is entered",
+         {ControlInput::Text(kFileFolderEdit, folder), ControlInput::Value(kFileList, 1), ControlInput::Value(kFileList, 1)},
+         {"../", "inner.wf1"},
+         folder + "/sub/inner.wf1"},
+        {"the parent is entered from a sub-folder",
+         {ControlInput::Text(kFileFolderEdit, folder + "/sub"), ControlInput::Value(kFileList, 0),
+          ControlInput::Value(kFileList, 2)},
+         {"../", "sub/", "A.WF1", "b.wf1"},
+         folder + "/A.WF1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run(c.inputs), c.answer);
+        EXPECT_EQ(ListedLast(driver.Transcript().back()), c.listed);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#!/bin/sh
+# The desktop on a real X server: starts Xvfb on a free display and runs
+# the desktop frame's session tests on Qt's xcb platform (a workfile
+# opened, a series double-clicked, an equation estimated from the menu and
+# its views, a graph, a spool, a group, a database, save, close all), the
+# table layout and the command strip's tests with them. A picture of each
+# window kind is written to the folder given. Skipped (status 77) where
+# Xvfb is not installed.
+tests=$1
+shots=$2
+command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed: skipped"; exit 77; }
+folder=$(mktemp -d)
+server=""
+cleanup() {
+    [ -n "$server" ] && kill "$server" 2>/dev/null
+    rm -rf "$folder"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Xvfb picks the display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
+server=$!
+tries=0
+while [ ! -s "$folder/display" ]; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "Xvfb did not start: $(cat "$folder/xvfb.log")"
+    kill -0 "$server" 2>/dev/null || fail "Xvfb ended: $(cat "$folder/xvfb.log")"
+    sleep 0.05
+done
+display=:$(head -n 1 "$folder/display")
+
+rm -rf "$shots"
+mkdir -p "$shots"
+DISPLAY=$display QT_QPA_PLATFORM=xcb OSTREL_SHOT_DIR=$shots XDG_RUNTIME_DIR=$folder \
+    "$tests" --gtest_filter='SessionTest.*:TableFitTest.*:CommandStripLayoutTest.*' >"$folder/run.log" 2>&1
+status=$?
+[ $status -eq 0 ] || { cat "$folder/run.log"; fail "the session on $display ended with $status"; }
+for kind in workfile series equation equation-output equation-residual-graph graph spool group; do
+    [ -s "$shots/$kind.png" ] || fail "no picture of the $kind window in $shots"
+done
+echo "1 passed, 0 failed ($(ls "$shots" | wc -l) pictures in $shots)"
