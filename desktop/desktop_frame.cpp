@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -473,7 +474,9 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
         if (auto* list = dynamic_cast<HolderListView*>(view)) wanted = std::max(wanted, list->WholeHeaderWidth());
         size.setWidth(std::max(size.width(), wanted + 2 * sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth)));
         // A new window goes where the cascade put it, kept inside the area
-        // the user sees.
+        // the user sees: the area as laid out now, after any pending change
+        // of the command strip's height.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         SyncFrameClientArea();
         const QSize area = mdi_->viewport()->size();
         size = size.boundedTo(area).expandedTo(QSize(120, 80));
@@ -482,6 +485,14 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
         sub->move(x, y);
     }
     sub->resize(size);
+    if (fresh) {
+        // Its contents may hold the window a little larger than asked:
+        // placed again by the size it took.
+        const QSize area = mdi_->viewport()->size();
+        const int x = std::clamp(sub->x(), 0, std::max(0, area.width() - sub->width()));
+        const int y = std::clamp(sub->y(), 0, std::max(0, area.height() - sub->height()));
+        if (x != sub->x() || y != sub->y()) sub->move(x, y);
+    }
     return sub;
 }
 

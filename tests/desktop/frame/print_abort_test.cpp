@@ -2,6 +2,8 @@
 // while the job runs, says what prints on which printer, and its Cancel,
 // clicked while the job's pump drops every other input, stops the job,
 // which then leaves no document; the window goes with the job.
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
