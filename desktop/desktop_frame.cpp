@@ -43,6 +43,7 @@
 #include "desktop/object_menus.h"
 #include "desktop/pane_views.h"
 #include "desktop/qt_text.h"
+#include "desktop/spool_pane_view.h"
 #include "graph/graph.h"
 #include "output/table/table.h"
 #include "workfile/pages/workbook.h"
@@ -57,6 +58,7 @@
 #include "ui/shell/menu_commands.h"
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_frame.h"
+#include "ui/spool/spool_window.h"
 #include "ui/kit/shell_frame.h"
 #include "ui/kit/status_bar.h"
 #include "ui/kit/sub_window.h"
@@ -222,6 +224,15 @@ QWidget* DesktopFrame::MakeView(TBaseWindow& window) {
     if (window.Pane())
         if (auto* table = dynamic_cast<Table*>(window.Pane()->View())) return new TablePaneView(table);
     if (auto* holder = dynamic_cast<TOHWindow*>(&window)) return new HolderListView(holder);
+    // A spool shows in its continuous view with the tree beside it; its
+    // other views (a member frozen, its text) show plainly.
+    if (auto* spool = dynamic_cast<SpoolWindow*>(&window); spool && spool->View()) {
+        auto* view = new SpoolPaneView(spool);
+        QObject::connect(view, &SpoolPaneView::menuRequested, this, [this, spool](int popup, QPoint at) {
+            if (popup >= 0 && popup < kViewEqPopupCount) ShowObjectMenu(*spool, ViewEqPopup(popup).items, at);
+        });
+        return view;
+    }
     // Text and program windows edit their text in the pane's own model.
     if (auto* pane = dynamic_cast<TTextSubWindow*>(window.Pane())) return new EditClientView(&pane->Client());
     auto* text = new QPlainTextEdit;
@@ -252,6 +263,7 @@ void ReleasePaneViewsOf(QWidget* body, TBaseWindow& window) {
     }
     for (auto* graph : body->findChildren<GraphPaneView*>()) graph->ReleaseModel();
     for (auto* text : body->findChildren<EditClientView*>()) text->ReleaseModel();
+    for (auto* spool : body->findChildren<SpoolPaneView*>()) spool->ReleaseModel();
 }
 
 // Whether a body still shows its pane: a view that let go of its model
@@ -260,6 +272,7 @@ bool ShowsItsPane(QWidget* view) {
     if (auto* table = dynamic_cast<TablePaneView*>(view)) return table->Model() != nullptr;
     if (auto* text = dynamic_cast<EditClientView*>(view)) return text->Client() != nullptr;
     if (auto* graph = dynamic_cast<GraphPaneView*>(view)) return graph->HasModel();
+    if (auto* spool = dynamic_cast<SpoolPaneView*>(view)) return spool->HasModel();
     return view != nullptr;
 }
 
@@ -492,6 +505,7 @@ void DesktopFrame::RefreshWindow(TBaseWindow& window) {
     }
     if (auto* graph = dynamic_cast<GraphPaneView*>(view)) graph->InvalidateGraph();
     else if (auto* list = dynamic_cast<HolderListView*>(view)) list->ShowRows();
+    else if (auto* spool = dynamic_cast<SpoolPaneView*>(view)) spool->ShowModel();
     else if (auto* text = qobject_cast<QPlainTextEdit*>(view)) text->setPlainText(WindowViewTextOf(window));
     else if (view) view->update();
 }
@@ -554,6 +568,11 @@ void DesktopFrame::RebuildMenuBar() {
     model.OnInitMenu();
     for (int position = 0; position < 8; ++position) model.OnInitMenuPopup(position + model.MenuOffset());
     QMenuBar* bar = menuBar();
+    // The bar's menus are its children and stay when it is cleared: the
+    // old ones go once the item that may have rebuilt the bar returns.
+    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        old->deleteLater();
+    }
     bar->clear();
     TBaseWindow* current = CurrentWindow();
     const bool objectWindow = current && current != TheFrame().commandWindow;
@@ -781,6 +800,8 @@ void DesktopFrame::OnCommandEnded() {
         // Lists show what the command added, deleted or renamed, and a
         // workfile's tabs its pages.
         if (auto* list = sub->widget()->findChild<HolderListView*>()) list->ShowRows();
+        // A spool's commands change its members, their order and the tree.
+        if (auto* spool = sub->widget()->findChild<SpoolPaneView*>()) spool->ShowModel();
         if (auto* tabs = sub->widget()->findChild<QTabBar*>("page-tabs"))
             if (auto* pane = dynamic_cast<TWFWindowSub*>(const_cast<TBaseWindow*>(window)->Pane())) ShowPageTabs(tabs, *pane);
     }

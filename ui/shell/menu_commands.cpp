@@ -33,6 +33,7 @@
 #include "ui/kit/window_registry.h"
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_frame.h"
+#include "ui/spool/spool_window.h"
 #include "ui/table/table_window.h"
 #include "ui/text/text_pane.h"
 #include "workfile/restructure/page_combination.h"
@@ -393,6 +394,9 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
             OpenDocument(row);
             return true;
         }
+    // A spool window's bar and menus carry out their commands on its
+    // current member.
+    if (auto* spool = dynamic_cast<SpoolWindow*>(window); spool && spool->OnCommand(id)) return true;
     if (RunTableWindowCommand(window, id)) return true;
     switch (id) {
     case 24333: CallWindowOperation(current, [](TBaseWindow* w) { w->Save(); }); return true;
