@@ -623,6 +623,8 @@ bool DesktopFrame::RunMenu(int id) {
     // Copy in a table or list pane is the view's.
     QMdiSubWindow* sub = mdi_->activeSubWindow();
     if (id == kMenuCopy && sub) {
+        if (auto* graph = sub->findChild<GraphPaneView*>(); graph && graph->HasModel())
+            return RunDesktopCommand([graph] { graph->Pane().CopyGraph(); PushClipboardToQt(); });
         if (auto* table = sub->findChild<TablePaneView*>()) return RunDesktopCommand([table] { table->Copy(); });
         if (auto* list = sub->findChild<HolderListView*>()) return RunDesktopCommand([list] { list->Copy(); });
     }
@@ -633,6 +635,13 @@ bool DesktopFrame::RunMenu(int id) {
         if (!text && sub && SubWindowOf(window) == sub) text = sub->findChild<EditClientView*>();
         if (text && text->Client()) return RunDesktopCommand([text, id] { text->RunEditCommand(id); });
     }
+    // Remove selected works on the object selected in the graph's pane.
+    if (id == kGraphRemoveSelectedCommand && sub && SubWindowOf(window) == sub)
+        if (auto* graph = sub->findChild<GraphPaneView*>(); graph && graph->HasModel()) {
+            const bool ran = RunDesktopCommand([graph] { graph->Pane().RemoveSelected(); });
+            graph->InvalidateGraph();
+            return ran;
+        }
     if (IsKeywordItem(id) && window) return RunDesktopCommand([window, id] { RunKeywordItem(*window, id); });
     if (IsWorkfileItem(id) && window) {
         const bool ran = RunDesktopCommand([window, id] { RunWorkfileItem(*window, id); });
@@ -678,6 +687,11 @@ void DesktopFrame::ShowPaneContextMenu(TBaseWindow& window, QWidget* view, const
             if (request.popup >= 0 && request.popup < kViewEqPopupCount && !ViewEqPopup(request.popup).items.empty())
                 items = ViewEqPopup(request.popup).items;
         asked->clear();
+    }
+    // A graph: the menu of what the point selects.
+    if (auto* graph = dynamic_cast<GraphPaneView*>(view)) {
+        const int popup = graph->ContextMenuAt(at);
+        if (popup >= 0 && popup < kViewEqPopupCount) items = ViewEqPopup(popup).items;
     }
     // The object list: the sub-menu of what is selected.
     if (auto* list = dynamic_cast<HolderListView*>(view))

@@ -24,6 +24,7 @@
 #include "core/text/vstring.h"
 #include "data/series/series.h"
 #include "ui/kit/base_window.h"
+#include "ui/kit/frontend.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_template.h"
@@ -33,6 +34,7 @@
 #include "ui/kit/window_registry.h"
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_frame.h"
+#include "graph/graph.h"
 #include "ui/spool/spool_window.h"
 #include "ui/table/table_window.h"
 #include "ui/text/text_pane.h"
@@ -360,6 +362,12 @@ void ShowWindowMenu(TBaseWindow* window, int which) {
 bool HelpStarted() { return helpStarted; }
 void ResetHelpState() { helpStarted = false; }
 
+Graph* GraphShownIn(TBaseWindow* window) {
+    if (!window) return nullptr;
+    if (auto* graph = dynamic_cast<Graph*>(window->GetShownObject())) return graph;
+    return window->Pane() ? dynamic_cast<Graph*>(window->Pane()->View()) : nullptr;
+}
+
 bool RunMenuCommand(TBaseWindow* window, int id) {
     TBaseWindow* current = CurrentWindow();
     if (!window) window = current;
@@ -397,6 +405,22 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     // A spool window's bar and menus carry out their commands on its
     // current member.
     if (auto* spool = dynamic_cast<SpoolWindow*>(window); spool && spool->OnCommand(id)) return true;
+    // A graph window's Proc items 1210 to 1219 are the graph's menu
+    // actions (options, text, lines, templates, sort, saving).
+    if (id == kGraphZoomCommand) {
+        if (Graph* graph = GraphShownIn(current)) {
+            graph->zoomed = graph->zoomed ? 0 : 1;
+            CurrentFrontend().RefreshWindow(*current);
+            return true;
+        }
+    }
+    if (id >= kFirstGraphMenuAction && id <= kLastGraphMenuAction) {
+        if (Graph* graph = GraphShownIn(current)) {
+            graph->RunMenuAction(id - kFirstGraphMenuAction);
+            CurrentFrontend().RefreshWindow(*current);
+            return true;
+        }
+    }
     if (RunTableWindowCommand(window, id)) return true;
     switch (id) {
     case 24333: CallWindowOperation(current, [](TBaseWindow* w) { w->Save(); }); return true;
