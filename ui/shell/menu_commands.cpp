@@ -35,6 +35,8 @@
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_frame.h"
 #include "graph/graph.h"
+#include "ui/graph/graph_options_sheet.h"
+#include "ui/print/print_views.h"
 #include "ui/spool/spool_window.h"
 #include "ui/table/table_window.h"
 #include "ui/text/text_pane.h"
@@ -416,7 +418,13 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     }
     if (id >= kFirstGraphMenuAction && id <= kLastGraphMenuAction) {
         if (Graph* graph = GraphShownIn(current)) {
-            graph->RunMenuAction(id - kFirstGraphMenuAction);
+            // The options, on this graph or on all of a multiple graph's,
+            // are the graph's options sheet.
+            if (id == 1217 || id == 1210) ShowGraphOptionsDialog(graph, current, -1);
+            else graph->RunMenuAction(id - kFirstGraphMenuAction);
+            // An action that failed says so; the graph, which draws nothing
+            // while an error is pending, is then drawn again.
+            ShowError();
             CurrentFrontend().RefreshWindow(*current);
             return true;
         }
@@ -476,7 +484,13 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     }
     case 198: ActivateNext(); return true;
     case 229:
-        if (window && window->GetActivePane()) window->GetActivePane()->Print();
+        // A graph window's graph prints after the graphs' print dialog.
+        if (Graph* graph = GraphShownIn(current); graph && current == window) {
+            nobject* shown = current->GetShownObject();
+            PrintViewAsked(current, shown ? shown : graph, graph, "PRINTOPT_GRAPH", false, false);
+        } else if (window && window->GetActivePane()) {
+            window->GetActivePane()->Print();
+        }
         ShowError();
         return true;
     case 273: CopyObjectOfWindow(current); return true;
