@@ -47,6 +47,7 @@
 #include "graph/graph.h"
 #include "output/table/table.h"
 #include "workfile/pages/workbook.h"
+#include "ui/database/database_window.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/button_bar.h"
 #include "ui/kit/nob_window.h"
@@ -568,11 +569,6 @@ void DesktopFrame::RebuildMenuBar() {
     model.OnInitMenu();
     for (int position = 0; position < 8; ++position) model.OnInitMenuPopup(position + model.MenuOffset());
     QMenuBar* bar = menuBar();
-    // The bar's menus are its children and stay when it is cleared: the
-    // old ones go once the item that may have rebuilt the bar returns.
-    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-        old->deleteLater();
-    }
     bar->clear();
     TBaseWindow* current = CurrentWindow();
     const bool objectWindow = current && current != TheFrame().commandWindow;
@@ -747,7 +743,18 @@ TBaseWindow* DesktopFrame::OpenWorkfileWindow(workbook* book) {
     return window;
 }
 
+void DesktopFrame::ShowNewDatabaseWindows() {
+    // DBOPEN and DBCREATE make the database's window without telling a
+    // front end: each one not shown yet shows now, on top.
+    std::vector<TDBWindow*> made;
+    for (int index = 0; index < OpenWindowCount(); ++index)
+        if (auto* window = dynamic_cast<TDBWindow*>(OpenWindowAt(index)); window && !SubWindowOf(window))
+            made.push_back(window);
+    for (TDBWindow* window : made) ShowWindow(*window);
+}
+
 void DesktopFrame::ShowNewWorkfileWindows() {
+    ShowNewDatabaseWindows();
     const std::vector<TWFWindow*> made = OpenWindowsOfNewWorkfiles();
     // The current workfile may have changed, and with it the WF field.
     TheStatusBar().Refresh(false);

@@ -24,6 +24,7 @@
 #include "desktop/command_line.h"
 #include "platform/text_encoding.h"
 #include "ui/kit/event_driver.h"
+#include "ui/database/database_window.h"
 #include "ui/lists/holder_window.h"
 #include "ui/lists/workfile_window_sub.h"
 #include "desktop/list_icons.h"
@@ -331,7 +332,9 @@ int HolderListView::WholeHeaderWidth() {
 
 void HolderListView::ShowHeader() {
     auto* pane = window_ ? dynamic_cast<TWFWindowSub*>(window_->Pane()) : nullptr;
-    const std::vector<std::string> lines = pane ? pane->HeaderTexts() : std::vector<std::string>();
+    std::vector<std::string> lines = pane ? pane->HeaderTexts() : std::vector<std::string>();
+    // A database window's header: its query and the rows displayed.
+    if (auto* database = dynamic_cast<TDBWindow*>(window_); database && !pane) lines = database->HeaderLines();
     if (lines.empty()) {
         if (header_) header_->hide();
         setViewportMargins(0, 0, 0, 0);
