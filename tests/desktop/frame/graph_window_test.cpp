@@ -2,19 +2,27 @@
 // button selects what is under it and drops down the menu of what it hit,
 // Zoom +/- draws the graph at its own size and back, Remove selected
 // deletes the object selected, the menus' items run the graph's actions,
-// and Print asks with the graphs' print dialog.
+// Print asks with the graphs' print dialog, and Save As saves the graph's
+// workfile where the file dialog says.
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "desktop/pane_views.h"
+#include "desktop/qt_dialog_driver.h"
 #include "frame_fixture.h"
 #include "graph/graph.h"
 #include "graph/graph_object.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/file_dialog.h"
 #include "ui/shell/frame_menus.h"
 #include "ui/shell/menu_commands.h"
 
@@ -132,6 +140,32 @@ TEST_F(GraphWindowTest, PrintAsksWithTheGraphsPrintDialog) {
     });
     ASSERT_TRUE(frame->RunMenu(229));
     EXPECT_EQ(asked, std::vector<std::string>{"PRINTOPT_GRAPH"});
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+TEST_F(GraphWindowTest, SaveAsWithTheGraphCurrentSavesItsWorkfileWhereTheDialogSays) {
+    ASSERT_EQ(frame->CurrentWindow(), window);
+    const std::string path = home.Root() + "/saved.wf1";
+    std::vector<std::string> asked;
+    frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string& name) {
+        asked.push_back(name);
+        // The file dialog takes the path; the save options are taken as
+        // they come.
+        auto* file = shown.findChild<QLineEdit*>(QString::fromStdString(ControlWidgetName(kFileNameEdit)));
+        auto* ok = shown.findChild<QPushButton*>(QString::fromStdString(ControlWidgetName(kIdOk)));
+        if (!ok) return shown.reject();
+        if (file) file->setText(QString::fromStdString(path));
+        ok->click();
+    });
+    ASSERT_TRUE(frame->RunMenu(24334));
+    EXPECT_EQ(asked, (std::vector<std::string>{"FOpen95", "WF_SAVEOPT"})) << "the file dialog asks, then WFSAVE";
+    EXPECT_TRUE(std::ifstream(path).good()) << "the workfile went where the dialog said";
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    // Cancelled, nothing is saved and nothing is said.
+    std::remove(path.c_str());
+    frame->Dialogs().SetShownCallback([](QDialog& shown, const std::string&) { shown.reject(); });
+    ASSERT_TRUE(frame->RunMenu(24334));
+    EXPECT_FALSE(std::ifstream(path).good());
     EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
