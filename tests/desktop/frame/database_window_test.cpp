@@ -1,5 +1,7 @@
 // The database window in the frame: DBOPEN shows it on top with its header
 // and the rows of its query, and opening it again brings the same window up.
+#include <QApplication>
+#include <QDialog>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -53,6 +55,34 @@ TEST_F(DatabaseWindowTest, DbopenShowsTheWindowWithItsHeaderAndRows) {
     for (QMdiSubWindow* shown : frame->MdiArea()->subWindowList())
         if (shown->windowTitle() == sub->windowTitle()) ++windows;
     EXPECT_EQ(windows, 1);
+}
+
+TEST_F(DatabaseWindowTest, TheBarsQueryButtonsReachTheDatabase) {
+    // Opened afresh, the window lists nothing until a query runs.
+    window->DestroyAndUnregister();
+    window = nullptr;
+    Type("dbopen \"" + home.Root() + "/shown\"");
+    for (int index = 0; index < OpenWindowCount() && !window; ++index)
+        window = dynamic_cast<TDBWindow*>(OpenWindowAt(index));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(List(), nullptr);
+    ASSERT_EQ(List()->count(), 0);
+    // All: every object of the database.
+    ASSERT_TRUE(frame->RunMenu(1010));
+    QApplication::processEvents();
+    frame->RefreshWindow(*window);
+    EXPECT_EQ(List()->count(), 2);
+    EXPECT_NE(List()->HeaderText().toStdString().find("Displayed: 2"), std::string::npos)
+        << List()->HeaderText().toStdString();
+    // Query: the advanced query dialog asks.
+    std::vector<std::string> asked;
+    frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string& name) {
+        asked.push_back(name);
+        shown.reject();
+    });
+    ASSERT_TRUE(frame->RunMenu(1012));
+    EXPECT_EQ(asked, std::vector<std::string>{"DB_AdvancedQuery"});
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
 }  // namespace
