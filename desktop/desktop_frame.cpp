@@ -45,9 +45,11 @@
 #include "desktop/help_viewer.h"
 #include "desktop/pane_views.h"
 #include "desktop/qt_text.h"
+#include "desktop/spool_pane_view.h"
 #include "graph/graph.h"
 #include "output/table/table.h"
 #include "workfile/pages/workbook.h"
+#include "ui/database/database_window.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/button_bar.h"
 #include "ui/kit/nob_window.h"
@@ -59,6 +61,7 @@
 #include "ui/shell/menu_commands.h"
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_frame.h"
+#include "ui/spool/spool_window.h"
 #include "ui/kit/shell_frame.h"
 #include "ui/kit/status_bar.h"
 #include "ui/kit/sub_window.h"
@@ -230,6 +233,15 @@ QWidget* DesktopFrame::MakeView(TBaseWindow& window) {
     if (window.Pane())
         if (auto* table = dynamic_cast<Table*>(window.Pane()->View())) return new TablePaneView(table);
     if (auto* holder = dynamic_cast<TOHWindow*>(&window)) return new HolderListView(holder);
+    // A spool shows in its continuous view with the tree beside it; its
+    // other views (a member frozen, its text) show plainly.
+    if (auto* spool = dynamic_cast<SpoolWindow*>(&window); spool && spool->View()) {
+        auto* view = new SpoolPaneView(spool);
+        QObject::connect(view, &SpoolPaneView::menuRequested, this, [this, spool](int popup, QPoint at) {
+            if (popup >= 0 && popup < kViewEqPopupCount) ShowObjectMenu(*spool, ViewEqPopup(popup).items, at);
+        });
+        return view;
+    }
     // Text and program windows edit their text in the pane's own model.
     if (auto* pane = dynamic_cast<TTextSubWindow*>(window.Pane())) return new EditClientView(&pane->Client());
     auto* text = new QPlainTextEdit;
@@ -260,6 +272,7 @@ void ReleasePaneViewsOf(QWidget* body, TBaseWindow& window) {
     }
     for (auto* graph : body->findChildren<GraphPaneView*>()) graph->ReleaseModel();
     for (auto* text : body->findChildren<EditClientView*>()) text->ReleaseModel();
+    for (auto* spool : body->findChildren<SpoolPaneView*>()) spool->ReleaseModel();
 }
 
 // Whether a body still shows its pane: a view that let go of its model
@@ -268,6 +281,7 @@ bool ShowsItsPane(QWidget* view) {
     if (auto* table = dynamic_cast<TablePaneView*>(view)) return table->Model() != nullptr;
     if (auto* text = dynamic_cast<EditClientView*>(view)) return text->Client() != nullptr;
     if (auto* graph = dynamic_cast<GraphPaneView*>(view)) return graph->HasModel();
+    if (auto* spool = dynamic_cast<SpoolPaneView*>(view)) return spool->HasModel();
     return view != nullptr;
 }
 
@@ -510,6 +524,7 @@ void DesktopFrame::RefreshWindow(TBaseWindow& window) {
     }
     if (auto* graph = dynamic_cast<GraphPaneView*>(view)) graph->InvalidateGraph();
     else if (auto* list = dynamic_cast<HolderListView*>(view)) list->ShowRows();
+    else if (auto* spool = dynamic_cast<SpoolPaneView*>(view)) spool->ShowModel();
     else if (auto* text = qobject_cast<QPlainTextEdit*>(view)) text->setPlainText(WindowViewTextOf(window));
     else if (view) view->update();
 }
@@ -622,6 +637,8 @@ bool DesktopFrame::RunMenu(int id) {
     // Copy in a table or list pane is the view's.
     QMdiSubWindow* sub = mdi_->activeSubWindow();
     if (id == kMenuCopy && sub) {
+        if (auto* graph = sub->findChild<GraphPaneView*>(); graph && graph->HasModel())
+            return RunDesktopCommand([graph] { graph->Pane().CopyGraph(); PushClipboardToQt(); });
         if (auto* table = sub->findChild<TablePaneView*>()) return RunDesktopCommand([table] { table->Copy(); });
         if (auto* list = sub->findChild<HolderListView*>()) return RunDesktopCommand([list] { list->Copy(); });
     }
@@ -632,6 +649,13 @@ bool DesktopFrame::RunMenu(int id) {
         if (!text && sub && SubWindowOf(window) == sub) text = sub->findChild<EditClientView*>();
         if (text && text->Client()) return RunDesktopCommand([text, id] { text->RunEditCommand(id); });
     }
+    // Remove selected works on the object selected in the graph's pane.
+    if (id == kGraphRemoveSelectedCommand && sub && SubWindowOf(window) == sub)
+        if (auto* graph = sub->findChild<GraphPaneView*>(); graph && graph->HasModel()) {
+            const bool ran = RunDesktopCommand([graph] { graph->Pane().RemoveSelected(); });
+            graph->InvalidateGraph();
+            return ran;
+        }
     if (IsKeywordItem(id) && window) return RunDesktopCommand([window, id] { RunKeywordItem(*window, id); });
     if (IsWorkfileItem(id) && window) {
         const bool ran = RunDesktopCommand([window, id] { RunWorkfileItem(*window, id); });
@@ -677,6 +701,11 @@ void DesktopFrame::ShowPaneContextMenu(TBaseWindow& window, QWidget* view, const
             if (request.popup >= 0 && request.popup < kViewEqPopupCount && !ViewEqPopup(request.popup).items.empty())
                 items = ViewEqPopup(request.popup).items;
         asked->clear();
+    }
+    // A graph: the menu of what the point selects.
+    if (auto* graph = dynamic_cast<GraphPaneView*>(view)) {
+        const int popup = graph->ContextMenuAt(at);
+        if (popup >= 0 && popup < kViewEqPopupCount) items = ViewEqPopup(popup).items;
     }
     // The object list: the sub-menu of what is selected.
     if (auto* list = dynamic_cast<HolderListView*>(view))
@@ -738,7 +767,18 @@ TBaseWindow* DesktopFrame::OpenWorkfileWindow(workbook* book) {
     return window;
 }
 
+void DesktopFrame::ShowNewDatabaseWindows() {
+    // DBOPEN and DBCREATE make the database's window without telling a
+    // front end: each one not shown yet shows now, on top.
+    std::vector<TDBWindow*> made;
+    for (int index = 0; index < OpenWindowCount(); ++index)
+        if (auto* window = dynamic_cast<TDBWindow*>(OpenWindowAt(index)); window && !SubWindowOf(window))
+            made.push_back(window);
+    for (TDBWindow* window : made) ShowWindow(*window);
+}
+
 void DesktopFrame::ShowNewWorkfileWindows() {
+    ShowNewDatabaseWindows();
     const std::vector<TWFWindow*> made = OpenWindowsOfNewWorkfiles();
     // The current workfile may have changed, and with it the WF field.
     TheStatusBar().Refresh(false);
@@ -805,6 +845,8 @@ void DesktopFrame::OnCommandEnded() {
         // Lists show what the command added, deleted or renamed, and a
         // workfile's tabs its pages.
         if (auto* list = sub->widget()->findChild<HolderListView*>()) list->ShowRows();
+        // A spool's commands change its members, their order and the tree.
+        if (auto* spool = sub->widget()->findChild<SpoolPaneView*>()) spool->ShowModel();
         if (auto* tabs = sub->widget()->findChild<QTabBar*>("page-tabs"))
             if (auto* pane = dynamic_cast<TWFWindowSub*>(const_cast<TBaseWindow*>(window)->Pane())) ShowPageTabs(tabs, *pane);
     }

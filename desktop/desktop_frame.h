@@ -82,6 +82,8 @@ public:
     // Shows the windows of the workfiles opened since the last call (the
     // kit makes workfile windows without telling a front end).
     void ShowNewWorkfileWindows();
+    // The windows of the databases opened since (shown by the call above).
+    void ShowNewDatabaseWindows();
     // A window of a graph that no object window shows (not owned).
     QMdiSubWindow* ShowGraphWindow(Graph* graph, const std::string& title);
 

@@ -16,6 +16,7 @@
 
 #include "core/objects/text_object.h"
 #include "desktop/clipboard_bridge.h"
+#include "graph/graph.h"
 #include "desktop/qt_canvas.h"
 #include "output/table/table.h"
 #include "platform/clipboard.h"
@@ -23,6 +24,7 @@
 #include "desktop/command_line.h"
 #include "platform/text_encoding.h"
 #include "ui/kit/event_driver.h"
+#include "ui/database/database_window.h"
 #include "ui/lists/holder_window.h"
 #include "ui/lists/workfile_window_sub.h"
 #include "desktop/list_icons.h"
@@ -32,6 +34,7 @@
 
 GraphPaneView::GraphPaneView(Graph* graph, QWidget* parent) : QWidget(parent), graph_(graph) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
     const QSize size = DeviceSize();
     pane_ = std::make_unique<GraphPane>(graph_, size.width(), size.height(),
                                         static_cast<int>(std::lround(96 * devicePixelRatioF())));
@@ -55,7 +58,77 @@ void GraphPaneView::ReleaseModel() {
 
 QSize GraphPaneView::DeviceSize() const {
     const double ratio = devicePixelRatioF();
+    if (graph_ && graph_->zoomed) {
+        const int w = graph_->GetScaledPrintWidth(ratio), h = graph_->GetScaledPrintHeight(ratio);
+        if (w > 0 && h > 0) return QSize(w, h);
+    }
     return QSize(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio)));
+}
+
+QPoint GraphPaneView::PanePoint(const QPointF& at) const {
+    const double ratio = devicePixelRatioF();
+    return QPoint(static_cast<int>(std::lround(at.x() * ratio)), static_cast<int>(std::lround(at.y() * ratio)));
+}
+
+void GraphPaneView::Follow() {
+    if (!pane_) return;
+    if (pane_->IsRendering()) poll_.start();
+    TakeFrames();
+    update();
+}
+
+void GraphPaneView::mousePressEvent(QMouseEvent* event) {
+    if (!pane_ || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    setFocus();
+    const QPoint at = PanePoint(event->position());
+    pane_->OnLButtonDown(at.x(), at.y());
+    Follow();
+}
+
+void GraphPaneView::mouseMoveEvent(QMouseEvent* event) {
+    if (!pane_ || !(event->buttons() & Qt::LeftButton)) return;
+    const QPoint at = PanePoint(event->position());
+    pane_->OnMouseMove(at.x(), at.y());
+    Follow();
+}
+
+void GraphPaneView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pane_ || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    pane_->OnLButtonUp();
+    Follow();
+}
+
+void GraphPaneView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!pane_ || event->button() != Qt::LeftButton) return;
+    const QPoint at = PanePoint(event->position());
+    // The editor is a dialog: it runs as a command does.
+    RunDesktopCommand([this, at] { pane_->OnLButtonDblClk(at.x(), at.y()); });
+    Follow();
+}
+
+void GraphPaneView::keyPressEvent(QKeyEvent* event) {
+    if (!pane_) return QWidget::keyPressEvent(event);
+    GraphPane::PaneKey key = GraphPane::kKeyOther;
+    switch (event->key()) {
+    case Qt::Key_Left: key = GraphPane::kKeyLeft; break;
+    case Qt::Key_Up: key = GraphPane::kKeyUp; break;
+    case Qt::Key_Right: key = GraphPane::kKeyRight; break;
+    case Qt::Key_Down: key = GraphPane::kKeyDown; break;
+    case Qt::Key_Delete: key = GraphPane::kKeyDelete; break;
+    case Qt::Key_F2: key = GraphPane::kKeyF2; break;
+    default: return QWidget::keyPressEvent(event);
+    }
+    const bool repeated = event->isAutoRepeat();
+    RunDesktopCommand([this, key, repeated] { pane_->OnKeyDown(key, repeated); });
+    Follow();
+}
+
+int GraphPaneView::ContextMenuAt(const QPoint& at) {
+    if (!pane_) return -1;
+    const QPoint point = PanePoint(at);
+    const int popup = pane_->OnContextMenu(point.x(), point.y());
+    Follow();
+    return popup;
 }
 
 void GraphPaneView::InvalidateGraph() {
@@ -260,7 +333,9 @@ int HolderListView::WholeHeaderWidth() {
 
 void HolderListView::ShowHeader() {
     auto* pane = window_ ? dynamic_cast<TWFWindowSub*>(window_->Pane()) : nullptr;
-    const std::vector<std::string> lines = pane ? pane->HeaderTexts() : std::vector<std::string>();
+    std::vector<std::string> lines = pane ? pane->HeaderTexts() : std::vector<std::string>();
+    // A database window's header: its query and the rows displayed.
+    if (auto* database = dynamic_cast<TDBWindow*>(window_); database && !pane) lines = database->HeaderLines();
     if (lines.empty()) {
         if (header_) header_->hide();
         setViewportMargins(0, 0, 0, 0);

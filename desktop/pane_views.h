@@ -40,14 +40,32 @@ public:
     // The graph is going: the render stops and the view shows nothing more.
     void ReleaseModel();
     bool HasModel() const { return pane_ != nullptr; }
+    // The size the graph is drawn at, in device pixels: the view's, or the
+    // graph's own while it is zoomed.
+    QSize DeviceSize() const;
+
+    // The right button at a point of the view: the pane selects what is
+    // there and answers the sub-menu of the shared context menu to show
+    // (-1 without a pane).
+    int ContextMenuAt(const QPoint& at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The mouse and keys select, drag, nudge, edit and remove the graph's
+    // objects through the pane.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void TakeFrames();
-    QSize DeviceSize() const;
+    // The pane's pixel of a point of the view.
+    QPoint PanePoint(const QPointF& at) const;
+    // After input: the frames the pane posted shown, a render followed.
+    void Follow();
 
     Graph* graph_;
     std::unique_ptr<GraphPane> pane_;

@@ -620,6 +620,10 @@ public:
     int skipTitleRebuild = 0;
     int tightMargins = 0;
     int clipToFrame = 0;
+    // Zoom +/- of the graph's window: 1 draws the graph at its own size
+    // (its frame in inches at the screen's resolution) whatever the window's
+    // size, 0 fits it to the window.
+    int zoomed = 0;
     int borderIndex = -1;
     // Frame rectangles in device units; the outer one grown by the frame line
     // on each drawn side.

@@ -192,6 +192,13 @@ void TDBWindow::UpdateCaption() {
 TSubWindow* TDBWindow::ShowViewCode(int code, int flag) {
     if (AliasScreen* screen = ShownAliasScreen()) screen->Refresh();
     if (!database_) return TOHWindow::ShowViewCode(code, flag);
+    // The bar's and menus' procedure items (All, Easy Query, Query, Pack,
+    // Export, ...) come as codes of views the window has not: they are the
+    // database's procedures, and the list shows what they leave.
+    if (code >= 8 && code != kSummaryView && code != kAliasMapView && RunProcedure(code)) {
+        MarkOutOfDate();
+        return Pane();
+    }
     if (code == kSummaryView || code == kAliasMapView) {
         TextObject* view = nullptr;
         if (code == kSummaryView) {

@@ -1,6 +1,8 @@
 // Object-holder windows, their list pane, and copy and paste between them.
 #include "ui/lists/holder_window.h"
 
+#include "ui/kit/file_dialog.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -317,6 +319,23 @@ TWFWindow::TWFWindow(workbook* book)
 TWFWindow::~TWFWindow() { TheOpenWorkfiles().ForgetWindow(this); }
 
 workfile* TWFWindow::HolderPage() const { return Workbook() ? Workbook()->ActivePage() : nullptr; }
+
+int TWFWindow::SaveAs() {
+    workbook* book = Workbook();
+    if (!book) return 0;
+    const vstring initial(GetTitle().c_str());
+    int chosen = 0;
+    const std::string path =
+        PromptForFileName(kWorkfileSaveList, false, initial.IsEmpty() ? nullptr : &initial, this, false, 1, 0, &chosen);
+    if (path.empty()) {
+        ShowError();
+        return 0;
+    }
+    CurrentPageScope current(book);
+    const std::string line = "wfsave \"" + path + "\"";
+    ExecuteCommandText(line.c_str(), true);
+    return ErrorPending() ? 0 : 1;
+}
 
 std::vector<HolderRow> TWFWindow::ListRows() {
     std::vector<HolderRow> rows;

@@ -143,6 +143,11 @@ public:
     workfile* HolderPage() const override;
     std::vector<HolderRow> ListRows() override;
     std::string GetTypeWord() override { return "Workfile"; }
+    // Save As (also of the object windows of its workfile): the file is
+    // chosen in the shared dialog over the workfile types and the workfile
+    // saved there by WFSAVE, whose overwrite question, file type and
+    // recent-file entry it is; 0 when the dialog was cancelled.
+    int SaveAs() override;
     // The pane with the page's header lines and its tab bar.
     TSubWindow* ShowViewCode(int viewCode, int flag) override;
     // Error 70 with nothing selected; else the first selected object's

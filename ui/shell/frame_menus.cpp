@@ -74,6 +74,69 @@ std::vector<MenuItem> MakeViewEq() {
          MenuItem::Command(1217, "&Copy ..."), MenuItem::Command(1219, "&Store series ..."),
          MenuItem::Command(1220, "De&lete series..."), MenuItem::Command(1221, "Fetc&h series ...")});
     popups[127].text = "EditField-RButton-127";
+    // A graph window's View menu and its Proc menus: the single graph's, and
+    // a multiple graph's with nothing, a member graph or another object
+    // selected. 1210 to 1219 are the graph's menu actions.
+    const MenuItem separator;
+    const MenuItem copy = MenuItem::Command(24323, "C&opy...");
+    const MenuItem removeSelected = MenuItem::Command(475, "&Remove selected");
+    const MenuItem save = MenuItem::Command(1218, "&Save graph to disk...");
+    popups[kGraphViewPopup] = MenuItem::Popup(
+        "Graph View-21",
+        {MenuItem::Command(1000, "&Graph"), MenuItem::Command(474, "&Zoom +/-"), MenuItem::Command(1199, "&Label")});
+    popups[kSingleGraphProcPopup] = MenuItem::Popup(
+        "Single Graph Proc-18",
+        {copy, separator, MenuItem::Command(1217, "&Options..."), separator, MenuItem::Command(1215, "Add &text..."),
+         MenuItem::Command(1216, "Add &lines && shading..."), MenuItem::Command(1214, "T&emplates..."),
+         MenuItem::Command(1219, "&Sort..."), separator, removeSelected, separator, save});
+    popups[kMultipleGraphPopup] = MenuItem::Popup(
+        "Multiple Graph-No Selection Popup-50",
+        {copy, separator, MenuItem::Command(1210, "&Options on all graphs..."),
+         MenuItem::Command(1212, "&Position and align graphs..."),
+         MenuItem::Command(1216, "A&dd lines && shading to all graphs..."), MenuItem::Command(1215, "Add &text..."),
+         MenuItem::Command(1214, "T&emplates..."), separator, save});
+    popups[kMemberGraphPopup] = MenuItem::Popup(
+        "Multiple Graph -With Select Popup 51",
+        {copy, separator, MenuItem::Command(1217, "&Options for selected..."),
+         MenuItem::Command(1216, "&Add lines && shading to selected..."), MenuItem::Command(1219, "&Sort selected..."),
+         removeSelected, separator, MenuItem::Command(1210, "Options on &all graphs..."),
+         MenuItem::Command(1212, "&Position and align graphs..."),
+         MenuItem::Command(1213, "A&dd shading to all graphs..."), MenuItem::Command(1215, "Add &text..."),
+         MenuItem::Command(1214, "T&emplates..."), separator, save});
+    popups[kGraphObjectPopup] = MenuItem::Popup(
+        "Multiple Graph-With Selection Popup-68",
+        {copy, separator, MenuItem::Command(1217, "&Options for selected..."), MenuItem::Command(1219, "&Sort selected..."),
+         removeSelected, separator, MenuItem::Command(1210, "Options on &all graphs..."),
+         MenuItem::Command(1211, "&Scaling on all graphs..."), MenuItem::Command(1212, "&Position and align graphs..."),
+         MenuItem::Command(1213, "A&dd shading to all graphs..."), MenuItem::Command(1215, "Add &text..."),
+         MenuItem::Command(1015, "T&emplates..."), separator, save});
+    // A spool's members: the same items for a nested spool, which also
+    // flattens and hides or shows its members by kind.
+    Menu member = {MenuItem::Command(1218, "&Show/Hide"),    MenuItem::Command(6660, "&Edit"),
+                   MenuItem::Command(1215, "E&xtract"),      MenuItem::Command(1216, "&Remove"),
+                   MenuItem::Command(6662, "&Print"),        separator,
+                   MenuItem::Command(6648, "&Name..."),      MenuItem::Command(6649, "&Comment..."),
+                   MenuItem::Command(6661, "&Reset Size")};
+    Menu child = member;
+    child.push_back(MenuItem::Command(1217, "&Flatten"));
+    child.push_back(MenuItem::Popup("&Hide", {MenuItem::Command(6651, "&All"), MenuItem::Command(6652, "&Tables"),
+                                             MenuItem::Command(6653, "&Graphs"), MenuItem::Command(6654, "T&ext")}));
+    child.push_back(MenuItem::Popup("S&how", {MenuItem::Command(6655, "&All"), MenuItem::Command(6656, "&Tables"),
+                                             MenuItem::Command(6657, "&Graphs"), MenuItem::Command(6658, "T&ext")}));
+    child.push_back(separator);
+    child.push_back(MenuItem::Command(6650, "&Properties"));
+    member.push_back(separator);
+    member.push_back(MenuItem::Command(6650, "&Properties..."));
+    popups[kSpoolChildPopup] = MenuItem::Popup("SpoolTree-RButton(ChildSpool)-113", child);
+    popups[kSpoolMemberPopup] = MenuItem::Popup("SpoolTree-RButton(NonSpool)-114", member);
+    popups[kSpoolParentPopup] = MenuItem::Popup(
+        "Spool-RButton(ParentSpool)-117",
+        {MenuItem::Command(24324, "&Paste"), MenuItem::Command(1219, "&Flatten All"), MenuItem::Command(229, "&Print All"),
+         separator,
+         MenuItem::Popup("&Hide", {MenuItem::Command(1210, "&All"), MenuItem::Command(1212, "&Tables"),
+                                   MenuItem::Command(1220, "&Graphs"), MenuItem::Command(1221, "T&ext")}),
+         MenuItem::Popup("S&how", {MenuItem::Command(1211, "&All"), MenuItem::Command(1213, "&Tables"),
+                                   MenuItem::Command(1222, "&Graphs"), MenuItem::Command(1223, "T&ext")})});
     return popups;
 }
 

@@ -38,6 +38,18 @@ constexpr int kMdiClientPopup = 103;
 // The right-click menus of a model's equation and variables views.
 constexpr int kModelEquationPopup = 84;
 constexpr int kModelVariablePopup = 85;
+// A graph window's View menu and its Proc menus (a single graph; a
+// multiple graph with nothing, a member graph or another object selected).
+constexpr int kGraphViewPopup = 21;
+constexpr int kSingleGraphProcPopup = 18;
+constexpr int kMultipleGraphPopup = 50;
+constexpr int kMemberGraphPopup = 51;
+constexpr int kGraphObjectPopup = 68;
+// A spool's right-button menus: over a nested spool, another member, and
+// no member.
+constexpr int kSpoolChildPopup = 113;
+constexpr int kSpoolMemberPopup = 114;
+constexpr int kSpoolParentPopup = 117;
 
 // A popup of "ViewEq" by index: its name ("Objects-26") as text and its
 // items; index outside 0 ... 127 gives popup 0.

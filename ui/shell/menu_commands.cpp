@@ -29,6 +29,7 @@
 #include "data/series/series.h"
 #include "platform/help_library.h"
 #include "ui/kit/base_window.h"
+#include "ui/kit/frontend.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_template.h"
@@ -39,6 +40,10 @@
 #include "ui/kit/window_registry.h"
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_frame.h"
+#include "graph/graph.h"
+#include "ui/graph/graph_options_sheet.h"
+#include "ui/print/print_views.h"
+#include "ui/spool/spool_window.h"
 #include "ui/table/table_window.h"
 #include "ui/text/text_pane.h"
 #include "workfile/restructure/page_combination.h"
@@ -404,6 +409,12 @@ void RegisterHelpViewer() {
     RegisterHelpViewerAccess(viewer);
 }
 
+Graph* GraphShownIn(TBaseWindow* window) {
+    if (!window) return nullptr;
+    if (auto* graph = dynamic_cast<Graph*>(window->GetShownObject())) return graph;
+    return window->Pane() ? dynamic_cast<Graph*>(window->Pane()->View()) : nullptr;
+}
+
 bool RunMenuCommand(TBaseWindow* window, int id) {
     TBaseWindow* current = CurrentWindow();
     if (!window) window = current;
@@ -438,6 +449,31 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
             OpenDocument(row);
             return true;
         }
+    // A spool window's bar and menus carry out their commands on its
+    // current member.
+    if (auto* spool = dynamic_cast<SpoolWindow*>(window); spool && spool->OnCommand(id)) return true;
+    // A graph window's Proc items 1210 to 1219 are the graph's menu
+    // actions (options, text, lines, templates, sort, saving).
+    if (id == kGraphZoomCommand) {
+        if (Graph* graph = GraphShownIn(current)) {
+            graph->zoomed = graph->zoomed ? 0 : 1;
+            CurrentFrontend().RefreshWindow(*current);
+            return true;
+        }
+    }
+    if (id >= kFirstGraphMenuAction && id <= kLastGraphMenuAction) {
+        if (Graph* graph = GraphShownIn(current)) {
+            // The options, on this graph or on all of a multiple graph's,
+            // are the graph's options sheet.
+            if (id == 1217 || id == 1210) ShowGraphOptionsDialog(graph, current, -1);
+            else graph->RunMenuAction(id - kFirstGraphMenuAction);
+            // An action that failed says so; the graph, which draws nothing
+            // while an error is pending, is then drawn again.
+            ShowError();
+            CurrentFrontend().RefreshWindow(*current);
+            return true;
+        }
+    }
     if (RunTableWindowCommand(window, id)) return true;
     switch (id) {
     case 24333: CallWindowOperation(current, [](TBaseWindow* w) { w->Save(); }); return true;
@@ -493,7 +529,13 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     }
     case 198: ActivateNext(); return true;
     case 229:
-        if (window && window->GetActivePane()) window->GetActivePane()->Print();
+        // A graph window's graph prints after the graphs' print dialog.
+        if (Graph* graph = GraphShownIn(current); graph && current == window) {
+            nobject* shown = current->GetShownObject();
+            PrintViewAsked(current, shown ? shown : graph, graph, "PRINTOPT_GRAPH", false, false);
+        } else if (window && window->GetActivePane()) {
+            window->GetActivePane()->Print();
+        }
         ShowError();
         return true;
     case 273: CopyObjectOfWindow(current); return true;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class Graph;
 class TBaseWindow;
 
 // The roads out of the menu commands: into the command language, and to
@@ -38,6 +39,15 @@ const char* MenuCommandText(int id, bool* inWindow);
 // Runs a menu item for the window that received it (null: the frame's
 // current window); false when no handler knows the id.
 bool RunMenuCommand(TBaseWindow* window, int id);
+// The graph a window shows (its object, or the view its pane shows), null
+// when it shows none; and the ids of the graph's menu actions.
+Graph* GraphShownIn(TBaseWindow* window);
+constexpr int kFirstGraphMenuAction = 1210;
+constexpr int kLastGraphMenuAction = 1219;
+// Zoom +/- toggles the graph between fitted to its window and its own size;
+// Remove selected deletes the object selected in the window's graph pane.
+constexpr int kGraphZoomCommand = 474;
+constexpr int kGraphRemoveSelectedCommand = 475;
 
 // The view number of a view item (1000 + n, 1251, 1070 ... 1079, 1080,
 // 1199), -1 for any other id.

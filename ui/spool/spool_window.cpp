@@ -218,6 +218,13 @@ bool SpoolWindow::OnCommand(int id) {
         view->RunMenuCode(id - kSpoolMenuFirst);
         return true;
     }
+    // Hiding and showing a nested spool's members by kind is the tree's
+    // (it knows which spool was chosen, in the tree or in the view); without
+    // a tree the items do nothing.
+    if (id >= 6651 && id <= 6658) {
+        if (TreeSubWindow* tree = view->Tree()) tree->RunCommand(id);
+        return true;
+    }
     switch (id) {
         case kSpoolCommandProperties: {
             SpoolViewObject* edit = spool_->GetEditSpool();
