@@ -3,9 +3,9 @@
 // t and chi-square probabilities of estimation output, and 10^7 draws of
 // each random generator. The "OverSeries" rows take 10^7 values as a series
 // holds them (normal draws; t statistics of twice that spread with 5 to 500
-// degrees of freedom), one call at a time ("Scalar") and through the
-// many-value forms, beside bench/distributions_peers.sh (numpy's ndtr, R's
-// pt on data drawn alike).
+// degrees of freedom), one call at a time ("Scalar") and, for the normal,
+// through its many-value form, beside bench/distributions_peers.sh (numpy's
+// ndtr, R's pt on data drawn alike).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -127,17 +127,6 @@ void BM_TDistProbOverSeriesScalar(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEvaluations);
 }
 
-void BM_TDistProbOverSeries(benchmark::State& state) {
-    const std::vector<double>& t = TStatistics();
-    const std::vector<double>& df = DegreesOfFreedom();
-    std::vector<double> out(t.size());
-    for (auto _ : state) {
-        TDistProbs(t.data(), df.data(), 1, out.data(), static_cast<int64_t>(t.size()));
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kEvaluations);
-}
-
 void BM_GeneratorUniform(benchmark::State& state) {
     std::unique_ptr<RndGen> generator(CreateRndGen(static_cast<int>(state.range(0))));
     generator->Seed(12345);
@@ -169,7 +158,6 @@ BENCHMARK(BM_ChiSquareProb)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NormalCdfOverSeriesScalar)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalCdfOverSeries)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TDistProbOverSeriesScalar)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_TDistProbOverSeries)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Types 0 to 4: KN4, MT4, LE, KN, MT.
 BENCHMARK(BM_GeneratorUniform)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GeneratorNormal)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);

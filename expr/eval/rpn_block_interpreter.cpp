@@ -10,13 +10,11 @@
 #include <vector>
 
 #include "core/numbers/na.h"
-#include "core/text/current_error.h"
 #include "expr/eval/builtin_functions.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/eval/window_functions.h"
-#include "numerics/sampling/test_statistic_probabilities.h"
 #include "numerics/special/normal_family.h"
 
 namespace {
@@ -71,8 +69,8 @@ struct BlockRun {
     void ArithmeticStep(int32_t op);
     // The comparisons, the logical words, @NAN and @RECODE.
     void LogicalStep(int32_t op);
-    // The distribution functions that have a form over many values
-    // (@CNORM, @TDIST): a block's lanes in one call of that form.
+    // @CNORM: a block's lanes in one call of the normal distribution
+    // function's many-value form.
     void DistributionStep(int32_t op);
     // The end of the code: the result's lanes into out.
     bool EndStep();
@@ -182,7 +180,7 @@ bool BlockRun<Checked>::Run() {
         case OP_AND: case OP_OR: case OP_NOT: case OP_ISNA: case OP_NAN: case OP_RECODE:
             LogicalStep(op);
             break;
-        case OP_CNORM: case OP_TDIST:
+        case OP_CNORM:
             DistributionStep(op);
             break;
         case OP_END:
@@ -508,31 +506,13 @@ void BlockRun<Checked>::LogicalStep(int32_t op) {
 }
 
 template <bool Checked>
-void BlockRun<Checked>::DistributionStep(int32_t op) {
-    // NA arguments give NA, as the interpreter's dispatch has them (the
-    // many-value forms give NA for them too). A lane that would raise an
-    // error (a degree of freedom that is no positive number) fails the
-    // block, which then runs one by one and raises it there.
-    const bool pendingBefore = ErrorPending();
-    if (op == OP_CNORM) {
-        const double* a = Lanes(sp);
-        double* d = Cell(sp);
-        NormalCdfs(a, d, n, 0);
-        values[sp] = d;
-    } else {
-        const bool oneDf = IsConstant(sp);
-        const double df = constants[sp];
-        const double* b = oneDf ? &df : Lanes(sp);
-        --sp;
-        const double* a = Lanes(sp);
-        double* d = Cell(sp);
-        TDistProbs(a, b, oneDf ? 0 : 1, d, n);
-        values[sp] = d;
-    }
-    if (!pendingBefore && ErrorPending()) {
-        ClearError();
-        failed = 1;
-    }
+void BlockRun<Checked>::DistributionStep(int32_t) {
+    // NA arguments give NA, as the interpreter's dispatch has them; the
+    // function raises no error.
+    const double* a = Lanes(sp);
+    double* d = Cell(sp);
+    NormalCdfs(a, d, n, 0);
+    values[sp] = d;
 }
 
 template <bool Checked>
@@ -589,7 +569,7 @@ bool IsBlockEvaluable(const RPNequation* eq) {
         case OP_LOG: case OP_SQR: case OP_ABS: case OP_EXP: case OP_ADD: case OP_SUB: case OP_RSUB:
         case OP_MUL: case OP_DIV: case OP_RDIV: case OP_POW: case OP_MULADD: case OP_EQ: case OP_NE:
         case OP_GT: case OP_LT: case OP_GE: case OP_LE: case OP_EQNA: case OP_NEQNA: case OP_AND:
-        case OP_OR: case OP_NOT: case OP_ISNA: case OP_NAN: case OP_RECODE: case OP_CNORM: case OP_TDIST:
+        case OP_OR: case OP_NOT: case OP_ISNA: case OP_NAN: case OP_RECODE: case OP_CNORM:
         // A series reference reaches the block form only for the sliding
         // windows, which take it.
         case OP_PUSH_SERIES_REF:
@@ -607,7 +587,7 @@ bool IsBlockEvaluable(const RPNequation* eq) {
 bool CallsManyValueFunction(const RPNequation* eq) {
     const std::vector<int32_t>& code = eq->code;
     for (int pc = kCodeHeaderWords; pc < static_cast<int>(code.size()); pc += 1 + OperandWordCount(code[pc])) {
-        if (code[pc] == OP_CNORM || code[pc] == OP_TDIST) return true;
+        if (code[pc] == OP_CNORM) return true;
         if (code[pc] == OP_END) break;
     }
     return false;

@@ -73,32 +73,20 @@ constexpr double kInverseSqrtPi = 0.56418958354775628695;  // 1 / sqrt(pi)
 // used and no log-gammas are differenced: every degree of freedom, however
 // large, keeps full precision, and the normal limit comes out by itself.
 // False when |t| lies beyond the switch point (or t^2 / n overflows).
-// The quantities of the central form for |t| = at, a = df / 2 and y = t^2 /
-// df; whether |t| lies within the switch point.
-inline bool CentralArguments(double at, double df, double* a, double* y, double* z) {
-    *a = df / 2.0;
-    *y = (at / df) * at;
-    *z = *y / (1.0 + *y);
-    return *z < 1.5 / (*a + 2.5);
-}
-
-// P(|T| < |t|) from the continued fraction and the gamma ratio.
-inline double CentralFromFraction(double at, double a, double y, double ratio, double fraction) {
-    const double prefix = at * std::sqrt(0.5 / (1.0 + y)) * std::exp(-a * std::log1p(y)) * ratio * kInverseSqrtPi;
-    return 2.0 * prefix * fraction;
-}
-
 bool CentralTDistCdf(double t, double df, int upper, double* result) {
     const double at = std::fabs(t);
-    double a, y, z;
-    if (!CentralArguments(at, df, &a, &y, &z)) return false;
+    const double a = df / 2.0;
+    const double y = (at / df) * at;
+    const double z = y / (1.0 + y);
+    if (!(z < 1.5 / (a + 2.5))) return false;
     const double ratio = ScaledHalfGammaRatio(a);
     const double fraction = BetaContinuedFraction(z, 0.5, a);
     if (IsMissing(ratio) || IsMissing(fraction)) {
         *result = NA;
         return true;
     }
-    const double central = CentralFromFraction(at, a, y, ratio, fraction);
+    const double prefix = at * std::sqrt(0.5 / (1.0 + y)) * std::exp(-a * std::log1p(y)) * ratio * kInverseSqrtPi;
+    const double central = 2.0 * prefix * fraction;
     const double near = (1.0 - central) / 2.0, far = (1.0 + central) / 2.0;
     *result = (t > 0) == (upper != 0) ? near : far;
     return true;
@@ -142,69 +130,6 @@ double TDistCdf(double t, double df, int upper) {
 double TDistProb(double t, double df) {
     double tail = TDistCdf(std::fabs(t), df, 1);
     return IsMissing(tail) ? NA : 2.0 * tail;
-}
-
-void TDistProbs(const double* t, const double* df, int64_t dfStride, double* out, int64_t n) {
-    // Each value's continued fraction is set up as TDistCdf sets it up (the
-    // central form, or the lower tail I_w(c/2, 1/2) / 2), the fractions of
-    // a group run side by side, and each value is finished as TDistCdf
-    // finishes it. A value that takes another path (NA, a t of 0, a df that
-    // is no positive number, the blend toward the normal limit, a fraction
-    // that fails) is left to TDistProb, which also gives its error.
-    constexpr int kGroup = 8;
-    enum Kind { kScalar, kCentral, kTail };
-    const bool pending = ErrorPending();
-    for (int64_t first = 0; first < n; first += kGroup) {
-        const int count = static_cast<int>(std::min<int64_t>(kGroup, n - first));
-        Kind kind[kGroup];
-        double at[kGroup], a[kGroup], y[kGroup], ratio[kGroup];
-        double fx[kGroup], fa[kGroup], fb[kGroup], fraction[kGroup];
-        bool converged[kGroup];
-        IncompleteBetaPlan plan[kGroup];
-        int lanes = 0;
-        int lane[kGroup];  // the fraction lane of each value
-        for (int k = 0; k < count; ++k) {
-            const double d = df[(first + k) * dfStride];
-            at[k] = std::fabs(t[first + k]);
-            kind[k] = kScalar;
-            if (pending || IsMissing(at[k]) || IsMissing(d) || !(d > 0) || at[k] == 0) continue;
-            double z;
-            if (CentralArguments(at[k], d, &a[k], &y[k], &z)) {
-                ratio[k] = ScaledHalfGammaRatio(a[k]);
-                if (IsMissing(ratio[k])) continue;
-                kind[k] = kCentral;
-                fx[lanes] = z;
-                fa[lanes] = 0.5;
-                fb[lanes] = a[k];
-            } else {
-                const double t2 = at[k] * at[k];
-                const double c = std::min(d, 100000.0 * t2);
-                if (c < d) continue;
-                const double w = c / (t2 + c);
-                if (!(w > 0 && w < 1) || !PlanIncompleteBeta(w, c / 2.0, 0.5, &plan[k])) continue;
-                kind[k] = kTail;
-                fx[lanes] = plan[k].x;
-                fa[lanes] = plan[k].a;
-                fb[lanes] = plan[k].b;
-            }
-            lane[k] = lanes++;
-        }
-        BetaContinuedFractions(fx, fa, fb, fraction, converged, lanes);
-        for (int k = 0; k < count; ++k) {
-            double& result = out[first + k];
-            if (kind[k] == kScalar || !converged[lane[k]]) {
-                result = TDistProb(t[first + k], df[(first + k) * dfStride]);
-                continue;
-            }
-            const double f = fraction[lane[k]];
-            if (kind[k] == kCentral) {
-                const double central = CentralFromFraction(at[k], a[k], y[k], ratio[k], f);
-                result = 2.0 * ((1.0 - central) / 2.0);
-            } else {
-                result = 2.0 * (FinishIncompleteBeta(plan[k], f, 0) / 2.0);
-            }
-        }
-    }
 }
 
 double ChiSquareCdf(double x, double df, int upper) {

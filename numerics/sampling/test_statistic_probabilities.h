@@ -30,12 +30,6 @@ double TStatProbability(double estimate, double standardError, double df, double
 // (but t = 0 gives 0.5).
 double TDistCdf(double t, double df, int upper);
 double TDistProb(double t, double df);
-// TDistProb(t[k], df[k * dfStride]) for k < n into out (a dfStride of 0:
-// one df for all), the same numbers to the bit, the continued fractions of
-// several values run side by side. A value that raises an error (a df that
-// is no positive number) leaves it pending, and the other values are
-// computed as if it were not.
-void TDistProbs(const double* t, const double* df, int64_t dfStride, double* out, int64_t n);
 // The chi-square distribution function and its upper tail.
 double ChiSquareCdf(double x, double df, int upper);
 double ChiSquareProb(double x, double df);

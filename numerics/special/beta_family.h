@@ -13,24 +13,6 @@ double IncompleteBeta(double x, double a, double b, int upper);
 // The continued fraction of the incomplete beta; NA with 63 when it does
 // not converge within its step limit.
 double BetaContinuedFraction(double x, double a, double b);
-// The continued fractions of count arguments (x[k], a[k], b[k]), several
-// run side by side, each the number BetaContinuedFraction gives to the bit;
-// converged[k] false (and out[k] NA, no error set) where it would fail, for
-// the caller to call it there and have its error.
-void BetaContinuedFractions(const double* x, const double* a, const double* b, double* out, bool* converged,
-                            int count);
-// IncompleteBeta in two halves around its continued fraction, for callers
-// that run many fractions at once: for 0 < x < 1 and a, b > 0 (the caller
-// checks), the prefix x^a (1 - x)^b / B(a, b) and the fraction's arguments
-// (x, a, b or mirrored 1 - x, b, a); false where IncompleteBeta gives NA.
-// The finish takes the fraction's value: together the number
-// IncompleteBeta gives to the bit.
-struct IncompleteBetaPlan {
-    double prefix = 0, x = 0, a = 0, b = 0;
-    bool direct = true;
-};
-bool PlanIncompleteBeta(double x, double a, double b, IncompleteBetaPlan* plan);
-double FinishIncompleteBeta(const IncompleteBetaPlan& plan, double fraction, int upper);
 // x with I_x(a, b) = p by AS 109 with remark R83. When swappedOut is given
 // and the problem was solved mirrored (p > 0.5, shapes exchanged), the
 // mirrored solution is returned as it is and *swappedOut is 1, so that the

@@ -60,132 +60,68 @@ double BetaFunction(double a, double b) {
     return std::exp(l);
 }
 
-namespace {
-
-// The continued fraction's state for one argument. The convergents A_n / B_n
-// by the three-term recurrence, two terms (d1, d2) per step. A and B are
-// left unnormalised and rescaled only when B leaves [1e-100, 1e100], so that
-// a step costs no division on its critical path; successive convergents are
-// compared by cross-multiplying.
-struct Fraction {
-    double x, a, b;
-    double am = 1.0, bm = 1.0, az = 1.0, bz;
+double BetaContinuedFraction(double x, double a, double b) {
+    // The convergents A_n / B_n of the fraction by the three-term
+    // recurrence, two terms (d1, d2) per step. A and B are left unnormalised
+    // and rescaled only when B leaves [1e-100, 1e100], so that a step costs
+    // no division on its critical path; successive convergents are compared
+    // by cross-multiplying.
+    constexpr double kTolerance = 4.0 * 2.220446049250313e-16;
+    double am = 1.0, bm = 1.0, az = 1.0;
+    double bz = 1.0 - (a + b) * x / (a + 1.0);
     // The value the first convergent is compared with.
     double previousA = 1.0, previousB = 1.0;
-    Fraction(double x_, double a_, double b_) : x(x_), a(a_), b(b_), bz(1.0 - (a_ + b_) * x_ / (a_ + 1.0)) {}
-    Fraction() : x(0), a(0), b(0), bz(0) {}
-};
-
-enum class FractionStep { kGoOn, kConverged, kFailed };
-
-// Step m of the fraction: kConverged with the value in *value, kFailed when
-// a convergent overflowed to a missing value.
-inline FractionStep StepFraction(Fraction& f, int step, double* value) {
-    constexpr double kTolerance = 4.0 * 2.220446049250313e-16;
-    double m = step;
-    double low = f.a - 1.0 + 2.0 * m, mid = f.a + 2.0 * m, high = f.a + 1.0 + 2.0 * m;
-    // d1 = m (b - m) x / (low mid), d2 = -(a + m)(a + b + m) x / (mid high).
-    double q = f.x / (low * mid * high);
-    double d1 = m * (f.b - m) * high * q;
-    double d2 = -(f.a + m) * (f.a + f.b + m) * low * q;
-    double ap = f.az + d1 * f.am;
-    double bp = f.bz + d1 * f.bm;
-    double app = ap + d2 * f.az;
-    double bpp = bp + d2 * f.bz;
-    f.am = ap;
-    f.bm = bp;
-    f.az = app;
-    f.bz = bpp;
-    if (IsMissing(f.az) || IsMissing(f.bz)) return FractionStep::kFailed;
-    // |A/B - A'/B'| <= tol |A/B|, multiplied through by |B B'|.
-    double scaled = f.az * f.previousB;
-    if (std::fabs(scaled - f.previousA * f.bz) <= kTolerance * std::fabs(scaled)) {
-        *value = f.az / f.bz;
-        return FractionStep::kConverged;
-    }
-    double size = std::fabs(f.bz);
-    if (size > 1e100 || (size < 1e-100 && size > 0)) {
-        double scale = 1.0 / size;
-        f.am *= scale;
-        f.bm *= scale;
-        f.az *= scale;
-        f.bz *= scale;
-    }
-    f.previousA = f.az;
-    f.previousB = f.bz;
-    return FractionStep::kGoOn;
-}
-
-// The fractions run side by side: their recurrences are independent chains
-// of dependent multiplications, which the processor overlaps.
-constexpr int kFractionLanes = 4;
-
-}  // namespace
-
-double BetaContinuedFraction(double x, double a, double b) {
-    Fraction f(x, a, b);
-    double value = NA;
     for (int step = 1; step <= kMaxFractionSteps; ++step) {
-        const FractionStep state = StepFraction(f, step, &value);
-        if (state == FractionStep::kConverged) return value;
-        if (state == FractionStep::kFailed) break;
+        double m = step;
+        double low = a - 1.0 + 2.0 * m, mid = a + 2.0 * m, high = a + 1.0 + 2.0 * m;
+        // d1 = m (b - m) x / (low mid), d2 = -(a + m)(a + b + m) x / (mid high).
+        double q = x / (low * mid * high);
+        double d1 = m * (b - m) * high * q;
+        double d2 = -(a + m) * (a + b + m) * low * q;
+        double ap = az + d1 * am;
+        double bp = bz + d1 * bm;
+        double app = ap + d2 * az;
+        double bpp = bp + d2 * bz;
+        am = ap;
+        bm = bp;
+        az = app;
+        bz = bpp;
+        if (IsMissing(az) || IsMissing(bz)) break;
+        // |A/B - A'/B'| <= tol |A/B|, multiplied through by |B B'|.
+        double scaled = az * previousB;
+        if (std::fabs(scaled - previousA * bz) <= kTolerance * std::fabs(scaled)) return az / bz;
+        double size = std::fabs(bz);
+        if (size > 1e100 || (size < 1e-100 && size > 0)) {
+            double scale = 1.0 / size;
+            am *= scale;
+            bm *= scale;
+            az *= scale;
+            bz *= scale;
+        }
+        previousA = az;
+        previousB = bz;
     }
     SetError(kErrorLossOfPrecision);
     return NA;
-}
-
-void BetaContinuedFractions(const double* x, const double* a, const double* b, double* out, bool* converged,
-                            int count) {
-    for (int first = 0; first < count; first += kFractionLanes) {
-        const int lanes = std::min(kFractionLanes, count - first);
-        Fraction f[kFractionLanes];
-        bool running[kFractionLanes] = {};
-        int left = lanes;
-        for (int l = 0; l < lanes; ++l) {
-            f[l] = Fraction(x[first + l], a[first + l], b[first + l]);
-            running[l] = true;
-            converged[first + l] = false;
-            out[first + l] = NA;
-        }
-        for (int step = 1; step <= kMaxFractionSteps && left > 0; ++step) {
-            for (int l = 0; l < lanes; ++l) {
-                if (!running[l]) continue;
-                const FractionStep state = StepFraction(f[l], step, &out[first + l]);
-                if (state == FractionStep::kGoOn) continue;
-                running[l] = false;
-                converged[first + l] = state == FractionStep::kConverged;
-                --left;
-            }
-        }
-    }
-}
-
-bool PlanIncompleteBeta(double x, double a, double b, IncompleteBetaPlan* plan) {
-    double logScale = LogBetaScaleOf(a, b);
-    if (IsMissing(logScale)) return false;
-    plan->prefix = std::exp(logScale + b * std::log(1.0 - x) + a * std::log(x));
-    plan->direct = x < (a + 1.0) / (a + b + 2.0);
-    plan->x = plan->direct ? x : 1.0 - x;
-    plan->a = plan->direct ? a : b;
-    plan->b = plan->direct ? b : a;
-    return true;
-}
-
-double FinishIncompleteBeta(const IncompleteBetaPlan& plan, double fraction, int upper) {
-    double r = plan.prefix * fraction / plan.a;
-    if (plan.direct) return upper ? 1.0 - r : r;
-    return upper ? r : 1.0 - r;
 }
 
 double IncompleteBeta(double x, double a, double b, int upper) {
     if (CheckPositiveArg(a) || CheckPositiveArg(b) || CheckProbabilityArg(x)) return NA;
     if (x == 0) return 0.0;
     if (x == 1) return 1.0;
-    IncompleteBetaPlan plan;
-    if (!PlanIncompleteBeta(x, a, b, &plan)) return NA;
-    double fraction = BetaContinuedFraction(plan.x, plan.a, plan.b);
+    double logScale = LogBetaScaleOf(a, b);
+    if (IsMissing(logScale)) return NA;
+    double bt = std::exp(logScale + b * std::log(1.0 - x) + a * std::log(x));
+    if (x < (a + 1.0) / (a + b + 2.0)) {
+        double fraction = BetaContinuedFraction(x, a, b);
+        if (IsMissing(fraction)) return NA;
+        double r = bt * fraction / a;
+        return upper ? 1.0 - r : r;
+    }
+    double fraction = BetaContinuedFraction(1.0 - x, b, a);
     if (IsMissing(fraction)) return NA;
-    return FinishIncompleteBeta(plan, fraction, upper);
+    double r = bt * fraction / b;
+    return upper ? r : 1.0 - r;
 }
 
 double IncompleteBetaInverse(double p, double a, double b, int* swappedOut) {

@@ -73,14 +73,10 @@ const BlockCase kFormulas[] = {
     {"@ISNA(X/Y)", true},
     {"@EQNA(X, Y)+@NEQNA(Y, Z)", true},
     {"ABS(Y)-SQR(ABS(X))", true},
-    // The distribution functions the block form takes over a whole block:
-    // NA and overflowing arguments, a degree of freedom of 0 and -4 (error
-    // 603 at observations 160 and 170), one df for the block and one per
-    // observation.
+    // The normal distribution function over a whole block, with NA and
+    // overflowing arguments.
     {"@CNORM(X*Y)", true},
     {"@CNORM(Y)-@CNORM(-Z)", true},
-    {"@TDIST(Y, Z)", true},
-    {"@TDIST(X*Y, 7.5)", true},
     // The target read on the right: a failing block must not leave partial
     // results where the observations run again read it.
     {"X/Y+R", true},

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
-#include <utility>
 
 #include "core/numbers/na.h"
 #include "numerics/sampling/sampling_distributions.h"
@@ -216,56 +214,6 @@ TEST_F(TestStatisticTest, FProbabilities) {
     EXPECT_TRUE(CloseTo(FDistCdf(1, 3, 10, 0), 1 - 0.4323372030216972, 1e-13));
     EXPECT_TRUE(IsMissing(FDistProb(1, 0, 10)));
     EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
-}
-
-// The many-value form against TDistProb, to the bit, over the arguments
-// that choose its paths: both sides of the switch between the central form
-// and the tail (|t| = sqrt(2.5) at 10 degrees of freedom), deep tails, tiny
-// and huge t, fractional and very small df, the blend toward the normal
-// limit at huge df, t of 0 and NA arguments, each with one df per value
-// and with one df for all.
-TEST_F(TestStatisticTest, ManyValueTProbabilitiesGiveTheScalarValuesToTheBit) {
-    const double edge = std::sqrt(2.5);
-    const std::vector<std::pair<double, double>> rows = {
-        {edge, 10}, {std::nextafter(edge, 0.0), 10}, {std::nextafter(edge, 9.0), 10}, {-edge, 10},
-        {8, 5}, {40, 3}, {-3, 12.5}, {0.3, 1}, {1e-8, 7}, {1e-300, 5}, {1e300, 5}, {3, 0.5}, {2, 1e-3},
-        {6, 500}, {-6, 500}, {2, 1e12}, {0.5, 1e300}, {0, 5}, {-0.0, 5}, {NA, 5}, {2, NA}, {INFINITY, 5}};
-    std::vector<double> t, df;
-    for (int pass = 0; pass < 3; ++pass)  // at different places in the groups
-        for (const auto& [statistic, degrees] : rows) {
-            t.push_back(statistic);
-            df.push_back(degrees);
-            if (pass > 0) {
-                t.push_back(1.5 * pass);
-                df.push_back(4.0 + pass);
-            }
-        }
-    std::vector<double> out(t.size());
-    TDistProbs(t.data(), df.data(), 1, out.data(), static_cast<int64_t>(t.size()));
-    EXPECT_EQ(ErrorCode(), 0);
-    for (size_t k = 0; k < t.size(); ++k)
-        ASSERT_EQ(DoubleBits(out[k]), DoubleBits(TDistProb(t[k], df[k]))) << "t " << t[k] << " df " << df[k];
-    for (double degrees : {1.0, 7.5, 1e12}) {
-        TDistProbs(t.data(), &degrees, 0, out.data(), static_cast<int64_t>(t.size()));
-        for (size_t k = 0; k < t.size(); ++k)
-            ASSERT_EQ(DoubleBits(out[k]), DoubleBits(TDistProb(t[k], degrees))) << "t " << t[k] << " df " << degrees;
-    }
-}
-
-// A df that is no positive number gives NA and the scalar function's error,
-// and the values beside it are still computed.
-TEST_F(TestStatisticTest, ManyValueTProbabilitiesReportTheScalarError) {
-    const double t[] = {1.0, 2.0, 0.5};
-    for (double degrees : {0.0, -3.0}) {
-        const double df[] = {5.0, degrees, 9.0};
-        double out[3];
-        TDistProbs(t, df, 1, out, 3);
-        EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
-        ClearError();
-        EXPECT_TRUE(IsMissing(out[1]));
-        EXPECT_EQ(DoubleBits(out[0]), DoubleBits(TDistProb(1.0, 5.0)));
-        EXPECT_EQ(DoubleBits(out[2]), DoubleBits(TDistProb(0.5, 9.0)));
-    }
 }
 
 }  // namespace
