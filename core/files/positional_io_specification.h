@@ -45,6 +45,9 @@ public:
     virtual void Unreserve() {}
     // Flushes what was written to its medium.
     virtual bool Sync() { return true; }
+    // The stream will be synced when it is complete: a file starts sending
+    // its bytes to the disk as they are written (a hint; nothing elsewhere).
+    virtual void SyncAsWritten() {}
     virtual void Close() {}
     // The last page of a stored object was written: a database updates its
     // windows; a file has nothing to do.
@@ -73,6 +76,7 @@ public:
     void Reserve(int64_t position, int64_t n) override { file_.Reserve(position, n); }
     void Unreserve() override { file_.Unreserve(); }
     bool Sync() override { return file_.Sync(); }
+    void SyncAsWritten() override { file_.SetWriteBehind(true); }
     void Close() override { file_.Close(); }
 
 private:

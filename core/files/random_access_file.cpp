@@ -27,6 +27,11 @@ void SetFileError(int code, const std::string& path) { SetErrorWithChars(code, p
 // opened for writing have none, so a window never holds stale bytes.
 constexpr int64_t kWindowBytes = 64 * 1024;
 
+// Write-behind moves in steps of this many bytes (whole pages): large
+// enough that each step is one long request to the device, small enough
+// that the writes and the device overlap for most of a large file.
+constexpr int64_t kWriteBehindStep = 8 << 20;
+
 struct ReadWindow {
     int64_t start = 0;
     std::vector<char> bytes;
@@ -105,7 +110,25 @@ bool RandomAccessFile::Create(const std::string& path) {
         return false;
     }
     size_ = 0;
+    writeBehind_ = false;
+    sentThrough_ = waitedThrough_ = 0;
     return true;
+}
+
+void RandomAccessFile::WriteBehind() {
+    // Saves append, so the file's end is where the written bytes lie; a
+    // rewrite of bytes already sent (a page directory) is dirtied again and
+    // left to Sync. The step before the one just sent is waited for, so
+    // that the writer never runs more than two steps ahead of the device.
+    while (size_ - sentThrough_ >= kWriteBehindStep) {
+        (void)::sync_file_range(fd_, sentThrough_, kWriteBehindStep, SYNC_FILE_RANGE_WRITE);
+        sentThrough_ += kWriteBehindStep;
+        if (sentThrough_ - waitedThrough_ > kWriteBehindStep) {
+            (void)::sync_file_range(fd_, waitedThrough_, kWriteBehindStep,
+                                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            waitedThrough_ += kWriteBehindStep;
+        }
+    }
 }
 
 void RandomAccessFile::Close() {
@@ -129,7 +152,13 @@ bool RandomAccessFile::ReadAt(int64_t position, void* buffer, int64_t n) {
         return false;
     }
     auto* out = static_cast<char*>(buffer);
-    // A mapped file gives its bytes with one copy and no call into the system.
+    // A large block (a series' values) is read by the system straight into
+    // the caller's storage: copied from the mapping, each page would fault
+    // twice (the mapping's and the storage's) and the mapped pages would
+    // count in the resident size beside the copy, doubling the peak of an
+    // open. Small reads take their bytes from the mapping, with one copy
+    // and no call into the system.
+    if (n >= kWindowBytes) return ReadFully(fd_, position, out, n, path_);
     if (const unsigned char* mapped = MappedBytes(position, n)) {
         if (n > 0) std::memcpy(out, mapped, static_cast<size_t>(n));
         return true;
@@ -184,6 +213,7 @@ bool RandomAccessFile::WriteAt(int64_t position, const void* buffer, int64_t n) 
         n -= put;
         if (position > size_) size_ = position;
     }
+    if (writeBehind_) WriteBehind();
     return true;
 }
 

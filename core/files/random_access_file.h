@@ -29,8 +29,8 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
 
     // Exactly n bytes at the position; a read past the end is 49. A file
-    // opened for reading is read from its mapping (MappedBytes) when it has
-    // one.
+    // opened for reading serves small reads from its mapping (MappedBytes)
+    // when it has one; large ones are read by the system into the buffer.
     bool ReadAt(int64_t position, void* buffer, int64_t n);
     // The n bytes at the position where they lie in a read-only mapping of
     // the whole file, made when the file is opened for reading: no copy is
@@ -52,6 +52,13 @@ public:
     // are ignored.
     void Reserve(int64_t position, int64_t n);
     void Unreserve();
+    // For a file that will be synced when it is complete: the bytes written
+    // are sent to the disk as they come, a few megabytes behind the writes,
+    // so that the device works while the program still writes and Sync is
+    // left only the last of them (instead of every byte at once, after all
+    // the writes). Sync is still what makes the file durable: this only
+    // starts the write-out early and keeps the dirty pages few.
+    void SetWriteBehind(bool on) { writeBehind_ = on; }
     // The size of the file (at open, grown by the writes since).
     int64_t Size() const { return size_; }
     // Flushes the file's data to the disk: 48 when that fails.
@@ -63,6 +70,10 @@ private:
     int64_t size_ = 0;
     const unsigned char* mapping_ = nullptr;  // files opened for reading
     int64_t mappedSize_ = 0;
+    bool writeBehind_ = false;
+    int64_t sentThrough_ = 0;    // write-out started for the bytes before this
+    int64_t waitedThrough_ = 0;  // and finished for those before this
+    void WriteBehind();
     std::string path_;
 };
 

@@ -92,13 +92,14 @@ bool workIOFile::ReadRecordHeaderAt(int64_t position, RecordHeader* header) {
 
 // --- writing ---------------------------------------------------------------------------
 
-bool workIOFile::CreateForWrite(const std::string& path, int entries, bool compressed) {
+bool workIOFile::CreateForWrite(const std::string& path, int entries, bool compressed, bool durable) {
     if (ErrorPending()) return false;
     path_ = path;
     writing_ = true;
     compressed_ = compressed;
     auto file = std::make_unique<WinFileSpecification>();
     if (!file->OpenReadWrite(path)) return false;
+    if (durable) file->SyncAsWritten();
     stream_ = std::move(file);
     pagePosition_ = 0;
     end_ = 0;
@@ -229,7 +230,14 @@ int workIOFile::WriteRecordInPieces(RecordHeader* header, int type, const void* 
     bool lastChanged = false;
     for (int64_t done = 0; done < bulkLength;) {
         const int64_t at = position + prefixLength + done;
-        const int64_t n = std::min<int64_t>(kPiece, bulkLength - done);
+        // Pieces end on the file's piece boundaries, so that every write but
+        // the first and last covers whole pages of the file; the first is
+        // cut to whole values (8 bytes), which the producers count in.
+        int64_t n = std::min<int64_t>(kPiece, bulkLength - done);
+        if (done == 0 && at % kPiece != 0) {
+            const int64_t head = (kPiece - at % kPiece) / 8 * 8;
+            if (head > 0) n = std::min(n, head);
+        }
         if (changes && !lastChanged) {
             if (!WriteAt(at, static_cast<const unsigned char*>(source) + done, n)) return 0;
             lastChanged = changes(source, done, n);

@@ -34,8 +34,9 @@ public:
     workIOFile& operator=(const workIOFile&) = delete;
 
     // Creates the file and begins its first page with room for n entries;
-    // the magic says whether series may be compressed.
-    bool CreateForWrite(const std::string& path, int entries, bool compressed);
+    // the magic says whether series may be compressed. A file that Finish
+    // will sync (durable) sends its bytes to the disk while it is written.
+    bool CreateForWrite(const std::string& path, int entries, bool compressed, bool durable = false);
     // Opens the file and reads its first header and directory: 51 or 1094
     // for a file that is no workfile.
     bool OpenForRead(const std::string& path);

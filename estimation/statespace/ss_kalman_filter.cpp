@@ -2,6 +2,7 @@
 // the signals observed there, outputs by bit, and the log likelihood.
 #include "estimation/statespace/ss_kalman_filter.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -144,7 +145,8 @@ void SSKalmanFilter::AllocateOutputs(uint32_t mask) {
         if (!(mask & bit) || (held_ & bit)) continue;
         const SSOutputInfo* info = FindSSOutput(false, bit);
         const size_t entries = static_cast<size_t>(T_ + info->extra);
-        outputs_[index].assign(entries * static_cast<size_t>(SSOutputStride(info->shape, n_, m_)), NA);
+        strides_[index] = SSOutputStride(info->shape, n_, m_);
+        outputs_[index].assign(entries * static_cast<size_t>(strides_[index]), NA);
         held_ |= bit;
     }
     // The work bit names no list.
@@ -158,9 +160,10 @@ void SSKalmanFilter::DropAllOutputs() {
 }
 
 double* SSKalmanFilter::Slot(uint32_t bit, int t) {
-    const int index = SSBitIndex(bit);
-    const SSOutputInfo* info = FindSSOutput(false, bit);
-    return outputs_[index].data() + static_cast<size_t>(t) * static_cast<size_t>(SSOutputStride(info->shape, n_, m_));
+    // Called for every held list at every step: the list's index is the
+    // bit's position, its stride the one kept when it was allocated.
+    const int index = std::countr_zero(bit);
+    return outputs_[index].data() + static_cast<size_t>(t) * static_cast<size_t>(strides_[index]);
 }
 
 void SSKalmanFilter::EnsureOutputs(uint32_t mask) {

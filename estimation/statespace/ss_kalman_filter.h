@@ -114,6 +114,9 @@ private:
     bool timeInvariant_ = true;
     uint32_t held_ = 0;
     std::vector<double> outputs_[kFilterOutputCount];
+    // Each held list's doubles per observation, set with the list: a step
+    // finds its slots without looking the list's shape up.
+    int strides_[kFilterOutputCount] = {};
     std::vector<int> missing_;
     std::vector<int> available_;
     int nt_ = 0;

@@ -15,6 +15,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/eval/window_functions.h"
+#include "numerics/special/normal_family.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ struct BlockRun {
     void ArithmeticStep(int32_t op);
     // The comparisons, the logical words, @NAN and @RECODE.
     void LogicalStep(int32_t op);
+    // @CNORM: a block's lanes in one call of the normal distribution
+    // function's many-value form.
+    void DistributionStep(int32_t op);
     // The end of the code: the result's lanes into out.
     bool EndStep();
     // A moving window over the reference below its length; false for any
@@ -175,6 +179,9 @@ bool BlockRun<Checked>::Run() {
         case OP_EQ: case OP_NE: case OP_GT: case OP_LT: case OP_GE: case OP_LE: case OP_EQNA: case OP_NEQNA:
         case OP_AND: case OP_OR: case OP_NOT: case OP_ISNA: case OP_NAN: case OP_RECODE:
             LogicalStep(op);
+            break;
+        case OP_CNORM:
+            DistributionStep(op);
             break;
         case OP_END:
             return EndStep();
@@ -499,6 +506,16 @@ void BlockRun<Checked>::LogicalStep(int32_t op) {
 }
 
 template <bool Checked>
+void BlockRun<Checked>::DistributionStep(int32_t) {
+    // NA arguments give NA, as the interpreter's dispatch has them; the
+    // function raises no error.
+    const double* a = Lanes(sp);
+    double* d = Cell(sp);
+    NormalCdfs(a, d, n, 0);
+    values[sp] = d;
+}
+
+template <bool Checked>
 bool BlockRun<Checked>::EndStep() {
     const double* r = Lanes(sp);
     // An infinite result would raise error 60. When the formula reads
@@ -552,7 +569,7 @@ bool IsBlockEvaluable(const RPNequation* eq) {
         case OP_LOG: case OP_SQR: case OP_ABS: case OP_EXP: case OP_ADD: case OP_SUB: case OP_RSUB:
         case OP_MUL: case OP_DIV: case OP_RDIV: case OP_POW: case OP_MULADD: case OP_EQ: case OP_NE:
         case OP_GT: case OP_LT: case OP_GE: case OP_LE: case OP_EQNA: case OP_NEQNA: case OP_AND:
-        case OP_OR: case OP_NOT: case OP_ISNA: case OP_NAN: case OP_RECODE:
+        case OP_OR: case OP_NOT: case OP_ISNA: case OP_NAN: case OP_RECODE: case OP_CNORM:
         // A series reference reaches the block form only for the sliding
         // windows, which take it.
         case OP_PUSH_SERIES_REF:
@@ -563,6 +580,15 @@ bool IsBlockEvaluable(const RPNequation* eq) {
             if (!IsSlidingWindowOpcode(code[pc])) return false;
             break;
         }
+    }
+    return false;
+}
+
+bool CallsManyValueFunction(const RPNequation* eq) {
+    const std::vector<int32_t>& code = eq->code;
+    for (int pc = kCodeHeaderWords; pc < static_cast<int>(code.size()); pc += 1 + OperandWordCount(code[pc])) {
+        if (code[pc] == OP_CNORM) return true;
+        if (code[pc] == OP_END) break;
     }
     return false;
 }

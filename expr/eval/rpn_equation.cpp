@@ -517,7 +517,7 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
         }
         coefficientPointers.push_back(vector->Data() + slot.element);
     }
-    blockEvaluable = IsBlockEvaluable(this) ? 1 : 0;
+    blockEvaluable = IsBlockEvaluable(this) ? (CallsManyValueFunction(this) ? 2 : 1) : 0;
     ResetSlidingWindow();
     if (rescanLags || smallestLag == 1) ScanLagRange(&smallestLag, &largestLag);
     SelectEvaluator(checkFlag != 0);

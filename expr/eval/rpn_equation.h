@@ -340,7 +340,8 @@ public:
     int panelPage = 0;
     RPNEvaluator evaluator = nullptr;
     // 1 when the interpreter can run the code a block of observations at a
-    // time (set by PrepareEvaluation).
+    // time (set by PrepareEvaluation), 2 when it should rather than the
+    // generated code (CallsManyValueFunction).
     int blockEvaluable = 0;
     // The generated code, owned; nativeFailed is set when the translation
     // of the present code failed, so that it is not tried again.

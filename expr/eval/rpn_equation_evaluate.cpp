@@ -261,7 +261,9 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     // Code without a range entry leaves a formula that runs in blocks to the
     // block interpreter, which is faster than an observation at a time.
     const bool nativeCode = native && (evaluator == native->checking || evaluator == native->main);
-    if (nativeCode && (native->range || !blocks)) {
+    // A formula whose distribution functions the block form takes over a
+    // whole block at once runs in blocks even where code exists.
+    if (nativeCode && (native->range || !blocks) && !(blocks && blockEvaluable == 2)) {
         const RPNRangeEvaluator range = native->range;
         const SequentialRun sequential(*this, !independent);
         const RPNEvaluator mainEntry = native->main;

@@ -63,6 +63,11 @@ constexpr int kBlockObservations = 128;
 // loads, arithmetic, comparisons, logic, LOG, EXP, ABS, SQR, the NA tests,
 // @RECODE).
 bool IsBlockEvaluable(const RPNequation* equation);
+// Whether the code calls a distribution function that the block form
+// evaluates over all of a block's values at once (@CNORM): such a formula
+// runs faster in blocks than in generated code, which calls the function an
+// observation at a time.
+bool CallsManyValueFunction(const RPNequation* equation);
 
 // Evaluates observations first ... first + count - 1 (count at most
 // kBlockObservations, none of them outside the page, no cross-sections to

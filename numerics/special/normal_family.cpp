@@ -2,6 +2,7 @@
 // normal density and the lognormal distribution.
 #include "numerics/special/normal_family.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numerics/random/rnd_gen.h"
@@ -28,12 +29,117 @@ constexpr double P[6] = {3.05326634961232344e-1, 3.60344899949804439e-1, 1.25781
 constexpr double Q[5] = {2.56852019228982242e00, 1.87295284992346725e00, 5.27905102951428412e-1,
                          6.05183413124413191e-2, 2.33520497626869185e-3};
 
+// exp(-s^2) for s = k / 16, k = 0 ... 480 (s up to 30, the last argument
+// erfc does not round to 0), each the value std::exp gives, made once: the
+// first of the two exponentials of GaussianFactor becomes a load.
+constexpr int kSixteenths = 481;
+const double* SquaredSixteenthExps() {
+    static const auto table = [] {
+        struct Table {
+            double values[kSixteenths];
+        } made{};
+        for (int k = 0; k < kSixteenths; ++k) {
+            const double s = k / 16.0;
+            made.values[k] = std::exp(-s * s);
+        }
+        return made;
+    }();
+    return table.values;
+}
+
 // exp(-y^2) formed as exp(-s^2) exp(-(y - s)(y + s)) with s = y rounded down
-// to sixteenths, which keeps the product accurate for large y.
-inline double GaussianFactor(double y) {
+// to sixteenths, which keeps the product accurate for large y; y lies in
+// (0.46875, 30]. exp(-s^2) comes from the table: s = k / 16 exactly, so it is
+// the number std::exp(-s * s) would give.
+inline double GaussianFactor(double y, const double* sixteenthExps) {
     double s = std::floor(y * 16.0) / 16.0;
     double del = (y - s) * (y + s);
-    return std::exp(-s * s) * std::exp(-del);
+    return sixteenthExps[static_cast<int>(s * 16.0)] * std::exp(-del);
+}
+
+// erfc(x) for a number x (not NA), the one body of the scalar and the
+// many-value forms.
+inline double Erfc(double x, const double* sixteenthExps) {
+    double y = std::fabs(x);
+    double result;
+    if (y <= 0.46875) {
+        double ysq = y * y;
+        double num = A[4] * ysq, den = ysq;
+        for (int i = 0; i < 3; ++i) {
+            num = (num + A[i]) * ysq;
+            den = (den + B[i]) * ysq;
+        }
+        double erf = x * (num + A[3]) / (den + B[3]);
+        return 1.0 - erf;
+    }
+    if (y <= 4.0) {
+        double num = C[8] * y, den = y;
+        for (int i = 0; i < 7; ++i) {
+            num = (num + C[i]) * y;
+            den = (den + D[i]) * y;
+        }
+        result = (num + C[7]) / (den + D[7]) * GaussianFactor(y, sixteenthExps);
+    } else if (y <= 30.0) {
+        double z = 1.0 / (y * y);
+        double num = P[5] * z, den = z;
+        for (int i = 0; i < 4; ++i) {
+            num = (num + P[i]) * z;
+            den = (den + Q[i]) * z;
+        }
+        double r = z * (num + P[4]) / (den + Q[4]);
+        double invSqrtPi = 1.0 / std::sqrt(3.141592653589793);
+        result = (invSqrtPi - r) / y * GaussianFactor(y, sixteenthExps);
+    } else {
+        result = 0.0;
+    }
+    return x < -0.46875 ? 2.0 - result : result;
+}
+
+// The many-value form works through batches of this many values in passes:
+// the rational functions of the two inner ranges for every value (loops
+// without branches, which vectorise), then the exponential only for the
+// values of the middle range, gathered by index so that no branch depends
+// on the data (on normal draws half the values lie on each side of 0.46875,
+// and a branch on that would be mispredicted half the time).
+constexpr int kBatch = 256;
+
+// erfc of n <= kBatch numbers, none NA, all with |x| <= 4: the same
+// operations in the same order as Erfc, value by value, so each result is
+// the scalar one to the bit.
+void InnerErfcBatch(const double* x, double* out, int n, const double* sixteenthExps) {
+    double y[kBatch], ratio[kBatch];
+    int middle[kBatch];
+    for (int l = 0; l < n; ++l) y[l] = std::fabs(x[l]);
+    // |x| <= 0.46875: 1 - erf, written for every value and replaced below
+    // for those of the middle range.
+    for (int l = 0; l < n; ++l) {
+        const double ysq = y[l] * y[l];
+        double num = A[4] * ysq, den = ysq;
+        for (int i = 0; i < 3; ++i) {
+            num = (num + A[i]) * ysq;
+            den = (den + B[i]) * ysq;
+        }
+        out[l] = 1.0 - x[l] * (num + A[3]) / (den + B[3]);
+    }
+    // 0.46875 < |x| <= 4.
+    for (int l = 0; l < n; ++l) {
+        double num = C[8] * y[l], den = y[l];
+        for (int i = 0; i < 7; ++i) {
+            num = (num + C[i]) * y[l];
+            den = (den + D[i]) * y[l];
+        }
+        ratio[l] = (num + C[7]) / (den + D[7]);
+    }
+    int count = 0;
+    for (int l = 0; l < n; ++l) {
+        middle[count] = l;
+        count += y[l] > 0.46875 ? 1 : 0;
+    }
+    for (int m = 0; m < count; ++m) {
+        const int l = middle[m];
+        const double result = ratio[l] * GaussianFactor(y[l], sixteenthExps);
+        out[l] = x[l] < -0.46875 ? 2.0 - result : result;
+    }
 }
 
 // AS 241 (PPND16) tables: numerator of degree 7, then the denominator with
@@ -58,39 +164,7 @@ constexpr double kTailTable[16] = {
 
 double ComplementaryErrorFunction(double x) {
     if (IsMissing(x)) return NA;
-    double y = std::fabs(x);
-    double result;
-    if (y <= 0.46875) {
-        double ysq = y * y;
-        double num = A[4] * ysq, den = ysq;
-        for (int i = 0; i < 3; ++i) {
-            num = (num + A[i]) * ysq;
-            den = (den + B[i]) * ysq;
-        }
-        double erf = x * (num + A[3]) / (den + B[3]);
-        return 1.0 - erf;
-    }
-    if (y <= 4.0) {
-        double num = C[8] * y, den = y;
-        for (int i = 0; i < 7; ++i) {
-            num = (num + C[i]) * y;
-            den = (den + D[i]) * y;
-        }
-        result = (num + C[7]) / (den + D[7]) * GaussianFactor(y);
-    } else if (y <= 30.0) {
-        double z = 1.0 / (y * y);
-        double num = P[5] * z, den = z;
-        for (int i = 0; i < 4; ++i) {
-            num = (num + P[i]) * z;
-            den = (den + Q[i]) * z;
-        }
-        double r = z * (num + P[4]) / (den + Q[4]);
-        double invSqrtPi = 1.0 / std::sqrt(3.141592653589793);
-        result = (invSqrtPi - r) / y * GaussianFactor(y);
-    } else {
-        result = 0.0;
-    }
-    return x < -0.46875 ? 2.0 - result : result;
+    return Erfc(x, SquaredSixteenthExps());
 }
 
 double NormalDensity(double x) {
@@ -105,6 +179,31 @@ double NormalCdf(double x, int upper) {
     static const double kInvSqrt2 = 1.0 / std::sqrt(2.0);
     double y = x * kInvSqrt2;
     return upper ? 0.5 * ComplementaryErrorFunction(y) : 0.5 * ComplementaryErrorFunction(-y);
+}
+
+void NormalCdfs(const double* x, double* out, int64_t n, int upper) {
+    static const double kInvSqrt2 = 1.0 / std::sqrt(2.0);
+    const double* sixteenthExps = SquaredSixteenthExps();
+    const double sign = upper ? 1.0 : -1.0;
+    for (int64_t first = 0; first < n; first += kBatch) {
+        const int count = static_cast<int>(std::min<int64_t>(kBatch, n - first));
+        // The erfc argument of each value as NormalCdf forms it: sign *
+        // (x kInvSqrt2) is its y or -y, exactly. A batch with a value that
+        // is NA or lies beyond 4 (past 5.6 standard deviations) is taken
+        // value by value.
+        double y[kBatch];
+        bool inner = true;
+        for (int l = 0; l < count; ++l) {
+            y[l] = sign * (x[first + l] * kInvSqrt2);
+            inner &= std::fabs(y[l]) <= 4.0;  // false for NA
+        }
+        if (!inner) {
+            for (int l = 0; l < count; ++l) out[first + l] = NormalCdf(x[first + l], upper);
+            continue;
+        }
+        InnerErfcBatch(y, out + first, count, sixteenthExps);
+        for (int l = 0; l < count; ++l) out[first + l] = 0.5 * out[first + l];
+    }
 }
 
 double RationalRatio(const double* table, double factor, double r) {

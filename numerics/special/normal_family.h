@@ -3,6 +3,8 @@
 // the lognormal distribution.
 #pragma once
 
+#include <cstdint>
+
 // erfc(x) by Cody's rational Chebyshev approximations; 0 for x > 30 and 2
 // for x < -30.
 double ComplementaryErrorFunction(double x);
@@ -12,6 +14,9 @@ double NormalDensity(double x);
 // directly, never as 1 minus the other.
 double NormalCdf(double x, int upper);
 inline double NormalUpperTail(double x) { return NormalCdf(x, 1); }
+// NormalCdf of each of the n values into out (which may be x itself), the
+// same numbers to the bit, several values evaluated at a time.
+void NormalCdfs(const double* x, double* out, int64_t n, int upper);
 // Phi^-1(p) by Wichura's AS 241; NA with no code at p = 0 and p = 1, NA and
 // 605 outside [0, 1].
 double NormalQuantile(double p);

@@ -73,6 +73,10 @@ const BlockCase kFormulas[] = {
     {"@ISNA(X/Y)", true},
     {"@EQNA(X, Y)+@NEQNA(Y, Z)", true},
     {"ABS(Y)-SQR(ABS(X))", true},
+    // The normal distribution function over a whole block, with NA and
+    // overflowing arguments.
+    {"@CNORM(X*Y)", true},
+    {"@CNORM(Y)-@CNORM(-Z)", true},
     // The target read on the right: a failing block must not leave partial
     // results where the observations run again read it.
     {"X/Y+R", true},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "tests/numerics/reference_values.h"
@@ -135,6 +136,44 @@ TEST_F(NormalFamilyTest, LognormalMatchesTheReference) {
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_TRUE(IsMissing(LognormalQuantile(0.5, 0, 0)));
     EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
+}
+
+// The many-value form against the scalar one, to the bit, where its passes
+// could part from it: both sides of each range's edge (|x| / sqrt(2) at
+// 0.46875, 4 and 30), values on and beside a sixteenth (where the table's
+// exponential is taken), zeros, tiny and huge values, NA and infinities.
+// Each row is met alone in a batch of rows, and in a batch of ordinary
+// values at a different place each time (which sends the batch through
+// either the passes or the scalar function); results are also written over
+// their arguments.
+TEST_F(NormalFamilyTest, ManyValueFormGivesTheScalarValuesToTheBit) {
+    const double r2 = std::sqrt(2.0);
+    std::vector<double> hard = {0.0, -0.0, 1e-300, -1e-300, 1.0, -1.0, 5.5, -5.5, 1e300, -1e300, NA,
+                                INFINITY, -INFINITY};
+    for (double edge : {0.46875, 3.0 / 16.0, 1.0 + 1.0 / 16.0, 4.0, 30.0}) {
+        for (double x : {edge * r2, -edge * r2}) {
+            hard.push_back(x);
+            hard.push_back(std::nextafter(x, 0.0));
+            hard.push_back(std::nextafter(x, 2.0 * x));
+        }
+    }
+    std::vector<double> values = hard;
+    for (size_t k = 0; k < hard.size(); ++k) {
+        // 255 ordinary values between -5 and 5, then the row.
+        for (int j = 0; j < 255 - static_cast<int>(k % 7); ++j) values.push_back(5.0 * std::sin(0.7 * j + k));
+        values.push_back(hard[k]);
+    }
+    for (int upper = 0; upper < 2; ++upper) {
+        std::vector<double> out(values.size());
+        NormalCdfs(values.data(), out.data(), static_cast<int64_t>(values.size()), upper);
+        std::vector<double> inPlace = values;
+        NormalCdfs(inPlace.data(), inPlace.data(), static_cast<int64_t>(inPlace.size()), upper);
+        for (size_t k = 0; k < values.size(); ++k) {
+            const uint64_t scalar = DoubleBits(NormalCdf(values[k], upper));
+            ASSERT_EQ(DoubleBits(out[k]), scalar) << values[k] << " upper " << upper;
+            ASSERT_EQ(DoubleBits(inPlace[k]), scalar) << values[k] << " upper " << upper;
+        }
+    }
 }
 
 }  // namespace

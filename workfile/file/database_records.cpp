@@ -86,7 +86,7 @@ bool StoreObjectInFile(const std::string& path, nobject* stored, bool overwrite,
     if (!replacement.Begin(path)) return false;
     {
         workIOFile file;
-        if (!file.CreateForWrite(replacement.TemporaryPath(), 1, compressed)) return false;
+        if (!file.CreateForWrite(replacement.TemporaryPath(), 1, compressed, true)) return false;
         if (!WriteStoredObject(&file, stored, groupWithMembers)) return false;
         if (!file.Finish(true)) return false;
     }

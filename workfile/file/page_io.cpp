@@ -300,7 +300,7 @@ bool WriteWorkbookFile(workbook* book, const std::string& path, bool compressed,
     for (size_t i = 0; i < pages.size() && !ErrorPending(); ++i) {
         workfile* page = pages[i];
         const int entries = (page->objects ? page->objects->Count() : 0) + 5;
-        if (i == 0) file.CreateForWrite(path, entries, compressed);
+        if (i == 0) file.CreateForWrite(path, entries, compressed, sync);
         else file.BeginPage(entries);
         file.SetLastPage(i + 1 == pages.size());
         WritePage(&file, page, fileName, book ? book->GetDescriptionText().c_str() : "");
