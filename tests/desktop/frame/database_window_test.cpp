@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "command/program_runner.h"
 #include "desktop/pane_views.h"
 #include "frame_fixture.h"
 #include "ui/database/database_window.h"
@@ -23,9 +24,12 @@ protected:
         FrameTest::SetUp();
         const std::string path = home.Root() + "/shown";
         for (const std::string& line : {std::string("wfcreate a 1990 2009"), std::string("series x = @trend"),
-                                        std::string("series y = 2*x"), "dbcreate \"" + path + "\"",
-                                        std::string("store(d=shown) x y"), "dbopen \"" + path + "\""})
+                                        std::string("series y = 2*x"), "dbcreate \"" + path + "\""})
             Type(line);
+        // Stored by a program, which asks nothing: typed, STORE asks for
+        // each object.
+        ASSERT_EQ(RunProgramText("store.prg", "store(d=shown) x y\n", ""), 0);
+        Type("dbopen \"" + path + "\"");
         ASSERT_TRUE(Shown().empty()) << Shown().front();
         for (int index = 0; index < OpenWindowCount() && !window; ++index)
             window = dynamic_cast<TDBWindow*>(OpenWindowAt(index));
