@@ -24,6 +24,11 @@ void Graph::ResetAxisUse() {
         }
 }
 
+void Graph::RecomputeScales(int /*mode*/, int /*element*/) {
+    if (IsMultiple() || LayerCount() == 0) return;
+    SetupAxes(this);
+}
+
 int Graph::ElementAxis(int n) {
     if (n < 0) return 6;
     return std::min<int>(attributes->GetElement(n, 1)->effectiveAxis, 3);

@@ -246,6 +246,14 @@ public:
     // The effective axes of the series and the use counts of the axes,
     // without building scale objects.
     void ResetAxisUse();
+    // Brings the scales up to date with the series' requested axes as a
+    // layout would, without measuring: the effective axis of every series,
+    // the use counts of the axes, their ranges and ticks and the scale
+    // objects that draw them (`mode` 1 from the layers' data; `element` -1
+    // for every element or the one whose axis changed, which moves the
+    // others' effective axes all the same). Nothing for a multiple graph,
+    // whose members keep their own scales.
+    virtual void RecomputeScales(int mode, int element);
     // The axis the series of element n is drawn on (6 for n < 0).
     int ElementAxis(int n);
     // The graph a border graph decorates (itself for any other graph).

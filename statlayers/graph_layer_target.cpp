@@ -7,6 +7,7 @@
 #include "graph/graph.h"
 #include "graph/graph_attributes.h"
 #include "graph/graph_layer.h"
+#include "graph/graph_object.h"
 #include "graph/layers/overlay_layers.h"
 
 bool GraphLayerTarget::HasParent() const { return false; }
@@ -30,7 +31,66 @@ GraphLayer* GraphLayerTarget::AddDataLayers(const StatDataLayer& layer) {
     // the graph's XY bars; the other layers are (x, y, ...) rows.
     std::vector<const double*> columns;
     for (const auto& row : kept_.back()) columns.push_back(row.data());
-    return graph_.AddDataLayers(layer.typeWord & 0x7FFFFFFFu, 0, columns, layer.data.columns, nullptr);
+    // Probability curves and their bands are drawn as steps, in the edge
+    // mode their step code gives.
+    uint32_t type = layer.typeWord & 0x7FFFFFFFu;
+    for (int code : layer.stepCodes)
+        if (code != 0) type |= 0x4000;
+    GraphLayer* added = graph_.AddDataLayers(type, 0, columns, layer.data.columns, nullptr);
+    if (added) DressElements(*added, layer);
+    return added;
+}
+
+// The layer's elements take what BuildLayer chose for them. The legend of
+// plotted row r names the element of row r + 1 (row 0 is the abscissa),
+// but histogram bars carry it on their first row, whose triplet the legend
+// reads; the style goes to the first plotted element, and to the later ones
+// too when they share it.
+void GraphLayerTarget::DressElements(const GraphLayer& added, const StatDataLayer& layer) {
+    const int base = added.firstSeriesIndex;
+    const int rows = added.SeriesCount();
+    const int offset = (layer.typeWord & 0xF0F000FFu) == kLayerXYBar ? 0 : 1;
+    for (size_t i = 0; i < layer.legends.size(); ++i) {
+        const int n = static_cast<int>(i) + offset;
+        GraphElementStyle* element = n < rows ? graph_.GetElement(base + n) : nullptr;
+        if (!element) continue;
+        element->name = layer.legends[i];
+        // A legend mode of 1 makes the name the element's own (an XY graph
+        // takes a lone explicit name as its axis title); 4 keeps a curve's
+        // legend out of the axis titles.
+        const int mode = i < layer.legendModes.size() ? layer.legendModes[i] : 0;
+        if (mode == 1) element->nameState |= kNameExplicit;
+        if (mode == 4) element->nameState |= kNameExcludedFromTitles;
+    }
+    for (size_t i = 0; i < layer.stepCodes.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        if (GraphElementStyle* element = n < rows ? graph_.GetElement(base + n) : nullptr)
+            if (layer.stepCodes[i] != 0) element->kind = static_cast<uint8_t>(layer.stepCodes[i]);
+    }
+    GraphElementStyle* first = rows > 1 ? graph_.GetElement(base + 1) : nullptr;
+    if (!first) return;
+    const LayerStyle& style = layer.style;
+    if (layer.drawingKind == 3) {
+        if (style.secondColour != LayerStyle::kAutoColour) first->fillColor = style.secondColour;
+        if (style.extra1 != LayerStyle::kAutoByte) first->fillHatch = style.extra1;
+        if (style.extra2 != LayerStyle::kAutoByte) first->symbolSize = style.extra2;
+    } else {
+        if (style.colour != LayerStyle::kAutoColour) first->color = style.colour;
+        if (style.linePattern != LayerStyle::kAutoByte) first->linePattern = style.linePattern;
+        if (style.symbol != LayerStyle::kAutoByte) first->symbol = style.symbol;
+        if (style.lineWidth != LayerStyle::kAutoByte) first->lineWidth = style.lineWidth;
+        if (style.fill != LayerStyle::kAutoByte) first->fillGray = style.fill;
+    }
+    if (!layer.sharedStyle) return;
+    for (int n = 2; n < rows; ++n) {
+        GraphElementStyle* later = graph_.GetElement(base + n);
+        if (!later) continue;
+        later->color = first->color;
+        later->fillColor = first->fillColor;
+        later->linePattern = first->linePattern;
+        later->symbol = first->symbol;
+        later->lineWidth = first->lineWidth;
+    }
 }
 
 GraphLayer* GraphLayerTarget::InsertOverlayLayer(const StatOverlayLayer& layer) {
@@ -62,7 +122,21 @@ GraphLayer* GraphLayerTarget::InsertOverlayLayer(const StatOverlayLayer& layer) 
     return inserted;
 }
 
-void GraphLayerTarget::AddTextAtSide(char, const std::string& text) { graph_.AddText(text.c_str(), 0, 0); }
+// A side text is a free text of the graph, stored and edited with it like
+// one the user added, standing at its side of the frame in 8 points,
+// centred along it.
+void GraphLayerTarget::AddTextAtSide(char side, const std::string& text) {
+    GrTextObject* object = graph_.AddText(text.c_str(), 0, 0);
+    if (!object) return;
+    switch (side == 'l' ? 'L' : side == 'r' ? 'R' : side == 'b' ? 'B' : side) {
+    case 'L': object->positionCode = 0; break;
+    case 'R': object->positionCode = 1; break;
+    case 'B': object->positionCode = 2; break;
+    default: object->positionCode = 3; break;
+    }
+    object->justification = 2;
+    Graph::SetTextFontSize(object, 8);
+}
 
 void GraphLayerTarget::SetAxisRange(char side, double low, double high) {
     graph_.SetAxisRange(side == 'B' ? 2 : 0, 2, low, high);

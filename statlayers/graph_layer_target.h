@@ -26,6 +26,8 @@ public:
     void SetAxisRange(char side, double low, double high) override;
 
 private:
+    void DressElements(const GraphLayer& added, const StatDataLayer& layer);
+
     Graph& graph_;
     std::vector<std::vector<std::vector<double>>> kept_;
 };

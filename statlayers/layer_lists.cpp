@@ -3,6 +3,8 @@
 #include "statlayers/layer_lists.h"
 
 #include "core/text/current_error.h"
+#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 
 namespace {
 
@@ -301,6 +303,10 @@ GraphLayer* StatGraphLayerList::AddToGraph(StatLayerGraph& graph, int& lineCount
     case 5: flags |= 0x100; break;
     default: break;
     }
+    // Building the layers of a long list takes a while: the status bar is
+    // brought up to date before it starts.
+    const auto statusOn = GetProgramExecutorAccess().IsStatusOutputOn;
+    if (const auto refresh = GetErrorDisplay().RefreshStatusBar; refresh && (!statusOn || statusOn())) refresh(false);
     GraphLayer* result = nullptr;
     for (int i = 0; i < Count(); ++i) {
         uint32_t own = flags;

@@ -355,7 +355,9 @@ void var_list::AddEstimationExpandDummies(const char* expandItems, const char* o
     if (ErrorPending()) return;
     std::unique_ptr<sample> over = CurrentSampleCopy();
     if (sampleText && *sampleText) over->SetFromText(sampleText, 0, true);
-    over->ExcludeMissing(expandSeries, nullptr, lagOrder);
+    // Alpha classifiers are missing where their text is empty, not where
+    // their (absent) number is: a numeric test would drop every observation.
+    over->ExcludeMissingWithText(expandSeries, lagOrder);
     over->ExcludeMissing(otherSeries, nullptr, 0);
     if (ErrorPending() || over->included == 0) return;
     command words(expandItems ? expandItems : "");

@@ -265,7 +265,9 @@ public:
     // The texts of the output tail at the estimates (nothing for other
     // methods); false with the error pending (500 without the presample
     // covariance).
-    bool ArchOutputTexts(ArchOutputText& out) const;
+    // The variance lines are the output's compact block, or with
+    // fullRepresentation the representations view's element equations.
+    bool ArchOutputTexts(ArchOutputText& out, bool fullRepresentation = false) const;
     // Writes the tail from row on; returns the next free row.
     int WriteArchOutputTail(DenseTable& table, int row, const ArchOutputText& text) const;
     // The log-likelihood contribution of each observation of the

@@ -45,7 +45,7 @@ std::unique_ptr<MVArchVarSpec> System::MakeArchVarSpec() const {
     return spec;
 }
 
-bool System::ArchOutputTexts(ArchOutputText& out) const {
+bool System::ArchOutputTexts(ArchOutputText& out, bool fullRepresentation) const {
     out = ArchOutputText();
     if (methodCode != kSystemARCH || !results.estimated) return true;
     const int n = results.equationCount, k = results.coefCount;
@@ -74,7 +74,7 @@ bool System::ArchOutputTexts(ArchOutputText& out) const {
     ShowStatusText("calculating SEs...");
     out.coefficients = spec->CoefficientTable(estimated, covariance);
     ShowStatusText("Generating text...");
-    out.varianceLines = spec->RepresentationText(out.coefficients);
+    out.varianceLines = spec->RepresentationText(out.coefficients, fullRepresentation);
     out.matrixLines = spec->MatrixText();
     // The status line is left clear of the progress texts.
     ShowStatusText("");

@@ -155,7 +155,7 @@ TextObject* System::MakeRepresentationsText() {
     // An ARCH system's variance equations come last; they are made first,
     // so that a system whose variance texts fail shows only the error.
     ArchOutputText arch;
-    if (methodCode == kSystemARCH && !ArchOutputTexts(arch)) return nullptr;
+    if (methodCode == kSystemARCH && !ArchOutputTexts(arch, true)) return nullptr;
     auto* text = new TextObject(5000);
     auto line = [&](const std::string& chars) { text->AppendLine(vstring(chars.c_str()), true); };
     const char* rule = "=====================";

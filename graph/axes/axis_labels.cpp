@@ -1,6 +1,7 @@
 // Label geometry of turned axis labels.
 #include "graph/axes/axis_labels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -91,4 +92,19 @@ std::pair<double, double> PlaceAxisLabel(const GraphDevice& device, double textW
     if (rounded == 0) dy -= 1;
     if ((rounded < 0 && (axis == 0 || axis == 3)) || (rounded > 0 && (axis == 1 || axis == 2))) dx = -dx;
     return {std::round(x + dx), std::round(y - dy)};
+}
+
+void TextFitter::Setup(int labelCharacters, bool hasGroupLabels, int32_t digitWidth, GraphDevice* target) {
+    device = target;
+    available = static_cast<double>(labelCharacters) * digitWidth;
+    if (hasGroupLabels || !device) return;
+    // A blank narrower than 4 units would round its half away: one unit then.
+    const int32_t blank = device->TextWidth(" ");
+    available += (blank < 4 ? 1 : blank / 2.0) + 1;
+}
+
+double TextFitter::Shrink(std::string_view text) const {
+    if (!device || text.empty()) return 1;
+    const double width = device->TextWidth(text);
+    return width > available && width > 0 ? std::max(0.0, available / width) : 1;
 }

@@ -1,6 +1,8 @@
 // Where axis labels stand when their text is turned: angles, the room a turned label takes across and along its axis, and its drawing point.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 class GraphDevice;
@@ -27,3 +29,20 @@ double LabelExtentAlong(const GraphDevice& device, double textWidth, int degrees
 // out by the label's offset); rounded to whole device units.
 std::pair<double, double> PlaceAxisLabel(const GraphDevice& device, double textWidth, int degrees, int axis, double pos,
                                          double edge);
+
+// Squeezes observation labels into the room the axis measured for them:
+// `labelCharacters` digit widths (the widest label, rounded up), with half a
+// blank and a unit of slack when no group row stands beside them. A label
+// wider than that is drawn narrowed, never clipped.
+class TextFitter {
+public:
+    void Setup(int labelCharacters, bool hasGroupLabels, int32_t digitWidth, GraphDevice* device);
+    // The factor (at most 1) that brings `text`, in the device's selected
+    // font, within the available width; 1 for empty text.
+    double Shrink(std::string_view text) const;
+    double AvailableWidth() const { return available; }
+
+private:
+    GraphDevice* device = nullptr;
+    double available = 0;
+};

@@ -630,9 +630,11 @@ std::vector<double> GroupCentres(const ObsGrpLabel& groups, ObservationPositions
     return centres;
 }
 
-// The angle of the graph's group labels under its own observation labels
-// on the bottom axis, measured in the axis' font.
-int ChooseGroupAngle(Graph* graph, const GraphAxisAttributes& record, ObservationPositions& positions) {
+// The angle of the graph's group labels beside its own observation labels
+// (under them on the bottom axis, left of them on the left axis of a
+// rotated graph), measured in the axis' font. Down the left axis a level
+// label takes a line's height along the axis.
+int ChooseGroupAngle(Graph* graph, const GraphAxisAttributes& record, ObservationPositions& positions, int axis) {
     const ObsGrpLabel& groups = graph->GetObsGroupLabels();
     if (!graph->GetObsLabels() || groups.empty()) return 0;
     GraphDevice* device = graph->GetDevice();
@@ -641,10 +643,20 @@ int ChooseGroupAngle(Graph* graph, const GraphAxisAttributes& record, Observatio
     for (size_t g = 0; g < centres.size(); ++g) {
         if (std::isnan(centres[g]) || groups.labels[g].empty()) continue;
         kept.push_back(centres[g]);
-        widths.push_back(device->TextWidth(groups.labels[g]));
+        widths.push_back(axis >= 2 ? device->TextWidth(groups.labels[g]) : device->lineHeight);
     }
-    const bool overlap = GroupLabelsOverlap(kept, widths, device->TextWidth(" "));
-    return GroupLabelAngle(2, AngleCodeDegrees(record.effectiveAngle), overlap);
+    const bool overlap = GroupLabelsOverlap(kept, widths, axis >= 2 ? device->TextWidth(" ") : 0);
+    return GroupLabelAngle(axis, AngleCodeDegrees(record.effectiveAngle), overlap);
+}
+
+// The widest of the graph's group labels across the left axis when turned
+// by `degrees` (the font selected).
+double GroupRowDepth(GraphDevice* device, const ObsGrpLabel& groups, int degrees) {
+    const double h = device->lineHeight - device->internalLeading - device->externalLeading;
+    double deepest = 0;
+    for (const std::string& text : groups.labels)
+        deepest = std::max(deepest, degrees == 0 ? device->TextWidth(text) : LabelDepth(device->TextWidth(text), h, degrees, 0));
+    return deepest;
 }
 
 }  // namespace
@@ -676,11 +688,30 @@ void TimeScaleObject::Measure() {
     const bool quiet = input.intervalCode == 20 || (record.flags & 0x01);
     if (axis == 0) {
         // Observations down the left axis: ticks and labels stand left of
-        // the frame, as wide as the widest label.
+        // the frame, as wide as the widest label (level), or as far as the
+        // widest turned label reaches across; a row of group labels beyond.
         double widest = 0;
         if (!quiet) widest = WidestRotatedLabel(graph, input, plan);
-        const double across = (record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1)) +
-                              (widest > 0 ? 3 * PointX(graph) + widest : 0);
+        labelCharacters = device->digitWidth > 0 ? static_cast<int>(widest / device->digitWidth + 0.9999) : 0;
+        const int degrees = AngleCodeDegrees(record.effectiveAngle);
+        widestLabelWidth = rotatedLabelDepth = widest;
+        if (degrees != 0 && widest > 0) {
+            GraphDeviceFont turned;
+            SelectLabelFont(graph, record, axis, degrees, &turned);
+            const double h = device->lineHeight - device->internalLeading - device->externalLeading;
+            rotatedLabelDepth = LabelDepth(widest, h, degrees, axis);
+            SelectAxisFont(graph, record, &font);
+        }
+        double across = (record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1)) +
+                        (widest > 0 ? 3 * PointX(graph) + rotatedLabelDepth : 0);
+        groupAngle = quiet ? 0 : ChooseGroupAngle(graph, record, positions, axis);
+        if (!quiet && graph->GetObsLabels() && !graph->GetObsGroupLabels().empty()) {
+            GraphDeviceFont turned;
+            if (groupAngle != 0) SelectLabelFont(graph, record, axis, groupAngle, &turned);
+            across += (std::abs(groupAngle) == 90 ? 0.25 : 0.15) * device->lineHeight +
+                      GroupRowDepth(device, graph->GetObsGroupLabels(), groupAngle);
+            SelectAxisFont(graph, record, &font);
+        }
         x = -static_cast<int32_t>(across / sx) - 1;
         y = 0;
         width = static_cast<int32_t>(across / sx) + 1;
@@ -704,7 +735,7 @@ void TimeScaleObject::Measure() {
     double across = (record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1)) + (quiet ? 0 : 3 * PointY(graph) + labelDepth);
     // Labels of the graph's own with groups of them: a second row, turned
     // when level labels would run into each other.
-    groupAngle = quiet ? 0 : ChooseGroupAngle(graph, record, positions);
+    groupAngle = quiet ? 0 : ChooseGroupAngle(graph, record, positions, axis);
     if (!quiet && graph->GetObsLabels() && !graph->GetObsGroupLabels().empty()) {
         if (groupAngle == 0) {
             across += device->lineHeight;
@@ -817,12 +848,31 @@ void TimeScaleObject::DrawRotated(Graph* graph, const vsample* range, const std:
     const int32_t shortTick = record.tickMarks == 3 ? 0 : TickLength(graph, 0, 2);
     const int32_t right = base - longTick - gap / 2;
     const int32_t lineHeight = device->lineHeight;
-    // Labels right-aligned beside the frame at their observations' heights;
-    // one that would run into the one above it is left out.
+    const int degrees = AngleCodeDegrees(record.effectiveAngle);
+    const std::vector<std::string>* own = graph->GetObsLabels();
+    const bool grouped = own && !graph->GetObsGroupLabels().empty();
+    GraphDeviceFont turned;
+    if (labels && degrees != 0) SelectLabelFont(graph, record, 0, degrees, &turned);
+    // Level labels stand right-aligned beside the frame, each taking a line
+    // along the axis, squeezed into the width the axis measured; turned ones
+    // slant from their observation, each taking its turned extent.
+    TextFitter fitter;
+    fitter.Setup(labelCharacters, grouped, device->digitWidth, device);
+    const double along = degrees == 0 ? lineHeight
+                                      : LabelExtentAlong(*device, widestLabelWidth, degrees, 0);
     double previousCentre = -1e300;
     const auto label = [&](double centre, const std::string& text) {
-        if (text.empty() || centre < plot.top || centre > plot.bottom + 1 || centre - previousCentre < lineHeight) return;
-        device->TextOut(right - device->TextWidth(text), static_cast<int32_t>(centre - lineHeight / 2.0), text);
+        if (text.empty() || centre < plot.top || centre > plot.bottom + 1 || centre - previousCentre < along) return;
+        const int32_t textWidth = device->TextWidth(text);
+        if (degrees != 0) {
+            const auto [x, y] = PlaceAxisLabel(*device, textWidth, degrees, 0, centre, right);
+            device->TextOut(static_cast<int32_t>(x), static_cast<int32_t>(y), text);
+        } else if (const double shrink = fitter.Shrink(text); shrink < 1) {
+            const int32_t fitted = static_cast<int32_t>(std::floor(textWidth * shrink));
+            device->DrawStretchedText(right - fitted, static_cast<int32_t>(centre - lineHeight / 2.0), text, 0, 0, shrink);
+        } else {
+            device->TextOut(right - textWidth, static_cast<int32_t>(centre - lineHeight / 2.0), text);
+        }
         previousCentre = centre;
     };
     GraphPen pen(platform::kPenSolid, graph->frameLineDeviceWidth, attributes->frameColor, device);
@@ -832,7 +882,7 @@ void TimeScaleObject::DrawRotated(Graph* graph, const vsample* range, const std:
         device->MoveTo(base, at);
         device->LineTo(base - length, at);
     };
-    if (const std::vector<std::string>* own = graph->GetObsLabels()) {
+    if (own) {
         for (int i = 0; i < count && i < static_cast<int>(own->size()); ++i) {
             if (i % 502 == 0 && RenderCancelled()) return;
             const double coord = positions.At(i);
@@ -840,6 +890,7 @@ void TimeScaleObject::DrawRotated(Graph* graph, const vsample* range, const std:
             tick(static_cast<int32_t>(coord), longTick);
             if (labels) label(coord, (*own)[static_cast<size_t>(i)]);
         }
+        if (labels && grouped) DrawRotatedGroupLabels(graph, positions, right - rotatedLabelDepth);
         return;
     }
     if (!range) return;
@@ -872,6 +923,37 @@ void TimeScaleObject::DrawRotated(Graph* graph, const vsample* range, const std:
             const double coord = positions.At(i);
             if (!std::isnan(coord)) label(coord, ObservationLabelText(*range, i, plan.style, picture));
         }
+}
+
+// The row of group labels left of a rotated graph's own observation labels:
+// each centred on its group's observations, the row's right edge a little
+// beyond `labelsLeft`; a label is left out while its centre lies within the
+// extent of the last one drawn.
+void TimeScaleObject::DrawRotatedGroupLabels(Graph* graph, ObservationPositions& positions, double labelsLeft) {
+    const GraphAxisAttributes& record = graph->GetAttributes()->axes[0];
+    GraphDevice* device = graph->GetDevice();
+    const Rect& plot = graph->frameRect;
+    GraphDeviceFont font;
+    SelectLabelFont(graph, record, 0, groupAngle, &font);
+    const double rowRight = labelsLeft - (std::abs(groupAngle) == 90 ? 0.25 : 0.15) * device->lineHeight;
+    const ObsGrpLabel& groups = graph->GetObsGroupLabels();
+    const std::vector<double> centres = GroupCentres(groups, positions);
+    double drawnEnd = -1e300;
+    for (size_t g = 0; g < centres.size(); ++g) {
+        const double centre = centres[g];
+        const std::string& text = groups.labels[g];
+        if (std::isnan(centre) || text.empty() || centre < plot.top || centre > plot.bottom + 1 || centre <= drawnEnd)
+            continue;
+        const int32_t width = device->TextWidth(text);
+        if (groupAngle == 0) {
+            device->TextOut(static_cast<int32_t>(rowRight) - width, static_cast<int32_t>(centre - device->lineHeight / 2.0), text);
+            drawnEnd = centre + 0.85 * device->lineHeight;
+            continue;
+        }
+        const auto [x, y] = PlaceAxisLabel(*device, width, groupAngle, 0, centre, rowRight);
+        device->TextOut(static_cast<int32_t>(x), static_cast<int32_t>(y), text);
+        drawnEnd = centre + 0.85 * LabelExtentAlong(*device, width, groupAngle, 0);
+    }
 }
 
 void TimeScaleObject::Draw() {

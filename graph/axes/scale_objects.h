@@ -9,6 +9,7 @@
 #include "graph/graph_object.h"
 
 class Graph;
+class ObservationPositions;
 
 // Draws the scale of one value axis; the scale itself lives here, computed
 // on every layout of the graph (SetupAxes) and mapped to the plot
@@ -54,9 +55,17 @@ public:
     // the observation labels is drawn at: the axis' own angle, 45 when that
     // is automatic, once the labels would overlap level; else 0.
     int groupAngle = 0;
+    // On rotated graphs: the widest observation label in digit widths
+    // (rounded up), which labels are squeezed into, and how far the labels,
+    // level or turned, reach left from their gap beside the ticks (device
+    // units); the group row stands beyond that.
+    int labelCharacters = 0;
+    double widestLabelWidth = 0;
+    double rotatedLabelDepth = 0;
 
 private:
     void DrawRotated(Graph* graph, const vsample* range, const std::string& picture, bool labels);
+    void DrawRotatedGroupLabels(Graph* graph, ObservationPositions& positions, double labelsLeft);
 };
 
 // Where the ticks of an axis run across it and how far beyond the frame its

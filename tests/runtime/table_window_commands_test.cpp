@@ -147,6 +147,43 @@ TEST_F(TableWindowCommands, TheCellFormatsViewOpensTheTableOptionsSheetOnTheSele
     EXPECT_EQ(table->GetEditMode(), 1);
 }
 
+// The button bar's Grid+/- (1009) and Comments+/- (1013) turn the table's
+// grid lines and comment marks off and on again in its window, which keeps
+// showing the table; grid lines give each row one more pixel.
+TEST_F(TableWindowCommands, TheGridAndCommentButtonsToggleTheTableInItsWindow) {
+    const struct {
+        int button;
+        int (Table::*state)() const;
+    } cases[] = {
+        {1009, &Table::GetGridLines},
+        {1013, &Table::GetCommentMarks},
+    };
+    for (const auto& c : cases) {
+        Run("wfcreate(wf=tg) u 3");
+        Run("table(3, 3) t");
+        Run("t(1,1) = 1.5");
+        Run("show t");
+        TBaseWindow* window = Window("T");
+        auto* table = dynamic_cast<Table*>(Find("T"));
+        ASSERT_TRUE(table && PaneOf(window)) << c.button;
+        const int before = (table->*c.state)();
+        const int rowHeight = PaneOf(window)->CellSection()->RowPos(2) - PaneOf(window)->CellSection()->RowPos(1);
+        for (int press = 1; press <= 2; ++press) {
+            ASSERT_TRUE(RunMenuCommand(window, c.button)) << c.button;
+            EXPECT_FALSE(ErrorPending()) << c.button;
+            EXPECT_EQ((table->*c.state)() != 0, (press == 1) != (before != 0)) << c.button << " " << press;
+            TTableSubWindow* pane = PaneOf(window);
+            ASSERT_NE(pane, nullptr) << c.button;
+            EXPECT_EQ(pane->View(), table) << c.button;
+            const int height = pane->CellSection()->RowPos(2) - pane->CellSection()->RowPos(1);
+            if (c.button == 1009) {
+                EXPECT_EQ(height, rowHeight + (press == 1 ? (before ? -1 : 1) : 0)) << press;
+            }
+        }
+        ExecuteCommandWindowLine(vstring("close @all"));
+    }
+}
+
 TEST_F(TableWindowCommands, EditModeAndTitleRebuildTheTablePane) {
     Run("wfcreate(wf=tw) a 2001 2010");
     Run("table(3, 2) t");

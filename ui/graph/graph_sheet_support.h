@@ -11,6 +11,8 @@ class GrAttributes;
 // The groups that stand for every attribute group (the template page's bit).
 inline constexpr uint32_t kAllAttributeGroups = 0x420FDDF;
 inline constexpr uint32_t kTemplateGroup = 0x80;
+// The scale group of an attribute set: scale fields, axis records, element axes.
+inline constexpr uint32_t kScaleGroupMask = 0x8;
 
 // The page index of a group bit (the table of the sheet's pages), -1 for
 // any other value and 99 for 0xFFFF.

@@ -86,7 +86,7 @@ bool& DateLabelsChanged() {
 
 GrOptScalePage::GrOptScalePage(GraphPropertySheet* sheet_, const char* templateName, TBaseWindow* owner,
                                Graph* graph_, const GraphSnapshot* snapshot_, int axis_)
-    : GrOptSerSelectPage(sheet_, templateName, owner, graph_, snapshot_, 0x8, 0), axis(axis_ & 3) {
+    : GrOptSerSelectPage(sheet_, templateName, owner, graph_, snapshot_, kScaleGroupMask, 0), axis(axis_ & 3) {
     global = std::strcmp(templateName, "GR_GlobalScale") == 0;
     const uint32_t type = live->Pair(0).type;
     observationAxis = (type & 0xF) == 1 ? -1 : (graph && graph->IsRotated() ? 0 : 2);
@@ -163,7 +163,24 @@ void FillList(GrOptPage& page, int id, const std::vector<std::string>& items, si
 
 }  // namespace
 
+// The page shows the axes as the series now use them: a multiple graph's
+// scales are those of its first member, computed there with the sheet's
+// scale settings and brought back.
+void GrOptScalePage::RecomputeScales(int element) {
+    if (!graph) return;
+    if (!graph->IsMultiple()) {
+        graph->RecomputeScales(1, element);
+        return;
+    }
+    Graph* member = SampleGraph();
+    if (!member || !member->GetAttributes()) return;
+    member->GetAttributes()->CopySelected(*live, kScaleGroupMask);
+    member->RecomputeScales(1, element);
+    live->CopySelected(*member->GetAttributes(), kScaleGroupMask);
+}
+
 void GrOptScalePage::LoadControls() {
+    RecomputeScales(-1);
     const int rows = GetRowCount();
     if (selectedRow >= rows) SelectRow(std::max(rows - 1, 0));
     else SelectRow(selectedRow);
@@ -349,6 +366,7 @@ void GrOptScalePage::OnPageControl(const DialogControl& control) {
         selectedElement->requestedAxis = static_cast<uint8_t>(chosen);
         if (graph && graph->LayerCount() > 0 && selectedRow < graph->GetLayer(0)->SeriesCount())
             graph->SetSeriesAxis(selectedRow, chosen);
+        RecomputeScales(selectedRow);
         StoreControls();
         axis = chosen;
         MarkEdited();

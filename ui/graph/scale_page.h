@@ -82,6 +82,9 @@ protected:
     bool OnCommand(int id) override;
 
 private:
+    // Recomputes the scales of the graph (of a multiple graph's first member)
+    // for every element (-1) or the one whose axis changed.
+    void RecomputeScales(int element);
     Graph* SampleGraph() const;
     int SampleFrequency() const;
     void RunLabelFormatDialog();

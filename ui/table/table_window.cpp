@@ -80,10 +80,29 @@ TTableWindow::TTableWindow(Table* table, workbook* book) : TNOBWindow(table, boo
 
 TTableWindow::~TTableWindow() = default;
 
+namespace {
+
+// The table's own views that change the table in its window (the grid and
+// comment marks toggles of the button bar, the cell formats sheet) rather
+// than open a view of their own.
+constexpr int kViewGridToggle = 9;
+constexpr int kViewCellFormats = 12;
+constexpr int kViewCommentToggle = 13;
+
+}  // namespace
+
 TSubWindow* TTableWindow::ShowViewCode(int code, int keepOptions) {
-    if (code != 12 || !table_) return TNOBWindow::ShowViewCode(code, keepOptions);
+    if (!table_ || (code != kViewGridToggle && code != kViewCellFormats && code != kViewCommentToggle))
+        return TNOBWindow::ShowViewCode(code, keepOptions);
     table_->MakeView(code, 0);
     ShowError();
+    // Grid lines change the rows' heights: the pane lays its cells out
+    // again and shows the table as it now is.
+    if (code != kViewCellFormats)
+        if (auto* pane = dynamic_cast<TTableSubWindow*>(Pane())) {
+            pane->RebuildCells();
+            pane->Redraw();
+        }
     return Pane();
 }
 

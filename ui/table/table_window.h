@@ -36,8 +36,9 @@ public:
     Table* GetTable() const { return table_; }
     int OpeningHeight() const { return height_; }
     // View 12, the cell formats, edits the table in this window through the
-    // "Table Options" sheet and keeps the pane; other codes as every object
-    // window shows them.
+    // "Table Options" sheet, and views 9 and 13 turn its grid lines and
+    // comment marks on or off; each keeps the pane. Other codes as every
+    // object window shows them.
     TSubWindow* ShowViewCode(int code, int keepOptions) override;
 
 private:

@@ -10,6 +10,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "estimation/system/arch/mvarch_var_spec.h"
 #include "estimation/system/arch/variance_workspaces.h"
 #include "numerics/special/normal_family.h"
@@ -340,9 +341,8 @@ std::vector<ArchCoefficientRow> MVArchVarSpecCCC::CoefficientTable(const std::ve
     return rows;
 }
 
-std::vector<std::string> MVArchVarSpecCCC::RepresentationText(const std::vector<ArchCoefficientRow>& rows) {
+std::vector<std::string> MVArchVarSpecCCC::RepresentationText(const std::vector<ArchCoefficientRow>& rows, bool full) {
     std::vector<std::string> lines;
-    lines.push_back(std::string(n_ > 1 ? "Covariance" : "Variance") + " specification: Constant Conditional Correlation");
     std::string general = "GARCH(i) = ";
     general += params_.varianceTarget ? "M(i) + " : "M(i)";
     bool first = !params_.varianceTarget;
@@ -359,16 +359,117 @@ std::vector<std::string> MVArchVarSpecCCC::RepresentationText(const std::vector<
     for (int lag : garchLags_) general += plus() + "B" + std::to_string(lag) + "(i)*GARCH(i)(-" + std::to_string(lag) + ")";
     for (size_t j = 0; j < individual_.size(); ++j) general += " + X" + std::to_string(j + 1) + "(i)*" + individual_[j];
     for (size_t j = 0; j < common_.size(); ++j) general += " + E" + std::to_string(j + 1) + "*" + common_[j];
-    lines.push_back(general);
-    if (n_ > 1) lines.push_back("COV(i,j) = R(i,j)*@SQRT(GARCH(i)*GARCH(j))");
+    const std::string covariance = "COV(i,j) = R(i,j)*@SQRT(GARCH(i)*GARCH(j))";
+    std::string target;
     if (params_.varianceTarget) {
-        std::string target = "M(i) = [uncond var(i)]*(1";
+        target = "M(i) = [uncond var(i)]*(1";
         for (int lag : archLags_) target += " - A" + std::to_string(lag) + "(i)";
         for (int lag : tarchLags_) target += " - 0.5*D" + std::to_string(lag) + "(i)";
         for (int lag : garchLags_) target += " - B" + std::to_string(lag) + "(i)";
-        lines.push_back(target + ")");
+        target += ")";
     }
-    lines.push_back("");
-    (void)rows;
+    if (!full) {
+        lines.push_back(std::string(n_ > 1 ? "Covariance" : "Variance") + " specification: Constant Conditional Correlation");
+        lines.push_back(general);
+        if (n_ > 1) lines.push_back(covariance);
+        if (!target.empty()) lines.push_back(target);
+        lines.push_back("");
+        return lines;
+    }
+    const char* rule = "=====================";
+    if (n_ > 1) {
+        lines.push_back("Variance and Covariance Representations:");
+        lines.push_back(rule);
+        lines.push_back(general);
+        lines.push_back("");
+        lines.push_back(covariance);
+        lines.push_back("");
+        if (!target.empty()) {
+            lines.push_back(target);
+            lines.push_back("");
+        }
+    }
+    std::vector<std::string> named, substituted;
+    ElementEquations(rows, &named, &substituted);
+    lines.push_back(n_ > 1 ? "Variance and Covariance Equations:" : "Variance Equation:");
+    lines.push_back(rule);
+    for (const std::string& equation : named) {
+        lines.push_back(equation);
+        lines.push_back("");
+    }
+    lines.push_back("Substituted Coefficients:");
+    lines.push_back(rule);
+    for (const std::string& equation : substituted) {
+        lines.push_back(equation);
+        lines.push_back("");
+    }
     return lines;
+}
+
+// One equation per variance, then one per covariance, written with the
+// coefficients' names (`named`) and with their estimates (`substituted`,
+// 12 significant digits; NA for a name the table lacks). Under variance
+// targeting a variance starts with its unconditional value times one less
+// the persistence its ARCH, TARCH and GARCH terms give.
+void MVArchVarSpecCCC::ElementEquations(const std::vector<ArchCoefficientRow>& rows, std::vector<std::string>* named,
+                                        std::vector<std::string>* substituted) const {
+    auto number = [](double value) {
+        if (IsNA(value)) return std::string("NA");
+        char text[40];
+        std::snprintf(text, sizeof text, "%.12g", value);
+        return std::string(text);
+    };
+    auto valueText = [&](const std::string& name) {
+        for (const ArchCoefficientRow& row : rows)
+            if (TrimmedBlanks(row.name) == name) return number(row.value);
+        return std::string("NA");
+    };
+    for (int e = 0; e < n_; ++e) {
+        const std::string i = std::to_string(e + 1), own = "(" + i + ")";
+        std::string names = "GARCH" + i + " = ", values = names;
+        // Both texts grow term by term: a coefficient (its name or value) and what it multiplies.
+        auto add = [&](const std::string& coefficient, const std::string& times, bool first) {
+            names += (first ? "" : " + ") + coefficient + times;
+            const std::string shown = valueText(coefficient);
+            if (!first && shown[0] == '-') values += " - " + shown.substr(1) + times;
+            else values += (first ? "" : " + ") + shown + times;
+        };
+        if (params_.varianceTarget) {
+            const double pii = unconditional_.empty() ? NA : unconditional_[static_cast<size_t>(PackedIndex(n_, e, e))];
+            std::string factorNames = "*(1", factorValues = "*(1";
+            auto less = [&](const std::string& weight, const std::string& coefficient) {
+                factorNames += " - " + weight + coefficient;
+                factorValues += " - " + weight + valueText(coefficient);
+            };
+            for (int lag : archLags_) less("", "A" + std::to_string(lag) + own);
+            for (int lag : tarchLags_) less("0.5*", "D" + std::to_string(lag) + own);
+            for (int lag : garchLags_) less("", "B" + std::to_string(lag) + own);
+            names += number(pii) + factorNames + ")";
+            values += number(pii) + factorValues + ")";
+        } else {
+            add("M" + own, "", true);
+        }
+        for (int lag : archLags_) {
+            const std::string r = "RESID" + i + "(-" + std::to_string(lag) + ")";
+            add("A" + std::to_string(lag) + own, "*" + r + "^2", false);
+        }
+        for (int lag : tarchLags_) {
+            const std::string r = "RESID" + i + "(-" + std::to_string(lag) + ")";
+            add("D" + std::to_string(lag) + own, "*" + r + "^2*(" + r + "<0)", false);
+        }
+        for (int lag : garchLags_)
+            add("B" + std::to_string(lag) + own, "*GARCH" + i + "(-" + std::to_string(lag) + ")", false);
+        for (size_t j = 0; j < individual_.size(); ++j) add("X" + std::to_string(j + 1) + own, "*" + individual_[j], false);
+        for (size_t j = 0; j < common_.size(); ++j) add("E" + std::to_string(j + 1), "*" + common_[j], false);
+        named->push_back(names);
+        substituted->push_back(values);
+    }
+    for (int a = 0; a < n_; ++a)
+        for (int b = a + 1; b < n_; ++b) {
+            const std::string i = std::to_string(a + 1), j = std::to_string(b + 1);
+            const std::string r = "R(" + i + "," + j + ")";
+            const std::string tail = "*@sqrt(GARCH" + i + "*GARCH" + j + ")";
+            named->push_back("COV" + i + "_" + j + " = " + r + tail);
+            substituted->push_back("COV" + i + "_" + j + " = " + valueText(r) + tail);
+        }
 }

@@ -10,6 +10,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "estimation/system/arch/arch_matrix_utilities.h"
 #include "estimation/system/arch/mvarch_var_spec.h"
 #include "estimation/system/arch/variance_workspaces.h"
@@ -600,7 +601,8 @@ std::vector<ArchCoefficientRow> MVArchVarSpecDiagVech2::CoefficientTable(const s
     return rows;
 }
 
-std::vector<std::string> MVArchVarSpecDiagVech2::RepresentationText(const std::vector<ArchCoefficientRow>& rows) {
+std::vector<std::string> MVArchVarSpecDiagVech2::RepresentationText(const std::vector<ArchCoefficientRow>& rows,
+                                                                   bool full) {
     std::vector<std::string> lines;
     std::string general = "GARCH = M";
     int exog = 0;
@@ -626,19 +628,127 @@ std::vector<std::string> MVArchVarSpecDiagVech2::RepresentationText(const std::v
             }
         }
     }
-    lines.push_back(std::string("Covariance specification: Diagonal ") + (bekk_ ? "BEKK" : "VECH"));
-    lines.push_back(general);
+    std::string target;
     if (params_.varianceTarget) {
-        std::string target = "M = [uncond var].*(i*i' ";
+        target = "M = [uncond var].*(i*i' ";
         for (int i = 0; i < params_.termCount; ++i) {
             const int type = params_.types[static_cast<size_t>(i)];
             if ((type == kTermArch || type == kTermGarch) && params_.kinds[static_cast<size_t>(i)] != 0)
                 target += std::string(" - ") + TermLetter(type) + std::to_string(params_.lags[static_cast<size_t>(i)]);
         }
-        lines.push_back(target + ") ");
+        target += ") ";
     }
+    if (!full) {
+        lines.push_back(std::string("Covariance specification: Diagonal ") + (bekk_ ? "BEKK" : "VECH"));
+        lines.push_back(general);
+        if (!target.empty()) lines.push_back(target);
+        lines.push_back("");
+        return lines;
+    }
+    const char* rule = "=====================";
+    lines.push_back("Variance-Covariance Representation:");
+    lines.push_back(rule);
+    lines.push_back(general);
     lines.push_back("");
-    // The transformed coefficients by name, for the element equations.
-    (void)rows;
+    if (!target.empty()) lines.push_back(target);
+    std::vector<std::string> named, substituted;
+    ElementEquations(rows, &named, &substituted);
+    lines.push_back("Variance and Covariance Equations:");
+    lines.push_back(rule);
+    for (const std::string& equation : named) {
+        lines.push_back(equation);
+        lines.push_back("");
+    }
+    lines.push_back("Substituted Coefficients:");
+    lines.push_back(rule);
+    for (const std::string& equation : substituted) {
+        lines.push_back(equation);
+        lines.push_back("");
+    }
     return lines;
+}
+
+// One equation per element of the conditional covariance, upper triangle
+// row by row: GARCHi for a variance, COVi_j for a covariance, each the sum
+// of its terms' coefficients times what they multiply. A term's coefficient
+// for element (i,j) is its transformed coefficient matrix's element there:
+// one scalar for all elements, the diagonal only (its covariance terms
+// vanish), or, for a BEKK term of rank one, the product of the vector's
+// elements i and j. `named` writes the coefficients' names, `substituted`
+// their estimates (12 significant digits; NA for a name the table lacks).
+void MVArchVarSpecDiagVech2::ElementEquations(const std::vector<ArchCoefficientRow>& rows,
+                                              std::vector<std::string>* named,
+                                              std::vector<std::string>* substituted) const {
+    auto valueOf = [&rows](const std::string& name) {
+        for (const ArchCoefficientRow& row : rows)
+            if (TrimmedBlanks(row.name) == name) return row.value;
+        return NA;
+    };
+    auto number = [](double value) {
+        if (IsNA(value)) return std::string("NA");
+        char text[40];
+        std::snprintf(text, sizeof text, "%.12g", value);
+        return std::string(text);
+    };
+    auto index = [](int a, int b) { return "(" + std::to_string(a + 1) + "," + std::to_string(b + 1) + ")"; };
+    for (int a = 0; a < n_; ++a)
+        for (int b = a; b < n_; ++b) {
+            const std::string i = std::to_string(a + 1), j = std::to_string(b + 1);
+            const std::string element = a == b ? "GARCH" + i : "COV" + i + "_" + j;
+            std::string names = element + " =", values = element + " =";
+            bool first = true;
+            int exog = 0;
+            for (int t = 0; t < params_.termCount; ++t) {
+                const int type = params_.types[static_cast<size_t>(t)];
+                const int kind = params_.kinds[static_cast<size_t>(t)];
+                const int lagIndex = type == kTermExog ? ++exog : params_.lags[static_cast<size_t>(t)];
+                if (kind == 0) continue;
+                const std::string letter =
+                    std::string(1, TermLetter(type)) + (type == kTermConstant ? "" : std::to_string(lagIndex));
+                std::string coefficient;
+                double value = NA;
+                if (kind == 1) {
+                    coefficient = letter;
+                    value = valueOf(coefficient);
+                } else if (kind == 2) {
+                    if (a != b) continue;
+                    coefficient = letter + index(a, a);
+                    value = valueOf(coefficient);
+                } else if (bekk_ && kind == 5 && params_.ranks[static_cast<size_t>(t)] == 1 && type != kTermConstant &&
+                           type != kTermExog) {
+                    const double u = valueOf(letter + index(a, a)), v = valueOf(letter + index(b, b));
+                    coefficient = a == b ? letter + index(a, a) + "^2" : letter + index(a, a) + "*" + letter + index(b, b);
+                    value = IsNA(u) || IsNA(v) ? NA : u * v;
+                } else {
+                    coefficient = letter + index(a, b);
+                    value = valueOf(coefficient);
+                }
+                const std::string k = std::to_string(lagIndex);
+                const std::string ri = "RESID" + i + "(-" + k + ")", rj = "RESID" + j + "(-" + k + ")";
+                std::string times;
+                switch (type) {
+                    case kTermConstant: break;
+                    case kTermArch: times = a == b ? "*" + ri + "^2" : "*" + ri + "*" + rj; break;
+                    case kTermTarch:
+                        times = a == b ? "*" + ri + "^2*(" + ri + "<0)"
+                                       : "*" + ri + "*(" + ri + "<0)*" + rj + "*(" + rj + "<0)";
+                        break;
+                    case kTermGarch: times = "*" + element + "(-" + k + ")"; break;
+                    default: times = "*" + exogNames_[static_cast<size_t>(exogTermName_[static_cast<size_t>(exog - 1)])];
+                }
+                const std::string shown = number(value);
+                names += (first ? " " : " + ") + coefficient + times;
+                // A negative estimate is subtracted rather than added.
+                if (!first && shown[0] == '-') values += " - " + shown.substr(1) + times;
+                else values += (first ? " " : " + ") + shown + times;
+                first = false;
+            }
+            // A covariance that no term reaches (diagonal terms only) is 0.
+            if (first) {
+                names += " 0";
+                values += " 0";
+            }
+            named->push_back(names);
+            substituted->push_back(values);
+        }
 }

@@ -151,8 +151,11 @@ public:
                                                              const std::vector<double>& covariance) = 0;
     // The matrix-kind lines of the VECH models (empty for CCC).
     virtual std::vector<std::string> MatrixText() const { return {}; }
-    // The variance equations with the coefficient names and with the values.
-    virtual std::vector<std::string> RepresentationText(const std::vector<ArchCoefficientRow>& rows) = 0;
+    // The variance equations: compact (the output's block: the specification
+    // and its general equation) or full (the representations view: also one
+    // equation per element of the covariance, with the coefficients' names
+    // and with their estimates from the table's rows).
+    virtual std::vector<std::string> RepresentationText(const std::vector<ArchCoefficientRow>& rows, bool full) = 0;
 
     virtual double BackcastWeight() const = 0;
     virtual bool IsTDist() const = 0;
@@ -213,7 +216,7 @@ public:
     std::vector<ArchCoefficientRow> CoefficientTable(const std::vector<double>& estimated,
                                                      const std::vector<double>& covariance) override;
     std::vector<std::string> MatrixText() const override;
-    std::vector<std::string> RepresentationText(const std::vector<ArchCoefficientRow>& rows) override;
+    std::vector<std::string> RepresentationText(const std::vector<ArchCoefficientRow>& rows, bool full) override;
     double BackcastWeight() const override { return params_.backcastWeight; }
     bool IsTDist() const override { return params_.studentT; }
     bool IsVarianceTarget() const override { return params_.varianceTarget; }
@@ -229,6 +232,9 @@ public:
 private:
     // The internal matrix of term i from the estimated values at the cursor.
     void ExpandTerm(int term, CoefficientCursor& cursor, double* out) const;
+    // The full representation's element equations, by name and by value.
+    void ElementEquations(const std::vector<ArchCoefficientRow>& rows, std::vector<std::string>* named,
+                          std::vector<std::string>* substituted) const;
     bool bekk_;
     VechParams params_;
     std::vector<std::string> exogNames_;
@@ -259,7 +265,7 @@ public:
                                   std::vector<double>& gradient, double* meanShift) override;
     std::vector<ArchCoefficientRow> CoefficientTable(const std::vector<double>& estimated,
                                                      const std::vector<double>& covariance) override;
-    std::vector<std::string> RepresentationText(const std::vector<ArchCoefficientRow>& rows) override;
+    std::vector<std::string> RepresentationText(const std::vector<ArchCoefficientRow>& rows, bool full) override;
     double BackcastWeight() const override { return params_.backcastWeight; }
     bool IsTDist() const override { return params_.studentT; }
     bool IsVarianceTarget() const override { return params_.varianceTarget; }
@@ -273,6 +279,9 @@ public:
     double PairCorrelation(const std::vector<double>& estimated) const;
 
 private:
+    // The full representation's equations, by name and by value.
+    void ElementEquations(const std::vector<ArchCoefficientRow>& rows, std::vector<std::string>* named,
+                          std::vector<std::string>* substituted) const;
     // Internal parameters per equation: M, the ARCH, TARCH and GARCH lags
     // present, the individual regressors.
     int BlockLength() const;

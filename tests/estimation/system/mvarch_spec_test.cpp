@@ -5,6 +5,8 @@
 // against central differences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -300,7 +302,7 @@ TEST(MVArchVarSpecTest, CoefficientTablesAndTexts) {
     const std::vector<ArchCoefficientRow> lags = gapped->CoefficientTable({0.1, 0.1, 0.1, 0.7}, {});
     EXPECT_EQ(lags[1].name, " A1(1)");
     EXPECT_EQ(lags[2].name, " A3(1)");
-    const std::vector<std::string> single = gapped->RepresentationText(lags);
+    const std::vector<std::string> single = gapped->RepresentationText(lags, false);
     EXPECT_EQ(single[0], "Variance specification: Constant Conditional Correlation");
     for (const std::string& line : single) EXPECT_EQ(line.find("COV("), std::string::npos);
     auto bekk = Ready("@DIAGBEKK C(INDEF) ARCH(1,RANK1) GARCH(1,DIAG) EXOG(X,SCALAR) EXOG(Z,SCALAR)", 2, p);
@@ -309,6 +311,69 @@ TEST(MVArchVarSpecTest, CoefficientTablesAndTexts) {
     auto vech = Ready("@DIAGVECH C(INDEF) ARCH(1,INDEF) GARCH(1,INDEF)", 2, p);
     EXPECT_EQ(vech->MatrixText(), (std::vector<std::string>{"M is an indefinite matrix", "A1 is an indefinite matrix",
                                                              "B1 is an indefinite matrix"}));
+}
+
+// The full representation writes one equation per element of the
+// covariance, by name and with the table's values: a BEKK term of rank one
+// multiplies the vector's elements, a diagonal VECH term leaves the
+// covariance alone, and variance targeting starts each CCC variance with
+// its unconditional value times one less the persistence.
+TEST(MVArchVarSpecTest, FullRepresentationHasAnEquationPerElement) {
+    const std::vector<double> p = {4.0, 1.0, 1.0};
+    auto row = [](const char* name, double value) { return ArchCoefficientRow{name, value, NA, NA, NA}; };
+    const struct {
+        const char* spec;
+        std::vector<ArchCoefficientRow> rows;
+        std::vector<std::string> named, substituted;
+    } cases[] = {
+        {"@DIAGBEKK C(INDEF) ARCH(1,RANK1) GARCH(1,DIAG)",
+         {row(" M(1,1)", 0.5), row(" M(1,2)", -0.1), row(" M(2,2)", 0.4), row(" A1(1,1)", 0.3), row(" A1(2,2)", 0.2),
+          row(" B1(1,1)", 0.9), row(" B1(2,2)", 0.8)},
+         {"GARCH1 = M(1,1) + A1(1,1)^2*RESID1(-1)^2 + B1(1,1)^2*GARCH1(-1)",
+          "COV1_2 = M(1,2) + A1(1,1)*A1(2,2)*RESID1(-1)*RESID2(-1) + B1(1,1)*B1(2,2)*COV1_2(-1)",
+          "GARCH2 = M(2,2) + A1(2,2)^2*RESID2(-1)^2 + B1(2,2)^2*GARCH2(-1)"},
+         {"GARCH1 = 0.5 + 0.09*RESID1(-1)^2 + 0.81*GARCH1(-1)",
+          "COV1_2 = -0.1 + 0.06*RESID1(-1)*RESID2(-1) + 0.72*COV1_2(-1)",
+          "GARCH2 = 0.4 + 0.04*RESID2(-1)^2 + 0.64*GARCH2(-1)"}},
+        {"@DIAGVECH C(DIAG) TARCH(1,SCALAR)",
+         {row(" M(1,1)", 0.5), row(" M(2,2)", 0.4), row(" D1", -0.05)},
+         {"GARCH1 = M(1,1) + D1*RESID1(-1)^2*(RESID1(-1)<0)",
+          "COV1_2 = D1*RESID1(-1)*(RESID1(-1)<0)*RESID2(-1)*(RESID2(-1)<0)",
+          "GARCH2 = M(2,2) + D1*RESID2(-1)^2*(RESID2(-1)<0)"},
+         {"GARCH1 = 0.5 - 0.05*RESID1(-1)^2*(RESID1(-1)<0)",
+          "COV1_2 = -0.05*RESID1(-1)*(RESID1(-1)<0)*RESID2(-1)*(RESID2(-1)<0)",
+          "GARCH2 = 0.4 - 0.05*RESID2(-1)^2*(RESID2(-1)<0)"}},
+        {"@CCC C(VT) ARCH(1) GARCH(1)",
+         {row(" A1(1)", 0.1), row(" B1(1)", 0.8), row(" A1(2)", 0.05), row(" B1(2)", 0.9), row(" R(1,2)", 0.5)},
+         {"GARCH1 = 4*(1 - A1(1) - B1(1)) + A1(1)*RESID1(-1)^2 + B1(1)*GARCH1(-1)",
+          "GARCH2 = 1*(1 - A1(2) - B1(2)) + A1(2)*RESID2(-1)^2 + B1(2)*GARCH2(-1)",
+          "COV1_2 = R(1,2)*@sqrt(GARCH1*GARCH2)"},
+         {"GARCH1 = 4*(1 - 0.1 - 0.8) + 0.1*RESID1(-1)^2 + 0.8*GARCH1(-1)",
+          "GARCH2 = 1*(1 - 0.05 - 0.9) + 0.05*RESID2(-1)^2 + 0.9*GARCH2(-1)",
+          "COV1_2 = 0.5*@sqrt(GARCH1*GARCH2)"}},
+    };
+    for (const auto& c : cases) {
+        auto spec = Ready(c.spec, 2, p);
+        ASSERT_FALSE(ErrorPending()) << c.spec;
+        const std::vector<std::string> lines = spec->RepresentationText(c.rows, true);
+        // The equations stand between their heading and the substituted
+        // ones, each followed by an empty line.
+        auto block = [&lines](const std::string& heading) {
+            std::vector<std::string> equations;
+            auto at = std::find(lines.begin(), lines.end(), heading);
+            if (at == lines.end()) return equations;
+            for (at += 2; at != lines.end() && !at->empty() && at->back() != ':'; at += 2) {
+                equations.push_back(*at);
+                if (at + 1 == lines.end()) break;
+            }
+            return equations;
+        };
+        EXPECT_EQ(block("Variance and Covariance Equations:"), c.named) << c.spec;
+        EXPECT_EQ(block("Substituted Coefficients:"), c.substituted) << c.spec;
+        // The output's compact form has no element equations.
+        for (const std::string& line : spec->RepresentationText(c.rows, false))
+            EXPECT_EQ(line.find("GARCH1 ="), std::string::npos) << c.spec;
+    }
 }
 
 // A residual path of 37 observations (the workspaces roll every 10).

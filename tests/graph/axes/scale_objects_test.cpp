@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/samples/vsample.h"
+#include "graph/axes/axis_labels.h"
 #include "graph/axes/observation_spacing.h"
 #include "graph/graph.h"
 
@@ -367,6 +368,101 @@ TEST(ScaleObjects, OwnObservationLabelsTurnByTheAxisAngle) {
         GraphDevice* device = graph.GetDevice();
         const double along = device->TextWidth("Season 12") / graph.verticalScale;
         EXPECT_GT(depth[1], depth[0] + along / 2);
+    }
+}
+
+// A rotated bar graph of twelve observations with labels of its own, in
+// three groups when `grouped`, its left axis' labels at an angle code (7
+// level, 4 is 45 degrees): how wide the observation axis is (graph units)
+// and the dark pixels left of the frame beyond the observation labels'
+// column (where only group labels stand).
+struct RotatedAxis {
+    int32_t width = 0;
+    int groupInk = 0;
+};
+RotatedAxis DrawRotatedOwnLabels(uint8_t code, bool grouped) {
+    Graph graph(nullptr);
+    std::vector<double> values(12);
+    for (int i = 0; i < 12; ++i) values[static_cast<size_t>(i)] = 1 + i % 4;
+    graph.AddDataLayers(0x20, 0x800000, {values.data()}, 12, nullptr);
+    graph.PrepareLayers();
+    std::vector<std::string> labels;
+    for (int i = 0; i < 12; ++i) labels.push_back("Member " + std::to_string(i % 4 + 1));
+    graph.SetObsLabels(labels);
+    if (grouped) {
+        ObsGrpLabel groups;
+        for (int g = 0; g < 3; ++g) {
+            groups.labels.push_back("Region " + std::to_string(g + 1));
+            groups.lastObservation.push_back(4 * g + 3);
+        }
+        graph.SetObsGroupLabels(groups);
+    }
+    GraphAxisAttributes& record = graph.GetAttributes()->axes[0];
+    record.labelAngle = record.effectiveAngle = code;
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 480, 96));
+    graph.Draw();
+    RotatedAxis result;
+    auto* time = dynamic_cast<TimeScaleObject*>(graph.GetChild(4));
+    if (!time) return result;
+    result.width = time->width;
+    GraphDevice* device = graph.GetDevice();
+    const Rect& plot = graph.frameRect;
+    const int column = static_cast<int>(plot.left - 3 * 100 * graph.horizontalScale - time->rotatedLabelDepth) - 8;
+    for (int y = plot.top; y <= plot.bottom; ++y)
+        for (int x = 0; x < column; ++x) result.groupInk += (device->GetDC()->PixelAt(x, y) & 0xFF) < 0x60;
+    return result;
+}
+
+// Down the left axis of a rotated graph the observation labels slant by the
+// axis' angle, taking less room across than level ones, and the group
+// labels stand in a row of their own beyond them: the axis grows to hold
+// it, and only then is there ink beyond the observation labels.
+TEST(ScaleObjects, RotatedLabelsSlantAndKeepTheirGroupRow) {
+    const RotatedAxis level = DrawRotatedOwnLabels(7, false);
+    const RotatedAxis slanted = DrawRotatedOwnLabels(4, false);
+    const RotatedAxis levelGrouped = DrawRotatedOwnLabels(7, true);
+    const RotatedAxis slantedGrouped = DrawRotatedOwnLabels(4, true);
+    ASSERT_GT(level.width, 0);
+    EXPECT_LT(slanted.width, level.width);
+    EXPECT_GT(levelGrouped.width, level.width * 3 / 2);
+    EXPECT_GT(slantedGrouped.width, slanted.width * 3 / 2);
+    EXPECT_EQ(level.groupInk, 0);
+    EXPECT_GT(levelGrouped.groupInk, 40);
+    EXPECT_GT(slantedGrouped.groupInk, 40);
+}
+
+// The room a label is squeezed into: its measured characters in digit
+// widths, with half a blank and a unit of slack unless a group row stands
+// beside it; only text wider than that shrinks.
+TEST(ScaleObjects, TextFitterSqueezesOnlyWhatDoesNotFit) {
+    Graph graph(nullptr);
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(64, 64, 96));
+    GraphDevice* device = graph.GetDevice();
+    GraphDeviceFont font;
+    platform::FontSpec spec;
+    spec.height = -13;
+    font.Create(spec, 0, device);
+    device->MeasureFontMetrics();
+    const int32_t blank = device->TextWidth(" ");
+    const double slack = (blank < 4 ? 1 : blank / 2.0) + 1;
+    const double wide = device->TextWidth("WWWWWWWW");
+    ASSERT_GT(wide, 40);
+    const struct {
+        int characters;
+        bool grouped;
+        const char* text;
+        double available;  // 0: the text fits
+    } cases[] = {
+        {2, true, "WWWWWWWW", 20},
+        {2, false, "WWWWWWWW", 20 + slack},
+        {200, false, "WWWWWWWW", 0},
+        {2, true, "", 0},
+    };
+    for (const auto& c : cases) {
+        TextFitter fitter;
+        fitter.Setup(c.characters, c.grouped, 10, device);
+        const double want = c.available == 0 ? 1 : c.available / wide;
+        EXPECT_DOUBLE_EQ(fitter.Shrink(c.text), want) << c.characters << " " << c.grouped;
     }
 }
 

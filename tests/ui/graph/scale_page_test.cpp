@@ -3,6 +3,7 @@
 
 #include "data/samples/vsample.h"
 #include "graph_sheet_fixture.h"
+#include "graph/axes/scale_objects.h"
 #include "ui/graph/axis_label_dialogs.h"
 #include "ui/graph/scale_page.h"
 
@@ -120,6 +121,25 @@ TEST_F(ScalePageTest, ASeriesMovedToTheRightAxisSwitchesThePageToIt) {
     EXPECT_EQ(page->ControlText(kScaleTicksCaption), "Right ticks && lines");
     EXPECT_EQ(page->ControlText(kFontButton), "Right Axis Font");
     EXPECT_TRUE(page->Control(kScaleOverlapRadio).visible) << "the series now make dual scales";
+}
+
+// While the page is open the graph's scales follow the series: moving one
+// to the right axis gives that axis its use and a scale of its own before
+// the graph is laid out again, and the left axis keeps only the other.
+TEST_F(ScalePageTest, TheScalesAreRecomputedWhileThePageIsOpen) {
+    std::unique_ptr<Graph> graph = MakeGraph(0x10, 2);
+    auto opened = OpenPage(graph.get(), "GR_OptionScale", 0x8, 0);
+    auto* page = opened->As<GrOptScalePage>();
+    const auto& axes = graph->GetAttributes()->axes;
+    EXPECT_EQ(axes[0].useCount, 2);
+    EXPECT_EQ(axes[1].useCount, 0);
+    EXPECT_EQ(GetAxisScale(graph.get(), 1), nullptr);
+    ASSERT_TRUE(page->SelectValue(kScaleSeriesList, 1));
+    ASSERT_TRUE(page->SelectValue(kScaleRightRadio, 1));
+    EXPECT_EQ(axes[0].useCount, 1);
+    EXPECT_EQ(axes[1].useCount, 1);
+    EXPECT_EQ(graph->GetAttributes()->GetElement(1, 0)->effectiveAxis, 1);
+    EXPECT_NE(GetAxisScale(graph.get(), 1), nullptr);
 }
 
 TEST_F(ScalePageTest, ValueAxisLimitsWithoutADigitAreNA) {
