@@ -73,8 +73,7 @@ void ColumnGrid::ReserveRows(size_t rows) {
     }
 }
 
-void ColumnGrid::Put(size_t row, size_t column, std::string_view text, bool empty, bool numeric, double value,
-                     bool date) {
+unsigned char ColumnGrid::MakeRoom(size_t column, bool empty, bool numeric, bool date) {
     if (columns_.size() <= column) {
         columns_.resize(column + 1);
         if (reservedRows_) ReserveRows(reservedRows_);
@@ -83,19 +82,19 @@ void ColumnGrid::Put(size_t row, size_t column, std::string_view text, bool empt
     if (empty) flags |= kEmpty;
     if (numeric) flags |= kNumeric;
     if (date) flags |= kDate;
+    return flags;
+}
+
+void ColumnGrid::Put(size_t row, size_t column, std::string_view text, bool empty, bool numeric, double value,
+                     bool date) {
+    const unsigned char flags = MakeRoom(column, empty, numeric, date);
     assert(text.size() <= UINT32_MAX && "a cell's text is shorter than 4 GB");
     Place(row, column, Keep(text), static_cast<uint32_t>(text.size()), flags, value);
 }
 
 void ColumnGrid::PutKept(size_t row, size_t column, const char* text, uint32_t size, bool empty, bool numeric,
                          double value) {
-    if (columns_.size() <= column) {
-        columns_.resize(column + 1);
-        if (reservedRows_) ReserveRows(reservedRows_);
-    }
-    unsigned char flags = 0;
-    if (empty) flags |= kEmpty;
-    if (numeric) flags |= kNumeric;
+    const unsigned char flags = MakeRoom(column, empty, numeric, false);
     Place(row, column, size ? text : nullptr, size, flags, value);
 }
 

@@ -124,6 +124,9 @@ private:
     // A copy of the text in the current block of text, a new block when it
     // does not fit; blocks never move, so the copies stay where they are.
     const char* Keep(std::string_view text);
+    // The column made when missing (with the rows reserved so far), and
+    // the cell's flags.
+    unsigned char MakeRoom(size_t column, bool empty, bool numeric, bool date);
     // Puts the cell's kind bits, value and text at (row, column) of a
     // column that exists.
     void Place(size_t row, size_t column, const char* at, uint32_t size, unsigned char flags, double value);
