@@ -25,8 +25,7 @@
 #include "core/objects/dialog_host.h"
 #include "core/text/current_error.h"
 #include "core/text/program_executor_access.h"
-#include "data/groups/group_command_access.h"
-#include "workfile/pages/page_command_access.h"
+#include "data/groups/command_line_access.h"
 
 namespace {
 
@@ -73,13 +72,13 @@ void StartCommand() {
     program.EncryptedProgramMarker = EncryptedMarker;
     SetProgramObjectServices(program);
     RegisterProgramExecutorAccess(program);
-    PageCommandAccess pages;
-    pages.ExecuteCommandText = [](const char* line) { ExecuteCommandText(line); };
-    pages.RunLinkManager = [] {
+    CommandLineAccess lines;
+    lines.ExecuteCommandLine = [](const char* line) { ExecuteCommandLine(vstring(line)); };
+    lines.ExecuteCommandText = [](const char* line) { ExecuteCommandText(line); };
+    lines.RunLinkManager = [] {
         EmptyDialogRecord manager;
         if (HasDialog("LINK_MANAGE")) RunDialog("LINK_MANAGE", manager);
         else SetErrorWithChars(kErrorNotAvailableYet, "The link manager", "");
     };
-    RegisterPageCommandAccess(pages);
-    RegisterGroupCommandAccess(GroupCommandAccess{[](const char* line) { ExecuteCommandLine(vstring(line)); }});
+    RegisterCommandLineAccess(lines);
 }

@@ -12,7 +12,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
-#include "data/groups/group_command_access.h"
+#include "data/groups/command_line_access.h"
 #include "data/groups/group_def_screen.h"
 #include "data/groups/series_list.h"
 #include "data/series/graph_view_access.h"
@@ -57,7 +57,7 @@ viewObject* GroupUnitRoot(series_list* shown, const OptionList& options) {
 // The shortcuts turn the group into a command line, as if the user had
 // typed it, and make no view.
 void IssueShortcut(const std::string& line) {
-    const GroupCommandAccess& commands = GetGroupCommandAccess();
+    const CommandLineAccess& commands = GetCommandLineAccess();
     if (!commands.ExecuteCommandLine) {
         SetErrorWithChars(kErrorNotAvailableYet, line.c_str(), nullptr);
         return;

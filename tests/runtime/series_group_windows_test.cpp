@@ -15,7 +15,7 @@
 #include "core/objects/object_header.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
-#include "data/groups/group_command_access.h"
+#include "data/groups/command_line_access.h"
 #include "data/groups/group_def_screen.h"
 #include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
@@ -728,8 +728,8 @@ std::string& IssuedLine() {
 }
 
 TEST_F(SeriesGroupWindows, ShortcutsIssueTheirCommandLines) {
-    ScopedHook<RegisterGroupCommandAccess, GetGroupCommandAccess> commands(
-        GroupCommandAccess{[](const char* line) { IssuedLine() = line; }});
+    ScopedHook<RegisterCommandLineAccess, GetCommandLineAccess> commands(
+        CommandLineAccess{[](const char* line) { IssuedLine() = line; }});
     const struct {
         const char* members;
         int view;
@@ -806,8 +806,8 @@ TEST_F(SeriesGroupWindows, FactorWithoutANameAsksForTheSheet) {
 // FACTOR typed on a group is the FACTEST command over its members with the
 // typed options, which estimates or asks for the sheet as FACTEST does.
 TEST_F(SeriesGroupWindows, FactorOfAGroupIssuesFactestWithItsOptions) {
-    ScopedHook<RegisterGroupCommandAccess, GetGroupCommandAccess> commands(
-        GroupCommandAccess{[](const char* line) { IssuedLine() = line; }});
+    ScopedHook<RegisterCommandLineAccess, GetCommandLineAccess> commands(
+        CommandLineAccess{[](const char* line) { IssuedLine() = line; }});
     const struct {
         const char* typed;
         const char* line;

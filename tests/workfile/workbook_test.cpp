@@ -8,7 +8,7 @@
 #include "data/groups/series_list.h"
 #include "data/lists/list_series_access.h"
 #include "page_fixture.h"
-#include "workfile/pages/page_command_access.h"
+#include "data/groups/command_line_access.h"
 #include "support/scoped_dialogs.h"
 #include "support/scoped_hook.h"
 
@@ -131,14 +131,14 @@ TEST_F(WorkfileTest, PageCommandsAreIssuedAsCommandText) {
     workbook* book = NewWorkfile(kFrequencyAnnual, "1990", "2000");
     static std::vector<std::string> issued;
     issued.clear();
-    ScopedHook<RegisterPageCommandAccess, GetPageCommandAccess> scopedCommands(PageCommandAccess{});
+    ScopedHook<RegisterCommandLineAccess, GetCommandLineAccess> scopedCommands(CommandLineAccess{});
     // Without the command processor a page command is refused, not dropped.
     EXPECT_EQ(book->RunPageCommand(14, 0), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
     ClearError();
-    PageCommandAccess access;
+    CommandLineAccess access;
     access.ExecuteCommandText = [](const char* line) { issued.push_back(line); };
-    RegisterPageCommandAccess(access);
+    RegisterCommandLineAccess(access);
     for (int code : {14, 25, 26}) book->RunPageCommand(code, 0);
     // A page's view goes to its workbook.
     Active()->MakeView(21, 0);

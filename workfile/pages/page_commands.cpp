@@ -6,13 +6,11 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
-#include "workfile/pages/page_command_access.h"
+#include "data/groups/command_line_access.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/restructure/workbook_statistics_access.h"
 
 namespace {
-
-PageCommandAccess commandAccess;
 
 // The command text of a page command code; null for the codes that are not
 // commands.
@@ -44,12 +42,11 @@ const char* UnbuiltPageView(int code) {
 
 }  // namespace
 
-void RegisterPageCommandAccess(const PageCommandAccess& access) { commandAccess = access; }
-const PageCommandAccess& GetPageCommandAccess() { return commandAccess; }
 
 viewObject* workbook::RunPageCommand(int code, int flag) {
     if (code < 0) code = Header() ? Header()->lastViewCode : 0;
     if (const char* text = PageCommandText(code)) {
+        const CommandLineAccess& commandAccess = GetCommandLineAccess();
         if (!commandAccess.ExecuteCommandText) {
             SetErrorWithChars(kErrorNotAvailableYet, text, "");
             return nullptr;
@@ -62,6 +59,7 @@ viewObject* workbook::RunPageCommand(int code, int flag) {
         return nullptr;
     }
     if (code == 10) {
+        const CommandLineAccess& commandAccess = GetCommandLineAccess();
         if (!commandAccess.RunLinkManager) SetErrorWithChars(kErrorNotAvailableYet, "The link manager", "");
         else commandAccess.RunLinkManager();
         return nullptr;
