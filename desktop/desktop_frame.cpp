@@ -343,8 +343,9 @@ QWidget* DesktopFrame::MakeButtonBar(TBaseWindow& window) {
         auto* button = new QPushButton(ToQt(control->caption), bar);
         button->setObjectName(QString("bar-button-%1").arg(control->id));
         // As wide as the bar laid it out, and never narrower than its
-        // caption in the font it is drawn with.
-        const int textWidth = button->fontMetrics().horizontalAdvance(button->text()) + 10;
+        // caption in the font it is drawn with, with the style's own margins.
+        const int textWidth = std::max(button->fontMetrics().horizontalAdvance(button->text()) + 10,
+                                       button->sizeHint().width());
         button->setFixedWidth(std::max(control->rect.Width(), textWidth));
         button->setEnabled(control->enabled);
         const int id = control->id;
