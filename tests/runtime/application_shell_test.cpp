@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -694,6 +695,21 @@ TEST_F(ApplicationShellTest, OpenWithoutANameChoosesTheFileInTheFileDialog) {
     frontend.Answer("FOpen95", kIdCancel);
     EXPECT_EQ(Type("wfopen"), "");
     EXPECT_EQ(OpenWorkbookCount(), 1);
+}
+
+TEST_F(ApplicationShellTest, SaveWithoutANameChoosesTheFileInTheFileDialog) {
+    const std::string path = home.Root() + "/saved_here.wf1";
+    EXPECT_EQ(Type("wfcreate u 5"), "");
+    frontend.ClearTranscript();
+    // It said "The file dialog is not available yet".
+    frontend.Answer("FOpen95", kIdOk, {ControlInput::Text(kFileNameEdit, path)});
+    frontend.Answer("WF_SAVEOPT", kIdOk);
+    EXPECT_EQ(Type("wfsave"), "");
+    EXPECT_TRUE(std::ifstream(path).good()) << path;
+    // Cancel saves nothing and says nothing.
+    frontend.ClearAnswers();
+    frontend.Answer("FOpen95", kIdCancel);
+    EXPECT_EQ(Type("wfsave"), "");
 }
 
 TEST_F(ApplicationShellTest, ExitFromTheMenuOnlyRecordsTheRequest) {

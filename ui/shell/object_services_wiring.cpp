@@ -84,6 +84,10 @@ int PromptForFileName(int commandCode, const char* defaultName, int startFormat,
         actionEntries = 1;
     } else if (commandCode == kFileCommandOpenProgram || commandCode == kFileCommandOpenText) {
         filter = 809;
+    } else if (commandCode == 0) {
+        // A save command (WFSAVE, PAGESAVE) typed without a file name.
+        filter = kWorkfileSaveList;
+        open = false;
     } else {
         SetErrorWithChars(kErrorNotAvailableYet, "The file dialog", nullptr);
         return 0;
