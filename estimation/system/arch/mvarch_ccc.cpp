@@ -391,18 +391,7 @@ std::vector<std::string> MVArchVarSpecCCC::RepresentationText(const std::vector<
     }
     std::vector<std::string> named, substituted;
     ElementEquations(rows, &named, &substituted);
-    lines.push_back(n_ > 1 ? "Variance and Covariance Equations:" : "Variance Equation:");
-    lines.push_back(rule);
-    for (const std::string& equation : named) {
-        lines.push_back(equation);
-        lines.push_back("");
-    }
-    lines.push_back("Substituted Coefficients:");
-    lines.push_back(rule);
-    for (const std::string& equation : substituted) {
-        lines.push_back(equation);
-        lines.push_back("");
-    }
+    AppendElementEquations(lines, n_ > 1 ? "Variance and Covariance Equations:" : "Variance Equation:", rule, named, substituted);
     return lines;
 }
 

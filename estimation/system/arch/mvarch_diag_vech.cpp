@@ -653,18 +653,7 @@ std::vector<std::string> MVArchVarSpecDiagVech2::RepresentationText(const std::v
     if (!target.empty()) lines.push_back(target);
     std::vector<std::string> named, substituted;
     ElementEquations(rows, &named, &substituted);
-    lines.push_back("Variance and Covariance Equations:");
-    lines.push_back(rule);
-    for (const std::string& equation : named) {
-        lines.push_back(equation);
-        lines.push_back("");
-    }
-    lines.push_back("Substituted Coefficients:");
-    lines.push_back(rule);
-    for (const std::string& equation : substituted) {
-        lines.push_back(equation);
-        lines.push_back("");
-    }
+    AppendElementEquations(lines, "Variance and Covariance Equations:", rule, named, substituted);
     return lines;
 }
 

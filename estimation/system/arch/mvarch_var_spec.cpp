@@ -69,6 +69,22 @@ bool MVArchVarSpec::ExpandCells(RealCube& out, const RealCube& in, const RealCub
 
 MVArchVarSpec::~MVArchVarSpec() = default;
 
+void AppendElementEquations(std::vector<std::string>& lines, const char* heading, const char* rule,
+                            const std::vector<std::string>& named, const std::vector<std::string>& substituted) {
+    lines.push_back(heading);
+    lines.push_back(rule);
+    for (const std::string& equation : named) {
+        lines.push_back(equation);
+        lines.push_back("");
+    }
+    lines.push_back("Substituted Coefficients:");
+    lines.push_back(rule);
+    for (const std::string& equation : substituted) {
+        lines.push_back(equation);
+        lines.push_back("");
+    }
+}
+
 std::vector<std::string> ArchSpecWords(const std::string& text) {
     std::vector<std::string> words;
     std::string word;

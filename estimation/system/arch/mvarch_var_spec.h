@@ -291,6 +291,11 @@ private:
     std::unique_ptr<CccWorkspace> workspace_;
 };
 
+// The full representation's closing blocks: under the heading, each
+// element's equation by coefficient name, then with the estimates
+// substituted, a blank line after each.
+void AppendElementEquations(std::vector<std::string>& lines, const char* heading, const char* rule,
+                            const std::vector<std::string>& named, const std::vector<std::string>& substituted);
 // The words of a text, a parenthesised group kept with its word
 // ("ARCH(1, INDEF)" is one word).
 std::vector<std::string> ArchSpecWords(const std::string& text);
