@@ -57,15 +57,21 @@ bool Report(int status) {
     return false;
 }
 
+// A column's name as a legal object name (upper case).
+vstring LegalReadName(const std::string& wanted) {
+    vstring legal(UpperAscii(wanted).c_str());
+    MakeLegalName(legal, true);
+    ClearError();
+    return legal;
+}
+
 // The name as a legal object name of the page (upper case), taking the
 // first free of the name, its first 21 characters through the free-name
 // rule and the free name of the fallback base. Empty with the error set
 // after a third failure.
 template <typename MakeObject>
 nobject* StoreUnderReadName(workfile* page, const std::string& wanted, const char* fallbackBase, MakeObject make) {
-    vstring legal(UpperAscii(wanted).c_str());
-    MakeLegalName(legal, true);
-    ClearError();
+    const vstring legal = LegalReadName(wanted);
     std::string base = legal.c_str();
     if (base.size() > 21) base.resize(21);
     // The free names are asked for only when the name before them fails:
@@ -298,9 +304,7 @@ std::vector<size_t> CreationOrder(workfile* page, const std::vector<OXColumnInfo
     std::vector<std::string> names;
     names.reserve(columns.size());
     for (const OXColumnInfo& info : columns) {
-        vstring legal(UpperAscii(info.name).c_str());
-        MakeLegalName(legal, true);
-        ClearError();
+        const vstring legal = LegalReadName(info.name);
         if (legal.IsEmpty() || page->FindObject(legal.c_str(), 0, false)) return order;
         names.emplace_back(legal.c_str());
     }
