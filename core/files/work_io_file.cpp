@@ -274,20 +274,16 @@ bool workIOFile::Finish(bool sync) {
 int workIOFile::AddDirectoryEntry(const unsigned char* entry) {
     if (ErrorPending()) return 0;
     const int n = lastIndex_ - firstIndex_ + 1;
-    // Slots are filled in order and never emptied one by one, so the search
-    // starts after the last slot filled: saving 10^5 objects does not read
-    // the directory 10^5 times. Should a slot before it be free after all,
-    // the second pass still finds the first free one.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int k = pass == 0 ? nextFree_ : 0; k < n; ++k) {
-            unsigned char* slot = entries_.data() + static_cast<size_t>(k) * kDirectoryEntryBytes;
-            if (GetLE16(slot) == 0) {
-                std::memcpy(slot, entry, kDirectoryEntryBytes);
-                nextFree_ = k + 1;
-                return firstIndex_ + k;
-            }
+    // Slots are filled in order and never emptied one by one (the whole
+    // directory is made afresh), so the search starts after the last slot
+    // filled: saving 10^5 objects does not read the directory 10^5 times.
+    for (int k = nextFree_; k < n; ++k) {
+        unsigned char* slot = entries_.data() + static_cast<size_t>(k) * kDirectoryEntryBytes;
+        if (GetLE16(slot) == 0) {
+            std::memcpy(slot, entry, kDirectoryEntryBytes);
+            nextFree_ = k + 1;
+            return firstIndex_ + k;
         }
-        if (nextFree_ == 0) break;
     }
     SetErrorWithChars(kErrorDirectoryFull, "", "- no free directory entry");
     return 0;
