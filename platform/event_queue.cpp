@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <atomic>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace platform {
@@ -68,6 +69,13 @@ void InstallInterruptHandler() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
+    // A parent may start us with SIGINT blocked (some job runners do), and
+    // the mask is inherited: Ctrl-C would never arrive. Threads made later
+    // inherit this thread's mask.
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
 }
 
 void NoteInterrupt() { interruptPending.store(true); }

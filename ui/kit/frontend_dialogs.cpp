@@ -2,12 +2,14 @@
 // current front end.
 #include "ui/kit/frontend.h"
 
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdlib>
 
@@ -340,7 +342,10 @@ void OnQuestionInterrupt(int) {
 }
 
 // While a question waits on a terminal, Ctrl-C ends the read (it is the
-// dialog's Cancel) instead of breaking the command after it.
+// dialog's Cancel) instead of breaking the command after it. SIGINT stays
+// blocked in this thread except while WaitForLine waits, so that a Ctrl-C
+// that comes before the wait begins is not lost in the gap between testing
+// the flag and starting to read.
 class QuestionInterruptScope {
 public:
     explicit QuestionInterruptScope(bool active) : active_(active) {
@@ -352,16 +357,58 @@ public:
         sigemptyset(&action.sa_mask);
         action.sa_flags = 0;
         sigaction(SIGINT, &action, &previous_);
+        sigset_t interrupt;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &interrupt, &mask_);
+        // The mask the wait runs under: the thread's own, SIGINT let through
+        // (even when whoever started us had it blocked).
+        waiting_ = mask_;
+        sigdelset(&waiting_, SIGINT);
     }
     ~QuestionInterruptScope() {
-        if (active_) sigaction(SIGINT, &previous_, nullptr);
+        if (!active_) return;
+        // A Ctrl-C pressed meanwhile is this question's, not the next command's:
+        // it is taken by our handler before the previous one comes back.
+        pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
+        sigaction(SIGINT, &previous_, nullptr);
     }
     QuestionInterruptScope(const QuestionInterruptScope&) = delete;
     QuestionInterruptScope& operator=(const QuestionInterruptScope&) = delete;
 
+    // Waits until the input has a line to read (true) or Ctrl-C was pressed
+    // (false).
+    bool WaitForLine(FILE* input) const {
+        if (!active_) return true;
+        for (;;) {
+            if (questionInterrupted) return false;
+            if (HasBufferedInput(input)) return true;
+            struct pollfd wait {};
+            wait.fd = fileno(input);
+            wait.events = POLLIN;
+            const int ready = ppoll(&wait, 1, nullptr, &waiting_);
+            if (questionInterrupted) return false;
+            if (ready > 0) return true;
+            if (ready < 0 && errno != EINTR) return true;
+        }
+    }
+
 private:
+    // Whether the stream holds read-ahead characters that a poll of its
+    // descriptor would not see.
+    static bool HasBufferedInput(FILE* input) {
+#ifdef __GLIBC__
+        return input->_IO_read_ptr < input->_IO_read_end;
+#else
+        (void)input;
+        return false;
+#endif
+    }
+
     bool active_;
     struct sigaction previous_ {};
+    sigset_t mask_ {};
+    sigset_t waiting_ {};
 };
 
 std::string EndsTrimmed(const std::string& text) { return TrimmedBlanks(text, kSpacesAndTabs); }
@@ -695,7 +742,7 @@ TerminalFrontend::Answer TerminalFrontend::Ask(const std::string& prompt, std::s
         // Ctrl-C is the dialog's from before the question shows.
         QuestionInterruptScope interrupt(isatty(fileno(input_)) != 0);
         Write(prompt);
-        read = ReadLine(line);
+        read = interrupt.WaitForLine(input_) && ReadLine(line);
         if (!read && questionInterrupted) {
             std::clearerr(input_);
             Write("\n");

@@ -43,6 +43,9 @@ if pid == 0:
     os.environ["HOME"] = os.path.join(folder, "home")
     os.environ["XDG_CONFIG_HOME"] = os.path.join(folder, "home", ".config")
     os.chdir(folder)
+    # Started with SIGINT blocked, as some job runners start their jobs (the
+    # mask is inherited through exec): Ctrl-C must still reach the dialog.
+    signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT})
     os.execv(OSTREL, [OSTREL])
 
 # A screen tall enough that nothing here pages.
