@@ -111,7 +111,9 @@ check: build
 ifeq ($(CI),true)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 endif
-	cd $(BUILD_DIR) && OPENBLAS_NUM_THREADS=1 ctest --output-on-failure -j $(JOBS) -LE slow
+	@cd $(BUILD_DIR) && OPENBLAS_NUM_THREADS=1 ctest --output-on-failure -j $(JOBS) -LE slow || { \
+	  echo "--- The failed tests once more, one at a time, with their output:"; \
+	  OPENBLAS_NUM_THREADS=1 ctest --rerun-failed --output-on-failure -j 1; exit 1; }
 
 test-slow: build
 	cd $(BUILD_DIR) && OPENBLAS_NUM_THREADS=1 ctest --output-on-failure -j $(JOBS) -L slow

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/memory/allocator_lock.h"
 #include "graph/graph.h"
 #include "graph/pane/pane_highlight.h"
 #include "graph/pane/render_cancel.h"
@@ -188,6 +189,10 @@ void GraphPane::WaitForRenderThread(bool invalidate) {
     // still be reading the graph, so this caller waits for it as well.
     cancel.store(1, std::memory_order_release);
     worker.join();
+    if (workerCounted) {
+        LowerRenderContextCount();
+        workerCounted = false;
+    }
     cancel.store(0, std::memory_order_release);
     if (!wasRunning) return;
     DeleteCachedBitmap();
@@ -251,6 +256,10 @@ GraphPane::PaintOutcome GraphPane::OnPaint(bool programRunning) {
 }
 
 void GraphPane::StartRenderThread() {
+    // Counted before the worker exists, on the interface thread, so that
+    // every allocation either thread makes from here on takes the lock.
+    RaiseRenderContextCount();
+    workerCounted = true;
     std::lock_guard<std::mutex> lock(state);
     cancel.store(0, std::memory_order_release);
     running.store(true, std::memory_order_release);

@@ -198,6 +198,10 @@ private:
     // frames; the worker takes it before it reads anything the starter set.
     mutable std::mutex state;
     std::thread worker;
+    // Whether the worker is counted among the live render contexts, which
+    // makes the string and object allocators take their lock while it may
+    // run (they run unlocked while only the interface thread works).
+    bool workerCounted = false;
     std::atomic<int> cancel{0};
     std::atomic<bool> running{false};
     std::atomic<int> renderCount{0};

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/memory/allocator_lock.h"
 #include "graph/graph.h"
 #include "graph/graph_object.h"
 #include "platform/clipboard.h"
@@ -95,6 +96,33 @@ TEST(GraphPane, BackgroundRenderPostsItsFinishedFrame) {
     std::vector<PaneFrame> frames = pane.TakeFrames();
     ASSERT_FALSE(frames.empty());
     EXPECT_FALSE(frames.back().partial);
+}
+
+// The worker allocates strings while the interface thread goes on with
+// commands: from its start until it is waited for, the allocators take
+// their lock (a crash in the string allocator under load came from a
+// render thread that ran uncounted), and a render on the calling thread
+// leaves them unlocked.
+TEST(GraphPane, ABackgroundRenderLocksTheAllocatorsUntilItIsWaitedFor) {
+    auto graph = LineGraphOf(20000);
+    const int before = RenderContextCount();
+    {
+        GraphPane pane(graph.get(), 384, 288, 96);
+        ASSERT_EQ(pane.OnPaint(false), GraphPane::kPaintStarted);
+        EXPECT_EQ(RenderContextCount(), before + 1);
+        EXPECT_TRUE(AllocatorLockScope().Locked());
+        pane.WaitForRenderThread(false);
+        EXPECT_EQ(RenderContextCount(), before);
+        pane.Refresh();
+        EXPECT_EQ(pane.OnPaint(true), GraphPane::kPaintRendered);
+        EXPECT_EQ(RenderContextCount(), before);
+    }
+    {
+        // A pane that goes while its render runs is counted out too.
+        GraphPane pane(graph.get(), 384, 288, 96);
+        ASSERT_EQ(pane.OnPaint(false), GraphPane::kPaintStarted);
+    }
+    EXPECT_EQ(RenderContextCount(), before);
 }
 
 // A change during a render waits until the render stops, and the partial
