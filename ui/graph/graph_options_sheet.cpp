@@ -512,6 +512,14 @@ int RunOptionsSheet(GraphOptionsSheetRecord& record) {
     return ShowGraphOptionsDialog(record.graph, record.owner, record.requestCode) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
+int RunLineShadeDialog(GraphWindowDialogRecord& record) {
+    return AddLineShadeInteractive(record.graph, record.owner) ? kDialogOk : kDialogCancel;
+}
+
+int RunAlignDialog(GraphWindowDialogRecord& record) {
+    return AlignInteractive(record.graph, record.owner) ? kDialogOk : kDialogCancel;
+}
+
 }  // namespace
 
 void RegisterGraphOptionsSheet() {
@@ -519,6 +527,10 @@ void RegisterGraphOptionsSheet() {
     // The sort of a graph's observations is asked for under the group's sort
     // dialog's name; the runner runs the graph's own dialog for its record.
     RegisterDialogRunner("GROUP_SORT", RunSortOrderDialog);
+    // The graph window's Proc menu adds lines and shading and aligns the
+    // members of a multiple graph through these.
+    RegisterDialogRunner("GR_LineAndShade", TypedRunner<GraphWindowDialogRecord, RunLineShadeDialog>);
+    RegisterDialogRunner("GR_MultAlign", TypedRunner<GraphWindowDialogRecord, RunAlignDialog>);
     // The pane's double click and F2 open the dialogs over the command window.
     GraphObjectEditAccess editing;
     editing.EditObject = [](GraphObject* object) { return EditGraphObject(object, nullptr); };

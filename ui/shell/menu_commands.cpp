@@ -41,6 +41,7 @@
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_frame.h"
 #include "graph/graph.h"
+#include "graph/pane/graph_pane.h"
 #include "ui/graph/graph_options_sheet.h"
 #include "ui/print/print_views.h"
 #include "ui/spool/spool_window.h"
@@ -463,13 +464,18 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     }
     if (id >= kFirstGraphMenuAction && id <= kLastGraphMenuAction) {
         if (Graph* graph = GraphShownIn(current)) {
-            // The options, on this graph or on all of a multiple graph's,
-            // are the graph's options sheet.
-            if (id == 1217 || id == 1210) ShowGraphOptionsDialog(graph, current, -1);
-            else graph->RunMenuAction(id - kFirstGraphMenuAction);
+            graph->RunMenuAction(id - kFirstGraphMenuAction);
             // An action that failed says so; the graph, which draws nothing
             // while an error is pending, is then drawn again.
             ShowError();
+            CurrentFrontend().RefreshWindow(*current);
+            return true;
+        }
+    }
+    // Remove selected deletes what the graph's window has selected.
+    if (id == kGraphRemoveSelectedCommand) {
+        if (Graph* graph = GraphShownIn(current)) {
+            if (GraphPane* pane = FindShowingPane(graph)) pane->RemoveSelected();
             CurrentFrontend().RefreshWindow(*current);
             return true;
         }
