@@ -13,6 +13,7 @@
 #include "graph/draw_object.h"
 #include "graph/graph.h"
 #include "graph/graph_object.h"
+#include "graph/graph_templates.h"
 #include "graph/pane/graph_pane.h"
 #include "typed_session.h"
 #include "ui/graph/graph_element_dialogs.h"
@@ -287,6 +288,14 @@ TEST_F(GraphWindowActionsTest, AMultipleGraphsMembersAreAlignedAndShadedAsTheTyp
     GrTextObject* text = ChildrenOfKind<GrTextObject>(multiple, kTextObjectKind).at(0);
     pane.Select(text);
     EXPECT_EQ(multiple->GetProcMenuIndex(), 68);
+    // That menu's "Templates..." opens the options at the templates page.
+    const GraphSheetPlan plan = PlanGraphOptionsSheet(multiple, window, kOptionsPageTemplates);
+    Run(window, kGraphTemplatesViewCommand, {{"Graph Options", {}, kIdCancel}});
+    ASSERT_EQ(Asked(), std::vector<std::string>{"Graph Options"});
+    ASSERT_FALSE(frontend.Transcript()[0].pages.empty());
+    ASSERT_LT(static_cast<size_t>(frontend.Transcript()[0].pages.front().index), plan.templates.size());
+    const std::string page = plan.templates[frontend.Transcript()[0].pages.front().index];
+    EXPECT_NE(page.find("Template"), std::string::npos) << page;
     // "Add shading to all graphs" starts from no selection.
     Run(window, 1213, {ShadeAnswer()});
     EXPECT_EQ(pane.Selection(), nullptr);

@@ -431,6 +431,17 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
         }
         return true;
     }
+    // "Templates..." of a multiple graph's menu with a text, line or legend
+    // selected carries the number of a view the graph does not have: on a
+    // graph it is the templates item.
+    if (id == kGraphTemplatesViewCommand) {
+        if (Graph* graph = GraphShownIn(current)) {
+            graph->RunMenuAction(kGraphTemplatesAction);
+            ShowError();
+            CurrentFrontend().RefreshWindow(*current);
+            return true;
+        }
+    }
     const int view = ViewNumberOfCommand(id);
     if (view >= 0) {
         SelectView(current, view);
