@@ -531,8 +531,13 @@ void RegisterGraphOptionsSheet() {
     // members of a multiple graph through these.
     RegisterDialogRunner("GR_LineAndShade", TypedRunner<GraphWindowDialogRecord, RunLineShadeDialog>);
     RegisterDialogRunner("GR_MultAlign", TypedRunner<GraphWindowDialogRecord, RunAlignDialog>);
-    // The pane's double click and F2 open the dialogs over the command window.
+    // The pane's double click, F2 and the window's "Options..." open the
+    // dialogs over the window that shows the whole graph (the command
+    // window when none does), so that the options sheet has its Apply.
     GraphObjectEditAccess editing;
-    editing.EditObject = [](GraphObject* object) { return EditGraphObject(object, nullptr); };
+    editing.EditObject = [](GraphObject* object) {
+        Graph* root = object ? object->GetRootGraph() : nullptr;
+        return EditGraphObject(object, root ? root->GetViewWindow() : nullptr);
+    };
     RegisterGraphObjectEditAccess(editing);
 }
