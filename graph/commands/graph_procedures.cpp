@@ -102,17 +102,11 @@ viewObject* Graph::ExecuteProc(int* code, const OptionList& options, const vstri
 
 namespace {
 
-// The dialog of a graph window's action: its answer, or "not available
-// yet" (and Cancel) when no window kit runs it.
-int RunWindowDialog(const char* name, const char* what, Graph* graph, TBaseWindow* owner) {
-    if (!HasDialog(name)) {
-        SetErrorWithChars(kErrorNotAvailableYet, what, "");
-        return kDialogCancel;
-    }
-    GraphWindowDialogRecord record;
-    record.graph = graph;
-    record.owner = owner;
-    return RunDialog(name, record);
+// A dialog of the graph window that no window kit runs: "not available
+// yet", answered as Cancel.
+int Unavailable(const char* what) {
+    SetErrorWithChars(kErrorNotAvailableYet, what, "");
+    return kDialogCancel;
 }
 
 // The graph that "Sort" sorts: from the window's selection up the parent
@@ -154,14 +148,20 @@ int Graph::RunMenuAction(int action) {
     // Every action below changes the graph on this thread: the renders stop
     // first, and the windows keep their selections, which the actions read.
     StopRendersForRelayout(this);
+    GraphWindowDialogRecord record;
+    record.graph = this;
+    record.owner = owner;
     switch (action) {
-    case 2: return RunWindowDialog("GR_MultAlign", "The graph alignment dialog", this, owner) == kDialogOk ? 1 : 0;
+    case 2:
+        return (HasDialog("GR_MultAlign") ? RunDialog("GR_MultAlign", record)
+                                          : Unavailable("The graph alignment dialog")) == kDialogOk;
     case 3:
     case 6: {
         // Adding to all graphs starts from no selection; adding to the
         // selected one keeps it.
         if (action == 3) SelectInPanes(root, nullptr);
-        const int added = RunWindowDialog("GR_LineAndShade", "The lines and shading dialog", this, owner) == kDialogOk;
+        const int added = (HasDialog("GR_LineAndShade") ? RunDialog("GR_LineAndShade", record)
+                                                        : Unavailable("The lines and shading dialog")) == kDialogOk;
         if (added) NotifyChanged(0);
         Relayout();
         return added ? 1 : 0;
