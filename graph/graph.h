@@ -484,8 +484,22 @@ public:
     // Runs the procedure of the code on this graph and returns the graph,
     // or the base operation's result for codes without a procedure.
     viewObject* ExecuteProc(int* code, const OptionList& options, const vstring& arguments);
-    // The Proc-menu actions of a graph window (command number minus 1210).
+    // The Proc-menu actions of a graph window (command number minus 1210):
+    // 0 and 1 the options sheet, 2 the alignment of a multiple graph's
+    // members, 3 and 6 a line or shade added through its dialog (3 first
+    // clears the window's selection), 4 the options sheet at its templates,
+    // 5 a text added through its dialog, 7 the editor of the window's
+    // selection (the options sheet without one), 8 the save dialog, 9 the
+    // sort of the selected graph (or this one). The dialogs stand over the
+    // window of the outermost graph; a view of an object refuses 3, 5, 6
+    // and 9 with a message, since its rebuild would drop what they add.
+    // Answers 1 when a dialog changed the graph, else 0; numbers above 9
+    // are answered as they came.
     int RunMenuAction(int action);
+    // The text of "Add text": a free text in the graph's text style,
+    // selected in the window and written in its dialog; removed again when
+    // the dialog ends without a text. 1 when one was added.
+    int AddTextInteractive();
     void ExecuteSaveProc(const vstring& arguments, const OptionList& options);
     void ExecuteMetafileProc(const vstring& arguments, const OptionList& options);
     void ExecutePostScriptProc(const vstring& arguments, const OptionList& options);

@@ -1,4 +1,4 @@
-// Graph templates: the reserved names, the built-in template files of the settings folder, and the records of the graph options and sort order dialogs.
+// Graph templates: the reserved names, the built-in template files of the settings folder, and the records of the graph options, sort order, lines and shading and alignment dialogs.
 #pragma once
 
 #include <string>
@@ -59,4 +59,12 @@ struct GraphSortRecord : DialogRecord {
     Graph* graph = nullptr;
     int keys[3] = {-1, -1, -1};
     int orders[3] = {0, 0, 0};
+};
+// The dialogs of a graph window's Proc menu that work on the graph itself,
+// over `owner`: the lines and shading dialog ("GR_LineAndShade") adds the
+// line or shade it describes, the alignment dialog ("GR_MultAlign") places
+// a multiple graph's members. OK when the graph changed.
+struct GraphWindowDialogRecord : DialogRecord {
+    Graph* graph = nullptr;
+    TBaseWindow* owner = nullptr;
 };

@@ -8,7 +8,10 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
+#include "graph/graph_object.h"
+#include "graph/graph_templates.h"
 #include "graph/pane/graph_pane.h"
+#include "graph/pane/pane_edit_access.h"
 
 namespace {
 
@@ -44,8 +47,12 @@ const KeywordEntry* GraphKeywordTable() { return kGraphKeywords; }
 const ObjectClassInfo* Graph::GetClassInfo() const { return &GraphClassInfo(); }
 
 int Graph::GetProcMenuIndex() const {
-    // Without a window selection, a multiple graph shows its no-selection popup.
-    return IsMultiple() ? 50 : 18;
+    if (!IsMultiple()) return 18;
+    // A multiple graph's popup follows what its window has selected: the
+    // graph itself (or nothing), a member graph, or another object.
+    GraphObject* selected = FindPaneSelection(const_cast<Graph*>(this));
+    if (!selected || selected == this) return 50;
+    return GraphObject::CastToGraph(selected) ? 51 : 68;
 }
 
 viewObject* Graph::MakeView(int viewCode, int) {
@@ -93,11 +100,37 @@ viewObject* Graph::ExecuteProc(int* code, const OptionList& options, const vstri
     return this;
 }
 
+namespace {
+
+// A dialog of the graph window that no window kit runs: "not available
+// yet", answered as Cancel.
+int Unavailable(const char* what) {
+    SetErrorWithChars(kErrorNotAvailableYet, what, "");
+    return kDialogCancel;
+}
+
+// The graph that "Sort" sorts: from the window's selection up the parent
+// links, the first graph that is not an axis' border graph; else `graph`.
+Graph* SortTargetOf(Graph* graph) {
+    for (GraphObject* object = FindPaneSelection(graph); object; object = object->GetParent())
+        if (Graph* candidate = GraphObject::CastToGraph(object); candidate && candidate->borderIndex < 0) return candidate;
+    return graph;
+}
+
+}  // namespace
+
 int Graph::RunMenuAction(int action) {
     if (action > 9 || action < 0) return action;
-    if (action == 8) {
-        SaveAsDialog();
-        return 0;
+    // The dialogs stand over the window that shows the whole graph.
+    Graph* root = GetRootGraph();
+    if (!root) root = this;
+    TBaseWindow* owner = root->GetViewWindow();
+    switch (action) {
+    case 0:
+    case 1: return ShowOptionsDialog(owner, -1);
+    case 4: return ShowOptionsDialog(owner, kOptionsPageTemplates);
+    case 8: SaveAsDialog(); return 0;
+    default: break;
     }
     // Text, lines and shading and sorting change what a view of an object
     // would rebuild: they wait for the graph to be frozen.
@@ -112,12 +145,72 @@ int Graph::RunMenuAction(int action) {
         if (const auto show = GetFilePromptAccess().ShowMsgDialog) show("MSG_EXCLAMATION", frozenOnly, 0);
         return 0;
     }
-    if (action == 9) {
-        SortInteractive();
+    // Every action below changes the graph on this thread: the renders stop
+    // first, and the windows keep their selections, which the actions read.
+    StopRendersForRelayout(this);
+    GraphWindowDialogRecord record;
+    record.graph = this;
+    record.owner = owner;
+    switch (action) {
+    case 2:
+        return (HasDialog("GR_MultAlign") ? RunDialog("GR_MultAlign", record)
+                                          : Unavailable("The graph alignment dialog")) == kDialogOk;
+    case 3:
+    case 6: {
+        // Adding to all graphs starts from no selection; adding to the
+        // selected one keeps it.
+        if (action == 3) SelectInPanes(root, nullptr);
+        const int added = (HasDialog("GR_LineAndShade") ? RunDialog("GR_LineAndShade", record)
+                                                        : Unavailable("The lines and shading dialog")) == kDialogOk;
+        if (added) NotifyChanged(0);
+        Relayout();
+        return added ? 1 : 0;
+    }
+    case 5: return AddTextInteractive();
+    case 7: {
+        // The editor of the window's selection, or of the graph without one.
+        if (GraphPane* pane = FindShowingPane(root)) return pane->EditSelection();
+        const auto edit = GetGraphObjectEditAccess().EditObject;
+        if (!edit) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The graph object editor", "");
+            return 0;
+        }
+        const int changed = edit(root);
+        root->NotifyChanged(0);
+        root->Relayout();
+        return changed;
+    }
+    case 9: SortTargetOf(this)->SortInteractive(); return 0;
+    default: return 0;
+    }
+}
+
+int Graph::AddTextInteractive() {
+    // A free text in the graph's text style, as ADDTEXT makes one, that the
+    // user writes in its dialog; left empty there, it goes again.
+    auto* text = new GrTextObject(this);
+    text->positionCode = 4;
+    text->boxFillColor = attributes->textFillColor;
+    text->boxFrameColor = attributes->textFrameColor;
+    text->textColor = attributes->textColor;
+    if (attributes->textFont.index != 0 || attributes->textFont.height != 0) text->SetOwnFont(attributes->textFont);
+    text->drawPassFlags |= 4;
+    Graph* root = GetRootGraph();
+    AddChild(text);
+    SelectInPanes(root ? root : this, text);
+    const auto edit = GetGraphObjectEditAccess().EditObject;
+    if (!edit) {
+        SelectInPanes(root ? root : this, nullptr);
+        text->RemoveFromParent();
+        SetErrorWithChars(kErrorNotAvailableYet, "The text label dialog", "");
         return 0;
     }
-    // The options, alignment, lines and shading, template, text
-    // dialogs come with their procedures.
-    SetErrorWithChars(kErrorNotAvailableYet, "This graph command", "");
-    return 0;
+    const int added = edit(text);
+    // The dialog removes a text that ended empty: the window lets go of it.
+    bool kept = false;
+    for (int n = 0; n < GetChildCount() && !kept; ++n) kept = GetChild(n) == text;
+    if (!kept) SelectInPanes(root ? root : this, nullptr);
+    if (kept) NotifyChanged(0);
+    Relayout();
+    return kept ? added : 0;
 }

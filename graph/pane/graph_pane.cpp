@@ -74,6 +74,25 @@ bool FindPaneClientRect(Graph* graph, int* width, int* height) {
     return true;
 }
 
+GraphPane* FindShowingPane(Graph* graph) {
+    const std::vector<GraphPane*> showing = PanesShowing(graph);
+    if (showing.empty()) return nullptr;
+    // The window of the whole graph before one that shows a member alone.
+    Graph* root = graph->GetRootGraph();
+    for (GraphPane* pane : showing)
+        if (pane->ShownGraph() == root) return pane;
+    return showing.front();
+}
+
+GraphObject* FindPaneSelection(Graph* graph) {
+    GraphPane* pane = FindShowingPane(graph);
+    return pane ? pane->Selection() : nullptr;
+}
+
+void SelectInPanes(Graph* graph, GraphObject* object) {
+    if (GraphPane* pane = FindShowingPane(graph)) pane->Select(object);
+}
+
 void StopRendersForRelayout(Graph* graph) {
     if (renderingHere) return;
     for (GraphPane* pane : PanesShowing(graph)) pane->StopForRelayout();

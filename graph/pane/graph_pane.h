@@ -51,6 +51,15 @@ bool FindPaneClientRect(Graph* graph, int* width, int* height);
 // their selections. A render thread never waits here, for itself or for
 // another pane's render: it only reads the graph.
 void StopRendersForRelayout(Graph* graph);
+// The object selected in the window that shows the graph's outermost graph
+// (the first pane that shows it), null when none shows it or nothing is
+// selected there.
+GraphObject* FindPaneSelection(Graph* graph);
+// That window's selection becomes `object` (null clears it), the render
+// stopped first; nothing when no pane shows the graph.
+void SelectInPanes(Graph* graph, GraphObject* object);
+// The first pane that shows the graph's outermost graph, null for none.
+GraphPane* FindShowingPane(Graph* graph);
 // The graph is being deleted: every pane that shows it stops its render,
 // lets go of the graph's device and shows nothing from then on.
 void ForgetGraphInPanes(Graph* graph);
@@ -151,6 +160,9 @@ public:
     // object (text, line, legend).
     int OnContextMenu(int x, int y);
     GraphObject* Selection() const { return selection; }
+    // The object becomes the selection, shown highlighted (null clears it);
+    // the render is stopped first, since it draws the highlight it started with.
+    void Select(GraphObject* object);
     bool SelectionShown() const { return selectionShown; }
     bool IsDragging() const { return dragging; }
 

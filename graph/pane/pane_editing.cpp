@@ -184,6 +184,17 @@ void GraphPane::OnKeyDown(PaneKey key, bool repeated) {
     selectionShown = true;
 }
 
+void GraphPane::Select(GraphObject* object) {
+    if (object == selection && selectionShown == (object != nullptr)) return;
+    WaitForRenderThread(true);
+    // The old highlight is erased with the next paint.
+    if (selection) invalid = true;
+    previousSelection = nullptr;
+    selection = object;
+    selectionShown = object != nullptr;
+    if (selection) ShowSelection();
+}
+
 void GraphPane::RemoveSelected() {
     if (!selection || !graph) return;
     WaitForRenderThread(true);

@@ -12,6 +12,7 @@
 #include "data/samples/vsample.h"
 #include "graph/draw_object.h"
 #include "graph/graph.h"
+#include "graph/pane/graph_pane.h"
 #include "ui/graph/graph_font_dialog.h"
 #include "ui/graph/graph_options_sheet.h"
 #include "ui/graph/graph_sheet_support.h"
@@ -454,6 +455,11 @@ void ApplyLineShadeDefaults(Graph* graph, const DrawObj* source) {
 
 int AddLineShadeInteractive(Graph* graph, TBaseWindow* owner) {
     if (!graph) return 0;
+    // A graph selected in the window (a member of a multiple graph) takes
+    // the line when it holds objects of its own.
+    if (Graph* selected = GraphObject::CastToGraph(FindPaneSelection(graph));
+        selected && selected != graph && selected->GetChildCount() > 0)
+        graph = selected;
     const GraphLayer* layer = graph->LayerCount() > 0 ? graph->GetLayer(0) : nullptr;
     if (!layer || layer->sample.included.empty()) {
         // No sample to place it by: the dialog edits a model, and every leaf

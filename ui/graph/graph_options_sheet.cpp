@@ -512,6 +512,14 @@ int RunOptionsSheet(GraphOptionsSheetRecord& record) {
     return ShowGraphOptionsDialog(record.graph, record.owner, record.requestCode) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
+int RunLineShadeDialog(GraphWindowDialogRecord& record) {
+    return AddLineShadeInteractive(record.graph, record.owner) ? kDialogOk : kDialogCancel;
+}
+
+int RunAlignDialog(GraphWindowDialogRecord& record) {
+    return AlignInteractive(record.graph, record.owner) ? kDialogOk : kDialogCancel;
+}
+
 }  // namespace
 
 void RegisterGraphOptionsSheet() {
@@ -519,8 +527,17 @@ void RegisterGraphOptionsSheet() {
     // The sort of a graph's observations is asked for under the group's sort
     // dialog's name; the runner runs the graph's own dialog for its record.
     RegisterDialogRunner("GROUP_SORT", RunSortOrderDialog);
-    // The pane's double click and F2 open the dialogs over the command window.
+    // The graph window's Proc menu adds lines and shading and aligns the
+    // members of a multiple graph through these.
+    RegisterDialogRunner("GR_LineAndShade", TypedRunner<GraphWindowDialogRecord, RunLineShadeDialog>);
+    RegisterDialogRunner("GR_MultAlign", TypedRunner<GraphWindowDialogRecord, RunAlignDialog>);
+    // The pane's double click, F2 and the window's "Options..." open the
+    // dialogs over the window that shows the whole graph (the command
+    // window when none does), so that the options sheet has its Apply.
     GraphObjectEditAccess editing;
-    editing.EditObject = [](GraphObject* object) { return EditGraphObject(object, nullptr); };
+    editing.EditObject = [](GraphObject* object) {
+        Graph* root = object ? object->GetRootGraph() : nullptr;
+        return EditGraphObject(object, root ? root->GetViewWindow() : nullptr);
+    };
     RegisterGraphObjectEditAccess(editing);
 }

@@ -41,6 +41,7 @@
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_frame.h"
 #include "graph/graph.h"
+#include "graph/pane/graph_pane.h"
 #include "ui/graph/graph_options_sheet.h"
 #include "ui/print/print_views.h"
 #include "ui/spool/spool_window.h"
@@ -430,6 +431,17 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
         }
         return true;
     }
+    // "Templates..." of a multiple graph's menu with a text, line or legend
+    // selected carries the number of a view the graph does not have: on a
+    // graph it is the templates item.
+    if (id == kGraphTemplatesViewCommand) {
+        if (Graph* graph = GraphShownIn(current)) {
+            graph->RunMenuAction(kGraphTemplatesAction);
+            ShowError();
+            CurrentFrontend().RefreshWindow(*current);
+            return true;
+        }
+    }
     const int view = ViewNumberOfCommand(id);
     if (view >= 0) {
         SelectView(current, view);
@@ -463,13 +475,18 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     }
     if (id >= kFirstGraphMenuAction && id <= kLastGraphMenuAction) {
         if (Graph* graph = GraphShownIn(current)) {
-            // The options, on this graph or on all of a multiple graph's,
-            // are the graph's options sheet.
-            if (id == 1217 || id == 1210) ShowGraphOptionsDialog(graph, current, -1);
-            else graph->RunMenuAction(id - kFirstGraphMenuAction);
+            graph->RunMenuAction(id - kFirstGraphMenuAction);
             // An action that failed says so; the graph, which draws nothing
             // while an error is pending, is then drawn again.
             ShowError();
+            CurrentFrontend().RefreshWindow(*current);
+            return true;
+        }
+    }
+    // Remove selected deletes what the graph's window has selected.
+    if (id == kGraphRemoveSelectedCommand) {
+        if (Graph* graph = GraphShownIn(current)) {
+            if (GraphPane* pane = FindShowingPane(graph)) pane->RemoveSelected();
             CurrentFrontend().RefreshWindow(*current);
             return true;
         }

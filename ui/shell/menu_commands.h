@@ -48,6 +48,10 @@ constexpr int kLastGraphMenuAction = 1219;
 // Remove selected deletes the object selected in the window's graph pane.
 constexpr int kGraphZoomCommand = 474;
 constexpr int kGraphRemoveSelectedCommand = 475;
+// The id of "Templates..." in the menu of a multiple graph with another
+// object selected, which opens the templates as action 4 does elsewhere.
+constexpr int kGraphTemplatesViewCommand = 1015;
+constexpr int kGraphTemplatesAction = 4;
 
 // The view number of a view item (1000 + n, 1251, 1070 ... 1079, 1080,
 // 1199), -1 for any other id.

@@ -1,7 +1,8 @@
 // The graph window in the frame: its pane view draws the graph, the right
 // button selects what is under it and drops down the menu of what it hit,
 // Zoom +/- draws the graph at its own size and back, Remove selected
-// deletes the object selected, the menus' items run the graph's actions,
+// deletes the object selected, the menus' items run the graph's actions
+// (its options, and a text and a band added through their dialogs),
 // Print asks with the graphs' print dialog, and Save As saves the graph's
 // workfile where the file dialog says.
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "frame_fixture.h"
 #include "graph/graph.h"
 #include "graph/graph_object.h"
+#include "ui/graph/graph_element_dialogs.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/shell/frame_menus.h"
@@ -181,6 +184,59 @@ TEST_F(GraphWindowTest, AProcItemRunsTheGraphsActionAndLeavesTheGraphDrawn) {
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_TRUE(Shown().empty()) << Shown().front();
     EXPECT_GT(Inked(Painted()), 200) << "the graph is drawn again after its dialog";
+}
+
+TEST_F(GraphWindowTest, ProcItemsOfThePanesMenuAddTextAndShadingAndLeaveTheGraphDrawn) {
+    // A copy: the view's image stands over pixels the next paint replaces.
+    const QImage before = Painted().copy();
+    // The Qt dialogs filled in as a user would: the text's label, the band's
+    // kind and ends, each closed with OK.
+    std::vector<std::string> asked;
+    frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string& name) {
+        asked.push_back(name);
+        auto edit = [&](int id, const char* text) {
+            if (auto* field = shown.findChild<QLineEdit*>(QString::fromStdString(ControlWidgetName(id))))
+                field->setText(text);
+        };
+        if (name == "GR_Text") edit(kTextLabelEdit, "Added from the menu");
+        if (name == "GR_LineAndShade") {
+            if (auto* area = shown.findChild<QRadioButton*>(QString::fromStdString(ControlWidgetName(kShadeAreaRadio))))
+                area->click();
+            edit(kShadeStartEdit, "1995");
+            edit(kShadeEndEdit, "1999");
+        }
+        auto* ok = shown.findChild<QPushButton*>(QString::fromStdString(ControlWidgetName(kIdOk)));
+        if (!ok) return shown.reject();
+        ok->click();
+    });
+    // Each item is taken from the menu the right button drops down.
+    auto runFromMenu = [&](int id) {
+        emit view->customContextMenuRequested(QPoint(view->width() / 2, view->height() / 2));
+        QMenu* menu = frame->ShownMenu();
+        ASSERT_NE(menu, nullptr);
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->data().toInt() == id) item = action;
+        ASSERT_NE(item, nullptr) << id;
+        menu->close();
+        item->trigger();
+    };
+    const int texts = TextObjects();
+    runFromMenu(1215);
+    EXPECT_EQ(asked, std::vector<std::string>{"GR_Text"});
+    EXPECT_EQ(TextObjects(), texts + 1);
+    asked.clear();
+    runFromMenu(1216);
+    EXPECT_EQ(asked, std::vector<std::string>{"GR_LineAndShade"});
+    int bands = 0;
+    for (int i = 0; i < graph->GetChildCount(); ++i)
+        if (GraphObject* child = graph->GetChild(i); child && child->GetKind() == kDrawObjKind) ++bands;
+    EXPECT_EQ(bands, 1);
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    const QImage after = Painted().copy();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_GT(Inked(after), 200) << "the graph is drawn again after its dialogs";
+    EXPECT_NE(after, before) << "the text and the band show";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
+#include "graph/pane/pane_edit_access.h"
 #include "core/files/file_prompt_access.h"
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
@@ -213,6 +214,22 @@ TEST(GraphMenuActionsTest, ViewsOfObjectsRefuseTextLinesAndSorting) {
     EXPECT_EQ(shown.substr(0, 59), "MSG_EXCLAMATION: Sorting can only be done on frozen graphs.");
     EXPECT_EQ(view.RunMenuAction(12), 12);
     shownMessage = nullptr;
+}
+
+TEST(GraphMenuActionsTest, WithoutTheWindowKitTheDialogActionsAddNothing) {
+    // No dialog host and no editor: every action that needs a dialog says
+    // so, and the text "Add text" makes for its dialog goes again.
+    ScopedHook<RegisterGraphObjectEditAccess, GetGraphObjectEditAccess> noEditor(GraphObjectEditAccess{});
+    for (int action : {2, 3, 5, 6, 7}) {
+        SCOPED_TRACE(action);
+        ClearError();
+        Graph graph(0x10, 0, nullptr);
+        const int children = graph.GetChildCount();
+        EXPECT_EQ(graph.RunMenuAction(action), 0);
+        EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+        EXPECT_EQ(graph.GetChildCount(), children);
+    }
+    ClearError();
 }
 
 }  // namespace
