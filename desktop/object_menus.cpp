@@ -1,8 +1,6 @@
 // The object windows' View, Proc and Object menus.
 #include "desktop/object_menus.h"
 
-#include <set>
-
 #include "command/program/program_executor.h"
 #include "core/objects/class_info.h"
 #include "core/objects/keyword_table.h"
@@ -16,21 +14,10 @@
 
 namespace {
 
-// Views are the codes below this, procedures the codes from it up.
-constexpr int kFirstProcedureCode = 200;
-
 const KeywordEntry* KeywordsOf(TBaseWindow& window) {
     nobject* object = window.GetObject();
     const ObjectClassInfo* info = object ? object->GetClassInfo() : nullptr;
     return info ? info->keywords : nullptr;
-}
-
-// "RESIDUAL" as an item: "&Residual".
-std::string ItemText(const char* word) {
-    std::string text = "&";
-    for (const char* c = word; *c; ++c)
-        text += static_cast<char>(c == word ? *c : (*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c));
-    return text;
 }
 
 int PopupIndex(TBaseWindow& window, ObjectMenu which) {
@@ -47,22 +34,10 @@ int PopupIndex(TBaseWindow& window, ObjectMenu which) {
 Menu ObjectMenuItems(TBaseWindow& window, ObjectMenu which) {
     const MenuItem& popup = ViewEqPopup(PopupIndex(window, which));
     if (!popup.items.empty() || which == ObjectMenu::kObject) return popup.items;
-    Menu items;
-    const KeywordEntry* table = KeywordsOf(window);
-    if (!table) return items;
-    // A code named by several words (RESID, RESIDS, RESIDUAL) is one item,
-    // under the word that comes first.
-    std::set<int> listed;
-    for (int row = 0; table[row].keyword && row < kKeywordItemEnd - kFirstKeywordItem; ++row) {
-        const int code = table[row].token;
-        if ((code >= kFirstProcedureCode) != (which == ObjectMenu::kProc)) continue;
-        if (!listed.insert(code).second) continue;
-        MenuItem item = MenuItem::Command(kFirstKeywordItem + row, ItemText(table[row].keyword).c_str());
-        // A procedure runs on an object a command can name.
-        item.grayed = code >= kFirstProcedureCode && CommandNameOf(window).empty();
-        items.push_back(item);
-    }
-    return items;
+    nobject* object = window.GetObject();
+    // A procedure runs on an object a command can name.
+    return KeywordPopupItems(object ? object->GetClassInfo() : nullptr, which == ObjectMenu::kProc,
+                             CommandNameOf(window).empty());
 }
 
 std::string KeywordItemWord(TBaseWindow& window, int id) {

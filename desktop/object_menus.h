@@ -3,9 +3,8 @@
 // and in the right-button menu), and the road of their items.
 //
 // A window names its menus by popup index; a popup that holds no items of
-// its own lists the views and procedures of the window's object from its
-// class descriptor's keyword table, one item for each code (its first
-// word): views are the codes below 200, procedures those from 200 up. Such
+// its own lists the views and procedures of the window's object as the
+// menu model's keyword items give them (ui/shell/object_popups.h). Such
 // an item runs the line the user would type, the object's name, a dot and
 // the word, so that a view shows in the window and a view or procedure
 // without its arguments opens its dialog.
@@ -14,13 +13,9 @@
 #include <string>
 
 #include "ui/shell/frame_menus.h"
+#include "ui/shell/object_popups.h"
 
 class TBaseWindow;
-
-// The ids of the keyword items: the first plus the row of the keyword table.
-constexpr int kFirstKeywordItem = 40000;
-constexpr int kKeywordItemEnd = 41000;
-inline bool IsKeywordItem(int id) { return id >= kFirstKeywordItem && id < kKeywordItemEnd; }
 
 enum class ObjectMenu { kView = 0, kProc = 1, kObject = 2 };
 

@@ -1,0 +1,320 @@
+// The keyword items of object windows' View and Proc menus.
+#include "ui/shell/object_popups.h"
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "core/objects/keyword_table.h"
+
+namespace {
+
+// Any kind: the caption a word has wherever it is not said otherwise.
+constexpr int kAnyKind = -1;
+
+struct CaptionRow {
+    int kind;
+    const char* word;
+    // "" gives the word no item (a second spelling of a listed item, a
+    // method the estimation dialog chooses, or a command-line formatter);
+    // "Sub|Item" puts the item into the sub-menu Sub.
+    const char* caption;
+};
+
+// Kind-specific rows first: the lookup takes the first row of the kind,
+// then the first of any kind.
+constexpr CaptionRow kCaptions[] = {
+    // Equations.
+    {kClassEquation, "RESULTS", "&Estimation Output"},
+    {kClassEquation, "RESIDUAL", "Actual,Fitted,Residual|Actual,Fitted,Residual &Graph"},
+    {kClassEquation, "TABLE", "Actual,Fitted,Residual|Actual,Fitted,Residual &Table"},
+    {kClassEquation, "COVARIANCE", "Coefficient &Covariance Matrix"},
+    {kClassEquation, "IDENT", "Residual Diagnostics|&Correlogram - Q-statistics..."},
+    {kClassEquation, "CORRELSQ", "Residual Diagnostics|Correlogram - &Squared Residuals..."},
+    {kClassEquation, "HIST", "Residual Diagnostics|&Histogram - Normality Test"},
+    {kClassEquation, "AUTO", "Residual Diagnostics|Serial Correlation &LM Test..."},
+    {kClassEquation, "ARCHTEST", "Residual Diagnostics|&ARCH LM Test..."},
+    {kClassEquation, "WHITE", "Residual Diagnostics|&White Heteroskedasticity Test..."},
+    {kClassEquation, "HETTEST", "Residual Diagnostics|H&eteroskedasticity Tests..."},
+    {kClassEquation, "WALD", "Coefficient Diagnostics|&Wald Test - Coefficient Restrictions..."},
+    {kClassEquation, "ADD", "Coefficient Diagnostics|&Omitted Variables Test..."},
+    {kClassEquation, "REDUNDANT", "Coefficient Diagnostics|&Redundant Variables Test..."},
+    {kClassEquation, "ELLIPSE", "Coefficient Diagnostics|Confidence &Ellipse..."},
+    {kClassEquation, "FACBREAK", "Stability Diagnostics|&Factor Breakpoint Test..."},
+    {kClassEquation, "BREAK", "Stability Diagnostics|Chow &Breakpoint Test..."},
+    {kClassEquation, "UBREAK", "Stability Diagnostics|&Quandt-Andrews Breakpoint Test..."},
+    {kClassEquation, "CHOWFORECAST", "Stability Diagnostics|Chow F&orecast Test..."},
+    {kClassEquation, "RESET", "Stability Diagnostics|&Ramsey RESET Test..."},
+    {kClassEquation, "RLS", "Stability Diagnostics|Recursive &Estimates (OLS only)..."},
+    {kClassEquation, "GARCH", "&Garch Graph|Conditional &Standard Deviation"},
+    {kClassEquation, "PREDICT", "E&xpectation-Prediction Table..."},
+    {kClassEquation, "MEANS", "Categorical Regressor S&tats"},
+    {kClassEquation, "DEPFREQ", "Dependent Variable &Frequencies"},
+    {kClassEquation, "ARMA", "&ARMA Structure..."},
+    {kClassEquation, "EFFECTS", "&Fixed/Random Effects"},
+    {kClassEquation, "TESTFIT", "Goodness-of-Fit Test (&Hosmer-Lemeshow)..."},
+    {kClassEquation, "FIXEDTEST", "Fixed/Random Effects Testing|Redundant Fixed &Effects - Likelihood Ratio"},
+    {kClassEquation, "RANHAUS", "Fixed/Random Effects Testing|Correlated Random Effects - &Hausman Test"},
+    {kClassEquation, "QRPROCESS", "&Quantile Process|&Process Coefficients..."},
+    {kClassEquation, "QRSLOPE", "&Quantile Process|Slope &Equality Test..."},
+    {kClassEquation, "QRSYMM", "&Quantile Process|&Symmetric Quantiles Test..."},
+    {kClassEquation, "TEST", ""},
+    {kClassEquation, "LS", "Specify/&Estimate..."},
+    {kClassEquation, "TSLS", ""},
+    {kClassEquation, "PROBIT", ""},
+    {kClassEquation, "LOGIT", ""},
+    {kClassEquation, "ARCH", ""},
+    {kClassEquation, "GMM", ""},
+    {kClassEquation, "EXTREME", ""},
+    {kClassEquation, "TOBIT", ""},
+    {kClassEquation, "ORDERED", ""},
+    {kClassEquation, "COUNT", ""},
+    {kClassEquation, "BINARY", ""},
+    {kClassEquation, "QREG", ""},
+    {kClassEquation, "STEPLS", ""},
+    {kClassEquation, "FIT", ""},
+    {kClassEquation, "UPDATECOEF", "&Update Coefs from Equation"},
+    {kClassEquation, "MAKEREG", "Make Regressor &Group"},
+    {kClassEquation, "MAKEGARCH", "Make &GARCH Variance Series..."},
+    {kClassEquation, "MAKELIMIT", "Make Ordered &Limit Vector"},
+    // Groups.
+    {kClassGroup, "STATS", "Descriptive &Stats|&Common Sample"},
+    {kClassGroup, "COVARIANCE", "Co&variance Analysis..."},
+    {kClassGroup, "CORRELATIONS", "Co&rrelation Matrix"},
+    {kClassGroup, "CORRELOGRAM", "&Correlogram (1)..."},
+    {kClassGroup, "GRAPH", "&Graph|&Line"},
+    {kClassGroup, "BAR", "&Graph|&Bar"},
+    {kClassGroup, "SPIKE", "&Graph|Sp&ike"},
+    {kClassGroup, "AREA", "&Graph|&Area"},
+    {kClassGroup, "HILO", "&Graph|&High-Low"},
+    {kClassGroup, "ERRBAR", "&Graph|&Error Bar"},
+    {kClassGroup, "PIE", "&Graph|&Pie"},
+    {kClassGroup, "SCAT", "&Graph|&Scatter"},
+    {kClassGroup, "SCATPAIR", "&Graph|Scatter Pai&rs"},
+    {kClassGroup, "XYLINE", "&Graph|&XY Line"},
+    {kClassGroup, "XYPAIR", "&Graph|XY Line Pairs"},
+    {kClassGroup, "XYBAR", "&Graph|XY Bar"},
+    {kClassGroup, "XYAREA", "&Graph|XY Area"},
+    {kClassGroup, "DISTPLOT", "&Graph|&Distribution..."},
+    {kClassGroup, "QQPLOT", "&Graph|&Quantile-Quantile..."},
+    {kClassGroup, "SEASPLOT", "&Graph|Seas&onal"},
+    {kClassGroup, "BOXPLOT", "&Graph|Bo&xplot"},
+    {kClassGroup, "SCATMAT", "&Graph|Scatter &Matrix"},
+    {kClassGroup, "DOT", "&Graph|&Dot Plot"},
+    {kClassGroup, "BAND", "&Graph|Ba&nd"},
+    {kClassGroup, "APPEND", "&Add Series..."},
+    {kClassGroup, "DROP", "&Drop Series..."},
+    {kClassGroup, "SORT", "&Sort Series..."},
+    // Vector autoregressions and systems.
+    {kClassVar, "GRAPH", "&Residuals|&Graphs"},
+    {kClassVar, "RESIDCOR", "&Residuals|&Correlation Matrix"},
+    {kClassVar, "RESIDCOV", "&Residuals|Co&variance Matrix"},
+    {kClassVar, "ENDOG", "&Endogenous Table"},
+    {kClassVar, "DECOMP", "&Variance Decomposition..."},
+    {kClassVar, "SVAROUT", "Estimated A, B &Matrices"},
+    {kClassVar, "COINTGRAPH", "Cointegration &Graph"},
+    {kClassVar, "LAGLEN", "Lag Structure|Lag &Length Criteria..."},
+    {kClassVar, "ARROOTS", "Lag Structure|&AR Roots Table"},
+    {kClassVar, "TESTEXOG", "Lag Structure|Granger &Causality/Block Exogeneity Tests"},
+    {kClassVar, "TESTLAGS", "Lag Structure|Lag &Exclusion Tests"},
+    {kClassVar, "LS", "&Estimate..."},
+    {kClassVar, "EC", ""},
+    {kClassVar, "MAKEENDOG", "Make Endogenous &Group"},
+    {kClassVar, "MAKESYSTEM", "Make &System..."},
+    {kClassVar, "MAKECOINT", "Make &Cointegration Group"},
+    {kClassVar, "SVAR", "Estimate Structural &Factorization..."},
+    {kClassVar, "CLEARTEXT", ""},
+    {kClassVar, "APPEND", ""},
+    {kClassSystem, "SPEC", "&System Specification"},
+    {kClassSystem, "RESIDCOV", "&Residuals|Co&variance Matrix"},
+    {kClassSystem, "RESIDCOR", "&Residuals|&Correlation Matrix"},
+    {kClassSystem, "RESIDGRAPH", "&Residuals|&Graphs"},
+    {kClassSystem, "ENDOG", "&Endogenous Table"},
+    {kClassSystem, "JACOBIAN", "&Jacobian"},
+    {kClassSystem, "LOGLIKE", "&Log Likelihood Contributions"},
+    {kClassSystem, "GARCH", "&Conditional Covariance..."},
+    {kClassSystem, "UPDATECOEF", "&Update Coefs from System"},
+    {kClassSystem, "LS", "&Estimate..."},
+    {kClassSystem, "TSLS", ""},
+    {kClassSystem, "WLS", ""},
+    {kClassSystem, "WTSLS", ""},
+    {kClassSystem, "SUR", ""},
+    {kClassSystem, "3SLS", ""},
+    {kClassSystem, "FIML", ""},
+    {kClassSystem, "GMM", ""},
+    {kClassSystem, "ARCH", ""},
+    {kClassSystem, "APPEND", ""},
+    {kClassSystem, "MAKEENDOG", "Make Endogenous &Group"},
+    {kClassSystem, "MAKEGARCH", "Make &GARCH Covariance..."},
+    {kClassSystem, "MAKELOGLIKE", "Make &Log Likelihood Series"},
+    {kClassSystem, "MAKESYSTEM", ""},
+    // Models.
+    {kClassModel, "EQS", "&Equations"},
+    {kClassModel, "VARS", "&Variables"},
+    {kClassModel, "TEXT", "Source &Text"},
+    {kClassModel, "UPDATE", "&Update All Links - Recompile model"},
+    {kClassModel, "BLOCK", "&Block Structure"},
+    {kClassModel, "TRACE", "T&race Output"},
+    {kClassModel, "MSG", "Solution &Messages"},
+    {kClassModel, "SOLVE", "&Solve Model..."},
+    {kClassModel, "SOLVEOPT", "Solve &Options..."},
+    {kClassModel, "SCENARIO", "&Scenarios..."},
+    {kClassModel, "MAKEGRAPH", "&Make Graph..."},
+    {kClassModel, "MAKEGROUP", "Make &Group/Table..."},
+    {kClassModel, "MERGE", "Mer&ge..."},
+    {kClassModel, "CONTROL", "Solve &Control for Target..."},
+    {kClassModel, "ADDASSIGN", "&Add Factors|&Equation Assignment..."},
+    {kClassModel, "ADDINIT", "&Add Factors|&Set Values..."},
+    {kClassModel, "UNLINK", "&Links|&Break Links..."},
+    {kClassModel, "STOCHASTIC", "Stoc&hastic Options..."},
+    {kClassModel, "APPEND", ""},
+    {kClassModel, "OVERRIDE", ""},
+    {kClassModel, "EXCLUDE", ""},
+    {kClassModel, "TRACK", ""},
+    {kClassModel, "SETTRACE", ""},
+    {kClassModel, "INNOV", ""},
+    // Alpha series.
+    {kClassAlphaSeries, "MAKEMAP", "Make &Value Map..."},
+    {kClassAlphaSeries, "MAP", "Assign &Value Map..."},
+
+    // Words that read alike in every kind.
+    {kAnyKind, "SPREADSHEET", "&Spreadsheet"},
+    {kAnyKind, "SHEET", "&Spreadsheet"},
+    {kAnyKind, "DTABLE", "&Dated Data Table"},
+    {kAnyKind, "REPRESENTATIONS", "&Representations"},
+    {kAnyKind, "SPEC", "&Specification"},
+    {kAnyKind, "TEXT", "&Text"},
+    {kAnyKind, "STATS", "&Estimation Output"},
+    {kAnyKind, "RESULTS", "&Estimation Output"},
+    {kAnyKind, "OUTPUT", "&Estimation Output"},
+    {kAnyKind, "LABEL", "&Label"},
+    {kAnyKind, "GRAPH", "&Graph..."},
+    {kAnyKind, "HIST", "&Histogram and Stats"},
+    {kAnyKind, "HISTOGRAM", "&Histogram and Stats"},
+    {kAnyKind, "CORRELOGRAM", "&Correlogram..."},
+    {kAnyKind, "CORREL", "Residual &Correlogram..."},
+    {kAnyKind, "IDENT", "&Correlogram..."},
+    {kAnyKind, "COV", "&Covariance Matrix"},
+    {kAnyKind, "COVARIANCE", "&Covariance Matrix"},
+    {kAnyKind, "COEFCOV", "Coefficient &Covariance Matrix"},
+    {kAnyKind, "CROSSCOR", "Cross Correlation (&2)..."},
+    {kAnyKind, "COINTEGRATION", "Coin&tegration Test..."},
+    {kAnyKind, "COINT", "Coin&tegration Test..."},
+    {kAnyKind, "CAUSE", "&Granger Causality..."},
+    {kAnyKind, "UROOT", "&Unit Root Test..."},
+    {kAnyKind, "ADF", "&Unit Root Test..."},
+    {kAnyKind, "XTAB", "&N-Way Tabulation..."},
+    {kAnyKind, "ONEWAY", "&One-Way Tabulation..."},
+    {kAnyKind, "TESTBTW", "&Tests of Equality..."},
+    {kAnyKind, "PCOMP", "&Principal Components..."},
+    {kAnyKind, "MAKEPCOMP", "Make Principal &Components..."},
+    {kAnyKind, "FACTOR", "&Factor Analysis..."},
+    {kAnyKind, "IMPULSE", "&Impulse Responses..."},
+    {kAnyKind, "QSTATS", "Residual Tests|&Portmanteau Autocorrelation Test..."},
+    {kAnyKind, "ARLM", "Residual Tests|Autocorrelation &LM Test..."},
+    {kAnyKind, "JBERA", "Residual Tests|&Normality Test..."},
+    {kAnyKind, "JBARA", "Residual Tests|&Normality Test..."},
+    {kAnyKind, "WHITE", "Residual Tests|&White Heteroskedasticity..."},
+    {kAnyKind, "WALD", "&Wald Coefficient Tests..."},
+    {kAnyKind, "GRAD", "&Gradients..."},
+    {kAnyKind, "DERIV", "&Derivatives..."},
+    {kAnyKind, "ELLIPSE", "Confidence &Ellipse..."},
+    {kAnyKind, "LS", "&Estimate..."},
+    {kAnyKind, "ML", "&Estimate..."},
+    {kAnyKind, "FORECAST", "&Forecast..."},
+    {kAnyKind, "MAKERESID", "Make &Residual Series..."},
+    {kAnyKind, "MAKERESIDS", "Make &Residuals"},
+    {kAnyKind, "MODEL", "Make &Model"},
+    {kAnyKind, "MAKEMODEL", "Make &Model"},
+    {kAnyKind, "UPDATECOEF", "&Update Coefs"},
+    {kAnyKind, "MAKEGRADS", "Make &Gradient Group"},
+    {kAnyKind, "MAKEDERIVS", "Make &Derivative Group"},
+    {kAnyKind, "RESAMPLE", "&Resample..."},
+    {kAnyKind, "DISTDATA", "Make &Distribution Plot Data..."},
+    {kAnyKind, "READ", "&Import Text-Lotus-Excel..."},
+    {kAnyKind, "WRITE", "&Export Text-Lotus-Excel..."},
+    {kAnyKind, "SORT", "&Sort..."},
+    {kAnyKind, "SETJUST", ""},
+    {kAnyKind, "SETJUSTIFICATION", ""},
+    {kAnyKind, "SETINDENT", ""},
+    {kAnyKind, "SETFORMAT", ""},
+    {kAnyKind, "SETWIDTH", ""},
+    {kAnyKind, "DEFAULT", ""},
+};
+
+// "RESIDUAL" as an item of a word no row names: "&Residual".
+std::string TitleCase(const char* word) {
+    std::string text = "&";
+    for (const char* c = word; *c; ++c)
+        text += static_cast<char>(c == word || *c < 'A' || *c > 'Z' ? *c : *c - 'A' + 'a');
+    return text;
+}
+
+bool SameWord(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if ((*a >= 'a' && *a <= 'z' ? *a - 32 : *a) != (*b >= 'a' && *b <= 'z' ? *b - 32 : *b)) return false;
+    return *a == *b;
+}
+
+}  // namespace
+
+const char* KeywordItemCaption(ClassDescriptorKind kind, const char* word) {
+    if (!word) return nullptr;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const CaptionRow& row : kCaptions)
+            if (row.kind == (pass == 0 ? static_cast<int>(kind) : kAnyKind) && SameWord(row.word, word))
+                return row.caption;
+    return nullptr;
+}
+
+ClassDescriptorKind KindOfDescriptor(const ObjectClassInfo* info) {
+    for (int kind = 0; info && kind < kClassDescriptorCount; ++kind)
+        if (MutableKindClassInfo(static_cast<ClassDescriptorKind>(kind)) == info) return static_cast<ClassDescriptorKind>(kind);
+    return kClassDescriptorCount;
+}
+
+Menu KeywordPopupItems(const ObjectClassInfo* info, bool procedures, bool grayProcedures) {
+    Menu items;
+    const KeywordEntry* table = info ? info->keywords : nullptr;
+    if (!table) return items;
+    const ClassDescriptorKind kind = KindOfDescriptor(info);
+    // A code named by several words (RESID, RESIDS, RESIDUAL) is one item,
+    // under the word that comes first; a word named twice runs its first
+    // code, so its second is no item either.
+    std::set<int> listedCodes;
+    std::set<std::string_view> listedWords;
+    bool hasLabel = false;
+    // The position of each sub-menu among the items.
+    std::map<std::string, size_t> subMenus;
+    for (int row = 0; table[row].keyword && row < kKeywordItemEnd - kFirstKeywordItem; ++row) {
+        const char* word = table[row].keyword;
+        const int code = table[row].token;
+        if (SameWord(word, "LABEL")) hasLabel = true;
+        if ((code >= kFirstProcedureCode) != procedures) continue;
+        if (!listedCodes.insert(code).second || !listedWords.insert(word).second) continue;
+        const char* caption = KeywordItemCaption(kind, word);
+        if (caption && !*caption) continue;
+        const std::string text = caption ? caption : TitleCase(word);
+        MenuItem item = MenuItem::Command(kFirstKeywordItem + row, "");
+        // A procedure runs on an object a command can name.
+        item.grayed = procedures && grayProcedures;
+        const size_t bar = text.find('|');
+        if (bar == std::string::npos) {
+            item.text = text;
+            items.push_back(item);
+            continue;
+        }
+        item.text = text.substr(bar + 1);
+        const std::string sub = text.substr(0, bar);
+        auto [at, made] = subMenus.try_emplace(sub, items.size());
+        if (made) items.push_back(MenuItem::Popup(sub.c_str(), {}));
+        items[at->second].items.push_back(item);
+    }
+    // Every view menu ends with the object's label.
+    if (!procedures && !items.empty() && !hasLabel) {
+        items.push_back(MenuItem{});
+        items.push_back(MenuItem::Command(1199, "&Label"));
+    }
+    return items;
+}
