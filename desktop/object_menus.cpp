@@ -36,8 +36,8 @@ Menu ObjectMenuItems(TBaseWindow& window, ObjectMenu which) {
     if (!popup.items.empty() || which == ObjectMenu::kObject) return popup.items;
     nobject* object = window.GetObject();
     // A procedure runs on an object a command can name.
-    return KeywordPopupItems(object ? object->GetClassInfo() : nullptr, which == ObjectMenu::kProc,
-                             CommandNameOf(window).empty());
+    return KeywordPopupItems(object ? object->GetClassInfo() : nullptr, PopupIndex(window, which),
+                             which == ObjectMenu::kProc, CommandNameOf(window).empty());
 }
 
 std::string KeywordItemWord(TBaseWindow& window, int id) {

@@ -20,6 +20,9 @@ struct CaptionRow {
     // method the estimation dialog chooses, or a command-line formatter);
     // "Sub|Item" puts the item into the sub-menu Sub.
     const char* caption;
+    // The popups that list the item (0 ends the list); none given, every
+    // popup of the kind that lists its estimates.
+    int only[8] = {};
 };
 
 // Kind-specific rows first: the lookup takes the first row of the kind,
@@ -47,18 +50,18 @@ constexpr CaptionRow kCaptions[] = {
     {kClassEquation, "CHOWFORECAST", "Stability Diagnostics|Chow F&orecast Test..."},
     {kClassEquation, "RESET", "Stability Diagnostics|&Ramsey RESET Test..."},
     {kClassEquation, "RLS", "Stability Diagnostics|Recursive &Estimates (OLS only)..."},
-    {kClassEquation, "GARCH", "&Garch Graph|Conditional &Standard Deviation"},
-    {kClassEquation, "PREDICT", "E&xpectation-Prediction Table..."},
-    {kClassEquation, "MEANS", "Categorical Regressor S&tats"},
-    {kClassEquation, "DEPFREQ", "Dependent Variable &Frequencies"},
+    {kClassEquation, "GARCH", "&Garch Graph|Conditional &Standard Deviation", {38}},
+    {kClassEquation, "PREDICT", "E&xpectation-Prediction Table...", {27}},
+    {kClassEquation, "MEANS", "Categorical Regressor S&tats", {27, 44, 45, 46}},
+    {kClassEquation, "DEPFREQ", "Dependent Variable &Frequencies", {27, 44, 46}},
     {kClassEquation, "ARMA", "&ARMA Structure..."},
-    {kClassEquation, "EFFECTS", "&Fixed/Random Effects"},
-    {kClassEquation, "TESTFIT", "Goodness-of-Fit Test (&Hosmer-Lemeshow)..."},
-    {kClassEquation, "FIXEDTEST", "Fixed/Random Effects Testing|Redundant Fixed &Effects - Likelihood Ratio"},
-    {kClassEquation, "RANHAUS", "Fixed/Random Effects Testing|Correlated Random Effects - &Hausman Test"},
-    {kClassEquation, "QRPROCESS", "&Quantile Process|&Process Coefficients..."},
-    {kClassEquation, "QRSLOPE", "&Quantile Process|Slope &Equality Test..."},
-    {kClassEquation, "QRSYMM", "&Quantile Process|&Symmetric Quantiles Test..."},
+    {kClassEquation, "EFFECTS", "&Fixed/Random Effects", {98}},
+    {kClassEquation, "TESTFIT", "Goodness-of-Fit Test (&Hosmer-Lemeshow)...", {27}},
+    {kClassEquation, "FIXEDTEST", "Fixed/Random Effects Testing|Redundant Fixed &Effects - Likelihood Ratio", {98}},
+    {kClassEquation, "RANHAUS", "Fixed/Random Effects Testing|Correlated Random Effects - &Hausman Test", {98}},
+    {kClassEquation, "QRPROCESS", "&Quantile Process|&Process Coefficients...", {107}},
+    {kClassEquation, "QRSLOPE", "&Quantile Process|Slope &Equality Test...", {107}},
+    {kClassEquation, "QRSYMM", "&Quantile Process|&Symmetric Quantiles Test...", {107}},
     {kClassEquation, "TEST", ""},
     {kClassEquation, "LS", "Specify/&Estimate..."},
     {kClassEquation, "TSLS", ""},
@@ -76,8 +79,8 @@ constexpr CaptionRow kCaptions[] = {
     {kClassEquation, "FIT", ""},
     {kClassEquation, "UPDATECOEF", "&Update Coefs from Equation"},
     {kClassEquation, "MAKEREG", "Make Regressor &Group"},
-    {kClassEquation, "MAKEGARCH", "Make &GARCH Variance Series..."},
-    {kClassEquation, "MAKELIMIT", "Make Ordered &Limit Vector"},
+    {kClassEquation, "MAKEGARCH", "Make &GARCH Variance Series...", {39}},
+    {kClassEquation, "MAKELIMIT", "Make Ordered &Limit Vector", {48}},
     // Groups.
     {kClassGroup, "STATS", "Descriptive &Stats|&Common Sample"},
     {kClassGroup, "COVARIANCE", "Co&variance Analysis..."},
@@ -243,6 +246,20 @@ constexpr CaptionRow kCaptions[] = {
     {kAnyKind, "DEFAULT", ""},
 };
 
+// The popups of objects not yet estimated, with the one word each lists:
+// there is nothing to view but the specification, nothing to do but
+// estimate.
+struct SparsePopup {
+    ClassDescriptorKind kind;
+    int popup;
+    const char* word;
+};
+
+constexpr SparsePopup kSparsePopups[] = {
+    {kClassEquation, 28, "REPRESENTATIONS"}, {kClassEquation, 29, "LS"}, {kClassVar, 30, "REPRESENTATIONS"},
+    {kClassVar, 31, "LS"},                   {kClassSystem, 32, "SPEC"}, {kClassSystem, 33, "LS"},
+};
+
 // "RESIDUAL" as an item of a word no row names: "&Residual".
 std::string TitleCase(const char* word) {
     std::string text = "&";
@@ -259,13 +276,37 @@ bool SameWord(const char* a, const char* b) {
 
 }  // namespace
 
-const char* KeywordItemCaption(ClassDescriptorKind kind, const char* word) {
+namespace {
+
+const CaptionRow* CaptionRowOf(ClassDescriptorKind kind, const char* word) {
     if (!word) return nullptr;
     for (int pass = 0; pass < 2; ++pass)
         for (const CaptionRow& row : kCaptions)
-            if (row.kind == (pass == 0 ? static_cast<int>(kind) : kAnyKind) && SameWord(row.word, word))
-                return row.caption;
+            if (row.kind == (pass == 0 ? static_cast<int>(kind) : kAnyKind) && SameWord(row.word, word)) return &row;
     return nullptr;
+}
+
+// Whether the item of a word belongs in the popup.
+bool ListedIn(ClassDescriptorKind kind, const char* word, int popup) {
+    bool sparse = false;
+    for (const SparsePopup& row : kSparsePopups)
+        if (row.kind == kind && row.popup == popup) {
+            if (SameWord(row.word, word)) return true;
+            sparse = true;
+        }
+    if (sparse) return false;
+    const CaptionRow* row = CaptionRowOf(kind, word);
+    if (!row || !row->only[0]) return true;
+    for (int index : row->only)
+        if (index == popup) return true;
+    return false;
+}
+
+}  // namespace
+
+const char* KeywordItemCaption(ClassDescriptorKind kind, const char* word) {
+    const CaptionRow* row = CaptionRowOf(kind, word);
+    return row ? row->caption : nullptr;
 }
 
 ClassDescriptorKind KindOfDescriptor(const ObjectClassInfo* info) {
@@ -274,7 +315,7 @@ ClassDescriptorKind KindOfDescriptor(const ObjectClassInfo* info) {
     return kClassDescriptorCount;
 }
 
-Menu KeywordPopupItems(const ObjectClassInfo* info, bool procedures, bool grayProcedures) {
+Menu KeywordPopupItems(const ObjectClassInfo* info, int popup, bool procedures, bool grayProcedures) {
     Menu items;
     const KeywordEntry* table = info ? info->keywords : nullptr;
     if (!table) return items;
@@ -293,6 +334,7 @@ Menu KeywordPopupItems(const ObjectClassInfo* info, bool procedures, bool grayPr
         if (SameWord(word, "LABEL")) hasLabel = true;
         if ((code >= kFirstProcedureCode) != procedures) continue;
         if (!listedCodes.insert(code).second || !listedWords.insert(word).second) continue;
+        if (!ListedIn(kind, word, popup)) continue;
         const char* caption = KeywordItemCaption(kind, word);
         if (caption && !*caption) continue;
         const std::string text = caption ? caption : TitleCase(word);

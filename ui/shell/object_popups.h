@@ -30,6 +30,9 @@ const char* KeywordItemCaption(ClassDescriptorKind kind, const char* word);
 ClassDescriptorKind KindOfDescriptor(const ObjectClassInfo* info);
 
 // The view (procedures false) or procedure items of a descriptor's keyword
-// table, each a command kFirstKeywordItem + its row; procedures are grayed
-// when grayProcedures is set (an object no command can name).
-Menu KeywordPopupItems(const ObjectClassInfo* info, bool procedures, bool grayProcedures);
+// table for the numbered popup the object names, each a command
+// kFirstKeywordItem + its row: the items of one estimation method only in
+// that method's popups, and only the specification and its estimation
+// before there are estimates. Procedures are grayed when grayProcedures is
+// set (an object no command can name).
+Menu KeywordPopupItems(const ObjectClassInfo* info, int popup, bool procedures, bool grayProcedures);

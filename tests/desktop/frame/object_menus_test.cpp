@@ -206,15 +206,18 @@ void Read(TBaseWindow& window, const Menu& menu, const std::string& prefix, Read
 }
 
 TEST_F(ObjectMenusTest, TheViewAndProcItemsShowTheCaptionsAUserReadsNeverTheKeywords) {
-    for (const char* line : {"series z = @sin(x*x/9)", "series w = @cos(x*x/13)", "var v1.ls 1 2 z w"}) Type(line);
+    for (const char* line : {"series z = @sin(x*x/9)", "series w = @cos(x*x/13)", "var v1.ls 1 2 z w",
+                             "equation eq2"})
+        Type(line);
     ASSERT_TRUE(Shown().empty()) << Shown().front();
     struct Case {
         const char* line;
         const char* caption;
         ClassDescriptorKind kind;
         std::vector<std::string> views, procs;
-        // What a menu built from the bare keywords showed.
-        std::vector<std::string> keywords;
+        // What a menu built from the bare keywords showed, and the items of
+        // other estimation methods.
+        std::vector<std::string> absent;
     } cases[] = {
         {"show x", "Series: X", kClassSeries,
          {"&Unit Root Test...", "&Correlogram...", "Simple &Hypothesis Tests", "&Label"},
@@ -225,7 +228,11 @@ TEST_F(ObjectMenusTest, TheViewAndProcItemsShowTheCaptionsAUserReadsNeverTheKeyw
           "Stability Diagnostics/&Ramsey RESET Test...", "Coefficient Diagnostics/&Wald Test - Coefficient Restrictions...",
           "&Label"},
          {"Specify/&Estimate...", "&Forecast...", "Make &Model"},
-         {"&Results", "&Ident", "&Tsls", "&Makeresid", "&Test"}},
+         {"&Results", "&Ident", "&Tsls", "&Makeresid", "&Test", "E&xpectation-Prediction Table...",
+          "&Quantile Process", "Make &GARCH Variance Series..."}},
+        // Before its estimation an equation has only its specification.
+        {"eq2.spec", "Equation: EQ2", kClassEquation, {"&Representations", "&Label"}, {"Specify/&Estimate..."},
+         {"&Estimation Output", "&Forecast...", "Residual Diagnostics"}},
         {"show x y", "Group: UNTITLED", kClassGroup,
          {"&Spreadsheet", "Co&rrelation Matrix", "&Graph/&Scatter", "Descriptive &Stats/&Common Sample"},
          {"&Sort Series...", "&Resample..."},
@@ -248,7 +255,7 @@ TEST_F(ObjectMenusTest, TheViewAndProcItemsShowTheCaptionsAUserReadsNeverTheKeyw
         };
         for (const std::string& text : c.views) EXPECT_TRUE(has(view, text)) << "View: " << text;
         for (const std::string& text : c.procs) EXPECT_TRUE(has(proc, text)) << "Proc: " << text;
-        for (const std::string& text : c.keywords) EXPECT_FALSE(has(view, text) || has(proc, text)) << text;
+        for (const std::string& text : c.absent) EXPECT_FALSE(has(view, text) || has(proc, text)) << text;
         // Every item listed from the keyword table has its caption written.
         for (const ReadItems* read : {&view, &proc})
             for (const std::string& word : read->words)
