@@ -606,8 +606,6 @@ void DesktopFrame::RebuildMenuBar() {
         }
     barMenus_.clear();
     bar->clear();
-    TBaseWindow* current = CurrentWindow();
-    const bool objectWindow = current && current != TheFrame().commandWindow;
     for (const MenuItem& item : model.MenuBar()) {
         QMenu* menu = bar->addMenu(MenuText(item.text));
         barMenus_.push_back(menu);
@@ -616,11 +614,7 @@ void DesktopFrame::RebuildMenuBar() {
         QObject::connect(menu, &QMenu::aboutToHide, this, [this] {
             if (barRebuildPending_) QTimer::singleShot(0, this, [this] { RebuildMenuBar(); });
         });
-        // A window's View and Proc popups without items of their own list
-        // its object's views and procedures.
-        if (objectWindow && item.items.empty() && (item.text == "&View" || item.text == "&Proc"))
-            AddItems(*this, menu, ObjectMenuItems(*current, item.text == "&View" ? ObjectMenu::kView : ObjectMenu::kProc));
-        else AddItems(*this, menu, item.items);
+        AddItems(*this, menu, item.items);
         if (item.text == "&Window") AddWindowList(menu);
     }
 }
@@ -680,7 +674,6 @@ bool DesktopFrame::RunMenu(int id) {
             graph->InvalidateGraph();
             return ran;
         }
-    if (IsKeywordItem(id) && window) return RunDesktopCommand([window, id] { RunKeywordItem(*window, id); });
     if (IsWorkfileItem(id) && window) {
         const bool ran = RunDesktopCommand([window, id] { RunWorkfileItem(*window, id); });
         // Selecting and the filter change what the list shows.

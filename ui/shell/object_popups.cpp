@@ -6,7 +6,14 @@
 #include <set>
 #include <string_view>
 
+#include "command/program/program_executor.h"
 #include "core/objects/keyword_table.h"
+#include "core/objects/nobject.h"
+#include "core/text/vstring.h"
+#include "ui/kit/base_window.h"
+#include "ui/shell/menu_commands.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -359,4 +366,62 @@ Menu KeywordPopupItems(const ObjectClassInfo* info, int popup, bool procedures, 
         items.push_back(MenuItem::Command(1199, "&Label"));
     }
     return items;
+}
+
+namespace {
+
+const KeywordEntry* KeywordsOf(TBaseWindow& window) {
+    nobject* object = window.GetObject();
+    const ObjectClassInfo* info = object ? object->GetClassInfo() : nullptr;
+    return info ? info->keywords : nullptr;
+}
+
+int PopupIndex(TBaseWindow& window, int which) {
+    switch (which) {
+    case 0: return window.GetViewMenuIndex();
+    case 1: return window.GetProcMenuIndex();
+    default: return window.GetObjectMenuIndex();
+    }
+}
+
+}  // namespace
+
+Menu WindowPopupItems(TBaseWindow& window, int which) {
+    const MenuItem& popup = ViewEqPopup(PopupIndex(window, which));
+    if (!popup.items.empty() || (which != 0 && which != 1)) return popup.items;
+    nobject* object = window.GetObject();
+    // A procedure runs on an object a command can name.
+    return KeywordPopupItems(object ? object->GetClassInfo() : nullptr, PopupIndex(window, which), which == 1,
+                             CommandNameOf(window).empty());
+}
+
+std::string KeywordItemWord(TBaseWindow& window, int id) {
+    if (!IsKeywordItem(id)) return "";
+    const KeywordEntry* table = KeywordsOf(window);
+    if (!table) return "";
+    for (int row = 0; table[row].keyword; ++row)
+        if (row == id - kFirstKeywordItem) return table[row].keyword;
+    return "";
+}
+
+std::string CommandNameOf(TBaseWindow& window) {
+    nobject* object = window.GetObject();
+    if (!object) return "";
+    if (object->HasName()) return object->GetNameChars();
+    // The untitled equation of a window is its page's default equation.
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (page && page->defaultEquation == object) return "DEFAULTEQ";
+    return "";
+}
+
+bool RunKeywordItem(TBaseWindow& window, int id) {
+    const std::string word = KeywordItemWord(window, id);
+    if (word.empty()) return false;
+    const int code = LookupKeyword(KeywordsOf(window), word.c_str());
+    // The line the user would type, so that a view or procedure without
+    // its arguments asks for them in its dialog.
+    const std::string name = CommandNameOf(window);
+    if (!name.empty()) ExecuteCommandWindowLine(vstring((name + "." + word).c_str()));
+    else if (code < kFirstProcedureCode) SelectView(&window, code);
+    return true;
 }

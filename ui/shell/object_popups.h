@@ -13,6 +13,8 @@
 #include "core/objects/class_info.h"
 #include "ui/shell/frame_menus.h"
 
+class TBaseWindow;
+
 // The ids of the keyword items: the first plus the row of the keyword table.
 constexpr int kFirstKeywordItem = 40000;
 constexpr int kKeywordItemEnd = 41000;
@@ -36,3 +38,17 @@ ClassDescriptorKind KindOfDescriptor(const ObjectClassInfo* info);
 // before there are estimates. Procedures are grayed when grayProcedures is
 // set (an object no command can name).
 Menu KeywordPopupItems(const ObjectClassInfo* info, int popup, bool procedures, bool grayProcedures);
+
+// The items of a window's View (0), Proc (1) or Object (2) menu: its
+// numbered popup's own when that has any, else (View and Proc) the keyword
+// items of the window's object, none without one.
+Menu WindowPopupItems(TBaseWindow& window, int which);
+// The word a keyword item runs on the window's object; "" when the id is
+// no keyword item of that object.
+std::string KeywordItemWord(TBaseWindow& window, int id);
+// The name a command line gives the window's object: its own, DEFAULTEQ
+// for its page's untitled default equation, "" for another untitled object
+// (whose procedures the menus grey; its views are shown directly).
+std::string CommandNameOf(TBaseWindow& window);
+// Runs a keyword item on the window's object; false when it is none.
+bool RunKeywordItem(TBaseWindow& window, int id);
