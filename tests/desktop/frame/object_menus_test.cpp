@@ -207,7 +207,7 @@ void Read(TBaseWindow& window, const Menu& menu, const std::string& prefix, Read
 
 TEST_F(ObjectMenusTest, TheViewAndProcItemsShowTheCaptionsAUserReadsNeverTheKeywords) {
     for (const char* line : {"series z = @sin(x*x/9)", "series w = @cos(x*x/13)", "var v1.ls 1 2 z w",
-                             "equation eq2"})
+                             "equation eq2", "matrix(3, 2) m1 = 1"})
         Type(line);
     ASSERT_TRUE(Shown().empty()) << Shown().front();
     struct Case {
@@ -237,6 +237,8 @@ TEST_F(ObjectMenusTest, TheViewAndProcItemsShowTheCaptionsAUserReadsNeverTheKeyw
          {"&Spreadsheet", "Co&rrelation Matrix", "&Graph/&Scatter", "Descriptive &Stats/&Common Sample"},
          {"&Sort Series...", "&Resample..."},
          {"&Scat", "&Setjust", "&Cause"}},
+        {"show m1", "Matrix: M1", kClassMatrix, {"&Spreadsheet", "&Graph/&Line", "Descriptive &Stats"}, {},
+         {"&Table", "&Line", "&Fill"}},
         {"show v1", "Var: V1", kClassVar,
          {"&Estimation Output", "Lag Structure/&AR Roots Table", "&Impulse Responses..."},
          {"&Estimate...", "Make &Model"},
