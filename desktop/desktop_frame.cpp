@@ -584,20 +584,37 @@ void AddItems(DesktopFrame& frame, QMenu* menu, const std::vector<MenuItem>& ite
 }  // namespace
 
 void DesktopFrame::RebuildMenuBar() {
+    // Never under the user's open menu.
+    for (const QPointer<QMenu>& menu : barMenus_)
+        if (menu && menu->isVisible()) {
+            barRebuildPending_ = true;
+            return;
+        }
+    barRebuildPending_ = false;
     TOstrelFrame& model = TheOstrelFrame();
     model.OnInitMenu();
     for (int position = 0; position < 8; ++position) model.OnInitMenuPopup(position + model.MenuOffset());
     QMenuBar* bar = menuBar();
+    // The bar's menus are the bar's children, which clear() leaves behind:
+    // each rebuild lets the old ones go. One may be on the stack (its item
+    // ran the command that switched windows), so they go once the events
+    // come round again, never at once.
+    for (const QPointer<QMenu>& old : barMenus_)
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
+    barMenus_.clear();
     bar->clear();
-    TBaseWindow* current = CurrentWindow();
-    const bool objectWindow = current && current != TheFrame().commandWindow;
     for (const MenuItem& item : model.MenuBar()) {
         QMenu* menu = bar->addMenu(MenuText(item.text));
-        // A window's View and Proc popups without items of their own list
-        // its object's views and procedures.
-        if (objectWindow && item.items.empty() && (item.text == "&View" || item.text == "&Proc"))
-            AddItems(*this, menu, ObjectMenuItems(*current, item.text == "&View" ? ObjectMenu::kView : ObjectMenu::kProc));
-        else AddItems(*this, menu, item.items);
+        barMenus_.push_back(menu);
+        // A switch of windows under an open menu leaves it as it is until
+        // it closes; then the bar follows the current window.
+        QObject::connect(menu, &QMenu::aboutToHide, this, [this] {
+            if (barRebuildPending_) QTimer::singleShot(0, this, [this] { RebuildMenuBar(); });
+        });
+        AddItems(*this, menu, item.items);
         if (item.text == "&Window") AddWindowList(menu);
     }
 }
@@ -657,7 +674,6 @@ bool DesktopFrame::RunMenu(int id) {
             graph->InvalidateGraph();
             return ran;
         }
-    if (IsKeywordItem(id) && window) return RunDesktopCommand([window, id] { RunKeywordItem(*window, id); });
     if (IsWorkfileItem(id) && window) {
         const bool ran = RunDesktopCommand([window, id] { RunWorkfileItem(*window, id); });
         // Selecting and the filter change what the list shows.

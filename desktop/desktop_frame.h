@@ -176,6 +176,10 @@ private:
     // command stays on top of the workfile windows shown after it.
     std::vector<const QMdiSubWindow*> subsAtCommandEnd_;
     QPointer<QMenu> shownMenu_;
+    // The menus of the bar's last rebuild, and whether a rebuild waits
+    // for an open one of them to close.
+    std::vector<QPointer<QMenu>> barMenus_;
+    bool barRebuildPending_ = false;
     bool closeHeld_ = false;
     bool closing_ = false;
     HelpViewer* help_ = nullptr;

@@ -2,40 +2,24 @@
 // them (in the menu bar, under the window's View, Proc and Object buttons
 // and in the right-button menu), and the road of their items.
 //
-// A window names its menus by popup index; a popup that holds no items of
-// its own lists the views and procedures of the window's object from its
-// class descriptor's keyword table, one item for each code (its first
-// word): views are the codes below 200, procedures those from 200 up. Such
-// an item runs the line the user would type, the object's name, a dot and
-// the word, so that a view shows in the window and a view or procedure
-// without its arguments opens its dialog.
+// The items are the menu model's (ui/shell/object_popups.h): a window's
+// numbered popup, or the keyword items of its object, each of which runs
+// the line the user would type, so that a view shows in the window and a
+// view or procedure without its arguments opens its dialog.
 #pragma once
 
 #include <string>
 
 #include "ui/shell/frame_menus.h"
+#include "ui/shell/object_popups.h"
 
 class TBaseWindow;
-
-// The ids of the keyword items: the first plus the row of the keyword table.
-constexpr int kFirstKeywordItem = 40000;
-constexpr int kKeywordItemEnd = 41000;
-inline bool IsKeywordItem(int id) { return id >= kFirstKeywordItem && id < kKeywordItemEnd; }
 
 enum class ObjectMenu { kView = 0, kProc = 1, kObject = 2 };
 
 // The items of the window's menu: the popup's own when it has any, else
 // the keyword items of the window's object (none without one).
 Menu ObjectMenuItems(TBaseWindow& window, ObjectMenu which);
-// The word a keyword item runs on the window's object; "" when the id is
-// no keyword item of that object.
-std::string KeywordItemWord(TBaseWindow& window, int id);
-// The name a command line gives the window's object: its own, DEFAULTEQ
-// for its page's untitled default equation, "" for another untitled object
-// (whose procedures the menus grey; its views are shown directly).
-std::string CommandNameOf(TBaseWindow& window);
-// Runs a keyword item on the window's object; false when it is none.
-bool RunKeywordItem(TBaseWindow& window, int id);
 // The right-button menu of an object window's pane when the pane asks for
 // no menu of its own: the window's View and Proc menus as sub-menus, then
 // its Object menu's items.

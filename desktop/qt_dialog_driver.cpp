@@ -461,7 +461,15 @@ private:
                 if (auto* edit = qobject_cast<QLineEdit*>(widget))
                     edit->setMaxLength(control.textLimit > 0 ? control.textLimit : 32767);
                 break;
-            case ControlAspect::kLayout: widget->setGeometry(Scaled(control.rect, scale_)); break;
+            case ControlAspect::kLayout: {
+                QRect placed = Scaled(control.rect, scale_);
+                // A combo box's template height holds its open list; shut,
+                // it is one line, so that it covers nothing below it.
+                if (auto* combo = qobject_cast<QComboBox*>(widget))
+                    placed.setHeight(std::min(placed.height(), combo->sizeHint().height()));
+                widget->setGeometry(placed);
+                break;
+            }
         }
     }
 

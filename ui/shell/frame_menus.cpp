@@ -36,7 +36,59 @@ std::vector<MenuItem> MakeViewEq() {
         popups[index].text = "Popup-" + std::to_string(index);
     }
     popups[0].text = "Default-0";
-    popups[1].text = "Series View-1";
+    // A series' views and procedures: the command 1000 + the view code.
+    popups[1] = MenuItem::Popup(
+        "Series View-1",
+        {MenuItem::Command(1000, "&SpreadSheet"), MenuItem::Command(1053, "&Graph..."),
+         MenuItem::Command(1003, "&Histogram and Stats"), MenuItem::Command(1024, "&Stats Table"),
+         MenuItem::Command(1015, "Stats by &Classification..."), MenuItem::Command(1014, "Simple &Hypothesis Tests"),
+         MenuItem::Command(1016, "&Equality Tests by Classification..."),
+         MenuItem::Command(1022, "Empirical Distri&bution Tests..."), MenuItem::Command(1013, "&One-Way Tabulation..."),
+         MenuItem::Command(1004, "&Correlogram..."), MenuItem::Command(1005, "&Unit Root Test..."),
+         MenuItem::Command(1027, "&BDS Independence Test..."), MenuItem::Command(1199, "&Label")});
+    // Its first procedure is the window's own command, not a series code.
+    popups[2] = MenuItem::Popup(
+        "Series Proc-2",
+        {MenuItem::Command(218, "&Generate by Equation..."), MenuItem::Command(1035, "&Generate by Classification..."),
+         MenuItem::Command(1029, "Resample..."), MenuItem::Command(1018, "Census X12..."),
+         MenuItem::Command(1019, "&X11 (Historical)..."), MenuItem::Command(1028, "Tramo/Seats..."),
+         MenuItem::Command(1011, "&Moving Average Methods..."), MenuItem::Command(1010, "&Exponential Smoothing..."),
+         MenuItem::Command(1006, "Hodrick-Prescott &Filter..."), MenuItem::Command(1032, "Fre&quency Filter..."),
+         MenuItem::Command(1040, "&Distribution Plot Data...")});
+    // A text object's views.
+    popups[24] = MenuItem::Popup("Text View-24", {MenuItem::Command(1000, "&Text"), MenuItem::Command(1199, "&Label")});
+    // A factor analysis before and after its estimation.
+    popups[120] = MenuItem::Popup("FactorAnalysis View-Invalid Estimates-120",
+                                  {MenuItem::Command(1000, "&Specification"), MenuItem::Command(1199, "&Label")});
+    popups[121] = MenuItem::Popup("FactorAnalysis Proc-Invalid Estimate-121",
+                                  {MenuItem::Command(204, "Specify/&Estimate...")});
+    popups[122] = MenuItem::Popup(
+        "FactorAnalysis View-Valid Estimates-122",
+        {MenuItem::Command(1000, "&Specification"), MenuItem::Command(1001, "&Estimation Output"),
+         MenuItem::Command(1015, "Rotation &Results"), MenuItem::Command(1010, "&Goodness-of-Fit Summary"),
+         MenuItem::Popup("&Observed Covariance Matrix",
+                         {MenuItem::Command(1002, "&Covariance"), MenuItem::Command(1003, "&Scaled Covariance"),
+                          MenuItem::Command(1021, "&Observations"), MenuItem::Command(1022, "&Anti-image Covariance"),
+                          MenuItem::Command(1023, "&Partial Correlation")}),
+         MenuItem::Popup("Red&uced Covariance Matrix", {MenuItem::Command(1008, "Using &Initial Uniqueness"),
+                                                        MenuItem::Command(1009, "Using &Final Uniqueness")}),
+         MenuItem::Popup("&Fitted Covariance Matrix",
+                         {MenuItem::Command(1004, "&Total Covariance"), MenuItem::Command(1005, "&Common Covariance")}),
+         MenuItem::Popup("&Residual Covariance Matrix", {MenuItem::Command(1006, "Using &Total Covariance"),
+                                                         MenuItem::Command(1007, "Using &Common Covariance")}),
+         MenuItem::Command(1020, "S&tructure Matrix"),
+         MenuItem::Popup("Loa&dings", {MenuItem::Command(1016, "&Loadings Matrix"),
+                                       MenuItem::Command(1017, "&Unrotated Loadings Matrix"),
+                                       MenuItem::Command(1018, "Loadings &Graph...")}),
+         MenuItem::Command(1019, "&Scores..."), MenuItem::Command(1011, "&Eigenvalues..."),
+         MenuItem::Command(1012, "&Maximum Absolute Correlations"),
+         MenuItem::Command(1013, "S&quared Multiple Correlations"),
+         MenuItem::Command(1014, "&Kaiser's Measure of Sampling Adequacy"), MenuItem::Command(1199, "&Label")});
+    popups[123] = MenuItem::Popup(
+        "Factor Analysis Proc-Valid Estimate-123",
+        {MenuItem::Command(204, "Specify/&Estimate..."), MenuItem::Command(1031, "&Rotate..."),
+         MenuItem::Command(1032, "Make &Scores..."), MenuItem::Command(1033, "Name &Factors..."),
+         MenuItem::Command(1034, "&Clear Rotation")});
     popups[kObjectsPopup] = MenuItem::Popup("Objects-26", ObjectItems());
     Menu mainObjects = {MenuItem::Command(275, "&New Object..."), MenuItem::Command(226, "&Fetch from DB...")};
     Menu objects = ObjectItems();

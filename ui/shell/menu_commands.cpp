@@ -32,6 +32,7 @@
 #include "ui/kit/frontend.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/dialog.h"
+#include "ui/shell/object_popups.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/frontend.h"
 #include "ui/kit/nob_window.h"
@@ -441,6 +442,11 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
             CurrentFrontend().RefreshWindow(*current);
             return true;
         }
+    }
+    // A View or Proc item listed from the object's keyword table.
+    if (IsKeywordItem(id)) {
+        if (window) RunKeywordItem(*window, id);
+        return true;
     }
     const int view = ViewNumberOfCommand(id);
     if (view >= 0) {

@@ -19,6 +19,7 @@
 #include "ui/kit/window_registry.h"
 #include "ui/lists/holder_window.h"
 #include "ui/shell/exit_questions.h"
+#include "ui/shell/object_popups.h"
 #include "ui/shell/ostrel_app.h"
 #include "workfile/pages/workfile.h"
 
@@ -151,6 +152,18 @@ void TOstrelFrame::OnInitMenuPopup(int position) {
             items[11] = popup;
             insertedViewOptions_ = viewOptions;
         }
+        break;
+    }
+    case 3:
+    case 4: {
+        // A numbered popup without items of its own: the views or the
+        // procedures of the window's object, made afresh for the object
+        // now current (two kinds may name the same empty popup).
+        const int which = position - offset - 3;
+        const int index = which == 0 ? insertedView_ : insertedProc_;
+        if (!window || !window->GetObject() || !ViewEqPopup(index).items.empty()) break;
+        if (index != (which == 0 ? window->GetViewMenuIndex() : window->GetProcMenuIndex())) break;
+        items = WindowPopupItems(*window, which);
         break;
     }
     case 5: {

@@ -137,5 +137,62 @@ TEST_F(ReadWizardViewTest, PagesStepForwardAndBackAndFinishReadsAsAProgramDoes) 
     EXPECT_EQ(read[1], "PRICE: 1.5 2.25 3");
 }
 
+// The pairs of visible controls of a page that lie over each other, as
+// "id/id".
+std::vector<std::string> Overlaps(QWidget* page) {
+    std::vector<std::string> found;
+    if (!page) return {"no page"};
+    std::vector<QWidget*> shown;
+    for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisibleTo(page)) shown.push_back(control);
+    for (size_t a = 0; a < shown.size(); ++a)
+        for (size_t b = a + 1; b < shown.size(); ++b)
+            if (shown[a]->geometry().intersects(shown[b]->geometry()))
+                found.push_back(shown[a]->objectName().toStdString() + "/" + shown[b]->objectName().toStdString());
+    return found;
+}
+
+TEST_F(ReadWizardViewTest, NoTwoVisibleControlsOfAPageLieOverEachOther) {
+    const std::string path = home.Root() + "/prices.csv";
+    std::ofstream(path) << "year,price,volume\n2001,1.5,10\n2002,2.25,12\n2003,3,15\n";
+    constexpr int kShowRowOptions = 6415;
+    struct Seen {
+        std::string caption;
+        std::vector<std::string> overlaps;
+    };
+    std::vector<Seen> seen;
+    frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string& name) {
+        if (name != "ASCII Read") {
+            auto* ok = shown.findChild<QPushButton*>(QString::fromStdString(ControlWidgetName(kIdOk)));
+            return ok ? ok->click() : shown.reject();
+        }
+        auto* tabs = shown.findChild<QTabWidget*>("sheet-tabs");
+        if (!tabs) return shown.reject();
+        auto look = [&](const std::string& what) {
+            seen.push_back({shown.windowTitle().toStdString() + what, Overlaps(tabs->currentWidget())});
+        };
+        auto click = [&](int id) {
+            auto* button = tabs->currentWidget()->findChild<QPushButton*>(QString::fromStdString(ControlWidgetName(id)));
+            if (button) button->click();
+            return button != nullptr;
+        };
+        // The first page with its instructions, then with its row options
+        // in their place; the delimiters; the last page.
+        look("");
+        if (!click(kShowRowOptions)) return shown.reject();
+        look(" (row options)");
+        if (!click(kWizardNext)) return shown.reject();
+        look("");
+        if (!click(kWizardNext)) return shown.reject();
+        look("");
+        if (!click(kWizardFinish)) shown.reject();
+    });
+    Type("wfopen \"" + path + "\"");
+    ASSERT_TRUE(Shown().empty()) << Shown().front();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[3].caption, "ASCII Read - Step 3 of 3");
+    for (const Seen& page : seen) EXPECT_EQ(page.overlaps, std::vector<std::string>{}) << page.caption;
+}
+
 }  // namespace
 }  // namespace desktoptest

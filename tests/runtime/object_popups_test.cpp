@@ -1,0 +1,84 @@
+// The View and Proc menus of an object window as the scripted driver sees
+// them in the frame's menu bar model: the captions a user reads, the items
+// of a sub-menu, and an item that runs its view in the window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "typed_session.h"
+#include "ui/kit/base_window.h"
+#include "ui/shell/menu_commands.h"
+#include "ui/shell/object_popups.h"
+#include "ui/shell/ostrel_frame.h"
+
+namespace {
+
+class ObjectPopupsTest : public TypedSessionTest {
+protected:
+    TBaseWindow* WindowCaptioned(const std::string& start) {
+        for (int index = 0; index < OpenWindowCount(); ++index)
+            if (OpenWindowAt(index)->Caption().rfind(start, 0) == 0) return OpenWindowAt(index);
+        return nullptr;
+    }
+    // The bar's menu at a position once the frame prepared it for the
+    // window, as the menu bar is opened.
+    Menu BarMenu(TBaseWindow& window, int position) {
+        TOstrelFrame& frame = TheOstrelFrame();
+        frame.currentWindow = &window;
+        frame.OnInitMenu();
+        frame.OnInitMenuPopup(position + frame.MenuOffset());
+        MenuItem* menu = frame.MenuAtPosition(position + frame.MenuOffset());
+        return menu ? menu->items : Menu{};
+    }
+    // The text the window shows last, as the front end saw it.
+    std::string LastText() const {
+        for (auto it = frontend.Windows().rbegin(); it != frontend.Windows().rend(); ++it)
+            if (!it->text.empty()) return it->text;
+        return "";
+    }
+};
+
+const MenuItem* Find(const Menu& menu, const std::string& text) {
+    for (const MenuItem& item : menu)
+        if (item.text == text) return &item;
+    return nullptr;
+}
+
+TEST_F(ObjectPopupsTest, TheBarsViewAndProcMenusOfAnEquationReadAsCaptionsAndRunTheirViews) {
+    for (const char* line : {"wfcreate a 1990 2009", "series x = @trend", "series y = 2*x + @sin(x)",
+                             "equation eq1.ls y c x", "show eq1"})
+        ASSERT_EQ(Type(line), "") << line;
+    TBaseWindow* window = WindowCaptioned("Equation: EQ1");
+    ASSERT_NE(window, nullptr);
+    const Menu view = BarMenu(*window, 3);
+    const Menu proc = BarMenu(*window, 4);
+    ASSERT_NE(Find(view, "&Estimation Output"), nullptr);
+    const MenuItem* diagnostics = Find(view, "Residual Diagnostics");
+    ASSERT_TRUE(diagnostics && diagnostics->popup);
+    EXPECT_NE(Find(diagnostics->items, "Serial Correlation &LM Test..."), nullptr);
+    EXPECT_NE(Find(proc, "&Forecast..."), nullptr);
+    EXPECT_EQ(Find(view, "&Results"), nullptr) << "a keyword is no caption";
+    // The table of actual and fitted values through the bar's item.
+    const MenuItem* fitted = Find(view, "Actual,Fitted,Residual");
+    ASSERT_TRUE(fitted && fitted->popup);
+    const MenuItem* table = Find(fitted->items, "Actual,Fitted,Residual &Table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(KeywordItemWord(*window, table->id), "TABLE");
+    frontend.ClearWindowsAndStatus();
+    ASSERT_TRUE(RunMenuCommand(window, table->id));
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    EXPECT_NE(LastText().find("Residual"), std::string::npos) << LastText();
+    EXPECT_NE(LastText().find("Fitted"), std::string::npos) << LastText();
+
+    // A group's window and then the equation's again: each time the bar
+    // shows the current window's items.
+    ASSERT_EQ(Type("show x y"), "");
+    TBaseWindow* group = WindowCaptioned("Group: UNTITLED");
+    ASSERT_NE(group, nullptr);
+    EXPECT_NE(Find(BarMenu(*group, 3), "Co&rrelation Matrix"), nullptr);
+    EXPECT_NE(Find(BarMenu(*window, 3), "&Estimation Output"), nullptr);
+    TheOstrelFrame().currentWindow = nullptr;
+}
+
+}  // namespace
