@@ -515,6 +515,50 @@ void SSKalmanFilter::Step(int t, double* logLik) {
         for (int i = 0; i < m; ++i) Slot(kFilterPredStateSE, t + 1)[i] = std::sqrt(P_[At(i, i, m)]);
 }
 
+void SSKalmanFilter::SteadyStep(int t, double* logLik) {
+    // The state half of Step with every signal observed, each sum in Step's
+    // order, over the F^-1, log |F|, M and gain of the step before.
+    const int n = n_, m = m_;
+    const double* y = data_ + At(t, 0, n);
+    const double* Z = model_.Zv.data();
+    const double* c = model_.cv.data();
+    const double* Tm = model_.Tv.data();
+    const double* d = model_.dv.data();
+    for (int i = 0; i < n; ++i) {
+        double x = c[i];
+        for (int l = 0; l < m; ++l) x += Z[At(i, l, m)] * a_[static_cast<size_t>(l)];
+        v_[static_cast<size_t>(i)] = y[i] - x;
+    }
+    double q = 0.0;
+    for (int k = 0; k < n; ++k) {
+        double x = 0.0;
+        for (int l = 0; l < n; ++l) x += Finv_[At(k, l, n)] * v_[static_cast<size_t>(l)];
+        q += v_[static_cast<size_t>(k)] * x;
+    }
+    *logLik = -0.5 * (n * kLog2Pi + logDetF_ + q);
+    double* next = scratch_.data();
+    if (model_.hasCovariance == 0 && !(held_ & kFilterGain)) {
+        for (int j = 0; j < m; ++j) {
+            double u = a_[static_cast<size_t>(j)];
+            for (int k = 0; k < n; ++k) u += M_[At(k, j, m)] * v_[static_cast<size_t>(k)];
+            af_[static_cast<size_t>(j)] = u;
+        }
+        for (int j = 0; j < m; ++j) {
+            double x = d[j];
+            for (int l = 0; l < m; ++l) x += Tm[At(j, l, m)] * af_[static_cast<size_t>(l)];
+            next[j] = x;
+        }
+    } else {
+        for (int j = 0; j < m; ++j) {
+            double x = d[j];
+            for (int l = 0; l < m; ++l) x += Tm[At(j, l, m)] * a_[static_cast<size_t>(l)];
+            for (int k = 0; k < n; ++k) x += Kt_[At(k, j, m)] * v_[static_cast<size_t>(k)];
+            next[j] = x;
+        }
+    }
+    for (int j = 0; j < m; ++j) a_[static_cast<size_t>(j)] = next[j];
+}
+
 double SSKalmanFilter::LogLikelihood(std::vector<double>* contributions) {
     if (contributions) {
         contributions->assign(static_cast<size_t>(T_) + 1, NA);
@@ -525,11 +569,37 @@ double SSKalmanFilter::LogLikelihood(std::vector<double>* contributions) {
     if (PumpMessages() != 0) return -DBL_MAX;
     const int period = static_cast<int>(std::ceil(1000.0 / (static_cast<double>(m_) * m_)));
     double total = 0.0;
-    if (!stored) StartAt(0);
+    // A pass for the likelihood alone writes no output: the held lists stay
+    // stale (and are refreshed when asked for), so that the optimiser's
+    // trial points cost the arithmetic only. A held gain keeps its bit, as
+    // it chooses the form of the prediction (and so its rounding).
+    const uint32_t held = held_;
+    if (!stored) {
+        held_ = held & kFilterGain;
+        StartAt(0);
+    }
+    // In a time-invariant system the variance recursion does not read the
+    // data: once a step with every signal observed leaves P exactly as it
+    // found it, each following such step repeats the same F, F^-1, log |F|
+    // and gain bit for bit, and only the state moves (SteadyStep).
+    const bool steadyPossible = !stored && timeInvariant_;
+    bool steady = false;
     for (int t = 0; t < T_ && !ErrorPending(); ++t) {
         if (t > 0 && t % period == 0 && PumpMessages() != 0) break;
         double term = NA;
-        if (stored) {
+        if (steady && missing_[static_cast<size_t>(t)] == 0) {
+            SteadyStep(t, &term);
+        } else if (steadyPossible) {
+            steady = false;
+            previousP_ = P_;
+            Step(t, &term);
+            if (ErrorPending()) {
+                held_ = held;
+                ClearErrorExceptBreak();
+                return -DBL_MAX;
+            }
+            steady = missing_[static_cast<size_t>(t)] == 0 && P_ == previousP_;
+        } else if (stored) {
             const int nt = n_ - missing_[static_cast<size_t>(t)];
             if (nt > 0) {
                 const double* v = Output(kFilterPredErr) + At(t, 0, n_);
@@ -551,6 +621,7 @@ double SSKalmanFilter::LogLikelihood(std::vector<double>* contributions) {
         } else {
             Step(t, &term);
             if (ErrorPending()) {
+                held_ = held;
                 ClearErrorExceptBreak();
                 return -DBL_MAX;
             }
@@ -558,9 +629,11 @@ double SSKalmanFilter::LogLikelihood(std::vector<double>* contributions) {
         if (contributions) (*contributions)[static_cast<size_t>(t) + 1] = term;
         if (missing_[static_cast<size_t>(t)] < n_) total += term;
     }
+    if (!stored) held_ = held;
     if (ErrorPending()) return -DBL_MAX;
     if (!stored) {
-        stale_ = false;
+        // Fresh when no list is held; the held ones were not all written.
+        if ((held_ & ~kFilterWorkFiltered) == 0) stale_ = false;
         ++passes;
     }
     if (IsMissing(total)) return -DBL_MAX;

@@ -102,6 +102,9 @@ private:
     // One step; with likelihood the observation's contribution goes to
     // *logLik (NA when every signal is missing).
     void Step(int t, double* logLik);
+    // Step once the variances have settled (every signal observed, no
+    // output held): the state, the innovation and the likelihood term.
+    void SteadyStep(int t, double* logLik);
     double* Slot(uint32_t bit, int t);
     bool Invert(int nt);
 
@@ -121,6 +124,7 @@ private:
     std::vector<int> available_;
     int nt_ = 0;
     // Work of one step.
+    std::vector<double> previousP_;
     std::vector<double> a_, P_, yhat_, v_, ZP_, Fs_, F_, Finv_, chol_, M_, Kt_, FK_, TP_, af_, Pf_, resid_, scratch_;
     double logDetF_ = 0.0;
 };
