@@ -93,6 +93,16 @@ bool InvertPositive(const std::vector<double>& F, int nt, std::vector<double>& F
     return true;
 }
 
+// Whether a step changed no element by more than a few units in the last
+// place: the variance recursions can end in a cycle of the last bits rather
+// than at a fixed point, and the scores need no more than that.
+bool Settled(const std::vector<double>& before, const std::vector<double>& after) {
+    for (size_t i = 0; i < before.size(); ++i)
+        if (!(std::fabs(after[i] - before[i]) <= 1e-15 * std::fmax(std::fabs(after[i]), std::fabs(before[i]))))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 SSSystemDerivatives::SSSystemDerivatives(SSModelStructure& model, const std::vector<std::string>& coefficients,
@@ -224,6 +234,36 @@ bool ComputeLikelihoodScores(SSKalmanFilter& filter, SSSystemDerivatives& deriva
                      *d = model.dv.data(), *Q = model.Qv.data(), *G = model.Gv.data();
         const int nt = n - filter.MissingAt(t);
         if (nt < n) steady = false;
+        if (steady && n == 1 && !terms) {
+            // The settled step of one signal: the same sums as below with
+            // F^-1 a number.
+            double v0 = y[0] - c[0];
+            for (int l = 0; l < m; ++l) v0 -= Z[l] * a[static_cast<size_t>(l)];
+            const double u0 = Finv[0] * v0;
+            double* score = scores.data() + static_cast<size_t>(t) * K;
+            for (int p = 0; p < K; ++p) {
+                const size_t om = static_cast<size_t>(p) * m;
+                const double *ddp = derivatives.dd.data() + om, *dTp = derivatives.dT.data() + static_cast<size_t>(p) * mm,
+                             *dZp = derivatives.dZ.data() + om, *dap = da.data() + om, *R = RAll.data() + om;
+                double dv0 = -derivatives.dc[static_cast<size_t>(p)];
+                for (int l = 0; l < m; ++l) dv0 -= dZp[l] * a[static_cast<size_t>(l)] + Z[l] * dap[l];
+                score[p] = -0.5 * (traces[static_cast<size_t>(p)] + 2.0 * (u0 * dv0) - u0 * dFAll[static_cast<size_t>(p)] * u0);
+                double* dan = daNext.data() + om;
+                for (int j = 0; j < m; ++j) {
+                    double x = ddp[j];
+                    for (int l = 0; l < m; ++l) x += dTp[At(j, l, m)] * a[static_cast<size_t>(l)] + Tm[At(j, l, m)] * dap[l];
+                    dan[j] = x + (R[j] * u0 + Kt[static_cast<size_t>(j)] * dv0);
+                }
+            }
+            for (int j = 0; j < m; ++j) {
+                double x = d[j];
+                for (int l = 0; l < m; ++l) x += Tm[At(j, l, m)] * a[static_cast<size_t>(l)];
+                aNext[static_cast<size_t>(j)] = x + Kt[static_cast<size_t>(j)] * v0;
+            }
+            a.swap(aNext);
+            da.swap(daNext);
+            continue;
+        }
         if (!steady) {
             int count = 0;
             for (int i = 0; i < n; ++i)
@@ -408,7 +448,7 @@ bool ComputeLikelihoodScores(SSKalmanFilter& filter, SSSystemDerivatives& deriva
         a.swap(aNext);
         da.swap(daNext);
         if (!steady) {
-            steady = !varying && nt == n && P == PNext && dP == dPNext;
+            steady = !varying && nt == n && Settled(P, PNext) && Settled(dP, dPNext);
             P.swap(PNext);
             dP.swap(dPNext);
         }
