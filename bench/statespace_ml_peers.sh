@@ -4,10 +4,13 @@
 # round: seconds of the ML alone (ostrel between TIC and @TOC, R's elapsed
 # system.time), the estimates and the log likelihood. The data are those of
 # statespace_filter_bench.cpp: y_t = 100 sin(0.001 t) + ((7919 t) mod 1000) /
-# 10. ostrel estimates log H and log Q from (9, 7) under its diffuse prior
-# 10^6 max(1, H, Q); StructTS estimates H and Q by L-BFGS-B from its own
-# start with its own prior, so the paths differ and only the optimum
-# compares. Prints one line a run and the medians.
+# 10. StructTS estimates H and Q by L-BFGS-B from H = Q = var(y) / 100 under
+# the prior 10^6 var(y) / 100; ostrel estimates log H and log Q by Marquardt
+# from the same start under its prior 10^6 max(1, H, Q), and both reach the
+# same optimum (ostrel's log likelihood counts every observation's term,
+# StructTS's is scaled otherwise). The row "ostrel-far" starts ostrel at
+# (9, 7), from where it climbs to the other, lower local maximum (H 840, Q
+# 0.49). Prints one line a run and the medians.
 #   bench/statespace_ml_peers.sh <build dir> [rounds]
 set -e
 build=$(cd "${1:?build directory}" && pwd)
@@ -20,7 +23,9 @@ series y = 100 * sin(0.001 * @trend) + @mod(@trend * 7919, 1000) / 10
 sspace ss1
 ss1.append @signal y = sv1 + [var = exp(c(1))]
 ss1.append @state sv1 = sv1(-1) + [var = exp(c(2))]
-ss1.append @param c(1) 9 c(2) 7
+!v = log(@sumsq(y - @mean(y)) / (@obs(y) - 1) / 100)
+c(1) = !v
+c(2) = !v
 tic
 ss1.ml
 !t = @toc
@@ -28,8 +33,9 @@ vector cc = ss1.@coefs
 !h = exp(cc(1))
 !q = exp(cc(2))
 !l = ss1.@logl
-shell echo ostrel {!t} H={!h} Q={!q} logL={!l}
+shell echo {%0} {!t} H={!h} Q={!q} logL={!l}
 PROGRAM
+sed -e 's/^c(1) = !v$/c(1) = 9/' -e 's/^c(2) = !v$/c(2) = 7/' "$out/ml.prg" >"$out/far.prg"
 cat >"$out/ml.R" <<'RSCRIPT'
 t <- 0:99999
 y <- 100 * sin(0.001 * t) + ((t * 7919) %% 1000) / 10
@@ -38,7 +44,8 @@ cat(sprintf("StructTS %.3f H=%.6f Q=%.6f logL=%.6f\n", e, fit$coef[["epsilon"]],
 RSCRIPT
 i=0
 while [ "$i" -lt "$rounds" ]; do
-    (cd "$out" && OPENBLAS_NUM_THREADS=1 "$build/app/ostrel" ml.prg) | tee -a "$out/times"
+    (cd "$out" && OPENBLAS_NUM_THREADS=1 "$build/app/ostrel" ml.prg ostrel) | tee -a "$out/times"
+    (cd "$out" && OPENBLAS_NUM_THREADS=1 "$build/app/ostrel" far.prg ostrel-far) | tee -a "$out/times"
     if command -v Rscript >/dev/null; then OPENBLAS_NUM_THREADS=1 Rscript "$out/ml.R" | tee -a "$out/times"; fi
     i=$((i + 1))
 done
