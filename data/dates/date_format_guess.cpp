@@ -488,18 +488,16 @@ bool ConvertTextColumnToDates(const char* const* texts, int rowCount, bool prefe
         DateFormatGuess sample;
         ForEachSampleRow(rowCount, [&](int r) { sample.AddText(texts[r], -1); });
         if (!sample.Decide(preferNumbers, threshold, &failCount, &flags, &kind)) return false;
-        {
-            std::vector<double> read(static_cast<size_t>(rowCount));
-            bool confirmed = true;
-            for (int row = 0; row < rowCount && confirmed; ++row) {
-                read[static_cast<size_t>(row)] = TextToDate(texts[row], flags).ToNumber();
-                if (IsNA(read[static_cast<size_t>(row)]) && !Blank(texts[row])) confirmed = false;
-            }
-            if (confirmed) {
-                std::copy(read.begin(), read.end(), out);
-                if (decidedFlags) *decidedFlags = flags;
-                return true;
-            }
+        std::vector<double> read(static_cast<size_t>(rowCount));
+        bool confirmed = true;
+        for (int row = 0; row < rowCount && confirmed; ++row) {
+            read[static_cast<size_t>(row)] = TextToDate(texts[row], flags).ToNumber();
+            if (IsNA(read[static_cast<size_t>(row)]) && !Blank(texts[row])) confirmed = false;
+        }
+        if (confirmed) {
+            std::copy(read.begin(), read.end(), out);
+            if (decidedFlags) *decidedFlags = flags;
+            return true;
         }
     }
     DateFormatGuess guess;
@@ -534,20 +532,18 @@ bool ConvertNumberColumnsToDates(const double* const* columns, int columnCount, 
             sample.AddNumbers(row, columnCount);
         });
         if (!sample.Decide(preferNumbers, threshold, &failCount, &flags, &kind)) return false;
-        {
-            sample.GetResult(&kind, order);
-            std::vector<double> read(static_cast<size_t>(rowCount));
-            bool confirmed = true;
-            for (int r = 0; r < rowCount && confirmed; ++r) {
-                const bool missing = load(r);
-                read[static_cast<size_t>(r)] = ComposeDateFromParts(kind, columnCount, order, row).ToNumber();
-                if (IsNA(read[static_cast<size_t>(r)]) && !missing) confirmed = false;
-            }
-            if (confirmed) {
-                std::copy(read.begin(), read.end(), out);
-                if (decidedKind) *decidedKind = kind;
-                return true;
-            }
+        sample.GetResult(&kind, order);
+        std::vector<double> read(static_cast<size_t>(rowCount));
+        bool confirmed = true;
+        for (int r = 0; r < rowCount && confirmed; ++r) {
+            const bool missing = load(r);
+            read[static_cast<size_t>(r)] = ComposeDateFromParts(kind, columnCount, order, row).ToNumber();
+            if (IsNA(read[static_cast<size_t>(r)]) && !missing) confirmed = false;
+        }
+        if (confirmed) {
+            std::copy(read.begin(), read.end(), out);
+            if (decidedKind) *decidedKind = kind;
+            return true;
         }
     }
     DateFormatGuess guess;
