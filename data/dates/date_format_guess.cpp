@@ -2,10 +2,12 @@
 // from numeric parts, and the column conversions built on them.
 #include "data/dates/date_format_guess.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/numbers/number_parse.h"
@@ -440,44 +442,120 @@ DateValue ComposeDateFromParts(int kind, int count, const int order[3], const do
     return date;
 }
 
+namespace {
+
+// A column of more rows than this, asked to read whole (threshold 1), is
+// guessed from a sample: its first kSampleHead rows and kSampleSpread rows
+// spread evenly over the rest. A sample that does not decide on dates
+// stands for the column; one that does is confirmed row by row.
+constexpr int kSampleHead = 256, kSampleSpread = 256, kSampleMinimum = 4 * (kSampleHead + kSampleSpread);
+
+template <typename Visit>
+void ForEachSampleRow(int rowCount, Visit visit) {
+    for (int r = 0; r < kSampleHead; ++r) visit(r);
+    const long long rest = rowCount - kSampleHead;
+    for (int i = 0; i < kSampleSpread; ++i) visit(kSampleHead + static_cast<int>(i * rest / kSampleSpread));
+}
+
+bool Blank(const char* text) {
+    if (!text) return true;
+    for (; *text; ++text)
+        if (*text != ' ' && *text != '\t') return false;
+    return true;
+}
+
+DateValue TextToDate(const char* text, unsigned flags) {
+    DateValue date;
+    if (flags & kGuessPositions) {
+        const double x = text ? ConvertDecimalText(text, nullptr) : NA;
+        NumberToDateByKind(&date, kKindBareTime, x, 1, 1);
+    } else {
+        ParseDate(&date, text, -1, nullptr, true, false, nullptr, flags);
+    }
+    return date;
+}
+
+}  // namespace
+
 bool ConvertTextColumnToDates(const char* const* texts, int rowCount, bool preferNumbers, double threshold,
                               double* out, unsigned* decidedFlags) {
-    DateFormatGuess guess;
-    for (int row = 0; row < rowCount; ++row) guess.AddText(texts[row], -1);
     int failCount, kind;
     unsigned flags;
+    if (threshold >= 1.0 && rowCount >= kSampleMinimum) {
+        // The sample's decision, confirmed while every row is read: a row
+        // that is not blank and does not read under it (a later value that
+        // breaks the guess) sends the column to the guess over every row.
+        DateFormatGuess sample;
+        ForEachSampleRow(rowCount, [&](int r) { sample.AddText(texts[r], -1); });
+        if (!sample.Decide(preferNumbers, threshold, &failCount, &flags, &kind)) return false;
+        std::vector<double> read(static_cast<size_t>(rowCount));
+        bool confirmed = true;
+        for (int row = 0; row < rowCount && confirmed; ++row) {
+            read[static_cast<size_t>(row)] = TextToDate(texts[row], flags).ToNumber();
+            if (IsNA(read[static_cast<size_t>(row)]) && !Blank(texts[row])) confirmed = false;
+        }
+        if (confirmed) {
+            std::copy(read.begin(), read.end(), out);
+            if (decidedFlags) *decidedFlags = flags;
+            return true;
+        }
+    }
+    DateFormatGuess guess;
+    for (int row = 0; row < rowCount; ++row) guess.AddText(texts[row], -1);
     if (!guess.Decide(preferNumbers, threshold, &failCount, &flags, &kind)) return false;
     if (decidedFlags) *decidedFlags = flags;
-    for (int row = 0; row < rowCount; ++row) {
-        DateValue date;
-        if (flags & kGuessPositions) {
-            double x = texts[row] ? ConvertDecimalText(texts[row], nullptr) : NA;
-            NumberToDateByKind(&date, kKindBareTime, x, 1, 1);
-        } else {
-            ParseDate(&date, texts[row], -1, nullptr, true, false, nullptr, flags);
-        }
-        out[row] = date.ToNumber();
-    }
+    for (int row = 0; row < rowCount; ++row) out[row] = TextToDate(texts[row], flags).ToNumber();
     return true;
 }
 
 bool ConvertNumberColumnsToDates(const double* const* columns, int columnCount, int rowCount, bool preferNumbers,
                                  double threshold, double* out, int* decidedKind) {
     if (columnCount < 1 || columnCount > 7) return false;
-    DateFormatGuess guess;
     double row[7];
+    int failCount, kind, order[3];
+    unsigned flags;
+    auto load = [&](int r) {
+        bool missing = true;
+        for (int c = 0; c < columnCount; ++c) {
+            row[c] = columns[c][r];
+            if (!IsMissing(row[c])) missing = false;
+        }
+        return missing;
+    };
+    if (threshold >= 1.0 && rowCount >= kSampleMinimum) {
+        // As for text: the sample decides, every row confirms, and a row
+        // with a value that does not read under the decision sends the
+        // columns to the guess over every row.
+        DateFormatGuess sample;
+        ForEachSampleRow(rowCount, [&](int r) {
+            load(r);
+            sample.AddNumbers(row, columnCount);
+        });
+        if (!sample.Decide(preferNumbers, threshold, &failCount, &flags, &kind)) return false;
+        sample.GetResult(&kind, order);
+        std::vector<double> read(static_cast<size_t>(rowCount));
+        bool confirmed = true;
+        for (int r = 0; r < rowCount && confirmed; ++r) {
+            const bool missing = load(r);
+            read[static_cast<size_t>(r)] = ComposeDateFromParts(kind, columnCount, order, row).ToNumber();
+            if (IsNA(read[static_cast<size_t>(r)]) && !missing) confirmed = false;
+        }
+        if (confirmed) {
+            std::copy(read.begin(), read.end(), out);
+            if (decidedKind) *decidedKind = kind;
+            return true;
+        }
+    }
+    DateFormatGuess guess;
     for (int r = 0; r < rowCount; ++r) {
-        for (int c = 0; c < columnCount; ++c) row[c] = columns[c][r];
+        load(r);
         guess.AddNumbers(row, columnCount);
     }
-    int failCount, kind;
-    unsigned flags;
     if (!guess.Decide(preferNumbers, threshold, &failCount, &flags, &kind)) return false;
-    int order[3];
     guess.GetResult(&kind, order);
     if (decidedKind) *decidedKind = kind;
     for (int r = 0; r < rowCount; ++r) {
-        for (int c = 0; c < columnCount; ++c) row[c] = columns[c][r];
+        load(r);
         out[r] = ComposeDateFromParts(kind, columnCount, order, row).ToNumber();
     }
     return true;

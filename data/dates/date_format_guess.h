@@ -61,7 +61,11 @@ DateValue ComposeDateFromParts(int kind, int count, const int order[3], const do
 
 // Column conversions: decide over the whole column, then store each value
 // as a date number (NA where it does not read). False, with the output
-// untouched, when no decision reaches the threshold.
+// untouched, when no decision reaches the threshold. A column of 2048 rows
+// or more at threshold 1 is decided from its first 256 rows and 256 spread
+// over the rest: false when they decide on no dates, else every row is read
+// under their decision, and a row that does not read (blank text and
+// missing numbers aside) sends the column to the decision over every row.
 bool ConvertTextColumnToDates(const char* const* texts, int rowCount, bool preferNumbers, double threshold,
                               double* out, unsigned* decidedFlags = nullptr);
 // Rows of columnCount numbers (columns[c][row]), one to seven columns.

@@ -13,6 +13,7 @@
 #include "data/series/series.h"
 #include "estimation/statespace/ss_handler.h"
 #include "estimation/statespace/ss_kalman_filter.h"
+#include "estimation/statespace/ss_kalman_score.h"
 #include "estimation/statespace/ss_kalman_smoother.h"
 #include "estimation/statespace/ss_model_structure.h"
 #include "estimation/statespace/ss_specification.h"
@@ -144,6 +145,7 @@ SSHandler::SSHandler(StateSpace& owner, bool noData, int firstObs, int lastObs)
 }
 
 SSHandler::~SSHandler() {
+    derivatives.reset();
     smoother.reset();
     filter.reset();
     model.reset();
@@ -195,6 +197,8 @@ void SSHandler::CompileSpecification() {
     model->EvaluateAll();
     filter = std::make_unique<SSKalmanFilter>(data.data(), observations, *model);
     smoother = std::make_unique<SSKalmanSmoother>(*filter);
+    if (k > 0) derivatives = std::make_unique<SSSystemDerivatives>(*model, object.coefficientNames, table_);
+    if (ErrorPending()) return;
     initialMean.assign(static_cast<size_t>(m), 0.0);
     initialVariance.assign(static_cast<size_t>(m) * static_cast<size_t>(m), NA);
     SetInitialStateFromPriors();

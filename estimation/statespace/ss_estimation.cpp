@@ -15,6 +15,7 @@
 #include "estimation/equation/core/option_records.h"
 #include "estimation/statespace/ss_handler.h"
 #include "estimation/statespace/ss_kalman_filter.h"
+#include "estimation/statespace/ss_kalman_score.h"
 #include "estimation/statespace/ss_model_structure.h"
 #include "estimation/statespace/state_space.h"
 
@@ -105,9 +106,83 @@ bool SSHandler::GradientsByObservation(std::vector<double>& dest, bool zeroNA) {
     return !ErrorPending();
 }
 
+bool SSHandler::HasAnalyticGradients() const { return derivatives && derivatives->Available(); }
+
+bool SSHandler::InitialConditionDerivatives(std::vector<double>& da0, std::vector<double>& dP0) {
+    const size_t mm = static_cast<size_t>(m) * static_cast<size_t>(m);
+    da0.assign(static_cast<size_t>(k) * static_cast<size_t>(m), 0.0);
+    dP0.assign(static_cast<size_t>(k) * mm, 0.0);
+    bool diffuse = false;
+    for (int i = 0; i < m; ++i)
+        if (IsMissing(initialVariance[static_cast<size_t>(i * m + i)])) diffuse = true;
+    // With both priors given the model is not evaluated before the filter
+    // reads its variances for the diffuse scale, so that scale follows the
+    // previous evaluation: only the numeric derivatives reproduce that.
+    if (hasPriorMean_ && hasPriorVariance_ && diffuse) return false;
+    const bool readsObservations = model->TransitionReadsObservations();
+    const bool mean = !hasPriorMean_ && !readsObservations;
+    const bool variance = !hasPriorVariance_ && !diffuse && !readsObservations;
+    // A diffuse state's variance is 10^6 max(1, diagonal of Q and H), the
+    // first largest element winning.
+    int kappaMatrix = 0, kappaIndex = -1;
+    if (diffuse) {
+        double kappa = 1.0;
+        for (int i = 0; i < m; ++i) {
+            const double x = model->Qv[static_cast<size_t>(i * m + i)];
+            if (!IsMissing(x) && x > kappa) kappa = x, kappaMatrix = 0, kappaIndex = i;
+        }
+        for (int i = 0; i < n; ++i) {
+            const double x = model->Hv[static_cast<size_t>(i * n + i)];
+            if (!IsMissing(x) && x > kappa) kappa = x, kappaMatrix = 1, kappaIndex = i;
+        }
+    }
+    const std::vector<double>& a0 = filter->InitialMean();
+    const std::vector<double>& P0 = filter->InitialVariance();
+    for (int j = 0; j < k; ++j) {
+        double* da = da0.data() + static_cast<size_t>(j) * static_cast<size_t>(m);
+        double* dP = dP0.data() + static_cast<size_t>(j) * mm;
+        // (I - T) that cannot be solved leaves the mean at 0, as the model does.
+        if (mean && !StationaryInitialDerivatives(*model, *derivatives, j, a0, P0, true, false, da, dP))
+            for (int i = 0; i < m; ++i) da[i] = 0.0;
+        if (variance && !StationaryInitialDerivatives(*model, *derivatives, j, a0, P0, false, true, da, dP))
+            return false;
+        if (diffuse && kappaIndex >= 0) {
+            const double dkappa =
+                kappaMatrix == 0 ? derivatives->dQ[static_cast<size_t>(j) * mm + static_cast<size_t>(kappaIndex * m + kappaIndex)]
+                                 : derivatives->dH[static_cast<size_t>(j) * static_cast<size_t>(n * n) +
+                                                   static_cast<size_t>(kappaIndex * n + kappaIndex)];
+            for (int i = 0; i < m; ++i)
+                if (IsMissing(initialVariance[static_cast<size_t>(i * m + i)])) dP[i * m + i] = 1e6 * dkappa;
+        }
+    }
+    return true;
+}
+
+bool SSHandler::AnalyticGradientsByObservation(std::vector<double>& dest) {
+    if (ErrorPending() || !HasAnalyticGradients()) return false;
+    ApplyInitialConditions();
+    if (ErrorPending()) {
+        ClearErrorExceptBreak();
+        return false;
+    }
+    // The system at the first observation, as the filter's pass starts.
+    model->EvaluateAt(0);
+    std::vector<double> da0, dP0;
+    bool ok = derivatives->EvaluateAt(0) && InitialConditionDerivatives(da0, dP0) &&
+              ComputeLikelihoodScores(*filter, *derivatives, da0, dP0, dest);
+    if (ErrorPending()) {
+        ClearErrorExceptBreak();
+        ok = false;
+    }
+    if (ok)
+        for (double x : dest)
+            if (!std::isfinite(x)) ok = false;
+    return ok;
+}
+
 void SSHandler::FillGradient(BorderedMatrix& matrix) {
     std::vector<double> scores;
-    if (!GradientsByObservation(scores, true)) {
+    if (!AnalyticGradientsByObservation(scores) && (ErrorPending() || !GradientsByObservation(scores, true))) {
         if (optimizer && IsEvaluationFailure(ErrorCode())) {
             ClearError();
             optimizer->SetDerivativeFailure();
@@ -287,7 +362,7 @@ void SSHandler::ReportHeader() {
     if (filter->partialCount > 0) ReportMessage("Partial observations: " + std::to_string(filter->partialCount));
     if (k > 0 && ss.showOptions) {
         ReportMessage("Estimation settings: tol=" + Format(ss.convergence) + ", derivs=" +
-                      (ss.fastDerivatives ? "fast " : "accurate ") + "numeric");
+                      (HasAnalyticGradients() ? "analytic" : ss.fastDerivatives ? "fast numeric" : "accurate numeric"));
         std::string values = "Initial Values: ";
         for (int i = 0; i < k; ++i)
             values += (i ? ", " : "") + ss.coefficientNames[static_cast<size_t>(i)] + "=" + Format(*coefficients_[static_cast<size_t>(i)]);

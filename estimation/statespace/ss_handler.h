@@ -17,6 +17,7 @@ class StateSpace;
 class SSModelStructure;
 class SSKalmanFilter;
 class SSKalmanSmoother;
+class SSSystemDerivatives;
 class workfile;
 
 class SSHandler : public OptimizerClient {
@@ -45,6 +46,15 @@ public:
     double LogLikelihood(std::vector<double>* contributions);
     // Per-observation numeric derivatives (T x k, observation-major).
     bool GradientsByObservation(std::vector<double>& dest, bool zeroNA);
+    // The same by the filter's derivative recursions over the symbolic
+    // derivatives of the system (ss_kalman_score.h), at the current
+    // coefficients. False when the model does not allow them (a cell
+    // without a derivative, one undefined here, user priors with a diffuse
+    // state) or the filter fails; the error is then cleared unless it is a
+    // break, so that the numeric derivatives can take over.
+    bool AnalyticGradientsByObservation(std::vector<double>& dest);
+    // Whether the model's cells all have symbolic derivatives.
+    bool HasAnalyticGradients() const;
     void Estimate();
 
     // --- graphs (ss_graph_views.cpp); the caller has applied the initial
@@ -74,6 +84,8 @@ public:
     std::unique_ptr<SSModelStructure> model;
     std::unique_ptr<SSKalmanFilter> filter;
     std::unique_ptr<SSKalmanSmoother> smoother;
+    // The system's derivatives by coefficient (null without coefficients).
+    std::unique_ptr<SSSystemDerivatives> derivatives;
     std::vector<double> initialMean, initialVariance;
     std::vector<double*> coefficients_;
     IterativeOptimizer* optimizer = nullptr;
@@ -94,6 +106,7 @@ private:
     void NumericDerivative(int index, bool fast, std::vector<double>& out, std::vector<double>& c0,
                            std::vector<double>& c1, std::vector<double>& c2, bool zeroNA);
     void FillGradient(BorderedMatrix& matrix);
+    bool InitialConditionDerivatives(std::vector<double>& da0, std::vector<double>& dP0);
 
     bool ready_ = false;
     bool noData_ = false;

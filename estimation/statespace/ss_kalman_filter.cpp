@@ -2,6 +2,7 @@
 // the signals observed there, outputs by bit, and the log likelihood.
 #include "estimation/statespace/ss_kalman_filter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -515,6 +516,86 @@ void SSKalmanFilter::Step(int t, double* logLik) {
         for (int i = 0; i < m; ++i) Slot(kFilterPredStateSE, t + 1)[i] = std::sqrt(P_[At(i, i, m)]);
 }
 
+int SSKalmanFilter::SteadyRun(int t, int end, int cycle, int& phase, double& total,
+                              std::vector<double>* contributions) {
+    // The state half of Step for each fully observed observation from t up
+    // to end, each sum in Step's order, over the F^-1, log |F|, M and gain
+    // of the phase's step; the phases alternate in a cycle of two.
+    const int n = n_, m = m_;
+    const double* Z = model_.Zv.data();
+    const double* c = model_.cv.data();
+    const double* Tm = model_.Tv.data();
+    const double* d = model_.dv.data();
+    const bool direct = model_.hasCovariance == 0 && !(held_ & kFilterGain);
+    const int flip = cycle == 2 ? 1 : 0;
+    if (n == 1 && m == 1) {
+        double a = a_[0];
+        // The local level: with c = d = +0 and Z = T = 1, c + Z a and d +
+        // T x are a and x exactly, as neither is -0 (a sum is -0 only when
+        // both terms are, and a starts as such a sum).
+        const bool level = std::bit_cast<uint64_t>(c[0]) == 0 && Z[0] == 1.0 && std::bit_cast<uint64_t>(d[0]) == 0 &&
+                           Tm[0] == 1.0 && std::bit_cast<uint64_t>(a) != std::bit_cast<uint64_t>(-0.0);
+        for (; t < end && missing_[static_cast<size_t>(t)] == 0; ++t) {
+            const SteadyPhase& constants = phases_[phase];
+            phase ^= flip;
+            const double v = data_[t] - (level ? a : c[0] + Z[0] * a);
+            const double q = 0.0 + v * (0.0 + constants.Finv[0] * v);
+            const double term = -0.5 * (kLog2Pi + constants.logDet + q);
+            if (direct) {
+                const double u = a + constants.M[0] * v;
+                a = level ? u : d[0] + Tm[0] * u;
+            } else {
+                a = (level ? a : d[0] + Tm[0] * a) + constants.Kt[0] * v;
+            }
+            if (contributions) (*contributions)[static_cast<size_t>(t) + 1] = term;
+            total += term;
+        }
+        a_[0] = a;
+        return t;
+    }
+    double* next = scratch_.data();
+    for (; t < end && missing_[static_cast<size_t>(t)] == 0; ++t) {
+        const SteadyPhase& constants = phases_[phase];
+        phase ^= flip;
+        const double* y = data_ + At(t, 0, n);
+        for (int i = 0; i < n; ++i) {
+            double x = c[i];
+            for (int l = 0; l < m; ++l) x += Z[At(i, l, m)] * a_[static_cast<size_t>(l)];
+            v_[static_cast<size_t>(i)] = y[i] - x;
+        }
+        double q = 0.0;
+        for (int k = 0; k < n; ++k) {
+            double x = 0.0;
+            for (int l = 0; l < n; ++l) x += constants.Finv[At(k, l, n)] * v_[static_cast<size_t>(l)];
+            q += v_[static_cast<size_t>(k)] * x;
+        }
+        const double term = -0.5 * (n * kLog2Pi + constants.logDet + q);
+        if (direct) {
+            for (int j = 0; j < m; ++j) {
+                double u = a_[static_cast<size_t>(j)];
+                for (int k = 0; k < n; ++k) u += constants.M[At(k, j, m)] * v_[static_cast<size_t>(k)];
+                af_[static_cast<size_t>(j)] = u;
+            }
+            for (int j = 0; j < m; ++j) {
+                double x = d[j];
+                for (int l = 0; l < m; ++l) x += Tm[At(j, l, m)] * af_[static_cast<size_t>(l)];
+                next[j] = x;
+            }
+        } else {
+            for (int j = 0; j < m; ++j) {
+                double x = d[j];
+                for (int l = 0; l < m; ++l) x += Tm[At(j, l, m)] * a_[static_cast<size_t>(l)];
+                for (int k = 0; k < n; ++k) x += constants.Kt[At(k, j, m)] * v_[static_cast<size_t>(k)];
+                next[j] = x;
+            }
+        }
+        for (int j = 0; j < m; ++j) a_[static_cast<size_t>(j)] = next[j];
+        if (contributions) (*contributions)[static_cast<size_t>(t) + 1] = term;
+        total += term;
+    }
+    return t;
+}
+
 double SSKalmanFilter::LogLikelihood(std::vector<double>* contributions) {
     if (contributions) {
         contributions->assign(static_cast<size_t>(T_) + 1, NA);
@@ -525,11 +606,59 @@ double SSKalmanFilter::LogLikelihood(std::vector<double>* contributions) {
     if (PumpMessages() != 0) return -DBL_MAX;
     const int period = static_cast<int>(std::ceil(1000.0 / (static_cast<double>(m_) * m_)));
     double total = 0.0;
-    if (!stored) StartAt(0);
+    // A pass for the likelihood alone writes no output: the held lists stay
+    // stale (and are refreshed when asked for), so that the optimiser's
+    // trial points cost the arithmetic only. A held gain keeps its bit, as
+    // it chooses the form of the prediction (and so its rounding).
+    const uint32_t held = held_;
+    if (!stored) {
+        held_ = held & kFilterGain;
+        StartAt(0);
+    }
+    // In a time-invariant system the variance recursion does not read the
+    // data: once a step with every signal observed leaves P exactly as it
+    // found it (or as the step before found it: a cycle of two in the last
+    // bits), each following such step repeats the same F, F^-1, log |F| and
+    // gain bit for bit, and only the state moves (SteadyRun).
+    const bool steadyPossible = !stored && timeInvariant_;
+    int cycle = 0, phase = 0, fullSteps = 0;
     for (int t = 0; t < T_ && !ErrorPending(); ++t) {
         if (t > 0 && t % period == 0 && PumpMessages() != 0) break;
         double term = NA;
-        if (stored) {
+        if (cycle != 0 && missing_[static_cast<size_t>(t)] == 0) {
+            t = SteadyRun(t, std::min(T_, (t / period + 1) * period), cycle, phase, total, contributions) - 1;
+            continue;
+        }
+        if (steadyPossible) {
+            if (cycle != 0) P_ = phases_[phase].P;
+            cycle = 0;
+            previousP_[1].swap(previousP_[0]);
+            previousP_[0] = P_;
+            Step(t, &term);
+            if (ErrorPending()) {
+                held_ = held;
+                ClearErrorExceptBreak();
+                return -DBL_MAX;
+            }
+            if (missing_[static_cast<size_t>(t)] == 0) {
+                ++fullSteps;
+                SteadyPhase& saved = phases_[fullSteps & 1];
+                saved.P = previousP_[0];
+                saved.Finv.assign(Finv_.begin(), Finv_.begin() + static_cast<long>(n_) * n_);
+                saved.M = M_;
+                saved.Kt = Kt_;
+                saved.logDet = logDetF_;
+                if (P_ == previousP_[0]) {
+                    cycle = 1;
+                    phase = fullSteps & 1;
+                } else if (fullSteps >= 2 && P_ == previousP_[1]) {
+                    cycle = 2;
+                    phase = (fullSteps & 1) ^ 1;
+                }
+            } else {
+                fullSteps = 0;
+            }
+        } else if (stored) {
             const int nt = n_ - missing_[static_cast<size_t>(t)];
             if (nt > 0) {
                 const double* v = Output(kFilterPredErr) + At(t, 0, n_);
@@ -551,6 +680,7 @@ double SSKalmanFilter::LogLikelihood(std::vector<double>* contributions) {
         } else {
             Step(t, &term);
             if (ErrorPending()) {
+                held_ = held;
                 ClearErrorExceptBreak();
                 return -DBL_MAX;
             }
@@ -558,9 +688,11 @@ double SSKalmanFilter::LogLikelihood(std::vector<double>* contributions) {
         if (contributions) (*contributions)[static_cast<size_t>(t) + 1] = term;
         if (missing_[static_cast<size_t>(t)] < n_) total += term;
     }
+    if (!stored) held_ = held;
     if (ErrorPending()) return -DBL_MAX;
     if (!stored) {
-        stale_ = false;
+        // Fresh when no list is held; the held ones were not all written.
+        if ((held_ & ~kFilterWorkFiltered) == 0) stale_ = false;
         ++passes;
     }
     if (IsMissing(total)) return -DBL_MAX;

@@ -102,6 +102,10 @@ private:
     // One step; with likelihood the observation's contribution goes to
     // *logLik (NA when every signal is missing).
     void Step(int t, double* logLik);
+    // The likelihood pass's steps once the variances have settled: the
+    // fully observed observations from t up to end (the first one left is
+    // returned), their terms added to total.
+    int SteadyRun(int t, int end, int cycle, int& phase, double& total, std::vector<double>* contributions);
     double* Slot(uint32_t bit, int t);
     bool Invert(int nt);
 
@@ -121,6 +125,14 @@ private:
     std::vector<int> available_;
     int nt_ = 0;
     // Work of one step.
+    // The variance before the last two steps, and what the last two fully
+    // observed steps computed from it.
+    std::vector<double> previousP_[2];
+    struct SteadyPhase {
+        std::vector<double> P, Finv, M, Kt;
+        double logDet = 0.0;
+    };
+    SteadyPhase phases_[2];
     std::vector<double> a_, P_, yhat_, v_, ZP_, Fs_, F_, Finv_, chol_, M_, Kt_, FK_, TP_, af_, Pf_, resid_, scratch_;
     double logDetF_ = 0.0;
 };

@@ -153,6 +153,62 @@ TEST(DateFormatGuessTest, ColumnsConvertByTheDecision) {
     EXPECT_EQ(dates[1], Day(2001, 7, 5));
 }
 
+// A long column asked to read whole is guessed from its first rows and a
+// spread of later ones, and every row confirms the guess. Rows a/b/yyyy with
+// a slow and b fast, both at most 12, read a as the month (the part that
+// changes less); a later row 25/01/2002 outside the sample reads only day
+// first, and the column is then read day first throughout, as a guess over
+// every row reads it. A yyyymmdd column with a month 13 outside the sample
+// is no column of dates.
+TEST(DateFormatGuessTest, LongColumnsGuessFromASampleThatEveryRowConfirms) {
+    const int n = 4000, breaking = 300;
+    struct Row {
+        int first, second, year;
+    };
+    std::vector<Row> rows(n);
+    std::vector<std::string> texts(n);
+    for (int r = 0; r < n; ++r) {
+        rows[r] = {1 + (r / 12) % 12, 1 + r % 12, 2000 + r / 144};
+        texts[r] = std::to_string(rows[r].first) + "/" + std::to_string(rows[r].second) + "/" +
+                   std::to_string(rows[r].year);
+    }
+    const struct {
+        const char* name;
+        bool breakRow;
+        bool dayFirst;
+    } cases[] = {{"month first throughout", false, false}, {"a later day first", true, true}};
+    for (const auto& c : cases) {
+        std::vector<std::string> column = texts;
+        if (c.breakRow) column[breaking] = "25/01/2002";
+        std::vector<const char*> pointers;
+        for (const std::string& text : column) pointers.push_back(text.c_str());
+        std::vector<double> out(n, NA);
+        ASSERT_TRUE(ConvertTextColumnToDates(pointers.data(), n, false, 1.0, out.data())) << c.name;
+        for (int r = 0; r < n; ++r) {
+            const Row& row = rows[r];
+            const double expected = c.breakRow && r == breaking ? Day(2002, 1, 25)
+                                    : c.dayFirst                ? Day(row.year, row.second, row.first)
+                                                                : Day(row.year, row.first, row.second);
+            ASSERT_EQ(out[r], expected) << c.name << " row " << r << " " << column[r];
+        }
+    }
+    std::vector<double> serials(n), dates(n, NA);
+    for (int r = 0; r < n; ++r) serials[r] = 20010000 + 100 * (1 + r % 12) + 1 + r % 28;
+    const double* one[] = {serials.data()};
+    ASSERT_TRUE(ConvertNumberColumnsToDates(one, 1, n, false, 1.0, dates.data()));
+    EXPECT_EQ(dates[0], Day(2001, 1, 1));
+    EXPECT_EQ(dates[n - 1], Day(2001, 4, 24));  // 3999 = 12 x 333 + 3 = 28 x 142 + 23
+    serials[breaking] = 20011301;
+    dates.assign(n, 7.0);
+    EXPECT_FALSE(ConvertNumberColumnsToDates(one, 1, n, false, 1.0, dates.data()));
+    EXPECT_EQ(dates[0], 7.0);  // untouched
+    // Text that is no date: the sample alone says so.
+    std::vector<std::string> words(n, "alpha");
+    std::vector<const char*> pointers;
+    for (const std::string& word : words) pointers.push_back(word.c_str());
+    EXPECT_FALSE(ConvertTextColumnToDates(pointers.data(), n, false, 1.0, dates.data()));
+}
+
 TEST(DateFormatGuessTest, DatesComposeFromNumericParts) {
     const int ymd[3] = {0, 1, 2};
     const double parts[] = {2001, 7, 4, 10, 30, 15, 250};

@@ -39,7 +39,7 @@ TEST_F(MLOptionsTest, DisplaySettingsGiveTwoLines) {
     ASSERT_TRUE(ss->IsEstimated()) << ErrorCode();
     ASSERT_GE(ss->messages.size(), 5u);
     EXPECT_EQ(ss->messages[0], "Method: Maximum likelihood (BHHH)");
-    EXPECT_EQ(ss->messages[3], "Estimation settings: tol=1e-06, derivs=accurate numeric");
+    EXPECT_EQ(ss->messages[3], "Estimation settings: tol=1e-06, derivs=analytic");
     EXPECT_EQ(ss->messages[4], "Initial Values: C(1)=9.5, C(2)=7.5");
     EXPECT_NEAR(ss->logLikelihood, -645.1780619534, 1e-6);
 }

@@ -12,7 +12,9 @@
 //   .filter([H, Q]): filtered_state[0, [0, 1, 99]] 1119.99888 1140.92734992
 //   798.36814688, predicted_state_cov[0, 0, [1, 100]] 16567.708903
 //   5501.29431527, forecast(3) 798.36814688 (each step).
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/numbers/na.h"
 #include "kfas_missing_data.h"
@@ -160,6 +162,67 @@ TEST(SSPackedIndexTest, LowerPackedByColumns) {
     for (const auto& c : cases) EXPECT_EQ(PackedSymmetricIndex(c.n, c.i, c.j), c.expected) << c.i << "," << c.j;
     // Orders whose products pass 2^31 stay exact.
     EXPECT_EQ(PackedSymmetricIndex(100000, 99999, 99999), 100000LL * 99999 - 99999LL * 100000 / 2 + 99999);
+}
+
+}  // namespace
+
+namespace {
+
+// The likelihood pass of a time-invariant system steps only the state once
+// the variance has settled; the same system with a signal loading read
+// from a series of ones is time-varying and takes every full step. Their
+// terms must agree to the bit, through gaps, a settled cycle of two, the
+// gain form of a disturbance shared by signal and state, and several
+// states and signals.
+TEST_F(SSFilterTest, SettledStepsGiveTheFullStepsTermsToTheBit) {
+    const int T = 3000;
+    MakePage(T);
+    std::vector<double> y(T), z(T), one(T, 1.0);
+    for (int t = 0; t < T; ++t) {
+        y[static_cast<size_t>(t)] = 100.0 * std::sin(0.001 * t) + ((t * 7919LL) % 1000) / 10.0;
+        z[static_cast<size_t>(t)] = 0.8 * y[static_cast<size_t>(t)] + 10.0 * std::cos(0.37 * t);
+    }
+    for (int t : {700, 701, 2100}) y[static_cast<size_t>(t)] = NA;
+    z[1500] = NA;
+    AddSeries("Y", y);
+    AddSeries("Z", z);
+    AddSeries("ONE", one);
+    const struct {
+        const char* settled;
+        const char* full;
+    } cases[] = {
+        {"@signal Y = SV1 + [VAR = 83.418052]\r\n@state SV1 = SV1(-1) + [VAR = 579.702371]",
+         "@signal Y = SV1*ONE + [VAR = 83.418052]\r\n@state SV1 = SV1(-1) + [VAR = 579.702371]"},
+        {"@signal Y = SV1 + [VAR = 840.212955503015]\r\n@state SV1 = SV1(-1) + [VAR = 0.485614131462179]",
+         "@signal Y = SV1*ONE + [VAR = 840.212955503015]\r\n@state SV1 = SV1(-1) + [VAR = 0.485614131462179]"},
+        {"@signal Y = 3 + 0.9*SV1 + [VAR = 200]\r\n@state SV1 = 0.5 + 0.95*SV1(-1) + [VAR = 300]",
+         "@signal Y = 3 + 0.9*SV1*ONE + [VAR = 200]\r\n@state SV1 = 0.5 + 0.95*SV1(-1) + [VAR = 300]"},
+        {"@ename E1\r\n@ename E2\r\n@evar VAR(E1) = 83\r\n@evar VAR(E2) = 500\r\n@signal Y = SV1 + E1\r\n"
+         "@state SV1 = SV1(-1) + 0.5*E1 + E2",
+         "@ename E1\r\n@ename E2\r\n@evar VAR(E1) = 83\r\n@evar VAR(E2) = 500\r\n@signal Y = SV1*ONE + E1\r\n"
+         "@state SV1 = SV1(-1) + 0.5*E1 + E2"},
+        {"@signal Y = SV1 + [VAR = 100]\r\n@signal Z = 0.8*SV1 + SV2 + [VAR = 50]\r\n"
+         "@state SV1 = SV1(-1) + [VAR = 400]\r\n@state SV2 = 0.7*SV2(-1) + [VAR = 20]",
+         "@signal Y = SV1*ONE + [VAR = 100]\r\n@signal Z = 0.8*SV1 + SV2 + [VAR = 50]\r\n"
+         "@state SV1 = SV1(-1) + [VAR = 400]\r\n@state SV2 = 0.7*SV2(-1) + [VAR = 20]"},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> terms[2];
+        double totals[2] = {0, 0};
+        for (int variant = 0; variant < 2; ++variant) {
+            auto ss = Spec(variant == 0 ? c.settled : c.full);
+            SSHandler handler(*ss, false);
+            ASSERT_TRUE(handler.Ready()) << c.settled << " " << ErrorCode() << " " << CurrentError().detail.c_str();
+            EXPECT_EQ(handler.model->IsTimeInvariant(), variant == 0) << c.settled;
+            totals[variant] = handler.LogLikelihood(&terms[variant]);
+            ASSERT_FALSE(ErrorPending()) << c.settled;
+        }
+        ASSERT_EQ(terms[0].size(), terms[1].size());
+        for (size_t t = 0; t < terms[0].size(); ++t)
+            ASSERT_EQ(std::bit_cast<uint64_t>(terms[0][t]), std::bit_cast<uint64_t>(terms[1][t]))
+                << c.settled << " at " << t << ": " << terms[0][t] << " " << terms[1][t];
+        EXPECT_EQ(std::bit_cast<uint64_t>(totals[0]), std::bit_cast<uint64_t>(totals[1])) << c.settled;
+    }
 }
 
 }  // namespace
