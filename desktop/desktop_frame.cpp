@@ -709,11 +709,14 @@ void DesktopFrame::ShowPaneContextMenu(TBaseWindow& window, QWidget* view, const
         if (popup >= 0 && popup < kViewEqPopupCount) items = ViewEqPopup(popup).items;
     }
     // The object list: the sub-menu of what is selected.
-    if (auto* list = dynamic_cast<HolderListView*>(view))
-        if (auto* pane = dynamic_cast<TWFWindowSub*>(window.Pane())) {
-            (void)list;
+    if (auto* list = dynamic_cast<HolderListView*>(view)) {
+        (void)list;
+        if (auto* pane = dynamic_cast<TWFWindowSub*>(window.Pane()))
             items = WorkfileContextMenu(pane->ContextMenuOfSelection());
-        }
+        // A database's rows: the menu of rows selected, or of the database.
+        else if (auto* database = dynamic_cast<TDBWindow*>(&window))
+            items = ViewEqPopup(database->ContextMenuNumber()).items;
+    }
     if (items.empty()) items = ObjectContextMenu(window);
     ShowObjectMenu(window, items, view->mapToGlobal(at));
 }

@@ -44,6 +44,11 @@ struct DialogControl {
     // The control's font; none means the dialog's font.
     std::optional<FontDescription> font;
     std::vector<std::string> items;
+    // Edits: the typed text shown masked, several lines, shown but not
+    // typed into.
+    bool password = false;
+    bool multiline = false;
+    bool readOnly = false;
 };
 
 struct DialogTemplate {

@@ -24,6 +24,13 @@ DialogTemplate Sample() {
     edit.textLimit = 200;
     edit.enabled = false;
     t.controls.push_back(edit);
+    DialogControl secret = MakeControl(1003, ControlKind::kEdit, "", 16, 50, 100, 18);
+    secret.password = true;
+    t.controls.push_back(secret);
+    DialogControl note = MakeControl(1004, ControlKind::kEdit, "a\nb", 120, 50, 100, 40);
+    note.multiline = true;
+    note.readOnly = true;
+    t.controls.push_back(note);
     DialogControl combo = MakeControl(1002, ControlKind::kComboBox, "", 16, 48, 120, 80);
     combo.value = -1;
     combo.visible = false;
@@ -58,10 +65,12 @@ TEST(DialogTemplateText, ReadsBackWhatItWrites) {
     ASSERT_EQ(read.size(), 2u);
     ExpectSame(read[0], sample);
     EXPECT_EQ(read[1].caption, sample.caption);
-    EXPECT_EQ(read[0].controls[2].items[1], "a|b");
+    EXPECT_EQ(read[0].controls[4].items[1], "a|b");
+    EXPECT_TRUE(read[0].controls[2].password);
+    EXPECT_TRUE(read[0].controls[3].multiline && read[0].controls[3].readOnly);
     EXPECT_EQ(read[0].controls[0].text, "Two\nlines");
     EXPECT_EQ(read[0].font.weight, 700);
-    EXPECT_EQ(read[0].controls[2].font->italic, 1);
+    EXPECT_EQ(read[0].controls[4].font->italic, 1);
     EXPECT_FALSE(read[0].controls[1].enabled);
 }
 
