@@ -128,6 +128,9 @@ DesktopFrame::DesktopFrame() {
         TBaseWindow* current = TheFrame().currentWindow;
         if (current && current != TheFrame().commandWindow && !DesktopCommandRunning()) {
             current->SwitchToWindowPage();
+            // The window's own part of taking the focus (a database window
+            // becomes the default database).
+            current->OnFocus();
             ShowStatusFields();
         }
         RebuildMenuBar();
