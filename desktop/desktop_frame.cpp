@@ -235,6 +235,9 @@ QWidget* DesktopFrame::MakeView(TBaseWindow& window) {
         if (auto* graph = dynamic_cast<Graph*>(window.Pane()->View())) return new GraphPaneView(graph);
     if (window.Pane())
         if (auto* table = dynamic_cast<Table*>(window.Pane()->View())) return new TablePaneView(table);
+    // A database window's summary and alias map are texts in its pane.
+    if (auto* pane = dynamic_cast<TTextSubWindow*>(window.Pane()); pane && dynamic_cast<TOHWindow*>(&window))
+        return new EditClientView(&pane->Client());
     if (auto* holder = dynamic_cast<TOHWindow*>(&window)) return new HolderListView(holder);
     // A spool shows in its continuous view with the tree beside it; its
     // other views (a member frozen, its text) show plainly.
@@ -486,6 +489,9 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     sub->setWindowTitle(ToQt(window.Caption()));
     const UiRect place = window.Placement();
     QSize size = place.Width() > 0 && place.Height() > 0 ? QSize(place.Width(), place.Height()) : QSize(480, 360);
+    // Another view of a window shown already keeps the size it has on the
+    // screen (widened for its bar when it opened, or sized by the user).
+    if (!fresh) size = sub->size();
     if (fresh) {
         // Wide enough for its bar and its list's header lines, whole.
         int wanted = body->sizeHint().width();
@@ -847,7 +853,10 @@ void DesktopFrame::OnCommandEnded() {
         // its bar is built once its first view shows.
         sub->setWindowTitle(ToQt(const_cast<TBaseWindow*>(window)->Caption()));
         SyncButtonBar(*const_cast<TBaseWindow*>(window));
-        if (qobject_cast<QPlainTextEdit*>(sub->widget()->findChild<QWidget*>("pane-view")))
+        // So do views whose pane went (a database's summary replaced by
+        // its list).
+        QWidget* view = sub->widget()->findChild<QWidget*>("pane-view");
+        if (qobject_cast<QPlainTextEdit*>(view) || (view && !ShowsItsPane(view)))
             RefreshWindow(*const_cast<TBaseWindow*>(window));
         // Lists show what the command added, deleted or renamed, and a
         // workfile's tabs its pages.

@@ -223,6 +223,8 @@ TSubWindow* TDBWindow::ShowViewCode(int code, int flag) {
     ClosePane();
     TSubWindow* pane = CreatePaneWindow(new TDatabaseSub(this), this);
     SetPane(pane);
+    // The list shows again where a text was.
+    MarkOutOfDate();
     return pane;
 }
 

@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "command/program_runner.h"
+#include "desktop/edit_view.h"
 #include "desktop/pane_views.h"
 #include "desktop/qt_dialog_driver.h"
 #include "frame_fixture.h"
 #include "ui/database/database_window.h"
+#include "ui/text/text_pane.h"
 
 namespace desktoptest {
 namespace {
@@ -163,6 +165,31 @@ TEST_F(DatabaseWindowTest, ThePaneOpensRowsQueriesAndItsMenus) {
         EXPECT_EQ(menu->actions().front()->text().toStdString(), c.firstItem);
         menu->close();
     }
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+// The View menu's summary shows the database's text in the window's text
+// pane, in the window as large as it was, and the object list comes back
+// after it.
+TEST_F(DatabaseWindowTest, TheSummaryViewShowsItsTextAndTheListComesBack) {
+    // Opened wide enough for its bar, the window keeps its size for its
+    // other views.
+    const QSize opened = frame->SubWindowOf(window)->size();
+    ASSERT_TRUE(frame->RunMenu(1025));
+    QApplication::processEvents();
+    auto* pane = dynamic_cast<TTextSubWindow*>(window->Pane());
+    ASSERT_NE(pane, nullptr) << "the summary is a text";
+    QMdiSubWindow* sub = frame->SubWindowOf(window);
+    ASSERT_NE(sub, nullptr);
+    auto* text = sub->widget()->findChild<EditClientView*>();
+    ASSERT_NE(text, nullptr) << "the text shows";
+    EXPECT_EQ(text->Client(), &pane->Client());
+    EXPECT_EQ(sub->widget()->findChild<HolderListView*>(), nullptr);
+    EXPECT_EQ(sub->size(), opened);
+    ASSERT_TRUE(frame->RunMenu(1000));
+    QApplication::processEvents();
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->count(), 2);
     EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
