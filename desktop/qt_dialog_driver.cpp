@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QColor>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -316,6 +318,11 @@ private:
                 auto* label = new QLabel(container_);
                 label->setWordWrap(true);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                if (control.textColour >= 0) {
+                    QPalette palette = label->palette();
+                    palette.setColor(QPalette::WindowText, QColor::fromRgb(static_cast<QRgb>(control.textColour)));
+                    label->setPalette(palette);
+                }
                 widget = label;
                 break;
             }

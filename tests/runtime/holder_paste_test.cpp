@@ -1092,7 +1092,8 @@ namespace {
 
 // The login copies the user name and password back on OK only; the
 // password-only form leaves the user name alone, and the verify form names
-// the database's base name. The password field is masked.
+// the database's base name. The password field is masked, and the reason
+// of a refused login red.
 TEST_F(HolderPaste, TheLoginCopiesItsFieldsBackOnlyOnOk) {
     struct Case {
         const char* templateName;
@@ -1126,8 +1127,11 @@ TEST_F(HolderPaste, TheLoginCopiesItsFieldsBackOnlyOnOk) {
     for (const char* name : {"DB_UserIDDlg", "DB_PasswordDlg", "DB_UserIDDlg_Err", "DB_PasswordDlg_Err"}) {
         const DialogTemplate* shown = FindDialogTemplate(name);
         ASSERT_NE(shown, nullptr) << name;
-        for (const DialogControl& control : shown->controls)
+        for (const DialogControl& control : shown->controls) {
             EXPECT_EQ(control.password, control.id == 1300) << name << " " << control.id;
+            // The reason of a refused login shows in red.
+            if (control.id == 1303) EXPECT_EQ(control.textColour, 0xCC0000) << name;
+        }
     }
 }
 

@@ -49,6 +49,8 @@ struct DialogControl {
     bool password = false;
     bool multiline = false;
     bool readOnly = false;
+    // The text's colour as 0xRRGGBB; -1 the dialog's own.
+    int textColour = -1;
 };
 
 struct DialogTemplate {
