@@ -128,6 +128,9 @@ DesktopFrame::DesktopFrame() {
         TBaseWindow* current = TheFrame().currentWindow;
         if (current && current != TheFrame().commandWindow && !DesktopCommandRunning()) {
             current->SwitchToWindowPage();
+            // The window's own part of taking the focus (a database window
+            // becomes the default database).
+            current->OnFocus();
             ShowStatusFields();
         }
         RebuildMenuBar();
@@ -232,6 +235,9 @@ QWidget* DesktopFrame::MakeView(TBaseWindow& window) {
         if (auto* graph = dynamic_cast<Graph*>(window.Pane()->View())) return new GraphPaneView(graph);
     if (window.Pane())
         if (auto* table = dynamic_cast<Table*>(window.Pane()->View())) return new TablePaneView(table);
+    // A database window's summary and alias map are texts in its pane.
+    if (auto* pane = dynamic_cast<TTextSubWindow*>(window.Pane()); pane && dynamic_cast<TOHWindow*>(&window))
+        return new EditClientView(&pane->Client());
     if (auto* holder = dynamic_cast<TOHWindow*>(&window)) return new HolderListView(holder);
     // A spool shows in its continuous view with the tree beside it; its
     // other views (a member frozen, its text) show plainly.
@@ -483,6 +489,9 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     sub->setWindowTitle(ToQt(window.Caption()));
     const UiRect place = window.Placement();
     QSize size = place.Width() > 0 && place.Height() > 0 ? QSize(place.Width(), place.Height()) : QSize(480, 360);
+    // Another view of a window shown already keeps the size it has on the
+    // screen (widened for its bar when it opened, or sized by the user).
+    if (!fresh) size = sub->size();
     if (fresh) {
         // Wide enough for its bar and its list's header lines, whole.
         int wanted = body->sizeHint().width();
@@ -725,11 +734,14 @@ void DesktopFrame::ShowPaneContextMenu(TBaseWindow& window, QWidget* view, const
         if (popup >= 0 && popup < kViewEqPopupCount) items = ViewEqPopup(popup).items;
     }
     // The object list: the sub-menu of what is selected.
-    if (auto* list = dynamic_cast<HolderListView*>(view))
-        if (auto* pane = dynamic_cast<TWFWindowSub*>(window.Pane())) {
-            (void)list;
+    if (auto* list = dynamic_cast<HolderListView*>(view)) {
+        (void)list;
+        if (auto* pane = dynamic_cast<TWFWindowSub*>(window.Pane()))
             items = WorkfileContextMenu(pane->ContextMenuOfSelection());
-        }
+        // A database's rows: the menu of rows selected, or of the database.
+        else if (auto* database = dynamic_cast<TDBWindow*>(&window))
+            items = ViewEqPopup(database->ContextMenuNumber()).items;
+    }
     if (items.empty()) items = ObjectContextMenu(window);
     ShowObjectMenu(window, items, view->mapToGlobal(at));
 }
@@ -857,7 +869,10 @@ void DesktopFrame::OnCommandEnded() {
         // its bar is built once its first view shows.
         sub->setWindowTitle(ToQt(const_cast<TBaseWindow*>(window)->Caption()));
         SyncButtonBar(*const_cast<TBaseWindow*>(window));
-        if (qobject_cast<QPlainTextEdit*>(sub->widget()->findChild<QWidget*>("pane-view")))
+        // So do views whose pane went (a database's summary replaced by
+        // its list).
+        QWidget* view = sub->widget()->findChild<QWidget*>("pane-view");
+        if (qobject_cast<QPlainTextEdit*>(view) || (view && !ShowsItsPane(view)))
             RefreshWindow(*const_cast<TBaseWindow*>(window));
         // Lists show what the command added, deleted or renamed, and a
         // workfile's tabs its pages.

@@ -302,7 +302,19 @@ HolderListView::HolderListView(TOHWindow* window, QWidget* parent) : QListWidget
 void HolderListView::mouseDoubleClickEvent(QMouseEvent* event) {
     QListWidget::mouseDoubleClickEvent(event);
     // A double click on a row opens the selection, as in the list pane.
-    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) OpenSelection();
+    if (event->button() != Qt::LeftButton) return;
+    if (itemAt(event->position().toPoint())) {
+        OpenSelection();
+        return;
+    }
+    // Outside the rows of a database: its query dialog, which the pane
+    // opens for a click on no row.
+    auto* database = dynamic_cast<TDBWindow*>(window_);
+    if (!database || !database->Pane()) return;
+    RunDesktopCommand([database] {
+        if (auto* pane = dynamic_cast<TListSubWindow*>(database->Pane())) pane->DoubleClick(-1, -1, 0);
+    });
+    ShowRows();
 }
 
 void HolderListView::OpenSelection() {
@@ -373,8 +385,10 @@ bool HolderListView::eventFilter(QObject* watched, QEvent* event) {
     // line.
     const QPointF at = static_cast<QMouseEvent*>(event)->position();
     const bool sampleLine = at.y() >= header_->height() / 2;
-    const int y = (sampleLine ? list->LineHeight() : 0) + 1;
+    int y = (sampleLine ? list->LineHeight() : 0) + 1;
     int x = 1;
+    // A database's header is outside its rows.
+    if (dynamic_cast<TDBWindow*>(window_)) x = y = -1;
     // On the first line's filter text the click is at the pane's filter
     // spot: the filter is edited.
     auto* workfilePane = dynamic_cast<TWFWindowSub*>(list);

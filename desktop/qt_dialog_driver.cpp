@@ -11,6 +11,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QColor>
+#include <QPalette>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -288,9 +291,11 @@ public:
 
     // The edit's text to the model when it differs from the record.
     void Commit(int id) {
-        auto* edit = qobject_cast<QLineEdit*>(WidgetOf(id));
-        if (!edit || !dialog_.HasControl(id) || dialog_.IsEnded()) return;
-        const std::string typed = FromQt(edit->text());
+        if (!dialog_.HasControl(id) || dialog_.IsEnded() || dialog_.Control(id).readOnly) return;
+        std::string typed;
+        if (auto* edit = qobject_cast<QLineEdit*>(WidgetOf(id))) typed = FromQt(edit->text());
+        else if (auto* lines = qobject_cast<QPlainTextEdit*>(WidgetOf(id))) typed = FromQt(lines->toPlainText());
+        else return;
         if (typed != dialog_.Control(id).text) dialog_.TypeText(id, typed);
     }
 
@@ -313,6 +318,11 @@ private:
                 auto* label = new QLabel(container_);
                 label->setWordWrap(true);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                if (control.textColour >= 0) {
+                    QPalette palette = label->palette();
+                    palette.setColor(QPalette::WindowText, QColor::fromRgb(static_cast<QRgb>(control.textColour)));
+                    label->setPalette(palette);
+                }
                 widget = label;
                 break;
             }
@@ -324,7 +334,18 @@ private:
             }
             case ControlKind::kGroupBox: widget = new QGroupBox(container_); break;
             case ControlKind::kEdit: {
+                if (control.multiline) {
+                    auto* lines = new QPlainTextEdit(container_);
+                    lines->setReadOnly(control.readOnly);
+                    QObject::connect(lines, &QPlainTextEdit::textChanged, [this, id] {
+                        if (std::find(typed_.begin(), typed_.end(), id) == typed_.end()) typed_.push_back(id);
+                    });
+                    widget = lines;
+                    break;
+                }
                 auto* edit = new QLineEdit(container_);
+                if (control.password) edit->setEchoMode(QLineEdit::Password);
+                edit->setReadOnly(control.readOnly);
                 QObject::connect(edit, &QLineEdit::editingFinished, [this] { Input([this] { CommitEdits(); }); });
                 // Typing into another edit ends the edit before, as moving
                 // the focus there would.
@@ -430,6 +451,8 @@ private:
                     if (control.kind != ControlKind::kIcon) label->setText(label->buddy() ? text : ShownText(control.text));
                 } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
                     if (edit->text() != text) edit->setText(text);
+                } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+                    if (lines->toPlainText() != text) lines->setPlainText(text);
                 } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
                     button->setText(text);
                 } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {

@@ -33,6 +33,9 @@
 #include "support/scoped_home.h"
 #include "ui/kit/button_bar.h"
 #include "ui/shell/class_descriptors.h"
+#include "ui/shell/frame_menus.h"
+#include "ui/shell/menu_commands.h"
+#include "ui/kit/dialog_template.h"
 #include "ui/database/database_window.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/kit/frontend.h"
@@ -1081,6 +1084,149 @@ TEST_F(HolderPaste, RowsOfSeveralFrequenciesAskForTheirPage) {
     EXPECT_TRUE(Driver().Transcript().empty());
     EXPECT_EQ(page->GetFrequency(), kFrequencyQuarterly);
     EXPECT_EQ(page->ObservationCount(), 24);
+}
+
+}  // namespace
+
+namespace {
+
+// The login copies the user name and password back on OK only; the
+// password-only form leaves the user name alone, and the verify form names
+// the database's base name. The password field is masked, and the reason
+// of a refused login red.
+TEST_F(HolderPaste, TheLoginCopiesItsFieldsBackOnlyOnOk) {
+    struct Case {
+        const char* templateName;
+        bool verify;
+        std::vector<ControlInput> inputs;
+        int button;
+        std::string label, user, password;
+    } cases[] = {
+        {"DB_UserIDDlg", false, {ControlInput::Text(1301, "ann"), ControlInput::Text(1300, "pw1")}, kIdOk,
+         "Database: /data/prices.odb", "ann", "pw1"},
+        {"DB_UserIDDlg", false, {ControlInput::Text(1301, "ann"), ControlInput::Text(1300, "pw1")}, kIdCancel,
+         "Database: /data/prices.odb", "old", "oldpw"},
+        {"DB_PasswordDlg", false, {ControlInput::Text(1300, "pw2")}, kIdOk, "Database: /data/prices.odb", "old", "pw2"},
+        {"DB_PasswordDlg", true, {ControlInput::Text(1300, "pw3")}, kIdOk, "Please verify the password for prices",
+         "old", "pw3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.templateName) + " " + std::to_string(c.button));
+        std::string user = "old", password = "oldpw";
+        const bool withUser = std::string(c.templateName) == "DB_UserIDDlg";
+        Driver().ClearTranscript();
+        Driver().Answer(c.templateName, c.button, c.inputs);
+        auto* dialog = new UserIDDialog(c.templateName, "/data/prices.odb", c.verify, withUser ? &user : nullptr,
+                                        &password);
+        EXPECT_EQ(RunModalDialog(dialog, 1), c.button);
+        ASSERT_EQ(Driver().Transcript().size(), 1u);
+        EXPECT_EQ(Driver().Transcript()[0].TextOf(1302), c.label);
+        EXPECT_EQ(user, c.user);
+        EXPECT_EQ(password, c.password);
+    }
+    for (const char* name : {"DB_UserIDDlg", "DB_PasswordDlg", "DB_UserIDDlg_Err", "DB_PasswordDlg_Err"}) {
+        const DialogTemplate* shown = FindDialogTemplate(name);
+        ASSERT_NE(shown, nullptr) << name;
+        for (const DialogControl& control : shown->controls) {
+            EXPECT_EQ(control.password, control.id == 1300) << name << " " << control.id;
+            // The reason of a refused login shows in red.
+            if (control.id == 1303) EXPECT_EQ(control.textColour, 0xCC0000) << name;
+        }
+    }
+}
+
+// The registry's Add and Edit go through the registry-entry form: OK adds
+// or edits the entry (kept by the registry's OK), Cancel in the form
+// changes nothing.
+TEST_F(HolderPaste, TheRegistryAddsAndEditsEntriesThroughTheEntryForm) {
+    oxDBRegistry& registry = oxDBRegistry::Get();
+    std::filesystem::create_directories(std::filesystem::path(oxDBRegistry::IniPath()).parent_path());
+    const std::string path = home.Root() + "/listed.odb";
+    Driver().Answer("DB_Reg", 1812);
+    Driver().Answer("DB_RegEntry", kIdCancel, {ControlInput::Text(340, path), ControlInput::Text(1181, "gone")});
+    Driver().Answer("DB_Reg", 1812);
+    Driver().Answer("DB_RegEntry", kIdOk, {ControlInput::Text(340, path), ControlInput::Text(1181, "lst")});
+    Driver().Answer("DB_Reg", 1813, {ControlInput::Value(1815, 0)});
+    Driver().Answer("DB_RegEntry", kIdOk, {ControlInput::Value(1171, 1)});
+    Driver().Answer("DB_Reg", kIdOk);
+    EXPECT_EQ(ShowDatabaseRegistry(), kIdOk);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    // The entry form came up empty to add, and on the entry to edit.
+    std::vector<std::string> forms;
+    for (const ShownDialog& shown : Driver().Transcript())
+        if (shown.templateName == "DB_RegEntry") forms.push_back(shown.caption + ":" + shown.TextOf(1181));
+    EXPECT_EQ(forms, (std::vector<std::string>{"Database Registry Entry:", "Database Registry Entry:",
+                                               "Database Registry Entry:LST"}));
+    // Read back from the file: one entry, searched, none for the cancelled
+    // form.
+    registry.Clear();
+    registry.Load();
+    ASSERT_EQ(registry.Count(), 1);
+    EXPECT_STREQ(registry.Entry(0).alias.c_str(), "LST");
+    EXPECT_EQ(registry.Entry(0).path.c_str(), path);
+    EXPECT_TRUE(registry.Entry(0).flags & kEntrySearch);
+    EXPECT_LT(registry.FindAlias("GONE"), 0);
+}
+
+// Cancel in the export and link-options dialogs leaves the workfiles and
+// the database's settings as they were, whatever was typed.
+TEST_F(HolderPaste, CancelledExportAndLinkOptionsChangeNothing) {
+    oxDatabase* database = MakeDatabase("untouched", "x y");
+    auto* window = Open(new TDBWindow(database));
+    DBIOSpecification::LinkSettings before;
+    ASSERT_TRUE(database->ReadLinkSettings(&before));
+    database->Close();
+    window->Select({"Y"});
+    Driver().Answer("DB_Export", kIdCancel, {ControlInput::Value(1267, 1), ControlInput::Value(1266, 0)});
+    window->ExportSelected();
+    Driver().Answer("DB_LINK_OPTIONS", kIdCancel, {ControlInput::Text(1850, "9"), ControlInput::Text(1854, "99")});
+    window->EditLinkOptions();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(Driver().Transcript().size(), 2u);
+    EXPECT_EQ(In("W2", "Y"), nullptr);
+    EXPECT_EQ(OpenWorkbookCount(), 2);
+    DBIOSpecification::LinkSettings after;
+    ASSERT_TRUE(database->ReadLinkSettings(&after));
+    database->Close();
+    EXPECT_EQ(after.days, before.days);
+    EXPECT_EQ(after.connectMs, before.connectMs);
+    EXPECT_EQ(after.kilobytes, before.kilobytes);
+}
+
+// Every dialog item of the window's Proc menu and of its right-button
+// menus reaches its dialog through the frame's menu commands.
+TEST_F(HolderPaste, TheWindowsMenusReachTheDatabaseDialogs) {
+    MakeClassDescriptors();
+    oxDatabase* database = MakeDatabase("menus", "x y");
+    auto* window = Open(new TDBWindow(database));
+    std::vector<int> listed;
+    for (int popup : {window->GetProcMenuIndex(), kDatabaseRowsPopup, kDatabasePopup})
+        for (const MenuItem& item : ViewEqPopup(popup).items) listed.push_back(item.id);
+    struct Case {
+        int id;
+        const char* dialog;
+    } cases[] = {
+        {1011, "DB_EasyQuery"},     {1012, "DB_AdvancedQuery"},        {1020, "DB_Export"},
+        {1022, "DB_ObjTextDisplay"}, {1015, "DB_RenameDB"},            {1016, "DB_NewFile"},
+        {1027, "DB_LINK_OPTIONS"},  {1029, "DB_Reg"},                  {kDeleteWholeDatabaseCommand, "MSG_QUESTION_YN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_NE(std::find(listed.begin(), listed.end(), c.id), listed.end()) << "in a menu of the window";
+        // The menus act on the current window.
+        window->MakeCurrent();
+        window->Select({"X"});
+        Driver().ClearTranscript();
+        Driver().Answer(c.dialog, kIdCancel);
+        EXPECT_TRUE(RunMenuCommand(window, c.id));
+        ClearError();
+        ASSERT_FALSE(Driver().Transcript().empty());
+        EXPECT_EQ(Driver().Transcript()[0].templateName, c.dialog);
+        EXPECT_EQ(Driver().PendingAnswers(), 0u);
+    }
+    // Cancelled, nothing went: the database and its rows are there.
+    EXPECT_TRUE(std::filesystem::exists(database->GetPath()));
+    EXPECT_EQ(database->Rows().size(), 2u);
 }
 
 }  // namespace

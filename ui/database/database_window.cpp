@@ -31,6 +31,7 @@
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
 #include "ui/shell/class_descriptors.h"
+#include "ui/shell/frame_menus.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/kit/message_box.h"
@@ -92,7 +93,6 @@ constexpr int kLinkReset = 1852;
 constexpr int kLinkResetClear = 1853;
 constexpr int kLinkConnect = 1854;
 constexpr int kLinkConversation = 1855;
-constexpr int kDeleteDatabaseItem = 1238;
 // The string entry of the database files' filter, made from the formats.
 constexpr int kDatabaseFileFilter = 840;
 // The easy query's filter controls, in the order of the filter record.
@@ -221,7 +221,45 @@ TSubWindow* TDBWindow::ShowViewCode(int code, int flag) {
     }
     viewCode = 0;
     ClosePane();
-    return TOHWindow::ShowViewCode(code, flag);
+    TSubWindow* pane = CreatePaneWindow(new TDatabaseSub(this), this);
+    SetPane(pane);
+    // The list shows again where a text was.
+    MarkOutOfDate();
+    return pane;
+}
+
+int TDBWindow::GetViewMenuIndex() { return kDatabaseViewPopup; }
+int TDBWindow::GetProcMenuIndex() { return kDatabaseProcPopup; }
+
+TDatabaseSub::TDatabaseSub(TDBWindow* owner) : TObHolderSub(owner), window_(owner) {}
+
+void TDatabaseSub::OpenItem(int index) {
+    if (index < 0 || index >= ItemCount()) return;
+    window_->OpenRow(Items()[static_cast<size_t>(index)].name);
+}
+
+void TDatabaseSub::OpenSelected() {
+    const std::vector<HolderRow> rows = window_->SelectedRows();
+    if (rows.empty()) {
+        SetError(kErrorNoObjectSelected);
+        ShowError();
+        return;
+    }
+    window_->OpenRow(rows.front().name);
+}
+
+void TDatabaseSub::DoubleClick(int x, int y, unsigned modifiers) {
+    if (HitTest(x, y) >= 0) {
+        TObHolderSub::DoubleClick(x, y, modifiers);
+        return;
+    }
+    window_->AskQuery();
+    Redraw();
+}
+
+void TDatabaseSub::RightButtonDown(int x, int y, unsigned modifiers) {
+    TObHolderSub::RightButtonDown(x, y, modifiers);
+    Requests().menus.push_back(ContextMenuRequest{window_->ContextMenuNumber(), x, y});
 }
 
 TSubWindow* TDBWindow::MakeViewPane(viewObject* view) {
@@ -335,8 +373,8 @@ void TDBWindow::OpenRow(const std::string& name) {
 }
 
 int TDBWindow::ContextMenuNumber() {
-    if (!SelectedRows().empty()) return 67;
-    return database_ && database_->Entry().format == 19 ? 106 : 76;
+    if (!SelectedRows().empty()) return kDatabaseRowsPopup;
+    return database_ && database_->Entry().format == 19 ? kBrowsedDatabasePopup : kDatabasePopup;
 }
 
 void TDBWindow::AskQuery() {
@@ -375,7 +413,7 @@ void TDBWindow::DeleteWholeDatabase() {
 }
 
 bool TDBWindow::OnMenuItem(int id) {
-    if (id != kDeleteDatabaseItem) return false;
+    if (id != kDeleteWholeDatabaseCommand) return false;
     DeleteWholeDatabase();
     return true;
 }

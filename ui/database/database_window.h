@@ -108,6 +108,11 @@ public:
     bool RunProcedure(int code);
     void Rename() override { RenameSelected(); }
     void DeleteObject() override { DeleteSelected(); }
+    // The View menu shows the list, the summary and the alias map; the Proc
+    // menu the queries, the export and the maintenance of the database, its
+    // link options and the registry.
+    int GetViewMenuIndex() override;
+    int GetProcMenuIndex() override;
 
     static constexpr int kSummaryView = 25;
     static constexpr int kAliasMapView = 26;
@@ -120,6 +125,25 @@ private:
     oxDatabase* database_;
     // The list shows no rows until it is rebuilt or a query runs.
     bool listEmptied_ = false;
+};
+
+// The pane of a database window: the rows of the query, whose selection is
+// the window's. A double click (or Enter) on a row shows its description, a
+// double click outside the rows the query dialog; the right button asks for
+// the window's context menu (ContextMenuNumber).
+class TDatabaseSub : public TObHolderSub {
+public:
+    explicit TDatabaseSub(TDBWindow* owner);
+    void DoubleClick(int x, int y, unsigned modifiers) override;
+    void RightButtonDown(int x, int y, unsigned modifiers) override;
+    // The first selected row's description.
+    void OpenSelected() override;
+
+protected:
+    void OpenItem(int index) override;
+
+private:
+    TDBWindow* window_;
 };
 
 // A page for the rows of the database, in the workbook (a new workfile

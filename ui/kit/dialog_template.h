@@ -44,6 +44,13 @@ struct DialogControl {
     // The control's font; none means the dialog's font.
     std::optional<FontDescription> font;
     std::vector<std::string> items;
+    // Edits: the typed text shown masked, several lines, shown but not
+    // typed into.
+    bool password = false;
+    bool multiline = false;
+    bool readOnly = false;
+    // The text's colour as 0xRRGGBB; -1 the dialog's own.
+    int textColour = -1;
 };
 
 struct DialogTemplate {

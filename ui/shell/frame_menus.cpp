@@ -189,6 +189,36 @@ std::vector<MenuItem> MakeViewEq() {
                                    MenuItem::Command(1220, "&Graphs"), MenuItem::Command(1221, "T&ext")}),
          MenuItem::Popup("S&how", {MenuItem::Command(1211, "&All"), MenuItem::Command(1213, "&Tables"),
                                    MenuItem::Command(1222, "&Graphs"), MenuItem::Command(1223, "T&ext")})});
+    // A database window's items are the database's procedures by code
+    // (1000 and the code); 1238 deletes the whole database.
+    const MenuItem allObjects = MenuItem::Command(1010, "&All Objects");
+    const MenuItem easyQuery = MenuItem::Command(1011, "&Easy Query...");
+    const MenuItem advancedQuery = MenuItem::Command(1012, "Advanced &Query...");
+    const MenuItem exportRows = MenuItem::Command(1020, "E&xport to Workfile...");
+    const MenuItem description = MenuItem::Command(1022, "Object &Description...");
+    const MenuItem linkOptions = MenuItem::Command(1027, "&Link Options...");
+    const MenuItem registry = MenuItem::Command(1029, "Database Re&gistry...");
+    popups[kDatabaseViewPopup] = MenuItem::Popup(
+        "Database View-77", {MenuItem::Command(1000, "&Object List"), MenuItem::Command(1025, "&Summary"),
+                             MenuItem::Command(1026, "&Alias Map")});
+    popups[kDatabaseProcPopup] = MenuItem::Popup(
+        "Database Proc-78",
+        {allObjects, easyQuery, advancedQuery, separator, exportRows, description, separator,
+         MenuItem::Command(1015, "&Rename Database..."), MenuItem::Command(1016, "&Copy Database..."),
+         MenuItem::Command(1013, "&Pack Database"), MenuItem::Command(1014, "C&heck Database"),
+         MenuItem::Command(1021, "Re&pair Database"),
+         MenuItem::Command(kDeleteWholeDatabaseCommand, "Delete &Whole Database..."), separator, linkOptions,
+         MenuItem::Command(1028, "Add to Registr&y"), registry});
+    popups[kDatabaseRowsPopup] = MenuItem::Popup(
+        "Database-RButton(Selection)-67",
+        {description, exportRows, separator, MenuItem::Command(24323, "&Copy"), MenuItem::Command(472, "&Rename..."),
+         MenuItem::Command(1237, "De&lete")});
+    popups[kDatabasePopup] = MenuItem::Popup(
+        "Database-RButton-76",
+        {allObjects, easyQuery, advancedQuery, separator, MenuItem::Command(24324, "&Paste"), separator, linkOptions,
+         registry});
+    popups[kBrowsedDatabasePopup] = MenuItem::Popup(
+        "Database-RButton(Browser)-106", {MenuItem::Command(1012, "&Browse..."), separator, registry});
     return popups;
 }
 

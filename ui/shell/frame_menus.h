@@ -51,6 +51,16 @@ constexpr int kSpoolChildPopup = 113;
 constexpr int kSpoolMemberPopup = 114;
 constexpr int kSpoolParentPopup = 117;
 
+// A database window's View and Proc menus, and its right-button menus: with
+// rows selected, without, and for a database with its own browse window.
+constexpr int kDatabaseViewPopup = 77;
+constexpr int kDatabaseProcPopup = 78;
+constexpr int kDatabaseRowsPopup = 67;
+constexpr int kDatabasePopup = 76;
+constexpr int kBrowsedDatabasePopup = 106;
+// The database window's item that deletes the whole database.
+constexpr int kDeleteWholeDatabaseCommand = 1238;
+
 // A popup of "ViewEq" by index: its name ("Objects-26") as text and its
 // items; index outside 0 ... 127 gives popup 0.
 const MenuItem& ViewEqPopup(int index);

@@ -28,6 +28,7 @@
 #include "core/text/vstring.h"
 #include "data/series/series.h"
 #include "platform/help_library.h"
+#include "ui/database/database_window.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/frontend.h"
 #include "ui/kit/busy_cursor.h"
@@ -470,6 +471,8 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     // A spool window's bar and menus carry out their commands on its
     // current member.
     if (auto* spool = dynamic_cast<SpoolWindow*>(window); spool && spool->OnCommand(id)) return true;
+    // A database window's own items (deleting the whole database).
+    if (auto* database = dynamic_cast<TDBWindow*>(window); database && database->OnMenuItem(id)) return true;
     // A graph window's Proc items 1210 to 1219 are the graph's menu
     // actions (options, text, lines, templates, sort, saving).
     if (id == kGraphZoomCommand) {

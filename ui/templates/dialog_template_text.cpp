@@ -201,8 +201,16 @@ bool ReadControl(const std::vector<Word>& words, DialogControl& control, std::st
             control.enabled = false;
         } else if (word == "hidden" && !words[i].quoted) {
             control.visible = false;
+        } else if (word == "password" && !words[i].quoted) {
+            control.password = true;
+        } else if (word == "multiline" && !words[i].quoted) {
+            control.multiline = true;
+        } else if (word == "readonly" && !words[i].quoted) {
+            control.readOnly = true;
         } else if (word.rfind("value=", 0) == 0 && ReadInt(word.substr(6), control.value)) {
         } else if (word.rfind("limit=", 0) == 0 && ReadInt(word.substr(6), control.textLimit)) {
+        } else if (word.rfind("colour=", 0) == 0 && ReadInt(word.substr(7), control.textColour) &&
+                   control.textColour >= 0 && control.textColour <= 0xFFFFFF) {
         } else if (word.rfind("items=", 0) == 0 && words[i].quoted) {
             control.items.clear();
             std::string item;
@@ -245,6 +253,14 @@ std::string DialogTemplateText(const DialogTemplate& t) {
         if (c.textLimit != 0) out += " limit=" + std::to_string(c.textLimit);
         if (!c.enabled) out += " disabled";
         if (!c.visible) out += " hidden";
+        if (c.password) out += " password";
+        if (c.multiline) out += " multiline";
+        if (c.readOnly) out += " readonly";
+        if (c.textColour >= 0) {
+            char colour[16];
+            std::snprintf(colour, sizeof colour, "0x%06X", static_cast<unsigned>(c.textColour));
+            out += std::string(" colour=") + colour;
+        }
         if (!c.items.empty()) {
             std::string items;
             for (size_t i = 0; i < c.items.size(); ++i) {

@@ -15,8 +15,9 @@
 //
 // A control line is the id (decimal or 0x hexadecimal), the kind, the
 // quoted text and the rectangle (left, top, width, height) in dialog units,
-// then optional words: value=N, limit=N, disabled, hidden, items="a|b|c"
-// and font="Face",height[,weight[,italic]]. Inside quotes a backslash
+// then optional words: value=N, limit=N, disabled, hidden, password,
+// multiline and readonly (edits), colour=0xRRGGBB (the text's),
+// items="a|b|c" and font="Face",height[,weight[,italic]]. Inside quotes a backslash
 // escapes a quote, a backslash, a bar (in items), and \n a line break.
 #pragma once
 

@@ -19,11 +19,20 @@ DialogTemplate Sample() {
     t.font.faceName = "Serif";
     t.font.height = 9;
     t.font.weight = 700;
-    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kGroupBox, "Two\nlines", 8, 6, 344, 66));
+    DialogControl group = MakeControl(0xFFFF, ControlKind::kGroupBox, "Two\nlines", 8, 6, 344, 66);
+    group.textColour = 0xCC0000;
+    t.controls.push_back(group);
     DialogControl edit = MakeControl(1001, ControlKind::kEdit, "", 16, 24, 328, 18);
     edit.textLimit = 200;
     edit.enabled = false;
     t.controls.push_back(edit);
+    DialogControl secret = MakeControl(1003, ControlKind::kEdit, "", 16, 50, 100, 18);
+    secret.password = true;
+    t.controls.push_back(secret);
+    DialogControl note = MakeControl(1004, ControlKind::kEdit, "a\nb", 120, 50, 100, 40);
+    note.multiline = true;
+    note.readOnly = true;
+    t.controls.push_back(note);
     DialogControl combo = MakeControl(1002, ControlKind::kComboBox, "", 16, 48, 120, 80);
     combo.value = -1;
     combo.visible = false;
@@ -58,10 +67,13 @@ TEST(DialogTemplateText, ReadsBackWhatItWrites) {
     ASSERT_EQ(read.size(), 2u);
     ExpectSame(read[0], sample);
     EXPECT_EQ(read[1].caption, sample.caption);
-    EXPECT_EQ(read[0].controls[2].items[1], "a|b");
+    EXPECT_EQ(read[0].controls[4].items[1], "a|b");
+    EXPECT_TRUE(read[0].controls[2].password);
+    EXPECT_TRUE(read[0].controls[3].multiline && read[0].controls[3].readOnly);
     EXPECT_EQ(read[0].controls[0].text, "Two\nlines");
+    EXPECT_EQ(read[0].controls[0].textColour, 0xCC0000);
     EXPECT_EQ(read[0].font.weight, 700);
-    EXPECT_EQ(read[0].controls[2].font->italic, 1);
+    EXPECT_EQ(read[0].controls[4].font->italic, 1);
     EXPECT_FALSE(read[0].controls[1].enabled);
 }
 
@@ -76,6 +88,8 @@ TEST(DialogTemplateText, FaultsNameTheirLine) {
         {"dialog A\nsize 10\nend\n", "line 2: \"size\" takes a width and a height"},
         {"dialog A\ncontrol 1 edit \"\" 1 2 3\nend\n", "line 2: a control needs an id, a kind, a quoted text and four numbers"},
         {"dialog A\ncontrol 1 edit \"\" 1 2 3 4 shiny\nend\n", "line 2: unknown control option \"shiny\""},
+        {"dialog A\ncontrol 1 static \"\" 1 2 3 4 colour=0x1000000\nend\n",
+         "line 2: unknown control option \"colour=0x1000000\""},
         {"dialog A\ndialog B\n", "line 2: \"dialog\" inside the template A (missing \"end\")"},
         {"dialog A\ncaption \"x\"\n", "line 3: the template A has no \"end\""},
     };
