@@ -3,6 +3,7 @@
 // item), the editors' own Copy and Cut, and Paste with its kinds, repeats,
 // shape error, Paste Special and refusals.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,9 +35,15 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// The files of this process: CTest runs each case in a process of its own,
+// side by side, so a fixed name would be written by two cases at once.
+std::string TempPath(const std::string& name) {
+    return "/tmp/ostrel_clipboard_test_" + std::to_string(::getpid()) + "_" + name;
+}
+
 // Runs a reader over a file and gives what it printed.
 std::string Run(const std::string& command) {
-    const std::string out = "/tmp/ostrel_clipboard_test_out.txt";
+    const std::string out = TempPath("out.txt");
     if (std::system((command + " > " + out + " 2>/dev/null").c_str()) != 0) return "<failed>";
     return ReadFile(out);
 }
@@ -44,7 +51,7 @@ std::string Run(const std::string& command) {
 bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0; }
 
 std::string WriteTemp(const std::string& name, const std::string& bytes) {
-    const std::string path = "/tmp/ostrel_clipboard_test_" + name;
+    const std::string path = TempPath(name);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -59,6 +66,7 @@ protected:
     void TearDown() override {
         platform::EmptyClipboard();
         ClearError();
+        for (const char* name : {"out.txt", "text.txt", "item.rtf"}) std::remove(TempPath(name).c_str());
         PaneTest::TearDown();
     }
     // Selects the block from (c0, r0) to (c1, r1) by a press and a
