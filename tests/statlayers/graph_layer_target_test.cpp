@@ -126,6 +126,44 @@ TEST(GraphLayerTarget, AGivenStyleDressesTheFirstElement) {
     EXPECT_EQ(element->linePattern, fresh.linePattern);
 }
 
+// Every layer a list makes carries the flag of its entry and its drawing
+// kind on the graph; a filled one takes the fill part of a given style and
+// leaves the line part to the graph.
+TEST(GraphLayerTarget, LayersCarryTheirEntryFlagAndDrawingKind) {
+    KernelDistOptions filled;
+    filled.fill = 1;
+    KernelDistOptions kernel;
+    kernel.fill = 0;
+    EmpiricalDistOptions cdf;
+    QuantileTheoryOptions qq;
+    const struct {
+        const char* what;
+        StatGraphLayerOptions* option;
+        int entryFlag, drawingKind;
+    } cases[] = {
+        {"filled kernel density", &filled, 2, 3},
+        {"kernel density", &kernel, 2, 7},
+        {"CDF", &cdf, 2, 7},
+        {"theoretical quantiles", &qq, 3, 7},
+    };
+    LayerStyle given;
+    given.colour = 0x123456;
+    given.secondColour = 0x654321;
+    for (const auto& c : cases) {
+        Graph graph(nullptr);
+        Build(*c.option, kLayerGivenStyle, graph, &given);
+        ASSERT_GE(graph.LayerCount(), 1) << c.what;
+        const GraphLayer* layer = graph.GetLayer(0);
+        EXPECT_EQ(layer->entryFlag, c.entryFlag) << c.what;
+        EXPECT_EQ(layer->drawingKind, c.drawingKind) << c.what;
+        const GraphElementStyle* element = graph.GetElement(layer->firstSeriesIndex + 1);
+        const GraphElementStyle fresh = GraphElementStyle::Construct(layer->firstSeriesIndex + 1);
+        const bool fillPart = c.drawingKind == 3;
+        EXPECT_EQ(element->fillColor, fillPart ? 0x654321u : fresh.fillColor) << c.what;
+        EXPECT_EQ(element->color, fillPart ? fresh.color : 0x123456u) << c.what;
+    }
+}
+
 // The value-axis label a layer asks for is a free text at the frame's
 // left, in 8 points, centred, kept and stored with the graph.
 TEST(GraphLayerTarget, SideTextsAreFreeTextsAtTheirSide) {
