@@ -111,6 +111,9 @@ GraphLayer* GraphLayerTarget::InsertOverlayLayer(const StatOverlayLayer& layer) 
         return nullptr;
     }
     GraphLayer* inserted = graph_.InsertLayer(std::move(overlay), kLayerXY, 0, 32000);
+    if (!inserted) return nullptr;
+    inserted->entryFlag = layer.entryFlag;
+    inserted->drawingKind = layer.drawingKind;
     // The overlay's element carries its legend text and, where the layer
     // chose them, its line's colour, width and pattern (the overlays draw
     // with it, and the legend keys it).
