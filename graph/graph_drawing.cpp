@@ -142,9 +142,12 @@ void Graph::DrawContents() {
 }
 
 void Graph::DrawLayers() {
+    // Within a pass the filled layers of the statistical lists go first:
+    // their areas lie under the lines and points of the pass.
     for (int order = 0; order <= 10; ++order)
-        for (size_t i = layers.size(); i-- > 0;)
-            if (layers[i]->drawPass == order) layers[i]->Draw();
+        for (bool filled : {true, false})
+            for (size_t i = layers.size(); i-- > 0;)
+                if (layers[i]->drawPass == order && (layers[i]->drawingKind == 3) == filled) layers[i]->Draw();
 }
 
 void Graph::DrawFrame() {

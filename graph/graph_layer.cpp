@@ -28,8 +28,8 @@ std::unique_ptr<GraphLayer> GraphLayer::Clone(Graph* newGraph) const {
     copy->firstLine = firstLine;
     copy->fillCount = fillCount;
     copy->firstFill = firstFill;
-    copy->reserved1 = reserved1;
-    copy->reserved2 = reserved2;
+    copy->entryFlag = entryFlag;
+    copy->drawingKind = drawingKind;
     copy->sample = sample;
     copy->frequency = frequency;
     copy->recordType = recordType;

@@ -167,8 +167,16 @@ public:
     int firstLine = 0;
     int fillCount = 0;
     int firstFill = 0;
-    int32_t reserved1 = 0;
-    int32_t reserved2 = 0;
+    // What a statistical layer list made the layer (0 for every other
+    // layer): the flag of its entry (1 a scatter fit, 2 a distribution, 3 a
+    // quantile-quantile plot) and its drawing kind (3 filled, 7 lines and
+    // points). A filled layer takes the fill part of a given style and is
+    // drawn behind the other layers of its pass, so that a shaded density
+    // never covers the curves drawn with it. The record keeps the kind in
+    // its 16-bit layer value and the flag in its 32-bit layer word, which
+    // older files wrote as 0.
+    int32_t entryFlag = 0;
+    int32_t drawingKind = 0;
     const char* statusText = "";
     GraphSampleMask sample;
     // The page range the observation axis labels by date (null: numbers).

@@ -220,12 +220,12 @@ RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer) {
     bytes.Short(static_cast<int16_t>(layer.index));
     bytes.Short(static_cast<int16_t>(layer.drawPass));
     bytes.Short(static_cast<int16_t>(layer.firstSeriesIndex));
-    bytes.Short(static_cast<int16_t>(layer.reserved1));
+    bytes.Short(static_cast<int16_t>(layer.drawingKind));
     bytes.Short(static_cast<int16_t>(layer.fillCount));
     bytes.Short(static_cast<int16_t>(layer.firstFill));
     bytes.Short(static_cast<int16_t>(layer.lineCount));
     bytes.Short(static_cast<int16_t>(layer.firstLine));
-    bytes.Int(static_cast<uint32_t>(layer.reserved2));
+    bytes.Int(static_cast<uint32_t>(layer.entryFlag));
     bytes.Header(WriteLayerRange(file, layer));
     for (const RecordHeader& header : seriesHeaders) bytes.Header(header);
     // One slot holds a layer's texts: a bar layer's category labels, or
@@ -270,12 +270,12 @@ std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFi
     layer->index = index;
     layer->displayCount = elementCount;
     layer->firstSeriesIndex = cursor.ReadShort();
-    layer->reserved1 = cursor.ReadShort();
+    layer->drawingKind = cursor.ReadShort();
     layer->fillCount = cursor.ReadShort();
     layer->firstFill = cursor.ReadShort();
     layer->lineCount = cursor.ReadShort();
     layer->firstLine = cursor.ReadShort();
-    layer->reserved2 = cursor.ReadInt();
+    layer->entryFlag = cursor.ReadInt();
     const RecordHeader rangeHeader = cursor.ReadRecordHeader();
     if (ErrorPending() || !CountFits(&cursor, seriesCount, kRecordHeaderBytes) ||
         seriesCount > kMaxLayerSeries || observations < 0) {

@@ -37,7 +37,11 @@ GraphLayer* GraphLayerTarget::AddDataLayers(const StatDataLayer& layer) {
     for (int code : layer.stepCodes)
         if (code != 0) type |= 0x4000;
     GraphLayer* added = graph_.AddDataLayers(type, 0, columns, layer.data.columns, nullptr);
-    if (added) DressElements(*added, layer);
+    if (!added) return nullptr;
+    // The layer keeps what made it, with the graph's records.
+    added->entryFlag = layer.entryFlag;
+    added->drawingKind = layer.drawingKind;
+    DressElements(*added, layer);
     return added;
 }
 
@@ -70,7 +74,7 @@ void GraphLayerTarget::DressElements(const GraphLayer& added, const StatDataLaye
     GraphElementStyle* first = rows > 1 ? graph_.GetElement(base + 1) : nullptr;
     if (!first) return;
     const LayerStyle& style = layer.style;
-    if (layer.drawingKind == 3) {
+    if (added.drawingKind == 3) {
         if (style.secondColour != LayerStyle::kAutoColour) first->fillColor = style.secondColour;
         if (style.extra1 != LayerStyle::kAutoByte) first->fillHatch = style.extra1;
         if (style.extra2 != LayerStyle::kAutoByte) first->symbolSize = style.extra2;
@@ -107,6 +111,9 @@ GraphLayer* GraphLayerTarget::InsertOverlayLayer(const StatOverlayLayer& layer) 
         return nullptr;
     }
     GraphLayer* inserted = graph_.InsertLayer(std::move(overlay), kLayerXY, 0, 32000);
+    if (!inserted) return nullptr;
+    inserted->entryFlag = layer.entryFlag;
+    inserted->drawingKind = layer.drawingKind;
     // The overlay's element carries its legend text and, where the layer
     // chose them, its line's colour, width and pattern (the overlays draw
     // with it, and the legend keys it).

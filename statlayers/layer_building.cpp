@@ -270,6 +270,7 @@ GraphLayer* AddQuantilePairs(const QQGraphLayerOptions& option, const LayerBuild
     if (!option.showLine) return result;
     StatOverlayLayer overlay;
     overlay.kind = 0;
+    overlay.entryFlag = 3;
     overlay.values = {line.size() > 1 ? line[0] : NA, line.size() > 1 ? line[1] : NA};
     if (Has(request.flags, 0x1000) || Has(request.flags, 0x2000) || Has(request.flags, 0x800000)) {
         overlay.style = points.style;

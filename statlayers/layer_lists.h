@@ -47,6 +47,10 @@ struct StatOverlayLayer {
     double xParameter = 0, yParameter = 0;
     std::string legend;
     LayerStyle style;
+    // The flag of its layer entry (1 a scatter fit, 3 the line of a
+    // quantile-quantile plot) and its drawing kind (lines).
+    int entryFlag = 1;
+    int drawingKind = 7;
 };
 
 // The graph as the layers see it while they are added. The graph library's

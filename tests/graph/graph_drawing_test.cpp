@@ -76,6 +76,36 @@ TEST(GraphDrawingTest, ChildrenAndLayersDrawInTheirPasses) {
     drawLog = nullptr;
 }
 
+// A filled layer of a statistical list lies under the lines and points of
+// its pass, wherever it stands in the graph's list; the other passes keep
+// their order.
+TEST(GraphDrawingTest, FilledLayersLieUnderTheOtherLayersOfTheirPass) {
+    std::vector<std::string> log;
+    drawLog = &log;
+    Graph graph(nullptr);
+    const struct {
+        const char* name;
+        int pass, drawingKind;
+    } layers[] = {
+        {"filled 0 pass 5", 5, 3},
+        {"lines 1 pass 5", 5, 7},
+        {"plain 2 pass 5", 5, 0},
+        {"filled 3 pass 7", 7, 3},
+        {"lines 4 pass 7", 7, 7},
+    };
+    for (int n = 0; n < 5; ++n) {
+        auto layer = std::make_unique<LoggingLayer>(&graph, layers[n].name, layers[n].pass);
+        layer->drawingKind = layers[n].drawingKind;
+        graph.InsertLayer(std::move(layer), 0x10, 0, n);
+    }
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(200, 150, 96));
+    graph.Draw();
+    const std::vector<std::string> want = {"filled 0 pass 5", "plain 2 pass 5", "lines 1 pass 5", "filled 3 pass 7",
+                                           "lines 4 pass 7"};
+    EXPECT_EQ(log, want);
+    drawLog = nullptr;
+}
+
 // Once Pango has stopped (here on a thread it could not make for a new
 // face), drawing a graph is a plain error that gives the reason; the
 // process goes on.

@@ -666,6 +666,54 @@ TEST(GraphRecordsTest, LayerKindsKeepTheirOwnFields) {
     std::remove(path.c_str());
 }
 
+// The layers that statistical lists make keep the flag of their entry and
+// their drawing kind in the layer value (16 bits) and the layer word (32
+// bits) of their record; a layer of any other graph has 0 in both, as the
+// records of older files do, and reads back as a plain layer.
+TEST(GraphRecordsTest, StatisticalLayersKeepTheirEntryFlagAndDrawingKind) {
+    if (std::system("command -v python3 > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    ClearError();
+    const struct {
+        uint32_t type;
+        int entryFlag, drawingKind;
+    } layers[] = {
+        {0x10, 0, 0},           // a line graph's layer
+        {0x40000001, 2, 3},     // a filled density
+        {0x20001, 3, 7},        // quantile-quantile points
+        {0x10001, 1, 7},        // a kernel fit's curves
+    };
+    Graph graph(nullptr);
+    const double x[] = {1, 2, 3}, y[] = {0.5, 0.25, 0.125};
+    for (const auto& l : layers) {
+        GraphLayer* layer = graph.AddDataLayers(l.type, 0, {x, y}, 3, nullptr);
+        ASSERT_NE(layer, nullptr);
+        layer->entryFlag = l.entryFlag;
+        layer->drawingKind = l.drawingKind;
+    }
+    const std::string path = TempPath("graph_layer_flags.wf1");
+    const RecordHeader header = SaveGraph(graph, path);
+    const std::string listing =
+        Capture(std::string("python3 ") + CheckoutPath("tests/support/graph_records_dump.py") + " " + path + " " +
+                std::to_string(header.type) + " " + std::to_string(header.total) + " " + std::to_string(header.bulk) +
+                " " + std::to_string(header.position));
+    size_t from = 0;
+    for (const auto& l : layers) {
+        const std::string line = "pass=5 value=" + std::to_string(l.drawingKind) + " word=" + std::to_string(l.entryFlag);
+        const size_t at = listing.find(line, from);
+        EXPECT_NE(at, std::string::npos) << "missing: " << line << "\n" << listing;
+        if (at != std::string::npos) from = at + line.size();
+    }
+    auto reloaded = LoadGraph(path, header);
+    std::remove(path.c_str());
+    ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    ASSERT_EQ(reloaded->LayerCount(), 4);
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(reloaded->GetLayer(n)->entryFlag, layers[n].entryFlag) << n;
+        EXPECT_EQ(reloaded->GetLayer(n)->drawingKind, layers[n].drawingKind) << n;
+        EXPECT_EQ(reloaded->GetLayer(n)->Clone(reloaded.get())->drawingKind, layers[n].drawingKind) << n;
+    }
+}
+
 // A reloaded line, dot or spike layer draws again: its record becomes the
 // drawing layer of its type, other kinds a plain layer.
 TEST(GraphRecordsTest, LineLayersReloadAsDrawingLayers) {

@@ -23,8 +23,12 @@ namespace {
 const std::vector<double> kY = {2.1, 3.9, 6.2, 7.8, 10.1, 4.4, 5.3};
 const std::vector<int> kSample = {0, 1, 2, 3, 4, 5, 6};
 
-// Builds one option's layers for the series Y on the graph.
-void Build(StatGraphLayerOptions& option, uint32_t flags, Graph& graph, const LayerStyle* given = nullptr) {
+const std::vector<double> kX = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0};
+
+// Builds one option's layers for the series Y on the graph (for the X-Y
+// pair (X, Y) when `pair` is set).
+void Build(StatGraphLayerOptions& option, uint32_t flags, Graph& graph, const LayerStyle* given = nullptr,
+           bool pair = false) {
     GraphLayerTarget target(graph);
     int lines = 0, areas = 0;
     LayerBuildRequest request;
@@ -36,6 +40,11 @@ void Build(StatGraphLayerOptions& option, uint32_t flags, Graph& graph, const La
     request.names = {"Y"};
     request.displayNames = {"Y"};
     request.columns = {kY.data()};
+    if (pair) {
+        request.names = {"X", "Y"};
+        request.displayNames = {"X", "Y"};
+        request.columns = {kX.data(), kY.data()};
+    }
     request.observationCount = static_cast<int>(kY.size());
     request.observations = &kSample;
     option.BuildLayer(request);
@@ -124,6 +133,56 @@ TEST(GraphLayerTarget, AGivenStyleDressesTheFirstElement) {
     EXPECT_EQ(element->color, 0x123456u);
     EXPECT_EQ(element->lineWidth, 7);
     EXPECT_EQ(element->linePattern, fresh.linePattern);
+}
+
+// Every layer a list makes carries the flag of its entry and its drawing
+// kind on the graph; a filled one takes the fill part of a given style and
+// leaves the line part to the graph.
+TEST(GraphLayerTarget, LayersCarryTheirEntryFlagAndDrawingKind) {
+    KernelDistOptions filled;
+    filled.fill = 1;
+    KernelDistOptions kernel;
+    kernel.fill = 0;
+    EmpiricalDistOptions cdf;
+    cdf.confidenceIntervals = 1;
+    QuantileTheoryOptions qq;
+    qq.showLine = 1;
+    GlobalRegOptions regression;
+    const struct {
+        const char* what;
+        StatGraphLayerOptions* option;
+        int entryFlag, drawingKind;
+        int layers;
+        bool pair = false;
+    } cases[] = {
+        {"regression line", &regression, 1, 7, 1, true},
+        {"filled kernel density", &filled, 2, 3, 1},
+        {"kernel density", &kernel, 2, 7, 1},
+        {"CDF with its band", &cdf, 2, 7, 2},
+        {"theoretical quantiles with their line", &qq, 3, 7, 2},
+    };
+    LayerStyle given;
+    given.colour = 0x123456;
+    given.secondColour = 0x654321;
+    for (const auto& c : cases) {
+        Graph graph(nullptr);
+        Build(*c.option, kLayerGivenStyle, graph, &given, c.pair);
+        ASSERT_GE(graph.LayerCount(), 1) << c.what;
+        // Every layer of the option: a CDF's band, a plot's line too.
+        for (int n = 0; n < graph.LayerCount(); ++n) {
+            EXPECT_EQ(graph.GetLayer(n)->entryFlag, c.entryFlag) << c.what << " " << n;
+            EXPECT_EQ(graph.GetLayer(n)->drawingKind, c.drawingKind) << c.what << " " << n;
+        }
+        EXPECT_EQ(graph.LayerCount(), c.layers) << c.what;
+        const GraphLayer* layer = graph.GetLayer(0);
+        // The first drawn element: after the abscissa, an overlay's own.
+        const int first = layer->firstSeriesIndex + (c.pair ? 0 : 1);
+        const GraphElementStyle* element = graph.GetElement(first);
+        const GraphElementStyle fresh = GraphElementStyle::Construct(first);
+        const bool fillPart = c.drawingKind == 3;
+        EXPECT_EQ(element->fillColor, fillPart ? 0x654321u : fresh.fillColor) << c.what;
+        EXPECT_EQ(element->color, fillPart ? fresh.color : 0x123456u) << c.what;
+    }
 }
 
 // The value-axis label a layer asks for is a free text at the frame's

@@ -11,7 +11,7 @@ record, indented by nesting:
     text "TEXT" width16=W width32=W colours=FILL/FRAME/TEXT font=HEIGHT/FACE
     line first=A second=B axis=X line=L observations=O colours=SHADE/LINE
     user scale offset=K origin=A step=S span=N
-    layer series=N elements=E observations=O pass=P
+    layer series=N elements=E observations=O pass=P value=V word=W
     series observations=O codes=C min=MIN max=MAX first=CODE last=CODE
     empty
 
@@ -117,9 +117,10 @@ def dump_series(data, header, out, indent):
 def dump_layer(data, header, out, indent):
     r = Reader(data, header)
     count, elements, observations, _index, draw = r.take("hhihh")
-    r.take("hhhhhhi")
+    _first, value, _fills, _first_fill, _lines, _first_line, word = r.take("hhhhhhi")
     r.header()
-    out.append("%slayer series=%d elements=%d observations=%d pass=%d" % (indent, count, elements, observations, draw))
+    out.append("%slayer series=%d elements=%d observations=%d pass=%d value=%d word=%d" %
+               (indent, count, elements, observations, draw, value, word))
     for _ in range(count):
         h = r.header()
         if h[1] > 0:

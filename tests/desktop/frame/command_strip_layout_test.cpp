@@ -1,8 +1,8 @@
 // The command strip on Qt's screen measures, as a user meets it: several
 // lines of history tall from the start and as tall after the frame is
 // resized; the caret drawn where the next character goes; the keyboard
-// back in the strip after a command opened a window; and keys typed while
-// the start-up works kept for the strip.
+// back in the strip after a command opened a window (the memory report's
+// too); and keys typed while the start-up works kept for the strip.
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -82,6 +82,21 @@ TEST_F(CommandStripLayoutTest, FocusComesBackAfterACommandOpensAWindow) {
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), frame->CommandStrip());
     // So the next line typed goes to the command window.
+    QTest::keyClicks(QApplication::focusWidget(), "scalar q = 2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_NE(Client().Text().find("scalar q = 2"), std::string::npos);
+}
+
+// FREMEM's report opens in an untitled text window of no page; the
+// keyboard comes back to the strip as after any command that opens one.
+TEST_F(CommandStripLayoutTest, FocusComesBackAfterTheMemoryReportOpens) {
+    Type("wfcreate u 5");
+    Type("fremem");
+    ASSERT_TRUE(Shown().empty()) << Shown().front();
+    ASSERT_NE(WindowCaptioned("Text: UNTITLED"), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), frame->CommandStrip());
     QTest::keyClicks(QApplication::focusWidget(), "scalar q = 2");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(Shown().empty());
