@@ -3,7 +3,6 @@
 // coefficients, numeric and text series with constant or computed lags,
 // groups and samples, the group argument of row functions, the parameter
 // references @COEF(i), the observation functions and the assignment target.
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/dates/date_calendar.h"
 #include "data/dates/date_settings.h"
 #include "data/groups/series_list.h"
@@ -203,9 +203,7 @@ void RPNCompiler::ReadArmaBracket(int open) {
         return;
     }
     const std::string inside(s + open + 1, s + close);
-    std::string whole(s);
-    for (char& c : whole) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const bool backcast = whole.find("BACKCAST") != std::string::npos;
+    const bool backcast = UpperAscii(s).find("BACKCAST") != std::string::npos;
     eq_.arma = eq_.armaMaker(eq_, inside.c_str(), backcast);
     if (ErrorPending()) return;
     if (!eq_.arma) {

@@ -5,7 +5,6 @@
 #include "estimation/equation/arma/formula_arma_terms.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,23 +12,12 @@
 #include "core/numbers/na.h"
 #include "core/objects/observation_sample.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "estimation/equation/arma/arma_struct.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    const size_t from = text.find_first_not_of(" \t");
-    if (from == std::string::npos) return std::string();
-    const size_t to = text.find_last_not_of(" \t");
-    return text.substr(from, to - from + 1);
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Where an ARMA coefficient's value comes from: an element of a
 // coefficient vector, or a number held fixed.
@@ -88,7 +76,7 @@ private:
 bool ReadSource(const std::string& text, CoefficientSource& source) {
     char* end = nullptr;
     const double number = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() && Trimmed(end).empty()) {
+    if (end != text.c_str() && TrimmedBlanks(end).empty()) {
         source.fixed = number;
         return true;
     }
@@ -115,13 +103,13 @@ bool FormulaArmaTerms::Read(const char* bracket) {
     int terms = 0;
     while (from <= items.size()) {
         const size_t comma = items.find(',', from);
-        const std::string item = Trimmed(items.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        const std::string item = TrimmedBlanks(items.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
         from = comma == std::string::npos ? items.size() + 1 : comma + 1;
         const size_t sign = item.find('=');
-        const std::string key = Upper(Trimmed(item.substr(0, sign)));
+        const std::string key = UpperAscii(TrimmedBlanks(item.substr(0, sign)));
         if (key == "BACKCAST" || key == "INITMA" || key == "ESTSMPL") continue;
         const size_t paren = key.find('(');
-        const std::string head = Trimmed(key.substr(0, paren));
+        const std::string head = TrimmedBlanks(key.substr(0, paren));
         int part = -1;
         for (int k = 0; k < 4; ++k)
             if (head == kHeads[k]) part = k;
@@ -129,7 +117,7 @@ bool FormulaArmaTerms::Read(const char* bracket) {
             SetErrorWithChars(kErrorSyntax, "", item.c_str());
             return false;
         }
-        const std::string lagText = Trimmed(key.substr(paren + 1, key.size() - paren - 2));
+        const std::string lagText = TrimmedBlanks(key.substr(paren + 1, key.size() - paren - 2));
         char* end = nullptr;
         const long lag = std::strtol(lagText.c_str(), &end, 10);
         if (lagText.empty() || *end) {
@@ -145,7 +133,7 @@ bool FormulaArmaTerms::Read(const char* bracket) {
             return false;
         }
         CoefficientSource source;
-        if (!ReadSource(Trimmed(item.substr(sign + 1)), source)) return false;
+        if (!ReadSource(TrimmedBlanks(item.substr(sign + 1)), source)) return false;
         lags[part].push_back(static_cast<int>(lag));
         sources[part].push_back(source);
     }
