@@ -20,6 +20,17 @@
 ' prints
 '   1.41377017348 1.86616877816 0.54973643246 0.03067317743 0.67190662655 -60.25685555341
 '   1.2099016091 1.9320174644 0.3414598632 0.7165258457 -65.1358543785
+' The standard errors are those of the outer product of the per-observation
+' gradients (central differences of step 1e-6 max(1, |b|)) at those points:
+'   innov <- function(p, q, b) { same filter as css, returning e[(p+1):60] }
+'   ll <- function(p, q, th) { k <- length(th); s <- th[k]; e <- innov(p, q, th[-k])
+'     dnorm(e/s, log=TRUE) - log(s) }
+'   opg <- function(p, q, th) { G <- sapply(seq_along(th), function(j) {
+'       h <- 1e-6*max(1, abs(th[j])); a <- th; b <- th; a[j] <- a[j]+h; b[j] <- b[j]-h
+'       (ll(p,q,a) - ll(p,q,b))/(2*h) })
+'     sqrt(diag(solve(crossprod(G)))) }
+'   opg(1, 1, <the first five numbers>): 0.394753143 0.105095384 0.273655221 0.380453829 0.078209012
+'   opg(0, 1, <the second four>): 0.252471637 0.068878626 0.182478401 0.084182211
 ' and arima(y, order=c(1,0,1), xreg=x, method="CSS") agrees to six digits
 ' (ar1 0.549736529, ma1 0.030672852, intercept 1.413769872, x 1.866168870;
 ' order=c(0,0,1): ma1 0.341459453, intercept 1.209901169, x 1.932017616).
@@ -51,6 +62,13 @@ shell echo {!n}
 shell echo {!b1} {!b2} {!b3} {!b4} {!b5}
 !l = @round(l1.@logl * 1000000) / 1000000
 shell echo {!l}
+vector se = l1.@stderrs
+%line = ""
+for !i = 1 to 5
+  !s = @round(se(!i) * 100000) / 100000
+  %line = %line + " " + @str(!s)
+next
+shell echo {%line}
 ' The innovation at the last observation, the ARMA filter of the residuals
 ' written out: e(t) = u(t) - phi u(t-1) - theta e(t-1).
 smpl 1 60
@@ -84,6 +102,13 @@ l2.ml(c=1e-12)
 shell echo {!b1} {!b2} {!b3} {!b4}
 !l = @round(l2.@logl * 1000000) / 1000000
 shell echo {!l}
+vector se = l2.@stderrs
+%line = ""
+for !i = 1 to 4
+  !s = @round(se(!i) * 100000) / 100000
+  %line = %line + " " + @str(!s)
+next
+shell echo {%line}
 ' The first observation has no lagged residual for the AR term: its
 ' likelihood is missing.
 smpl 1 60
