@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
+#include "data/samples/sample_page_access.h"
 #include "estimation/equation/arma/arma_struct.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
@@ -70,6 +72,12 @@ private:
     // In the structure's order of coefficients: AR, SAR, MA, SMA.
     std::vector<CoefficientSource> sources_;
     std::vector<double> values_;
+    // The sample's first observation, where values_ starts.
+    int valuesFirst_ = 0;
+
+    // The innovations of observations first ... last of one cross-section
+    // (which begins at begin) into values_.
+    bool FilterRun(int begin, int first, int last);
 };
 
 // The value side of an item: a coefficient element or a number.
@@ -156,16 +164,37 @@ bool FormulaArmaTerms::ComputeInnovations(const ObservationSample* sample, int /
     ReleaseInnovations();
     if (!sample || sample->IncludedCount() <= 0) return true;
     const int first = sample->FirstIncluded(), last = sample->LastIncluded();
+    // The bracket reads 0 while the residuals are computed (no term
+    // vector now).
+    if (!equation_.PrepareEvaluation(false)) return false;
+    for (size_t c = 0; c < sources_.size(); ++c) arma_.coefficients[c] = sources_[c].Value();
+    arma_.LoadLagPolynomials();
+    values_.assign(static_cast<size_t>(last - first + 1), NA);
+    valuesFirst_ = first;
+    // Each cross-section filters its own residuals: no lag reaches into
+    // the one before it.
+    const SampleStructure* structure = PageStructureOf(GetCurrentPage());
+    const int sections = structure ? std::max(structure->CrossSectionCount(), 1) : 1;
+    for (int section = 0; section < sections; ++section) {
+        int begin = 0, end = last;
+        if (structure && sections > 1 && !structure->GetCrossSectionRange(section, &begin, &end)) continue;
+        const int from = std::max(first, begin), to = std::min(last, end);
+        if (from <= to && !FilterRun(begin, from, to)) return false;
+    }
+    terms_.first = first;
+    terms_.last = last;
+    terms_.values = values_.data();
+    return true;
+}
+
+bool FormulaArmaTerms::FilterRun(int begin, int first, int last) {
     // The residuals from as early as the AR lags of the first observation
     // reach: the observations before the sample condition the sum of
     // squares, as the rows of a regression's lags do.
     const int depth = arma_.LargestArLag();
-    const int lo = std::max(0, first - depth);
+    const int lo = std::max(begin, first - depth);
     const size_t n = static_cast<size_t>(last - lo + 1);
     std::vector<double> u(n, NA);
-    // The bracket reads 0 while the residuals are computed (no term
-    // vector now).
-    if (!equation_.PrepareEvaluation(false)) return false;
     for (int t = lo; t <= last; ++t) {
         const double value = equation_.Evaluate(t);
         if (ErrorPending()) return false;
@@ -176,11 +205,9 @@ bool FormulaArmaTerms::ComputeInnovations(const ObservationSample* sample, int /
             u[static_cast<size_t>(t - lo)] = target && !IsMissing(*target) && !IsMissing(value) ? *target - value : NA;
         }
     }
-    for (size_t c = 0; c < sources_.size(); ++c) arma_.coefficients[c] = sources_[c].Value();
-    arma_.LoadLagPolynomials();
     // The AR filter from the first observation whose lags the residuals
     // reach; the MA filter from the first value that it gives.
-    const int start = std::max(first, depth);
+    const int start = std::max(first, lo + depth);
     std::vector<double> v(n, NA);
     if (start <= last) {
         std::vector<int> rows;
@@ -192,15 +219,11 @@ bool FormulaArmaTerms::ComputeInnovations(const ObservationSample* sample, int /
     std::vector<double> e(n, NA);
     if (from < n) arma_.FilterMA(v.data() + from, static_cast<int>(n - from), e.data() + from, nullptr);
     if (ErrorPending()) return false;
-    values_.assign(static_cast<size_t>(last - first + 1), NA);
     for (int t = first; t <= last; ++t) {
         const double ut = u[static_cast<size_t>(t - lo)], et = e[static_cast<size_t>(t - lo)];
         if (IsMissing(ut) || IsMissing(et)) continue;
-        values_[static_cast<size_t>(t - first)] = residualForm_ ? et - ut : ut - et;
+        values_[static_cast<size_t>(t - valuesFirst_)] = residualForm_ ? et - ut : ut - et;
     }
-    terms_.first = first;
-    terms_.last = last;
-    terms_.values = values_.data();
     return true;
 }
 

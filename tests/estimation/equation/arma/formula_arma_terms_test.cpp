@@ -12,6 +12,7 @@
 #include "estimation/equation/arma/formula_arma_terms.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
+#include "support/test_page.h"
 #include "../regression_page_fixture.h"
 
 namespace {
@@ -107,6 +108,43 @@ TEST_F(FormulaArmaTermsTest, TheFormulaLeavesTheInnovationsAsItsResidual) {
         Page()->RemoveObject("RES", kTypeSeries, false);
         ClearError();
     }
+}
+
+// On a panel page each cross-section filters its own residuals: the
+// first observation of each has no AR lag, and the MA recursion starts
+// again. Two cross-sections of 6, u = Y = 1 2 3 4 5 6 | 10 8 6 4 2 0,
+// e_t = u_t - 0.5 u_(t-1) - 0.25 e_(t-1) from each one's second
+// observation; /usr/bin/python3:
+//   y = [1,2,3,4,5,6,10,8,6,4,2,0]
+//   for s in (0, 6):
+//       e = 0
+//       for t in range(s + 1, s + 6): e = y[t] - 0.5*y[t-1] - 0.25*e; print(t, e)
+TEST(FormulaArmaTermsPanel, EachCrossSectionFiltersItsOwnResiduals) {
+    ClearError();
+    StartData();
+    StartExpr();
+    TestPage page(kFrequencyUndated, "1", 12, 2);
+    ASSERT_FALSE(ErrorPending());
+    const double y[] = {1, 2, 3, 4, 5, 6, 10, 8, 6, 4, 2, 0};
+    auto* ys = new series("Y", 1, 1, kSeriesStored);
+    page->AddObject(ys);
+    page->AddObject(new series("RES", 1, 1, kSeriesStored));
+    for (int t = 0; t < 12; ++t) ys->SetValue(t, y[t]);
+    RPNequation eq;
+    eq.armaMaker = &MakeResidualArmaTerms;
+    eq.Compile("RES = Y + [AR(1)=0.5, MA(1)=0.25]", kCompileAssignment);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    const RangeSample sample(0, 11);
+    ASSERT_TRUE(eq.arma->ComputeInnovations(&sample, 12));
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.SelectEvaluator(true);
+    const double expected[] = {NA,  1.5, 1.625, 2.09375,   2.4765625, 2.880859375,
+                               NA,  3.0, 1.25,  0.6875,    -0.171875, -0.95703125};
+    for (int t = 0; t < 12; ++t) {
+        if (IsMissing(expected[t])) EXPECT_TRUE(IsMissing(eq.Evaluate(t))) << t;
+        else EXPECT_DOUBLE_EQ(eq.Evaluate(t), expected[t]) << t;
+    }
+    ClearError();
 }
 
 TEST_F(FormulaArmaTermsTest, TheTermsAddTheirCoefficientElements) {
