@@ -16,6 +16,7 @@
 #include "core/text/text_case.h"
 #include "data/samples/sample_page_access.h"
 #include "estimation/equation/arma/arma_struct.h"
+#include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 
@@ -80,17 +81,19 @@ private:
     bool FilterRun(int begin, int first, int last);
 };
 
-// The value side of an item: a coefficient element or a number.
+// The value side of an item, read as a formula: a coefficient element or
+// a number.
 bool ReadSource(const std::string& text, CoefficientSource& source) {
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() && TrimmedBlanks(end).empty()) {
-        source.fixed = number;
-        return true;
-    }
     RPNequation value;
     value.Compile(text.c_str(), 0);
     if (ErrorPending()) return false;
+    const std::vector<int32_t>& code = value.code;
+    const size_t at = kCodeHeaderWords;
+    if (code.size() > at + 3 && code[at] == OP_PUSH_CONST && code[at + 3] == OP_END &&
+        !IsMissing(ReadInlineDouble(&code[at + 1]))) {
+        source.fixed = ReadInlineDouble(&code[at + 1]);
+        return true;
+    }
     if (value.coefficients.size() != 1 || !value.IsCoefficientOnly()) {
         SetErrorWithChars(kErrorSyntax, "", text.c_str());
         return false;

@@ -76,6 +76,7 @@ TEST_F(FormulaArmaTermsTest, TheFormulaLeavesTheInnovationsAsItsResidual) {
         // keep their coefficients (AR, SAR, then MA).
         {"RES = Y - C(1) - C(2)*X1 + [MA(1)=C(4), SAR(4)=C(5), AR(1)=0.6]", true, kSeasonal, 2},
         {"Y = C(1) + C(2)*X1 + [SAR(4)=0.2, AR(1)=C(3), MA(1)=0.3]", false, kSeasonal, 1},
+        {"Y = C(1) + C(2)*X1 + [SAR(4)=2E-1, AR(1)=C(3), MA(1)=3E-1]", false, kSeasonal, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -176,6 +177,8 @@ TEST_F(FormulaArmaTermsTest, BadBracketsAreRefused) {
         {"Y = C(1) + [ARX(1)=C(3)]", kErrorSyntax},
         {"Y = C(1) + [AR(1)=C(3)+1]", kErrorSyntax},
         {"Y = C(1) + [AR(A)=C(3)]", kErrorSyntax},
+        {"Y = C(1) + [AR(1)=NA]", kErrorSyntax},
+        {"Y = C(1) + [AR(1)=X1]", kErrorSyntax},
         {"Y = C(1) + []", kErrorSyntax},
         {"Y = C(1) + [AR(1)=C(1),AR(2)=C(1),AR(3)=C(1),AR(4)=C(1),AR(5)=C(1),AR(6)=C(1),AR(7)=C(1),AR(8)=C(1),"
          "AR(9)=C(1),AR(10)=C(1),AR(11)=C(1),AR(12)=C(1),AR(13)=C(1),AR(14)=C(1),AR(15)=C(1),AR(16)=C(1),"
