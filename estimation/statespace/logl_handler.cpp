@@ -391,7 +391,8 @@ void MLEobjHandler::PlanRepeatablePasses() {
             !formula.auxiliaries.empty())
             return;
         // The innovations of ARMA terms are computed over the whole sample
-        // before the line: no pass repeats another, though the order of
+        // before the line: no pass repeats another (nor is a pass only of
+        // the formulas a coefficient moves), though the order of
         // evaluation may still not matter.
         arma = arma || formula.arma;
         auto* target = dynamic_cast<nvMatrix*>(formula.series[0].object);
@@ -578,9 +579,7 @@ bool MLEobjHandler::EvaluateSomeFormulas(const std::vector<int>& which) {
     RPNEquationList& formulas = object.Equations();
     for (int f : which) {
         if (ErrorPending()) break;
-        if (EquationArmaTerms* terms = formulas.At(f)->arma.get())
-            terms->ComputeInnovations(&view, static_cast<int>(rows.size()));
-        if (!ErrorPending()) formulas.EvaluateIntoSeries(f, &view);
+        formulas.EvaluateIntoSeries(f, &view);
     }
     return FinishPass();
 }
