@@ -25,9 +25,11 @@
 #include "data/lists/coef_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "estimation/equation/arma/formula_arma_terms.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/logl_parallel.h"
 #include "estimation/statespace/ss_specification.h"
+#include "expr/eval/equation_arma_terms.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/series_reads.h"
 #include "matrix/objects/matrix_objects.h"
@@ -112,6 +114,9 @@ MLEobjHandler::MLEobjHandler(MLEobject& owner) : object(owner) {
     // first pass reads only the targets, so that a line may also read a
     // series that a later line makes.
     constexpr int kLineFlags = kCompileAssignment | kCompileNormalise | kCompileCreateFirstSeries;
+    // A line's ARMA bracket (RES = Y - F + [AR(1)=C(3)]) turns the line's
+    // value, its structural residual, into the innovation.
+    object.Equations().SetArmaTermsMaker(&MakeResidualArmaTerms);
     ShowStatusText("Scanning specification");
     object.ParseAndCheck(kLineFlags | kCompileTargetOnly, nullptr);
     if (ErrorPending()) return;
@@ -121,6 +126,7 @@ MLEobjHandler::MLEobjHandler(MLEobject& owner) : object(owner) {
     ReadEvaluationStatements();
     object.ApplyEstimationOptions();
     PlanRepeatablePasses();
+    PlanArmaPasses();
     PrepareSample();
     PrepareCoefficients();
     ReadDerivativeStatements();
@@ -211,7 +217,8 @@ void MLEobjHandler::PrepareSample() {
 
 void MLEobjHandler::PrepareCoefficients() {
     if (ErrorPending()) return;
-    coefficients.reset(object.Equations().CollectCoefficients(0));
+    // The ARMA coefficients of a line follow its own.
+    coefficients.reset(object.Equations().CollectCoefficients(armaTerms_ ? RPNEquationList::kArmaAfterEach : 0));
     if (ErrorPending()) return;
     if (!coefficients || coefficients->Count() == 0) {
         SetError(kErrorNoCoefficients);
@@ -319,6 +326,53 @@ void MLEobjHandler::ReadDerivativeStatements() {
     }
 }
 
+void MLEobjHandler::PlanArmaPasses() {
+    armaTerms_ = armaFromData_ = false;
+    if (ErrorPending()) return;
+    RPNEquationList& formulas = object.Equations();
+    armaTerms_ = formulas.HasArmaTerms();
+    if (!armaTerms_) return;
+    // Lines whose ARMA terms read only series that no line writes have
+    // their innovations computed together before each pass, which may
+    // then go in either order; otherwise each such line's innovations
+    // follow the lines before it, and the pass goes by equation.
+    std::vector<const nobject*> targets;
+    for (int i = 0; i < formulas.Count(); ++i)
+        if (!formulas.At(i)->series.empty()) targets.push_back(formulas.At(i)->series[0].object);
+    armaFromData_ = true;
+    for (int i = 0; i < formulas.Count() && armaFromData_; ++i) {
+        const RPNequation& formula = *formulas.At(i);
+        if (!formula.arma) continue;
+        const std::vector<SlotReadKind> reads = SeriesSlotReads(formula);
+        for (size_t s = 0; s < reads.size() && armaFromData_; ++s)
+            if (reads[s] != SlotReadKind::kNone &&
+                std::find(targets.begin(), targets.end(), formula.series[s].object) != targets.end())
+                armaFromData_ = false;
+    }
+    if (!armaFromData_ && !byEquation && !eitherOrder_)
+        SetErrorWithChars(kErrorArmaNotAllowed, "",
+                          "on a line that reads other lines' series in a likelihood evaluated by observation");
+}
+
+bool MLEobjHandler::EvaluateArmaPass() {
+    shown_ = -1;
+    SampleView view(*sample_);
+    RPNEquationList& formulas = object.Equations();
+    const int n = static_cast<int>(rows.size());
+    if (armaFromData_) {
+        formulas.ComputeArmaInnovations(&view, n);
+        if (!ErrorPending())
+            formulas.EvaluateSample(&view, byEquation || eitherOrder_ ||
+                                               (formulas.Count() == 1 && formulas.At(0)->specialFunctions.empty()));
+        return FinishPass();
+    }
+    for (int f = 0; f < formulas.Count() && !ErrorPending(); ++f) {
+        if (EquationArmaTerms* terms = formulas.At(f)->arma.get()) terms->ComputeInnovations(&view, n);
+        if (!ErrorPending()) formulas.EvaluateIntoSeries(f, &view);
+    }
+    return FinishPass();
+}
+
 void MLEobjHandler::PlanRepeatablePasses() {
     repeatable_ = eitherOrder_ = false;
     written_.clear();
@@ -329,12 +383,18 @@ void MLEobjHandler::PlanRepeatablePasses() {
     RPNEquationList& formulas = object.Equations();
     const int count = formulas.Count();
     std::vector<nobject*> targets(static_cast<size_t>(count), nullptr);
+    bool arma = false;
     for (int i = 0; i < count; ++i) {
         const RPNequation& formula = *formulas.At(i);
         if (formula.targetKind != kTargetNumericSeries || formula.series.empty() || formula.series[0].lag != 0 ||
             CodeIsVolatile(formula) || !formula.specialFunctions.empty() || !formula.windowOperands.empty() ||
-            !formula.auxiliaries.empty() || formula.arma)
+            !formula.auxiliaries.empty())
             return;
+        // The innovations of ARMA terms are computed over the whole sample
+        // before the line: no pass repeats another (nor is a pass only of
+        // the formulas a coefficient moves), though the order of
+        // evaluation may still not matter.
+        arma = arma || formula.arma;
         auto* target = dynamic_cast<nvMatrix*>(formula.series[0].object);
         if (!target) return;
         targets[static_cast<size_t>(i)] = target;
@@ -378,8 +438,8 @@ void MLEobjHandler::PlanRepeatablePasses() {
             if (!((lag <= 0 && last < i) || (lag < 0 && last <= i))) eitherOrder = false;
         }
     }
-    repeatable_ = count > 0;
-    eitherOrder_ = repeatable_ && eitherOrder;
+    repeatable_ = count > 0 && !arma;
+    eitherOrder_ = count > 0 && eitherOrder;
     loglWritten_ = std::find(written_.begin(), written_.end(), likelihood) != written_.end();
 }
 
@@ -566,6 +626,7 @@ bool MLEobjHandler::EvaluateFormulas(bool keep) {
     if (ErrorPending()) return false;
     if (RestoreKeptPass()) return true;
     shown_ = -1;
+    if (armaTerms_) return EvaluateArmaPass();
     if (EvaluateOnThreads(keep)) return true;
     SampleView view(*sample_);
     // Formulas that read the same values in either order (one formula

@@ -200,6 +200,15 @@ private:
         bool summed = false;
     };
     void PlanRepeatablePasses();
+    // Lines with ARMA terms (RPNequation::arma): their innovations are
+    // computed before the lines are evaluated, all together when the terms
+    // read only series no line writes (armaFromData_), else each before
+    // its line in a pass by equation; error 474 when such a pass would
+    // read other values than the evaluation by observation asked for.
+    void PlanArmaPasses();
+    bool EvaluateArmaPass();
+    bool armaTerms_ = false;
+    bool armaFromData_ = false;
     std::vector<double> PassKey() const;
     std::vector<ModificationStamp> InputStamps() const;
     // The kept pass at the current point, or -1.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -14,6 +15,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/dates/date_calendar.h"
 #include "data/dates/date_settings.h"
 #include "data/groups/series_list.h"
@@ -24,6 +26,7 @@
 #include "data/series/series_reference.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/compiler/rpn_compiler.h"
+#include "expr/eval/equation_arma_terms.h"
 #include "expr/eval/one_shot_evaluation.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
@@ -134,8 +137,7 @@ void RPNCompiler::ReadToken() {
     case '/': single(OP_DIV, 4); return;
     case '^': single(OP_POW, 6); return;
     case '[':
-        // The ARMA bracket of estimation specifications is not read here.
-        SetErrorWithChars(kErrorNotAvailableYet, "[", "");
+        ReadArmaBracket(p);
         return;
     case '+':
         cursor_.SetCursor(p + 1);
@@ -178,6 +180,39 @@ void RPNCompiler::ReadToken() {
         return;
     }
     ClassifyWord();
+}
+
+void RPNCompiler::ReadArmaBracket(int open) {
+    // The bracket of an estimation specification's ARMA error terms: its
+    // text up to "]" becomes the equation's terms, made by the estimator
+    // that compiles it, and the bracket an operand that reads their term
+    // at each observation. One bracket a formula.
+    const char* s = cursor_.c_str();
+    int close = open + 1;
+    while (s[close] && s[close] != ']') ++close;
+    if (!s[close]) {
+        SetError(kErrorUnmatchedBrackets);
+        return;
+    }
+    if (!eq_.armaMaker) {
+        SetErrorWithChars(kErrorArmaNotAllowed, "", "in this formula");
+        return;
+    }
+    if (eq_.arma) {
+        SetErrorWithChars(kErrorSyntax, "", "a second ARMA bracket");
+        return;
+    }
+    const std::string inside(s + open + 1, s + close);
+    const bool backcast = UpperAscii(s).find("BACKCAST") != std::string::npos;
+    eq_.arma = eq_.armaMaker(eq_, inside.c_str(), backcast);
+    if (ErrorPending()) return;
+    if (!eq_.arma) {
+        SetErrorWithChars(kErrorArmaNotAllowed, "", "in this formula");
+        return;
+    }
+    cursor_.SetCursor(close + 1);
+    token_ = OP_PUSH_ARMA;
+    class_ = 6;
 }
 
 void RPNCompiler::ClassifyWord() {

@@ -11,6 +11,7 @@
 #include "data/series/alpha_series.h"
 #include "expr/compiler/formula_checks.h"
 #include "expr/compiler/formula_scanner.h"
+#include "expr/eval/equation_arma_terms.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "workfile/pages/workfile.h"
@@ -353,6 +354,8 @@ void RPNequation::Compile(const char* formula, int flags, int optimise) {
         for (nobject* made : madeForNames) RemoveCreatedTarget(made);
         return;
     }
+    // A formula that did not compile carries no ARMA terms.
+    if (ErrorPending()) arma.reset();
     if (ErrorPending() || (flags & kCompileTargetOnly)) return;
     if (flags & kCompileAddFactor) MarkAddFactor(nullptr, false);
     if (!ErrorPending() && (flags & kCompileChainImplicit)) CompileImplicitForm(optimise);

@@ -59,6 +59,8 @@ private:
     // Scanner: reads the next token and sets token_, class_, operands and
     // the literal value.
     void ReadToken();
+    // The ARMA bracket whose "[" is at open (formula_names.cpp).
+    void ReadArmaBracket(int open);
     void ClassifyWord();
     void ResolveName();
     void ResolveAtWord();

@@ -51,7 +51,7 @@ bool InterpreterRunsItself(int32_t op) {
     case OP_PUSH_SERIES_REF: case OP_PUSH_OBJREF: case OP_PUSH_OBJREF_ALPHA: case OP_PUSH_ALPHA:
     case OP_PUSH_SAMPLE: case OP_PUSH_AUX_REF: case OP_SEAS: case OP_LAG_DYN: case OP_LAG_DYN_ALPHA:
     case OP_GROUP_MEMBER: case OP_RVALCOUNT: case OP_PUSH_STRING: case OP_CELLID: case OP_OBSID:
-    case OP_TREND: case OP_TRENDC: case OP_CROSSID: case OP_OBSRANGE: case OP_YEAR: case OP_QUARTER:
+    case OP_TREND: case OP_TRENDC: case OP_CROSSID: case OP_PUSH_ARMA: case OP_OBSRANGE: case OP_YEAR: case OP_QUARTER:
     case OP_MONTH: case OP_DAY: case OP_WEEKDAY: case OP_DATE: case OP_ENDDATE: case OP_NOW:
     case OP_OBSSMPL: case OP_SEQ: case OP_SNE: case OP_SGT: case OP_SLT: case OP_SGE: case OP_SLE:
     case OP_SEQNA: case OP_SNEQNA: case OP_CONCAT: case OP_SRECODE: case OP_ISEMPTY: case OP_LEN:

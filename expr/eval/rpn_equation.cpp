@@ -236,7 +236,7 @@ bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries) {
     switch (op) {
     case OP_PUSH_SERIES: case OP_PUSH_LOG_SERIES: case OP_PUSH_COEF: case OP_PUSH_SCALAR:
     case OP_PUSH_TEMP: case OP_PUSH_SAMPLE: case OP_CELLID: case OP_OBSID: case OP_OBSNUM:
-    case OP_PUSH_CONST: case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO: case OP_CROSSID:
+    case OP_PUSH_CONST: case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO: case OP_CROSSID: case OP_PUSH_ARMA:
     case OP_OBSRANGE: case OP_PUSH_SERIES_REF: case OP_PUSH_OBJREF: case OP_PUSH_AUX_REF: case OP_SEAS:
     case OP_TREND: case OP_TRENDC:
     case OP_YEAR: case OP_QUARTER: case OP_MONTH: case OP_DAY: case OP_WEEKDAY: case OP_DATE:

@@ -11,6 +11,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/vstring.h"
+#include "expr/eval/equation_arma_terms.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/scalar_table.h"
 
@@ -369,6 +370,10 @@ public:
     // into the chained implicit form).
     std::unique_ptr<EquationArmaTerms> arma;
     const EquationModelNode* modelNode = nullptr;
+    // What a "[" bracket of the formula becomes: the compiler refuses the
+    // bracket (error 474) when no estimator gave a maker. Kept by Reset, so
+    // that a compile again reads the bracket the same way.
+    ArmaTermsMaker armaMaker = nullptr;
 
     // Adds (object, lag) to the series list, or finds the entry that has
     // both; returns its index.

@@ -11,6 +11,7 @@
 #include "data/lists/var_list.h"
 #include "data/series/alpha_series.h"
 #include "expr/eval/builtin_functions.h"
+#include "expr/eval/equation_arma_terms.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/special_functions.h"
@@ -250,6 +251,9 @@ bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top,
         (++top)->number = value;
         return true;
     }
+    case OP_PUSH_ARMA:
+        (++top)->number = eq->arma ? eq->arma->TermAt(obs) : 0.0;
+        return true;
     case OP_CROSSID:
         (++top)->number = eq->positions.empty() || obs >= static_cast<int>(eq->positions.size())
                               ? 1
@@ -624,4 +628,10 @@ double RPNEvaluate(RPNequation* eq, int obs) {
     // survive a valid result.
     RPNKeepOnlyValidResult();
     return r;
+}
+
+double EquationArmaTerms::TermAt(int obs) const {
+    if (!terms_.values) return 0.0;
+    if (obs < terms_.first || obs > terms_.last) return NA;
+    return terms_.values[obs - terms_.first];
 }

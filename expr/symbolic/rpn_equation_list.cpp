@@ -105,6 +105,7 @@ RPNequation* RPNEquationList::AddEquation(const vstring& line, int flags) {
         return nullptr;
     }
     auto equation = std::make_unique<RPNequation>();
+    equation->armaMaker = armaMaker_;
     equation->Compile(line.c_str(), flags & ~kEquationNoEqualsNeeded);
     if (ErrorPending()) {
         std::string shown(line.c_str());

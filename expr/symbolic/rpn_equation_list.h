@@ -11,6 +11,7 @@
 
 #include "core/objects/text_object.h"
 #include "core/text/vstring.h"
+#include "expr/eval/equation_arma_terms.h"
 
 class ObservationSample;
 class RPNequation;
@@ -92,6 +93,10 @@ public:
     // owned).
     void SetModelVariableList(nobject* list) { modelVariables_ = list; }
     nobject* ModelVariableList() const { return modelVariables_; }
+    // What the "[" bracket of a line becomes (RPNequation::armaMaker): set
+    // by an estimator whose lines may carry ARMA error terms; kept by
+    // Clear.
+    void SetArmaTermsMaker(ArmaTermsMaker maker) { armaMaker_ = maker; }
     // An object the owner gives the list to keep while its equations live
     // (a structure they read); the list deletes it on Clear, on a new one
     // and with itself.
@@ -246,6 +251,7 @@ private:
     std::unique_ptr<SymbolicMatrix> jacobian_;
     bool incompleteJacobian_ = false;
     nobject* modelVariables_ = nullptr;
+    ArmaTermsMaker armaMaker_ = nullptr;
     std::unique_ptr<object> auxiliary_;
 };
 

@@ -9,6 +9,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "expr/compiler/formula_scanner.h"
+#include "expr/eval/equation_arma_terms.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "tests/expr/formula_page.h"
@@ -265,6 +266,117 @@ TEST_F(FormulaCompile, DataMemberIsReadWithoutSideEffects) {
     ClearError();
     eq.Compile("X.@NOMEMBER", 0);
     EXPECT_EQ(ErrorCode(), kErrorNotAMember);
+}
+
+// ARMA terms as an estimator makes them from a bracket: the text it was
+// given and a term vector the test sets.
+class BracketTerms : public EquationArmaTerms {
+public:
+    void ReleaseInnovations() override { terms_ = TermVector(); }
+    bool ComputeInnovations(const ObservationSample*, int) override { return true; }
+    int CoefficientCount() const override { return 0; }
+    void GetCoefficient(int, nobject** vector, int* element) const override {
+        *vector = nullptr;
+        *element = 0;
+    }
+    void SetTerms(int first, int last, const double* values) { terms_ = {first, last, values}; }
+};
+
+struct BracketRecord {
+    std::vector<std::string> texts;
+    std::vector<bool> backcasts;
+    int failWith = 0;
+} bracketRecord;
+
+std::unique_ptr<EquationArmaTerms> RecordBracket(RPNequation&, const char* bracket, bool backcast) {
+    bracketRecord.texts.push_back(bracket);
+    bracketRecord.backcasts.push_back(backcast);
+    if (bracketRecord.failWith) {
+        SetError(bracketRecord.failWith);
+        return nullptr;
+    }
+    return std::make_unique<BracketTerms>();
+}
+
+TEST_F(FormulaCompile, ArmaBracketBecomesTheTermsOperand) {
+    struct Row {
+        const char* text;
+        std::vector<int32_t> ops;
+        const char* bracket;
+        bool backcast;
+    } rows[] = {
+        {"X + [AR(1)=C(3), MA(2)=0.5]", {OP_PUSH_SERIES, OP_PUSH_ARMA, OP_ADD, OP_END}, "AR(1)=C(3), MA(2)=0.5", false},
+        // The bracket is an operand like any other, wherever it stands.
+        {"[MA(1)=C(2)]*2 - X", {OP_PUSH_ARMA, OP_PUSH_CONST, OP_MUL, OP_PUSH_SERIES, OP_SUB, OP_END}, "MA(1)=C(2)",
+         false},
+        // BACKCAST anywhere in the text, in any case, backcasts.
+        {"X + [MA(1)=C(2), backcast=1]", {OP_PUSH_SERIES, OP_PUSH_ARMA, OP_ADD, OP_END}, "MA(1)=C(2), backcast=1",
+         true},
+    };
+    for (const Row& row : rows) {
+        bracketRecord = BracketRecord();
+        RPNequation eq;
+        eq.armaMaker = &RecordBracket;
+        eq.Compile(row.text, kCompileResultDecidesKind, 0);
+        ASSERT_EQ(ErrorCode(), 0) << row.text;
+        std::vector<int32_t> ops;
+        for (int pc = kCodeHeaderWords; pc <= eq.code[0]; pc += 1 + OperandWordCount(eq.code[pc]))
+            ops.push_back(eq.code[pc]);
+        EXPECT_EQ(ops, row.ops) << row.text;
+        EXPECT_TRUE(eq.HasArmaTerms()) << row.text;
+        EXPECT_EQ(bracketRecord.texts, std::vector<std::string>{row.bracket}) << row.text;
+        EXPECT_EQ(bracketRecord.backcasts, std::vector<bool>{row.backcast}) << row.text;
+    }
+}
+
+TEST_F(FormulaCompile, ArmaBracketErrors) {
+    struct Row {
+        const char* text;
+        bool maker;
+        int failWith;
+        int code;
+    } rows[] = {
+        // No estimator gave the formula a maker (a series assignment).
+        {"X + [AR(1)=0.5]", false, 0, kErrorArmaNotAllowed},
+        {"X + [AR(1)=0.5", true, 0, kErrorUnmatchedBrackets},
+        {"X + [AR(1)=0.5] + [MA(1)=0.5]", true, 0, kErrorSyntax},
+        // The maker's own error stands.
+        {"X + [AR(0)=0.5]", true, kErrorNonPositiveArmaTerm, kErrorNonPositiveArmaTerm},
+    };
+    for (const Row& row : rows) {
+        bracketRecord = BracketRecord();
+        bracketRecord.failWith = row.failWith;
+        RPNequation eq;
+        if (row.maker) eq.armaMaker = &RecordBracket;
+        eq.Compile(row.text, 0);
+        EXPECT_EQ(ErrorCode(), row.code) << row.text;
+        EXPECT_FALSE(eq.HasArmaTerms()) << row.text;
+        ClearError();
+    }
+}
+
+TEST_F(FormulaCompile, ArmaOperandReadsTheTermVector) {
+    RPNequation eq;
+    eq.armaMaker = &RecordBracket;
+    eq.Compile("X + [AR(1)=0.5]", 0);
+    ASSERT_EQ(ErrorCode(), 0);
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.SelectEvaluator(true);
+    auto* terms = static_cast<BracketTerms*>(eq.arma.get());
+    // No vector yet: the term is 0 (X is 1, 2, 3, 4).
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(eq.Evaluate(t), t + 1.0) << t;
+    // Observations 1 and 2 have a term; the others are outside its range.
+    const double values[] = {0.25, -0.5};
+    terms->SetTerms(1, 2, values);
+    EXPECT_TRUE(IsMissing(eq.Evaluate(0)));
+    EXPECT_EQ(eq.Evaluate(1), 2.25);
+    EXPECT_EQ(eq.Evaluate(2), 2.5);
+    EXPECT_TRUE(IsMissing(eq.Evaluate(3)));
+    // Compiled again, the formula reads its bracket again with the maker
+    // it kept.
+    eq.Compile("X - [MA(1)=0.5]", 0);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_TRUE(eq.HasArmaTerms());
 }
 
 TEST(FormulaScanner, WordsAndNumbers) {

@@ -21,6 +21,7 @@
 #include "core/text/error_codes.h"
 #include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
+#include "expr/eval/equation_arma_terms.h"
 #include "expr/eval/native_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
@@ -636,6 +637,52 @@ TEST_F(NativeFormulaCode, AddFactorsOnAndOffGiveTheInterpretersBits) {
                             << (checked ? "checking" : "main") << " entry, obs " << obs;
                 }
             }
+        }
+    }
+}
+
+// ARMA terms whose term vector covers observations 100 to 3999, its
+// values a closed formula of the observation.
+class RangeTerms : public EquationArmaTerms {
+public:
+    RangeTerms() {
+        for (int t = 100; t < 4000; ++t) values_.push_back(0.001 * (t % 37) - 0.0125);
+        terms_ = {100, 3999, values_.data()};
+    }
+    void ReleaseInnovations() override {}
+    bool ComputeInnovations(const ObservationSample*, int) override { return true; }
+    int CoefficientCount() const override { return 0; }
+    void GetCoefficient(int, nobject** vector, int* element) const override {
+        *vector = nullptr;
+        *element = 0;
+    }
+
+private:
+    std::vector<double> values_;
+};
+
+std::unique_ptr<EquationArmaTerms> MakeRangeTerms(RPNequation&, const char*, bool) {
+    return std::make_unique<RangeTerms>();
+}
+
+// The bracket's operand in generated code: the interpreter's bits at every
+// observation, NA outside the term vector's range.
+TEST_F(NativeFormulaCode, ArmaTermsGiveTheInterpretersBits) {
+    for (const char* text : {"R = X*[AR(1)=0.5] + Y", "R = LOG(X) - [MA(1)=C(1)]"}) {
+        SCOPED_TRACE(text);
+        RPNequation eq;
+        eq.armaMaker = &MakeRangeTerms;
+        eq.Compile(text, kCompileAssignment);
+        ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+        ASSERT_TRUE(eq.PrepareEvaluation(true));
+        eq.SelectEvaluator(true);
+        ASSERT_TRUE(eq.TranslateNativeCode());
+        for (bool checked : {true, false}) {
+            std::vector<Outcome> reference = RunAll(eq, checked, false);
+            std::vector<Outcome> native = RunAll(eq, checked, true);
+            for (int obs = 0; obs < kObservations; ++obs)
+                ASSERT_EQ(native[static_cast<size_t>(obs)], reference[static_cast<size_t>(obs)])
+                    << (checked ? "checking" : "main") << " entry, obs " << obs;
         }
     }
 }

@@ -165,6 +165,10 @@ TEST_F(LoglTest, SpecificationErrors) {
         {"@logl LL\r\nLL = log(@dnorm(Y - 1))\r\n", 24, "", ""},
         // log of a negative number at the first observation with x > 1.
         {"@logl LL\r\nLL = log(X - 1) + C(1)\r\n", 637, "", "at observation 1"},
+        // ARMA terms of a residual that a later line computes: their
+        // innovations follow that line only in a pass by equation.
+        {"@logl LL\r\nRES = Y - F + [MA(1)=C(2)]\r\nF = C(1) + X\r\nLL = log(@dnorm(RES))\r\n", 474, "",
+         "on a line that reads other lines' series in a likelihood evaluated by observation"},
     };
     for (const auto& c : cases) {
         ClearError();
