@@ -97,6 +97,13 @@ void SetFrontend(Frontend* frontend);
 class ScriptedFrontend;
 ScriptedFrontend& DefaultScriptedFrontend();
 
+// A message that a program line gave, followed by where that line stands
+// in its file: "... (bad.prg, line 4)", the file named from the folder
+// ostrel was started in when it lies there; the message as it is for a typed line and
+// outside program files. Both front ends name the place of a
+// program's errors and notices so, the terminal and a batch run alike.
+std::string WithProgramPlace(const std::string& message);
+
 // The text a window's current view shows, as lines without line ends (in
 // the program's own encoding): tables rendered at their column widths with
 // their cells' display formats, text objects as their text. False with
