@@ -300,7 +300,9 @@ public:
     int RunSheet(TPropertySheet& sheet) override;
     bool CanAsk() override;
     void ShowStatus(const std::string& text) override;
-    void ShowErrorLogLine(const std::string&) override {}
+    // An error a program logged and went on after, as a batch run writes
+    // it: on its own line with the place of the program line.
+    void ShowErrorLogLine(const std::string& text) override;
 
     // The lines of a screen; 0 (the default) measures the terminal, and
     // pages only when input and output are terminals. A test sets it to

@@ -764,6 +764,12 @@ bool TerminalFrontend::ReadLine(std::string* line) {
 
 void TerminalFrontend::Write(const std::string& text) { WriteUtf8(output_, text); }
 
+void TerminalFrontend::ShowErrorLogLine(const std::string& text) {
+    std::string shown = text;
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+    PrintNotice("", WithProgramPlace(shown));
+}
+
 TerminalFrontend::Answer TerminalFrontend::Ask(const std::string& prompt, std::string* line) {
     bool read;
     {

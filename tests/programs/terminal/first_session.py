@@ -232,6 +232,12 @@ if "Series storage" in screen[again:]:
 type_line("run broken")
 expect(r'NOSUCHFUNCTION is not defined in "SERIES B = NOSUCHFUNCTION\(A\)" \(\S*broken\.prg, line 4\)')
 expect(r"\n> ")
+# Under an error limit the run logs the error, names its place too, and
+# goes on to the lines after it.
+type_line("run(3) broken")
+expect(r'NOSUCHFUNCTION is not defined in "SERIES B = NOSUCHFUNCTION\(A\)" \(broken\.prg, line 4\)\n')
+expect(r'C already exists and is a different type in "SCALAR C = 2" \(broken\.prg, line 5\)\n')
+expect(r"> ")
 
 # Finish on the wizard's first page reads with what it guessed: the same
 # names and numbers.
