@@ -22,6 +22,7 @@
 #include "core/text/vstring.h"
 #include "platform/text_encoding.h"
 #include "ui/kit/frontend.h"
+#include "ui/lists/holder_window.h"
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_startup.h"
 
@@ -29,6 +30,9 @@ namespace {
 
 // The typed line and its end; a continuation gets its own prompt.
 bool ReadTerminalLine(std::string& bytes, bool continuation) {
+    // A workfile that the last line opened shows its list where the
+    // desktop would open its window.
+    if (!continuation && !CommandWindowLineHeld()) ShowListsOfNewWorkfiles();
     char* typed = readline(continuation || CommandWindowLineHeld() ? "_ " : "> ");
     if (!typed) return false;
     // A database password typed in a command stays out of the history.

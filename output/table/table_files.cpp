@@ -21,6 +21,98 @@ namespace {
 
 constexpr int kMaxTextWidth = 1024;
 
+// A cell's text as the text rendering writes it, trailing blanks removed:
+// a graph cell draws itself at its column's own width (a correlogram's bar
+// keeps its scale however wide the column is laid out); false for a cell
+// with nothing to write.
+bool RenderedCellText(Table& table, int column, int row, std::string* text, int* justify) {
+    cell* view = column < table.GetColumnCount() ? table.GetCell(column, row) : nullptr;
+    if (!view || (view->IsEmpty() && view->GetKind() != kCellGraph)) return false;
+    *text = TrimmedRight(view->GetKind() == kCellGraph || view->IsEmpty()
+                             ? view->GetDefaultText(table.GetColumnWidth(column) / 10).c_str()
+                             : view->GetText(0, "NA").c_str());
+    *justify = view->GetJustification();
+    return true;
+}
+
+// Where a text of the given length starts in a column w characters wide:
+// right-justified text ends at the column's right edge (reaching left over
+// the columns before it when it is longer), centred text shares the free
+// width, other text starts at the column's left edge.
+int TextOffset(int justify, int length, int w) {
+    if (justify & kCellJustifyRight) return w - length;
+    if ((justify & kCellJustifyCentre) && length < w) return (w - length) / 2;
+    return 0;
+}
+
+// The rows whose cells are laid out in columns: not hidden from text, no
+// rule and no text spanning the table.
+bool IsColumnarRow(Table& table, int row) {
+    const int style = table.GetRowStyle(row);
+    return !Table::IsRowStyleHidden(style, kVisibleInText) && !(style & (kRowRule | kRowSpanning));
+}
+
+// The text layout of the block's columns: each column's width in
+// characters and the blanks after it. A column starts as wide as the table
+// says and grows until no text runs into the next text of its row, so that
+// every column's texts line up down the table (right-justified numbers on
+// their last digit, labels on their first letter) however wide its widest
+// cell is. A text may still run over the empty cells beside it, as a
+// heading or a note does. A right-justified or centred text that comes too
+// close widens its own column; any other the column before it,
+// or, when that column holds the text it comes too close to, the blanks
+// after that column, which leaves that column's own texts where they were.
+void FitTextColumns(Table& table, const std::vector<int>& columns, const std::vector<int>& rows,
+                    std::vector<int>* widths, std::vector<int>* gaps) {
+    // Columns only grow and a row is settled from left to right in one
+    // pass; a later widening can unsettle an earlier row, so passes go on
+    // until one changes nothing (a few in practice; the cap only guards
+    // against a layout that never settles, and the renderer still keeps
+    // one blank between texts).
+    for (int pass = 0; pass < 16; ++pass) {
+        bool changed = false;
+        for (int row : rows) {
+            if (!IsColumnarRow(table, row)) continue;
+            int position = 0;
+            int previousEnd = 0;
+            int previous = -1;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                std::string text;
+                int justify = 0;
+                if (RenderedCellText(table, columns[i], row, &text, &justify)) {
+                    const size_t lead = text.find_first_not_of(' ');
+                    if (lead != std::string::npos) {
+                        const int length = static_cast<int>(text.size());
+                        int start = position + TextOffset(justify, length, (*widths)[i]) + static_cast<int>(lead);
+                        const int deficit = previous < 0 ? -start : previousEnd + 1 - start;
+                        if (deficit > 0) {
+                            changed = true;
+                            if (justify & kCellJustifyRight) {
+                                (*widths)[i] += deficit;
+                            } else if ((justify & kCellJustifyCentre) && length < (*widths)[i]) {
+                                // Centred text moves by half of what its
+                                // column gains; one longer than its column
+                                // starts at its left edge, as left-justified
+                                // text does.
+                                (*widths)[i] += 2 * deficit;
+                            } else {
+                                if (previous == static_cast<int>(i) - 1) (*gaps)[i - 1] += deficit;
+                                else (*widths)[i - 1] += deficit;
+                                position += deficit;
+                            }
+                            start = position + TextOffset(justify, length, (*widths)[i]) + static_cast<int>(lead);
+                        }
+                        previousEnd = start + length - static_cast<int>(lead);
+                        previous = static_cast<int>(i);
+                    }
+                }
+                position += (*widths)[i] + (*gaps)[i];
+            }
+        }
+        if (!changed) return;
+    }
+}
+
 }  // namespace
 
 TextObject* Table::ToText(int firstColumn, int lastColumn, int firstRow, int lastRow, int withHeaders) {
@@ -41,7 +133,14 @@ TextObject* Table::ToText(int firstColumn, int lastColumn, int firstRow, int las
             while (row < GetRowCount() && IsRowStyleHidden(GetRowStyle(row), kVisibleInText)) ++row;
         }
     }
+    std::vector<int> widths;
+    for (int column : columns) widths.push_back(GetColumnWidth(column) / 10);
+    std::vector<int> gaps(columns.size(), 0);
+    FitTextColumns(*this, columns, rows, &widths, &gaps);
+    // The line is as wide as the table's columns, and wider by what the
+    // layout added to them.
     int width = GetWidthSum(-1, 0) / 10;
+    for (size_t i = 0; i < columns.size(); ++i) width += widths[i] - GetColumnWidth(columns[i]) / 10 + gaps[i];
     if (width > kMaxTextWidth) width = kMaxTextWidth;
     if (width < 0) width = 0;
 
@@ -59,23 +158,20 @@ TextObject* Table::ToText(int firstColumn, int lastColumn, int firstRow, int las
         std::string line = (style & kRowRule) ? rule : std::string(static_cast<size_t>(width + 10), ' ');
         int position = 0;
         size_t textEnd = 0;
-        for (int column : columns) {
-            const int w = GetColumnWidth(column) / 10;
-            cell* view = column < GetColumnCount() ? GetCell(column, row) : nullptr;
-            if (view && (!view->IsEmpty() || view->GetKind() == kCellGraph)) {
-                std::string text = view->GetKind() == kCellGraph || view->IsEmpty()
-                                       ? view->GetDefaultText(w).c_str()
-                                       : view->GetText(0, "NA").c_str();
-                text = TrimmedRight(text);
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const int column = columns[k];
+            const int w = widths[k];
+            std::string text;
+            int justify = 0;
+            if (RenderedCellText(*this, column, row, &text, &justify)) {
                 const int length = static_cast<int>(text.size());
                 int offset = 0;
                 if ((style & kRowSpanning) && column != 0) {
                     offset = (width - length - position) / 2;
                     if (offset < 0) offset = 0;
-                } else if (length < w) {
-                    const int justify = view->GetJustification();
-                    if (justify & kCellJustifyRight) offset = w - length;
-                    else if (justify & kCellJustifyCentre) offset = (w - length) / 2;
+                } else {
+                    offset = TextOffset(justify, length, w);
+                    if (position + offset < 0) offset = -position;
                 }
                 size_t at = static_cast<size_t>(position + offset);
                 // A text that fills its column would run into the text
@@ -94,12 +190,16 @@ TextObject* Table::ToText(int firstColumn, int lastColumn, int firstRow, int las
                 line.replace(at, text.size(), text);
                 textEnd = at + text.size();
             }
+            cell* view = column < GetColumnCount() ? GetCell(column, row) : nullptr;
             if (view && (view->GetFlags() & kCellDoubleRule)) {
+                // The rule runs on over the blanks after the column, as
+                // far as the next column.
                 const size_t at = static_cast<size_t>(position);
-                if (line.size() < at + static_cast<size_t>(w)) line.resize(at + static_cast<size_t>(w), ' ');
-                line.replace(at, static_cast<size_t>(w), static_cast<size_t>(w), '=');
+                const size_t ruled = static_cast<size_t>(w + gaps[k]);
+                if (line.size() < at + ruled) line.resize(at + ruled, ' ');
+                line.replace(at, ruled, ruled, '=');
             }
-            position += w;
+            position += w + gaps[k];
         }
         line = TrimmedRight(line);
         lines.push_back(line);

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,17 @@ TEST_F(TerminalViewsTest, AForecastShowsItsEvaluationOrGraph) {
     const std::string evaluation = Printed("eq1.forecast(e) yf");
     EXPECT_NE(evaluation.find("Root Mean Squared Error"), std::string::npos) << evaluation;
     EXPECT_NE(evaluation.find("Theil Inequality Coefficient"), std::string::npos) << evaluation;
+    // Its statistics line up: each label from the left edge (a proportion
+    // indented by its own blanks), each value ending on one column.
+    std::istringstream lines(evaluation);
+    std::set<size_t> ends;
+    int found = 0;
+    for (std::string line; std::getline(lines, line);)
+        for (const char* label : {"Root Mean Squared Error ", "Mean Absolute Error ", "     Bias Proportion ",
+                                  "     Covariance Proportion "})
+            if (line.rfind(label, 0) == 0) ++found, ends.insert(line.size());
+    EXPECT_EQ(found, 4) << evaluation;
+    EXPECT_EQ(ends.size(), 1u) << evaluation;
     EXPECT_EQ(Printed("eq1.forecast(g) yf"), PathOf("eq1_graph.png") + "\n");
     EXPECT_TRUE(IsPng(PathOf("eq1_graph.png")));
 }

@@ -74,7 +74,7 @@ TEST_F(HypothesisDialogsTest, OkGivesTheTableOfTheTypedOptions) {
         const std::string answered = AnsweredView(c.line, {c.answer});
         ASSERT_FALSE(answered.empty()) << c.line;
         if (c.typed) EXPECT_EQ(answered, TypedView(c.typed)) << c.line;
-        else EXPECT_NE(answered.find("Raw epsilon            0.500000"), std::string::npos) << answered;
+        else EXPECT_NE(answered.find("Raw epsilon               0.500000"), std::string::npos) << answered;
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(HypothesisDialogsTest, ViewsMadeByCodeAskInTheirDialogs) {
             if (*p != '\r') chosen += *p;
         delete view;
         if (c.typed) EXPECT_EQ(WithoutDateLine(chosen), WithoutDateLine(TypedView(c.typed))) << c.code;
-        else EXPECT_NE(chosen.find("Raw epsilon            0.500000"), std::string::npos) << chosen;
+        else EXPECT_NE(chosen.find("Raw epsilon               0.500000"), std::string::npos) << chosen;
     }
     auto* grp = dynamic_cast<series_list*>(FindPageObject("GRP", kTypeGroup));
     ASSERT_NE(grp, nullptr);

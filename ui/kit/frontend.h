@@ -97,6 +97,13 @@ void SetFrontend(Frontend* frontend);
 class ScriptedFrontend;
 ScriptedFrontend& DefaultScriptedFrontend();
 
+// A message that a program line gave, followed by where that line stands
+// in its file: "... (bad.prg, line 4)", the file named from the folder
+// ostrel was started in when it lies there; the message as it is for a typed line and
+// outside program files. Both front ends name the place of a
+// program's errors and notices so, the terminal and a batch run alike.
+std::string WithProgramPlace(const std::string& message);
+
 // The text a window's current view shows, as lines without line ends (in
 // the program's own encoding): tables rendered at their column widths with
 // their cells' display formats, text objects as their text. False with
@@ -293,7 +300,9 @@ public:
     int RunSheet(TPropertySheet& sheet) override;
     bool CanAsk() override;
     void ShowStatus(const std::string& text) override;
-    void ShowErrorLogLine(const std::string&) override {}
+    // An error a program logged and went on after, as a batch run writes
+    // it: on its own line with the place of the program line.
+    void ShowErrorLogLine(const std::string& text) override;
 
     // The lines of a screen; 0 (the default) measures the terminal, and
     // pages only when input and output are terminals. A test sets it to

@@ -207,8 +207,36 @@ bool ScriptedFrontend::NextAnswerFits(const std::string& name) const {
     return !answers_.empty() && SameName(answers_.front().templateName, name);
 }
 
+namespace {
+
+// The folder ostrel was started in, ending in "/", taken as the process
+// loads: a program may change folders before its first error.
+std::string FolderAtStart() {
+    std::string folder;
+    if (char* path = ::getcwd(nullptr, 0)) {
+        folder = path;
+        std::free(path);
+    }
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+const std::string startFolder = FolderAtStart();
+
+}  // namespace
+
+std::string WithProgramPlace(const std::string& message) {
+    std::string place = ProgramErrorPlace();
+    if (place.empty()) return message;
+    // A file in or below the folder ostrel was started in is named from
+    // there, as the user named it ("bad.prg", "sub/bad.prg"); others by
+    // their path.
+    if (place.size() > startFolder.size() && place.compare(0, startFolder.size(), startFolder) == 0)
+        place.erase(0, startFolder.size());
+    return message + " (" + place + ")";
+}
+
 void ScriptedFrontend::WriteNotice(const TDialog& dialog) {
-    const std::string text = dialog.NoticeText();
+    const std::string text = WithProgramPlace(dialog.NoticeText());
     (noticeSink_ ? noticeSink_ : PrintNotice)(dialog.TemplateName(), text);
 }
 
@@ -736,6 +764,12 @@ bool TerminalFrontend::ReadLine(std::string* line) {
 
 void TerminalFrontend::Write(const std::string& text) { WriteUtf8(output_, text); }
 
+void TerminalFrontend::ShowErrorLogLine(const std::string& text) {
+    std::string shown = text;
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+    PrintNotice("", WithProgramPlace(shown));
+}
+
 TerminalFrontend::Answer TerminalFrontend::Ask(const std::string& prompt, std::string* line) {
     bool read;
     {
@@ -1005,9 +1039,7 @@ int TerminalFrontend::RunDialog(TDialog& dialog) {
     lastStatus_.clear();
     dialog.Initialise();
     if (IsNoticeDialog(dialog)) {
-        // A program's error names the file and line it stands on.
-        const std::string& place = ProgramErrorPlace();
-        PrintNotice(dialog.TemplateName(), dialog.NoticeText() + (place.empty() ? "" : " (" + place + ")"));
+        PrintNotice(dialog.TemplateName(), WithProgramPlace(dialog.NoticeText()));
         dialog.Click(kIdOk);
         if (dialog.IsEnded()) return dialog.EndCode();
     }

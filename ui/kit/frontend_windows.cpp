@@ -196,6 +196,8 @@ void ScriptedFrontend::ShowErrorLogLine(const std::string& text) {
     if (!errorLogStream_) return;
     std::string shown = platform::Windows1252ToUtf8(text);
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+    // The place is the file system's own bytes, added after the conversion.
+    shown = WithProgramPlace(shown);
     std::fprintf(errorLogStream_, "%s\n", shown.c_str());
     std::fflush(errorLogStream_);
 }

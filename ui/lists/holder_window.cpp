@@ -384,6 +384,31 @@ std::vector<TWFWindow*> OpenWindowsOfNewWorkfiles() {
     return made;
 }
 
+void ShowListsOfNewWorkfiles() {
+    // The workfiles open at the last call; a workfile closed since then
+    // drops out, so one made later at its place is new.
+    static std::vector<const workbook*> known;
+    std::vector<const workbook*> open;
+    std::vector<workbook*> made;
+    workbook* current = GetCurrentWorkbook();
+    bool currentMade = false;
+    for (int k = 0; k < OpenWorkbookCount(); ++k) {
+        workbook* book = OpenWorkbookAt(k);
+        open.push_back(book);
+        if (std::find(known.begin(), known.end(), book) != known.end()) continue;
+        if (book == current) currentMade = true;
+        else made.push_back(book);
+    }
+    known = open;
+    if (currentMade) made.push_back(current);
+    for (workbook* book : made) {
+        if (ErrorPending()) return;
+        auto* text = new TextObject();
+        text->SetText(WorkfileWindowText(book, nullptr).c_str());
+        CurrentFrontend().ShowCommandOutput(*book, text);
+    }
+}
+
 // --- the clipboard ---------------------------------------------------------------------------
 
 TWFWindow* CurrentWorkfileWindow() {

@@ -180,6 +180,12 @@ TWFWindow* CurrentWorkfileWindow();
 // a window that cannot be made is left out.
 std::vector<TWFWindow*> OpenWindowsOfNewWorkfiles();
 
+// The terminal's stand-in for those windows: each workfile opened since the
+// last call (by WFCREATE, WFOPEN, a foreign read or a program the user ran)
+// has its list written through the front end, as SHOW of it writes it, the
+// current workfile's last. The first call lists every open workfile.
+void ShowListsOfNewWorkfiles();
+
 // The holder window whose objects stand behind the clipboard, or null.
 TOHWindow* ClipboardSource();
 // A holder window is being destroyed.

@@ -67,6 +67,8 @@ DenseTable* MakeForecastEvaluation(const std::vector<double>& actual, const std:
         value("     Covariance Proportion ", 2 * (sdA * sdF - cov) / mse);
     }
     table->SetRowRule(row++);
+    // The labels start on one column, indented by their own blanks.
+    table->SetJustification(0, 0, 0, row, kCellJustifyLeft, 1);
     table->SetJustification(1, 0, 1, row, 0, 2);
     table->HideRowsFrom(row);
     return table.release();

@@ -86,33 +86,55 @@ TEST_F(TableFilesTest, TextWithoutTitleStartsWithTheRuleAndEndsOnOne) {
     EXPECT_EQ(Text(table.ToText(-1, -1, -1, -1, 0)), "==========\na\n==========\n");
 }
 
-// Numbers as wide as their columns keep a blank between them and lose no
-// digit; a text that starts with blanks may follow right after the last.
-TEST_F(TableFilesTest, TextsThatFillTheirColumnsKeepABlankBetweenThem) {
-    DenseTable table(4, 2, 50, 0);
+// A column is laid out as wide as its widest text: numbers longer than
+// their columns keep a blank before them and lose no digit, and the shorter
+// numbers below them end on the same last digit (right-justified); a
+// centred text is centred in the column's new width. Worked by hand: column
+// 1 must start its "-0.0581" one blank after the "2" that ends at 5, so it
+// ends at 13 and is 8 wide; column 2 likewise ends at 21, column 3 at 28.
+TEST_F(TableFilesTest, ColumnsAreAsWideAsTheirWidestTextAndKeepTheirJustification) {
+    DenseTable table(4, 3, 50, 0);
     const char* full[] = {"2", "-0.0581", "-0.0331", "1.5800"};
+    const char* shortNumbers[] = {"1", "0.1", "0.2", "0.3"};
     for (int c = 0; c < 4; ++c) {
         table.SetTextChars(c, 0, full[c]);
-        table.SetJustification(c, 0, c, 0, kCellJustifyRight, 1);
+        table.SetTextChars(c, 1, shortNumbers[c]);
+        table.SetJustification(c, 0, c, 1, kCellJustifyRight, 1);
     }
-    table.SetTextChars(0, 1, "label");
-    table.SetTextChars(1, 1, "  Mean");
+    table.SetTextChars(0, 2, "label");
+    table.SetTextChars(1, 2, "  Mean");
+    table.SetJustification(1, 2, 1, 2, kCellJustifyCentre, 1);
     EXPECT_EQ(Text(table.ToText(-1, -1, -1, -1, 0)),
-              "====================\n    2 -0.0581 -0.0331 1.5800\nlabel  Mean\n====================\n");
+              "============================\n"
+              "    2 -0.0581 -0.0331 1.5800\n"
+              "    1     0.1     0.2    0.3\n"
+              "label   Mean\n"
+              "============================\n");
 }
 
-// A text longer than its column runs on into the next one; the blanks
-// that lead the next text place it and never erase that overflow (the
-// roots row of an equation: ".01-.87i" once lost its "7i").
-TEST_F(TableFilesTest, LeadingBlanksDoNotEraseAnOverflowingText) {
-    DenseTable table(3, 2, 50, 0);
+// A text may run over the empty cells after it (a heading over the
+// table); one that runs into the next text of its row moves that column
+// on, in every row, and the leading blanks of that text still place it
+// after the overflow rather than erasing it (the roots row of an equation:
+// ".01-.87i" once lost its "7i"). By hand: column 1's "   .01+.87i" must
+// start its first digit at 12, one after ".01-.87i" ends at 11, so column 1
+// starts at 9, four blanks after column 0; the centred "  x" of column 2
+// then needs its column widened by twice the four it lacks.
+TEST_F(TableFilesTest, OverflowingTextsMoveTheNextColumnInEveryRow) {
+    DenseTable table(3, 3, 50, 0);
     table.SetTextChars(0, 0, "   .01-.87i");
     table.SetTextChars(1, 0, "   .01+.87i");
     table.SetTextChars(2, 0, "  x");
     table.SetTextChars(0, 1, "abcdefg");
     table.SetTextChars(1, 1, "       h");
+    table.SetTextChars(0, 2, "a heading that runs over the empty cells");
+    table.SetJustification(0, 0, 2, 2, kCellJustifyCentre, 1);
     EXPECT_EQ(Text(table.ToText(-1, -1, -1, -1, 0)),
-              "===============\n   .01-.87i .01+.87i x\nabcdefg     h\n===============\n");
+              "===========================\n"
+              "   .01-.87i .01+.87i x\n"
+              "abcdefg         h\n"
+              "a heading that runs over the empty cells\n"
+              "===========================\n");
 }
 
 TEST_F(TableFilesTest, SaveOptionsAreCheckedBeforeAnythingIsWritten) {

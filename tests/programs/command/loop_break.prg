@@ -1,5 +1,6 @@
 ' interrupt: 3
 ' mask: "[^"]*"
+' mask: line \d+
 ' Ctrl-C while a loop of plain statements runs: the program asks for
 ' events only every few lines, yet the break still ends it (at whichever
 ' line of the loop was running) and the line after the loop never runs.

@@ -1,6 +1,6 @@
 ' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' mask: [VF]\d+ +[-0-9. ]+
-' mask: objective\*?: [-0-9.]+
+' mask: objective\*?: +[-0-9.]+
 ' tolerance: 1e-5
 ' Rotation of the ML loadings of ability.cov's correlation matrix, each
 ' error logged and the run going on: ROTATEOUT before any rotation (1316),

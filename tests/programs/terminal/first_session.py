@@ -141,7 +141,18 @@ for asked in (r"Step 1 of 3", r"Skip lines \(number\) \[0\]: ", r"\(N\) Next > /
               r"Header lines \(number\) \[1\]: ", r"\(F\) Finish \[Finish\]\? ", r"Table read specification"):
     if not re.search(asked, wizard):
         fail("the wizard did not ask %r" % asked)
-enter_until(r"\n> ")
+# The workfile's window opens with the read: its list comes before the
+# next prompt, and a line that opens no workfile does not list it again.
+enter_until(r"Workfile: MACRO   Page: \S+\n Range:  2000Q1 2001Q4   --   8 obs\n")
+expect(r"Name\s+Type\s+Label\n")
+expect(r"cons\s+series\n")
+expect(r"gdp\s+series\n")
+expect(r"\n> ")
+start = len(screen)
+type_line("scalar listed = 1")
+expect(r"\n> ")
+if "Workfile: " in screen[start:]:
+    fail("a line that opened no workfile listed one")
 
 # The objects: names and types, as numbers (no alpha series but the date).
 type_line("show macro")
@@ -221,6 +232,12 @@ if "Series storage" in screen[again:]:
 type_line("run broken")
 expect(r'NOSUCHFUNCTION is not defined in "SERIES B = NOSUCHFUNCTION\(A\)" \(\S*broken\.prg, line 4\)')
 expect(r"\n> ")
+# Under an error limit the run logs the error, names its place too, and
+# goes on to the lines after it.
+type_line("run(3) broken")
+expect(r'NOSUCHFUNCTION is not defined in "SERIES B = NOSUCHFUNCTION\(A\)" \(broken\.prg, line 4\)\n')
+expect(r'C already exists and is a different type in "SCALAR C = 2" \(broken\.prg, line 5\)\n')
+expect(r"> ")
 
 # Finish on the wizard's first page reads with what it guessed: the same
 # names and numbers.
@@ -229,8 +246,11 @@ answer(r"Step 1 of 3", "")
 answer(r"Skip lines \(number\) \[0\]: ", "")
 answer(r"\(F\) Finish.*\[Next >\]\? ", "f")
 enter_until(r"8 rows read")
-# The untitled group of the first read gives way (Enter: Yes).
-enter_until(r"\n> ")
+# The untitled group of the first read gives way (Enter: Yes); the new
+# workfile lists its objects.
+enter_until(r"Workfile: MACRO   Page: \S+\n")
+expect(r"gdp\s+series\n")
+expect(r"\n> ")
 type_line("gdp.stats")
 expect(r"Mean\s+107\.0000")
 expect(r"\n> ")

@@ -25,8 +25,8 @@ TEST_F(QuantileGradientTest, OneSidedSlopesAtTheCurrentCoefficients) {
         double b1, b2;
         const char* rows[2];
     } cases[] = {
-        {2.0, 0.8, {"C                 4.000000   4.000000", "X                 22.04850   22.04850"}},
-        {1.1474, 0.8, {"C                -9.000000  -8.000000", "X                -43.07450  -34.49250"}},
+        {2.0, 0.8, {"C                 4.000000      4.000000", "X                 22.04850      22.04850"}},
+        {1.1474, 0.8, {"C                -9.000000     -8.000000", "X                -43.07450     -34.49250"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.b1);
