@@ -184,11 +184,13 @@ void TextReadPreview::Read(const vstring& options, int flags, int rows, int head
             int status = 0, spare = 0;
             std::string text;
             const int type = types_[k];
+            // A date column keeps only its day numbers, so even the preview
+            // of raw fields shows it as a date (never as the day number).
             if (type == kBinary || binaryDisplay) {
                 DsElementFormat format{kDsElemBytes, static_cast<int>(element.size())};
                 if (!ReportDatasetError(DsReadElem(table, &status, k, &format, element.data(), &spare))) failed = true;
                 else text = PreviewHexDump(reinterpret_cast<const unsigned char*>(element.data()), static_cast<size_t>(spare));
-            } else if ((flags & kTextReadRawFields) || type == kCharacter || type == kNotImported) {
+            } else if (((flags & kTextReadRawFields) && type != kDate) || type == kCharacter || type == kNotImported) {
                 for (;;) {
                     DsElementFormat format{kDsElemText, static_cast<int>(element.size())};
                     if (!ReportDatasetError(DsReadElem(table, &status, k, &format, element.data(), &spare))) {

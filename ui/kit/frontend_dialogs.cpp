@@ -813,6 +813,14 @@ void TerminalFrontend::WriteDialogTexts(TDialog& dialog) {
         // its first rows are shown, not asked.
         if (control.kind == ControlKind::kListBox && OnScreen(control) && !control.items.empty() &&
             dialog.ItemPicture(control.id, 0)) {
+            // A strip many times wider than tall (a column header) holds an
+            // item a column: its items go on one line.
+            if (control.rect.Height() * 10 < control.rect.Width()) {
+                std::string line = " ";
+                for (const std::string& item : control.items) line += " " + item;
+                Write(line + "\n");
+                continue;
+            }
             constexpr size_t kPreviewRows = 6;
             for (size_t row = 0; row < control.items.size() && row < kPreviewRows; ++row)
                 Write("  " + control.items[row] + "\n");

@@ -113,6 +113,22 @@ TEST_F(TextReadPreviewTest, DatesAndTablesOfAWorkbook) {
     EXPECT_STREQ(preview.CellText(3, 3), "1999-12-31");
 }
 
+// The wizard previews a text file with its fields raw; a column read as
+// dates holds only day numbers, which a user must not be shown (1990-01-01
+// appeared as 726467).
+TEST_F(TextReadPreviewTest, RawFieldsShowADateColumnAsDates) {
+    const std::string path = Write("dated.csv", "date,gdp,name\n1990-01-01,100,a\n1990-04-01,101.5,b\n");
+    TextReadPreview preview(Open(kDsFormatText, path));
+    preview.Read(vstring(""), kTextReadRawFields, 100, 0);
+    ASSERT_EQ(preview.GetState(), TextReadPreview::kReady) << GetErrorMessage().c_str();
+    ASSERT_EQ(preview.Rows(), 2);
+    const int first = preview.HeaderRows();
+    EXPECT_STREQ(preview.CellText(first, 0), "1990-01-01");
+    EXPECT_STREQ(preview.CellText(first + 1, 0), "1990-04-01");
+    EXPECT_STREQ(preview.CellText(first + 1, 1), "101.5");
+    EXPECT_STREQ(preview.CellText(first, 2), "a");
+}
+
 TEST_F(TextReadPreviewTest, FailedReadLeavesTheLibrarysMessage) {
     TextReadPreview preview(Open(kDsFormatExcelXml, Fixture("small.xlsx")));
     preview.Read(vstring("range=Missing!A1"), 0, 100, 0);
