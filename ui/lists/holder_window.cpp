@@ -28,6 +28,9 @@
 #include "database/store_fetch.h"
 #include "database/database_registry.h"
 #include "import/dataset_read.h"
+#include "workfile/file/workfile_save.h"
+#include "core/files/file_types.h"
+#include "core/objects/option_list.h"
 #include "platform/clipboard.h"
 #include "core/objects/observation_sample.h"
 #include "core/objects/text_object.h"
@@ -319,6 +322,30 @@ TWFWindow::TWFWindow(workbook* book)
 TWFWindow::~TWFWindow() { TheOpenWorkfiles().ForgetWindow(this); }
 
 workfile* TWFWindow::HolderPage() const { return Workbook() ? Workbook()->ActivePage() : nullptr; }
+
+std::string TWFWindow::HolderFileName() const {
+    workbook* book = Workbook();
+    if (book && !book->FilePath().empty()) return book->FilePath();
+    return TOHWindow::HolderFileName();
+}
+
+int TWFWindow::Save() {
+    workbook* book = Workbook();
+    if (!book) return 0;
+    if (book->FilePath().empty()) return SaveAs();
+    // A copy: the save may name the workbook's file again.
+    const std::string path = book->FilePath();
+    bool saved = false;
+    {
+        CurrentPageScope current(book);
+        const OptionList none;
+        saved = SaveWorkfileAs(book, path, kFileWorkfile, &none, false);
+    }
+    ShowError();
+    MarkOutOfDate();
+    UpdateStaleWindows(0);
+    return saved ? 1 : 0;
+}
 
 int TWFWindow::SaveAs() {
     workbook* book = Workbook();
