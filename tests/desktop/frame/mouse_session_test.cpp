@@ -69,6 +69,31 @@ std::set<std::string> Listed(HolderListView* list) {
     return names;
 }
 
+// The names of the objects of the workfile file, read back by WFOPEN into
+// a workfile of its own that then closes; the current one stays current.
+std::set<std::string> ReadBack(const std::string& path, const std::string& scratch) {
+    std::filesystem::copy_file(path, scratch, std::filesystem::copy_options::overwrite_existing);
+    workfile* current = GetCurrentWorkfile();
+    std::set<std::string> names;
+    ExecuteCommandWindowLine(vstring(("wfopen \"" + scratch + "\"").c_str()));
+    workbook* book = GetCurrentWorkbook();
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_NE(book, current);
+    workfile* page = book ? book->ActivePage() : nullptr;
+    for (int k = 0; page && page->objects && k < page->objects->Count(); ++k)
+        if (auto* object = dynamic_cast<nobject*>(page->objects->At(k)); object && object->GetNameChars()[0] != '&')
+            names.insert(object->GetNameChars());
+    if (book && book != current) ExecuteCommandWindowLine(vstring("wfclose"));
+    SetCurrentWorkfile(current);
+    return names;
+}
+
+bool Changed(workbook* book) {
+    bool changed = book->changed != 0;
+    for (int page = 0; page < book->PageCount(); ++page) changed = changed || book->PageAt(page)->changed != 0;
+    return changed;
+}
+
 class MouseSessionTest : public FrameTest {
 protected:
     void SetUp() override {
@@ -279,7 +304,12 @@ TEST_F(MouseSessionTest, AFirstSessionWithTheMouseSavesTheWorkAndLeavesAfterTheQ
     EXPECT_EQ(asked, std::vector<std::string>{"WF_SAVEOPT"});
     EXPECT_GT(std::filesystem::last_write_time(path), before);
     const std::set<std::string> saved = Listed(list);
-    EXPECT_TRUE(saved.count("YF")) << "the forecast is one of the workfile's objects";
+    EXPECT_EQ(saved, (std::set<std::string>{"C", "EQ1", "RESID", "X", "Y", "YF"}));
+    // The file holds what the window lists.
+    EXPECT_EQ(ReadBack(path, home.Root() + "/read_back.wf1"), saved);
+    workbook* book = GetCurrentWorkbook();
+    ASSERT_NE(book, nullptr);
+    EXPECT_FALSE(Changed(book));
 
     // A change after the save: Quick > Generate Series.
     answers["Genr"] = [](QDialog& shown) {
@@ -311,30 +341,19 @@ TEST_F(MouseSessionTest, AFirstSessionWithTheMouseSavesTheWorkAndLeavesAfterTheQ
     EXPECT_NE(question.find("FIRST"), std::string::npos) << question;
     EXPECT_NE(Shows("Workfile: FIRST"), nullptr);
 
-    // Yes: saved to its file, and the program ends.
+    // Yes: saved to its file, and the program ends (after which nothing
+    // runs: the runtime has let its resources go).
     answer = kIdYes;
     asked.clear();
+    const auto exitBefore = std::filesystem::last_write_time(path);
     Pick({"File", "Exit"});
     TheOstrelApp().OnIdle(0);
     EXPECT_TRUE(TheOstrelApp().QuitPosted());
     EXPECT_EQ(asked, (std::vector<std::string>{"MSG_EXCLAMATION_YNC", "WF_SAVEOPT"}));
     EXPECT_TRUE(Shown().empty()) << Shown().front();
-
-    // The file holds what the window listed.
-    for (int left = OpenWorkbookCount(); left > 0 && OpenWorkbookCount() > 0; --left) {
-        SetCurrentWorkfile(OpenWorkbookAt(0));
-        ExecuteCommandWindowLine(vstring("wfclose(noerr)"));
-    }
-    ExecuteCommandWindowLine(vstring(("wfopen \"" + path + "\"").c_str()));
-    ASSERT_FALSE(ErrorPending());
-    workbook* book = GetCurrentWorkbook();
-    ASSERT_NE(book, nullptr);
-    std::set<std::string> read;
-    workfile* page = book->ActivePage();
-    for (int k = 0; page && page->objects && k < page->objects->Count(); ++k)
-        if (auto* object = dynamic_cast<nobject*>(page->objects->At(k)); object && object->GetNameChars()[0] != '&')
-            read.insert(object->GetNameChars());
-    EXPECT_EQ(read, changed);
+    EXPECT_GT(std::filesystem::last_write_time(path), exitBefore);
+    ASSERT_EQ(OpenWorkbookCount(), 1);
+    EXPECT_FALSE(Changed(OpenWorkbookAt(0))) << "the changes went to the file";
 }
 
 }  // namespace
