@@ -16,6 +16,8 @@
 
 #include "command/command_processor.h"
 #include "command/program/program.h"
+#include "core/lists/object_list.h"
+#include "core/text/text_case.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object_filter.h"
 #include "core/objects/text_object.h"
@@ -212,6 +214,55 @@ TEST_F(TextWindowsTest, SaveAsWritesTheTextWhereTheFileDialogSaysAndTheWindowNam
         EXPECT_EQ(ScopedHome::ReadFile(kept), "kept\r\n");
         EXPECT_EQ(window->GetTitle(), c.written);
         window->DestroyAndUnregister();
+    }
+}
+
+// File > Save of a workfile's window: a workfile opened from or saved to a
+// file goes back to that file, asking only for the save's options (no file,
+// no question about replacing it); a new one asks for its file as Save As
+// does and keeps the file chosen. Either way the changes are saved.
+TEST_F(TextWindowsTest, SaveWritesAWorkfileBackToItsOwnFileAndAsksForOneWhenItHasNone) {
+    const std::string own = home.Path("own.wf1");
+    const std::string chosen = home.Path("chosen.wf1");
+    const struct {
+        const char* how;
+        std::vector<std::string> lines;
+        std::string file;  // the workfile's own file; empty: none yet
+    } cases[] = {
+        {"made", {"wfcreate(wf=made) a 1990 1999", "series x = @trend"}, ""},
+        {"saved", {"wfcreate(wf=made) a 1990 1999", "series x = @trend", "wfsave(2) \"" + own + "\""}, own},
+        {"opened", {"wfopen \"" + own + "\""}, own},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const std::string& line : c.lines) ASSERT_EQ(Type(line), "") << line;
+        workbook* book = GetCurrentWorkbook();
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->FilePath(), c.file);
+        auto* window = new TWFWindow(book);
+        ASSERT_TRUE(window->CreateFrame(true));
+        ASSERT_EQ(Type(std::string("series ") + c.how + " = 1"), "");
+        frontend.ClearTranscript();
+        if (c.file.empty()) frontend.Answer("FOpen95", kIdOk, {ControlInput::Text(kFileNameEdit, chosen)});
+        frontend.Answer("WF_SAVEOPT", kIdOk);
+        window->MakeCurrent();
+        RunMenuCommand(window, 24333);
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        std::vector<std::string> asked;
+        for (const ShownDialog& dialog : frontend.Transcript()) asked.push_back(dialog.templateName);
+        const std::vector<std::string> expected =
+            c.file.empty() ? std::vector<std::string>{"FOpen95", "WF_SAVEOPT"} : std::vector<std::string>{"WF_SAVEOPT"};
+        EXPECT_EQ(asked, expected);
+        const std::string written = c.file.empty() ? chosen : c.file;
+        EXPECT_EQ(book->FilePath(), written);
+        EXPECT_EQ(book->changed, 0);
+        EXPECT_NE(window->Caption().find(written), std::string::npos) << window->Caption();
+        window->DestroyAndUnregister();
+        ASSERT_EQ(Type("wfclose"), "");
+        // The file holds the series made before the save.
+        ASSERT_EQ(Type("wfopen \"" + written + "\""), "");
+        EXPECT_NE(GetCurrentWorkbook()->ActivePage()->objects->FindByName(UpperAscii(c.how).c_str()), nullptr);
+        ASSERT_EQ(Type("wfclose"), "");
     }
 }
 

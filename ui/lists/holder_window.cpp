@@ -342,6 +342,7 @@ int TWFWindow::Save() {
         saved = SaveWorkfileAs(book, path, kFileWorkfile, &none, false);
     }
     ShowError();
+    UpdateCaption();
     MarkOutOfDate();
     UpdateStaleWindows(0);
     return saved ? 1 : 0;
@@ -361,6 +362,8 @@ int TWFWindow::SaveAs() {
     CurrentPageScope current(book);
     const std::string line = "wfsave \"" + path + "\"";
     ExecuteCommandText(line.c_str(), true);
+    // The caption names the file the workfile now has.
+    UpdateCaption();
     return ErrorPending() ? 0 : 1;
 }
 
