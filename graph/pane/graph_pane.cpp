@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/memory/allocator_lock.h"
 #include "graph/graph.h"
 #include "graph/pane/pane_highlight.h"
 #include "graph/pane/render_cancel.h"
@@ -188,6 +189,9 @@ void GraphPane::WaitForRenderThread(bool invalidate) {
     // still be reading the graph, so this caller waits for it as well.
     cancel.store(1, std::memory_order_release);
     worker.join();
+    // The render's context ends with its thread: the allocators may run
+    // unlocked again once no other render lives.
+    LowerRenderContextCount();
     cancel.store(0, std::memory_order_release);
     if (!wasRunning) return;
     DeleteCachedBitmap();
@@ -251,6 +255,10 @@ GraphPane::PaintOutcome GraphPane::OnPaint(bool programRunning) {
 }
 
 void GraphPane::StartRenderThread() {
+    // Counted before the thread exists, on this thread: from here on both
+    // threads take the allocators' lock, since the render makes and frees
+    // strings while the interface thread goes on running commands.
+    RaiseRenderContextCount();
     std::lock_guard<std::mutex> lock(state);
     cancel.store(0, std::memory_order_release);
     running.store(true, std::memory_order_release);
