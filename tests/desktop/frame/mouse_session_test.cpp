@@ -356,5 +356,59 @@ TEST_F(MouseSessionTest, AFirstSessionWithTheMouseSavesTheWorkAndLeavesAfterTheQ
     EXPECT_FALSE(Changed(OpenWorkbookAt(0))) << "the changes went to the file";
 }
 
+// File > Exit asks about each changed workfile in turn and does what each
+// answer says: No leaves that one unsaved and asks about the next, Yes saves
+// it to its own file, Cancel keeps the session (what was saved stays saved).
+TEST_F(MouseSessionTest, ExitAsksAboutEachChangedWorkfileAndHonoursEachAnswer) {
+    const std::string first = home.Root() + "/one.wf1";
+    const std::string second = home.Root() + "/two.wf1";
+    for (const std::string& path : {first, second}) {
+        for (const std::string& line : {std::string("wfcreate a 1990 1999"), std::string("series x = @trend"),
+                                        "wfsave(2) \"" + path + "\"", std::string("wfclose")})
+            ExecuteCommandWindowLine(vstring(line.c_str()));
+        Type("wfopen \"" + path + "\"");
+    }
+    ASSERT_TRUE(Shown().empty()) << Shown().front();
+    ASSERT_EQ(OpenWorkbookCount(), 2);
+    std::vector<int> buttons;
+    answers["MSG_EXCLAMATION_YNC"] = [&](QDialog& shown) {
+        ASSERT_FALSE(buttons.empty()) << "asked once too often";
+        const int button = buttons.front();
+        buttons.erase(buttons.begin());
+        Press(shown, button);
+    };
+    answers["WF_SAVEOPT"] = [](QDialog& shown) { Press(shown, kIdOk); };
+    const struct {
+        std::vector<int> answers;
+        bool firstSaved, secondSaved, leaves;
+    } cases[] = {
+        {{kIdCancel}, false, false, false},
+        {{kIdNo, kIdCancel}, false, false, false},
+        {{kIdYes, kIdCancel}, true, false, false},
+        {{kIdNo, kIdYes}, false, true, true},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "answers " << c.answers.size() << " first " << c.answers.front());
+        // Both workfiles change.
+        for (int index = 0; index < OpenWorkbookCount(); ++index) {
+            SetCurrentWorkfile(OpenWorkbookAt(index));
+            Type("series k" + std::to_string(++round) + " = 1");
+        }
+        const auto firstBefore = std::filesystem::last_write_time(first);
+        const auto secondBefore = std::filesystem::last_write_time(second);
+        buttons = c.answers;
+        ASSERT_TRUE(frame->RunMenu(24310));
+        TheOstrelApp().OnIdle(0);
+        EXPECT_TRUE(buttons.empty()) << "each answer was asked for";
+        EXPECT_EQ(TheOstrelApp().QuitPosted(), c.leaves);
+        EXPECT_EQ(std::filesystem::last_write_time(first) > firstBefore, c.firstSaved);
+        EXPECT_EQ(std::filesystem::last_write_time(second) > secondBefore, c.secondSaved);
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        if (c.leaves) break;
+        EXPECT_NE(WindowCaptioned("Workfile: ONE"), nullptr) << "the session goes on";
+    }
+}
+
 }  // namespace
 }  // namespace desktoptest
