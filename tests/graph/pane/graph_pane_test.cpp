@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/memory/allocator_lock.h"
 #include "graph/graph.h"
 #include "graph/graph_object.h"
 #include "platform/clipboard.h"
@@ -95,6 +96,26 @@ TEST(GraphPane, BackgroundRenderPostsItsFinishedFrame) {
     std::vector<PaneFrame> frames = pane.TakeFrames();
     ASSERT_FALSE(frames.empty());
     EXPECT_FALSE(frames.back().partial);
+}
+
+// A background render makes and frees strings while the interface thread
+// goes on: from its start to its join it counts as a render context, so that
+// both threads take the allocators' lock, and the count falls back after.
+TEST(GraphPane, ABackgroundRenderLocksTheAllocatorsUntilItIsJoined) {
+    auto graph = LineGraphOf(20000);
+    GraphPane pane(graph.get(), 384, 288, 96);
+    const int before = RenderContextCount();
+    ASSERT_EQ(pane.OnPaint(false), GraphPane::kPaintStarted);
+    EXPECT_EQ(RenderContextCount(), before + 1);
+    {
+        AllocatorLockScope scope;
+        EXPECT_TRUE(scope.Locked());
+    }
+    pane.WaitForRenderThread(false);
+    EXPECT_EQ(RenderContextCount(), before);
+    // A join with no thread left changes nothing.
+    pane.WaitForRenderThread(false);
+    EXPECT_EQ(RenderContextCount(), before);
 }
 
 // A change during a render waits until the render stops, and the partial
