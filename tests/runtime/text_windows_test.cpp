@@ -257,6 +257,13 @@ TEST_F(TextWindowsTest, SaveWritesAWorkfileBackToItsOwnFileAndAsksForOneWhenItHa
         EXPECT_EQ(book->FilePath(), written);
         EXPECT_EQ(book->changed, 0);
         EXPECT_NE(window->Caption().find(written), std::string::npos) << window->Caption();
+        // Save As starts the file dialog at that file.
+        frontend.ClearTranscript();
+        frontend.Answer("FOpen95", kIdCancel);
+        RunMenuCommand(window, 24334);
+        ASSERT_EQ(frontend.Transcript().size(), 1u);
+        EXPECT_EQ(frontend.Transcript()[0].TextOf(kFileNameEdit), written.substr(written.rfind('/') + 1));
+        EXPECT_EQ(frontend.Transcript()[0].TextOf(kFileFolderEdit), home.Root());
         window->DestroyAndUnregister();
         ASSERT_EQ(Type("wfclose"), "");
         // The file holds the series made before the save.

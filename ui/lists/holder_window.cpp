@@ -351,7 +351,8 @@ int TWFWindow::Save() {
 int TWFWindow::SaveAs() {
     workbook* book = Workbook();
     if (!book) return 0;
-    const vstring initial(GetTitle().c_str());
+    // The dialog starts at the workfile's own file when it has one.
+    const vstring initial((book->FilePath().empty() ? GetTitle() : book->FilePath()).c_str());
     int chosen = 0;
     const std::string path =
         PromptForFileName(kWorkfileSaveList, false, initial.IsEmpty() ? nullptr : &initial, this, false, 1, 0, &chosen);
