@@ -236,7 +236,7 @@ TEST_F(MouseSessionTest, AFirstSessionWithTheMouseSavesTheWorkAndLeavesAfterTheQ
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     ASSERT_NE(Shows("Series: X"), nullptr);
 
-    // Quick > Estimate Equation, the specification written into the dialog.
+    // Quick > Estimate Equation, the regression written into its dialog.
     answers["Equation Estimation"] = [](QDialog& shown) {
         auto* edit = shown.findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
