@@ -126,7 +126,10 @@ void SaveWorkfileCommand(CommandProcessor& processor) {
     }
     if (!SaveWorkfileAs(book, path, type, &list, true)) return;
     // The workfile is now the file's: it takes the file's name.
-    if (type == kFileWorkfile || type == kFileWorkfileNew) book->SetWorkfileName(WorkfileNameOfPath(path).c_str());
+    if (type == kFileWorkfile || type == kFileWorkfileNew) {
+        book->SetWorkfileName(WorkfileNameOfPath(path).c_str());
+        book->SetFilePath(path);
+    }
     RepaintStaleWindows();
 }
 

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/program/program.h"
+#include "core/lists/object_list.h"
+#include "core/text/text_case.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object_filter.h"
 #include "core/objects/text_object.h"
@@ -23,6 +26,7 @@
 #include "typed_session.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/event_driver.h"
+#include "ui/kit/file_dialog.h"
 #include "ui/kit/shell_frame.h"
 #include "ui/lists/holder_window.h"
 #include "ui/lists/workfile_window_sub.h"
@@ -145,6 +149,128 @@ TEST_F(TextWindowsTest, OpenShowsAProgramFileInAProgramWindow) {
     TBaseWindow* window = OpenWindowAt(OpenWindowCount() - 1);
     EXPECT_EQ(window->Kind(), kWindowProgram);
     EXPECT_EQ(window->GetTypeWord(), "Program");
+}
+
+// File > Save As of a text or a program window writes its text where the
+// file dialog says, and the window then names that file: a program typed
+// without an extension becomes a .prg file, a name typed with the old
+// "macw" suffix drops it. Cancelled, nothing is written or said; an
+// existing file the user keeps is left whole and the window keeps its file.
+TEST_F(TextWindowsTest, SaveAsWritesTheTextWhereTheFileDialogSaysAndTheWindowNamesThatFile) {
+    const struct {
+        bool program;
+        std::string typed;
+        std::string written;
+    } cases[] = {
+        {true, home.Path("second"), home.Path("second.prg")},
+        {true, home.Path("copy.txt"), home.Path("copy.txt")},
+        {false, home.Path("notes.txt"), home.Path("notes.txt")},
+        {false, home.Path("old.txtmacw"), home.Path("old.txt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string start = home.Path(c.program ? "first.prg" : "start.txt");
+        TBaseWindow* window = nullptr;
+        if (c.program) {
+            ScopedHome::WriteFile(start, "scalar s = 1\r\n");
+            ASSERT_EQ(Type("open \"" + start + "\""), "");
+            window = OpenWindowAt(OpenWindowCount() - 1);
+            ASSERT_EQ(window->Kind(), kWindowProgram);
+        } else {
+            auto* text = new TTextEditWindow("notes", start.c_str(), nullptr);
+            ASSERT_NE(OpenObjectWindow(text, nullptr, true), nullptr);
+            text->AppendText("scalar s = 1", true);
+            window = text;
+        }
+        frontend.ClearTranscript();
+        frontend.Answer("FOpen95", kIdOk, {ControlInput::Text(kFileNameEdit, c.typed)});
+        window->MakeCurrent();
+        RunMenuCommand(window, 24334);
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        ASSERT_EQ(frontend.Transcript().size(), 1u) << "only the file dialog asks for a new file";
+        EXPECT_EQ(frontend.Transcript()[0].caption, "SaveAs");
+        EXPECT_NE(ScopedHome::ReadFile(c.written).find("scalar s = 1"), std::string::npos);
+        EXPECT_EQ(window->GetTitle(), c.written);
+        if (c.program) {
+            EXPECT_EQ(window->Caption(), c.written);
+            EXPECT_STREQ(static_cast<TProgramWindow*>(window)->GetProgram()->FilePath().c_str(), c.written.c_str());
+        }
+
+        // Cancelled: the window keeps the file it has.
+        frontend.Answer("FOpen95", kIdCancel);
+        window->MakeCurrent();
+        RunMenuCommand(window, 24334);
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        EXPECT_EQ(window->GetTitle(), c.written);
+
+        // An existing file the user keeps stays as it was.
+        const std::string kept = home.Path("kept.txt");
+        ScopedHome::WriteFile(kept, "kept\r\n");
+        frontend.Answer("FOpen95", kIdOk, {ControlInput::Text(kFileNameEdit, kept)});
+        frontend.Answer("MSG_QUESTION_YN", kIdNo);
+        window->MakeCurrent();
+        RunMenuCommand(window, 24334);
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        EXPECT_EQ(ScopedHome::ReadFile(kept), "kept\r\n");
+        EXPECT_EQ(window->GetTitle(), c.written);
+        window->DestroyAndUnregister();
+    }
+}
+
+// File > Save of a workfile's window: a workfile opened from or saved to a
+// file goes back to that file, asking only for the save's options (no file,
+// no question about replacing it); a new one asks for its file as Save As
+// does and keeps the file chosen. Either way the changes are saved.
+TEST_F(TextWindowsTest, SaveWritesAWorkfileBackToItsOwnFileAndAsksForOneWhenItHasNone) {
+    const std::string own = home.Path("own.wf1");
+    const std::string chosen = home.Path("chosen.wf1");
+    const struct {
+        const char* how;
+        std::vector<std::string> lines;
+        std::string file;  // the workfile's own file; empty: none yet
+    } cases[] = {
+        {"made", {"wfcreate(wf=made) a 1990 1999", "series x = @trend"}, ""},
+        {"saved", {"wfcreate(wf=made) a 1990 1999", "series x = @trend", "wfsave(2) \"" + own + "\""}, own},
+        {"opened", {"wfopen \"" + own + "\""}, own},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const std::string& line : c.lines) ASSERT_EQ(Type(line), "") << line;
+        workbook* book = GetCurrentWorkbook();
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->FilePath(), c.file);
+        auto* window = new TWFWindow(book);
+        ASSERT_TRUE(window->CreateFrame(true));
+        ASSERT_EQ(Type(std::string("series ") + c.how + " = 1"), "");
+        frontend.ClearTranscript();
+        if (c.file.empty()) frontend.Answer("FOpen95", kIdOk, {ControlInput::Text(kFileNameEdit, chosen)});
+        frontend.Answer("WF_SAVEOPT", kIdOk);
+        window->MakeCurrent();
+        RunMenuCommand(window, 24333);
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        std::vector<std::string> asked;
+        for (const ShownDialog& dialog : frontend.Transcript()) asked.push_back(dialog.templateName);
+        const std::vector<std::string> expected =
+            c.file.empty() ? std::vector<std::string>{"FOpen95", "WF_SAVEOPT"} : std::vector<std::string>{"WF_SAVEOPT"};
+        EXPECT_EQ(asked, expected);
+        const std::string written = c.file.empty() ? chosen : c.file;
+        EXPECT_EQ(book->FilePath(), written);
+        EXPECT_EQ(book->changed, 0);
+        EXPECT_NE(window->Caption().find(written), std::string::npos) << window->Caption();
+        // Save As starts the file dialog at that file.
+        frontend.ClearTranscript();
+        frontend.Answer("FOpen95", kIdCancel);
+        RunMenuCommand(window, 24334);
+        ASSERT_EQ(frontend.Transcript().size(), 1u);
+        EXPECT_EQ(frontend.Transcript()[0].TextOf(kFileNameEdit), written.substr(written.rfind('/') + 1));
+        EXPECT_EQ(frontend.Transcript()[0].TextOf(kFileFolderEdit), home.Root());
+        window->DestroyAndUnregister();
+        ASSERT_EQ(Type("wfclose"), "");
+        // The file holds the series made before the save.
+        ASSERT_EQ(Type("wfopen \"" + written + "\""), "");
+        EXPECT_NE(GetCurrentWorkbook()->ActivePage()->objects->FindByName(UpperAscii(c.how).c_str()), nullptr);
+        ASSERT_EQ(Type("wfclose"), "");
+    }
 }
 
 // FREMEM writes the memory report into an untitled text object whose

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "core/files/paths.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "core/text/program_executor_access.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "ui/kit/button_bar.h"
+#include "ui/kit/file_dialog.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shell_frame.h"
 #include "ui/kit/shell_settings.h"
@@ -243,9 +245,27 @@ void TBaseWindow::UpdateFromSource() {
 
 void TBaseWindow::Forecast() { ExecuteCommandLine(vstring("FORECAST")); }
 
-int TBaseWindow::SaveToChosenFile(int) {
-    // There is no file dialog to choose the file with yet: the choice is
-    // cancelled.
+int TBaseWindow::SaveToChosenFile(int filterId) {
+    const std::string previous = nameText_;
+    const vstring initial(previous.c_str());
+    int chosen = 1;
+    std::string path =
+        PromptForFileName(filterId, false, IsUntitled() ? nullptr : &initial, nullptr, false, 1, 0, &chosen);
+    if (path.empty()) {
+        // Cancelled: nothing is said (a refused name says why).
+        ShowError();
+        return 0;
+    }
+    // A name typed with the old Macintosh type suffix drops it.
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, "macw") == 0) path.resize(path.size() - 4);
+    SetTitle(path.c_str());
+    if (ConfirmOverwrite(vstring(nameText_.c_str()))) {
+        const int result = WriteToFile();
+        if (result && !ErrorPending()) return result;
+    }
+    // Not written: the window keeps its old file.
+    SetTitle(previous.c_str());
+    ShowError();
     return 0;
 }
 

@@ -129,7 +129,13 @@ public:
     // The close request of the close box or the close-window command: asks
     // CanClose, then destroys; any pending error is shown. true when closed.
     bool Close();
-    // Saves under a file chosen in the file dialog; 0 while there is none.
+    // Save As of a window that writes a file of its own: the shared file
+    // dialog over the type list filterId (starting at the window's file)
+    // chooses the file, which becomes the window's title; an existing one
+    // is replaced only when the user agrees, then WriteToFile writes it. A
+    // cancelled choice ends with 0 and says nothing; a refused or failed
+    // write puts the old title back and shows its error (0). Else the
+    // write's result.
     int SaveToChosenFile(int filterId);
     // Builds a bar's controls (null: the window's own bar). Nothing without
     // a window, when that bar is the one built, or when the settings hide

@@ -604,7 +604,9 @@ void RenameObject(nobject* object) {
         std::string question = oldName + " is in use by one or more objects.\r\n\r\nAre you sure you wish to rename it?";
         if (ShowMsgDialog("MSG_QUESTION_YN", question.c_str(), 1, 0) != kIdYes) return;
     }
-    if (changes) object->SetNameText(name.c_str());
+    // Named through the page, so that an untitled object joins it (and is
+    // saved with it) and a clash or a bad name is refused.
+    if (changes) object->Rename(name.c_str(), 1, 1);
     if (ErrorPending()) ShowError();
     UpdateStaleWindows(1);
 }

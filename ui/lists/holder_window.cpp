@@ -28,6 +28,9 @@
 #include "database/store_fetch.h"
 #include "database/database_registry.h"
 #include "import/dataset_read.h"
+#include "workfile/file/workfile_save.h"
+#include "core/files/file_types.h"
+#include "core/objects/option_list.h"
 #include "platform/clipboard.h"
 #include "core/objects/observation_sample.h"
 #include "core/objects/text_object.h"
@@ -320,10 +323,36 @@ TWFWindow::~TWFWindow() { TheOpenWorkfiles().ForgetWindow(this); }
 
 workfile* TWFWindow::HolderPage() const { return Workbook() ? Workbook()->ActivePage() : nullptr; }
 
+std::string TWFWindow::HolderFileName() const {
+    workbook* book = Workbook();
+    if (book && !book->FilePath().empty()) return book->FilePath();
+    return TOHWindow::HolderFileName();
+}
+
+int TWFWindow::Save() {
+    workbook* book = Workbook();
+    if (!book) return 0;
+    if (book->FilePath().empty()) return SaveAs();
+    // A copy: the save may name the workbook's file again.
+    const std::string path = book->FilePath();
+    bool saved = false;
+    {
+        CurrentPageScope current(book);
+        const OptionList none;
+        saved = SaveWorkfileAs(book, path, kFileWorkfile, &none, false);
+    }
+    ShowError();
+    UpdateCaption();
+    MarkOutOfDate();
+    UpdateStaleWindows(0);
+    return saved ? 1 : 0;
+}
+
 int TWFWindow::SaveAs() {
     workbook* book = Workbook();
     if (!book) return 0;
-    const vstring initial(GetTitle().c_str());
+    // The dialog starts at the workfile's own file when it has one.
+    const vstring initial((book->FilePath().empty() ? GetTitle() : book->FilePath()).c_str());
     int chosen = 0;
     const std::string path =
         PromptForFileName(kWorkfileSaveList, false, initial.IsEmpty() ? nullptr : &initial, this, false, 1, 0, &chosen);
@@ -334,6 +363,8 @@ int TWFWindow::SaveAs() {
     CurrentPageScope current(book);
     const std::string line = "wfsave \"" + path + "\"";
     ExecuteCommandText(line.c_str(), true);
+    // The caption names the file the workfile now has.
+    UpdateCaption();
     return ErrorPending() ? 0 : 1;
 }
 

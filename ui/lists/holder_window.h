@@ -143,6 +143,13 @@ public:
     workfile* HolderPage() const override;
     std::vector<HolderRow> ListRows() override;
     std::string GetTypeWord() override { return "Workfile"; }
+    // The workfile's own file when it has one, else the name given.
+    std::string HolderFileName() const override;
+    // Save (also of the object windows of its workfile): a workfile with a
+    // file of its own is written there, replacing it without the overwrite
+    // question (the series storage asks only when the setting prompts on
+    // each save); one without asks as Save As. 1 when saved.
+    int Save() override;
     // Save As (also of the object windows of its workfile): the file is
     // chosen in the shared dialog over the workfile types and the workfile
     // saved there by WFSAVE, whose overwrite question, file type and

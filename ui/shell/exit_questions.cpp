@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "command/program/program_executor.h"
+#include "core/files/file_types.h"
+#include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "ui/kit/frontend.h"
 #include "ui/kit/message_box.h"
+#include "ui/kit/base_window.h"
+#include "ui/kit/window_registry.h"
 #include "ui/kit/shared_edit_buffer.h"
+#include "workfile/file/workfile_save.h"
 #include "workfile/pages/workbook.h"
 
 namespace {
@@ -27,10 +32,29 @@ std::string AskFileName(const std::string& name) {
     return SharedEditBuffer();
 }
 
-// Saves the workfile as WFSAVE would (a failure shows its error); false
-// when it is still unsaved.
+bool Changed(const workbook* book) {
+    bool changed = book->changed != 0;
+    for (int page = 0; page < book->PageCount() && !changed; ++page) changed = book->PageAt(page)->changed != 0;
+    return changed;
+}
+
+// Saves the workfile as File > Save of its window does: to its own file,
+// else under a file chosen in the file dialog; without a window, to its own
+// file, else as WFSAVE would under a name asked for. A failure shows its
+// error; false when it is still unsaved.
 bool SaveChanged(workbook* book) {
+    if (TBaseWindow* window = TheOpenWorkfiles().FindWindow(book)) {
+        window->Save();
+        ClearError();
+        return !Changed(book);
+    }
     CurrentPageScope current(book);
+    if (!book->FilePath().empty()) {
+        const OptionList none;
+        SaveWorkfileAs(book, book->FilePath(), kFileWorkfile, &none, false);
+        ShowError();
+        return !Changed(book);
+    }
     std::string line = "wfsave";
     const std::string own = book->GetNameChars();
     if (own.empty()) {
@@ -51,9 +75,7 @@ bool ConfirmLeavingWithChangedWorkfiles() {
     std::vector<workbook*> books;
     for (int index = 0; index < OpenWorkbookCount(); ++index) books.push_back(OpenWorkbookAt(index));
     for (workbook* book : books) {
-        bool changed = book->changed != 0;
-        for (int page = 0; page < book->PageCount() && !changed; ++page) changed = book->PageAt(page)->changed != 0;
-        if (!changed) continue;
+        if (!Changed(book)) continue;
         const std::string name = book->GetWorkfileName();
         const std::string text =
             "Workfile \"" + (name.empty() ? std::string("Untitled") : name) + "\" has changed!\r\n\r\nSave?";

@@ -11,6 +11,7 @@
 #include "core/objects/text_object.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "database/db_io_specification.h"
 #include "output/spool/print_manager.h"
 #include "ui/kit/busy_cursor.h"
@@ -128,6 +129,20 @@ TProgramWindow::TProgramWindow(const char* fileName, Program* program)
     : TTextEditWindow(fileName, fileName, program, kWindowProgram) {}
 
 Program* TProgramWindow::GetProgram() const { return static_cast<Program*>(text_); }
+
+void TProgramWindow::SetTitle(const char* text) {
+    std::string name = text ? text : "";
+    const std::string upper = UpperAscii(name);
+    if (!name.empty() && upper != "UNTITLED") {
+        const size_t slash = name.rfind('/');
+        if (name.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) name += ".prg";
+        if (Program* program = GetProgram()) program->SetFilePath(vstring(name.c_str()));
+    }
+    nameText_ = name;
+    UpdateCaption();
+}
+
+void TProgramWindow::UpdateCaption() { SetCaptionText(nameText_); }
 
 int TProgramWindow::WriteToFile() {
     TTextSubWindow* pane = TextPane();

@@ -66,6 +66,11 @@ class TProgramWindow : public TTextEditWindow {
 public:
     TProgramWindow(const char* fileName, Program* program);
     std::string GetTypeWord() override { return "Program"; }
+    // The name becomes the program's file: ".prg" is added to a name
+    // without an extension, the program takes the path, and the caption
+    // shows it.
+    void SetTitle(const char* text) override;
+    void UpdateCaption() override;
     int WriteToFile() override;
     Program* GetProgram() const;
 };

@@ -162,6 +162,9 @@ workbook* OpenWorkfile(const std::string& path) {
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     book->SetWorkfileName(name.c_str());
+    // A partial load keeps no file: saving it there would lose what could
+    // not be read.
+    if (!ErrorPending()) book->SetFilePath(path);
     RegisterWorkbook(book);
     SetCurrentWorkfile(book);
     RefreshLoadedDatabaseLinks(book, 0);

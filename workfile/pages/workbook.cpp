@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <strings.h>
 
 #include "core/objects/object_names.h"
@@ -42,6 +43,16 @@ std::string Dequoted(std::string text) {
 workbook::workbook(workfile* firstPage) {
     if (firstPage) AddPage(firstPage);
     linkIndices_ = new LinkIndexCache(this);
+}
+
+void workbook::SetFilePath(const std::string& path) {
+    if (path.empty()) {
+        filePath_.clear();
+        return;
+    }
+    std::error_code failed;
+    const std::filesystem::path whole = std::filesystem::absolute(path, failed);
+    filePath_ = failed ? path : whole.lexically_normal().string();
 }
 
 void workbook::ResetLinkIndices(workfile* page) {

@@ -57,7 +57,14 @@ public:
     void ResetLinkIndices(workfile* page = nullptr);
     void ForgetLinkSeries(series* key);
 
+    // The workfile-format file the workbook was opened from or last saved
+    // to as a whole, made absolute; empty while it has none (new, read
+    // from a foreign or predecessor file). A plain Save writes there.
+    const std::string& FilePath() const { return filePath_; }
+    void SetFilePath(const std::string& path);
+
 private:
+    std::string filePath_;
     std::vector<workfile*> pages_;
     workfile* active_ = nullptr;
     LinkIndexCache* linkIndices_ = nullptr;

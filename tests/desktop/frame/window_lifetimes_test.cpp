@@ -178,20 +178,14 @@ TEST_P(LeavingTest, EveryWindowClosesOverItsObjectsAndTheWorkfileStays) {
     workbook* book = GetCurrentWorkbook();
     ASSERT_NE(book, nullptr);
     std::vector<std::string> asked;
-    // Yes: the file is asked for (the path it was opened from is not kept),
-    // whether to replace it, then the save's options.
+    // Yes: the workfile goes back to the file it was opened from, with no
+    // file asked for and no question about replacing it; only the save's
+    // options are shown.
     const std::string path = home.Root() + "/macro.wf1";
     const auto sizeBefore = std::filesystem::file_size(path);
     frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string& name) {
         asked.push_back(name);
-        if (name == "WF_SAVE_AS")
-            if (auto* edit = shown.findChild<QLineEdit*>(QString::fromStdString(ControlWidgetName(340))))
-                edit->setText(QString::fromStdString(path));
-        // The file it came from is replaced.
-        const int button = name == "MSG_EXCLAMATION_YNC"               ? answer
-                           : name == "WF_SAVE_AS" || name == "WF_SAVEOPT" ? kIdOk
-                           : name == "MSG_QUESTION_YN"                  ? kIdYes
-                                                                        : 0;
+        const int button = name == "MSG_EXCLAMATION_YNC" ? answer : name == "WF_SAVEOPT" ? kIdOk : 0;
         auto* press = shown.findChild<QPushButton*>(QString::fromStdString(ControlWidgetName(button)));
         if (button && press) return press->click();
         ADD_FAILURE() << "unexpected dialog " << name;
@@ -202,6 +196,8 @@ TEST_P(LeavingTest, EveryWindowClosesOverItsObjectsAndTheWorkfileStays) {
     EXPECT_TRUE(TheOstrelApp().QuitPosted());
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.front(), "MSG_EXCLAMATION_YNC");
+    if (answer == kIdYes) EXPECT_EQ(asked, (std::vector<std::string>{"MSG_EXCLAMATION_YNC", "WF_SAVEOPT"}));
+    else EXPECT_EQ(asked, std::vector<std::string>{"MSG_EXCLAMATION_YNC"});
     EXPECT_TRUE(frame->findChildren<TablePaneView*>().empty() || [&] {
         for (TablePaneView* view : frame->findChildren<TablePaneView*>())
             if (view->Model()) return false;
