@@ -62,6 +62,13 @@ public:
     // What a layer kind keeps beyond the series (boxes, fitted curves),
     // copied from a layer of the same kind by Clone.
     virtual void CopyKindFrom(const GraphLayer& /*other*/) {}
+    // The layer kinds with fields of their own (the overlays of fits) put
+    // their record type and those fields, little-endian, in `recordType`
+    // and `kindFields` before the layer is written, and take them back
+    // from there once the layer has been read; other layers keep both as
+    // they are.
+    virtual void StoreKindFields() {}
+    virtual void LoadKindFields() {}
     // Appends a series coded from `values`, one per observation of the
     // sample. A layer full with kMaxLayerSeries refuses it: null, with an
     // error pending.
@@ -158,7 +165,8 @@ public:
     // The record a stored layer came from (80 plain; 81 box plot, 82 ellipse,
     // 83 line, 84 angle line) and the fields that kind adds after the layer
     // part, as little-endian bytes; a box plot's data record 71 is kept as
-    // stored. The kinds' own classes come with their drawing.
+    // stored. The kinds' classes read their own values from these and
+    // write them back through StoreKindFields.
     int recordType = 80;
     std::vector<unsigned char> kindFields;
     std::vector<unsigned char> boxPlotData;

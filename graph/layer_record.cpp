@@ -13,6 +13,7 @@
 #include "graph/layers/bar_layer.h"
 #include "graph/layers/box_plot_layer.h"
 #include "graph/layers/line_layer.h"
+#include "graph/layers/overlay_layers.h"
 #include "graph/record_bytes.h"
 #include "workfile/file/data_records.h"
 
@@ -201,6 +202,24 @@ void ReadLayerLabels(workIOFile* file, const RecordHeader& header, GraphLayer* l
     if (labels) bars->categoryLabels = std::move(*labels);
 }
 
+// The layer a record makes: the overlays of fits (records 82 to 84) are
+// layers of their own class, whose fields follow the layer part; other
+// records make the drawing layer of their type pair. The overlays come
+// without series entries, which the record gives them.
+std::unique_ptr<GraphLayer> MakeRecordLayer(Graph* graph, int recordType, uint32_t type, int drawPass) {
+    std::unique_ptr<GraphLayer> layer;
+    switch (recordType) {
+    case 82: layer = std::make_unique<XYEllipseLayer>(graph, 0.0, 0.0, 1.0, 0.0, 1.0, 0.5, 0.0, 1); break;
+    case 83: layer = std::make_unique<XYLineLayer>(graph, std::vector<double>{}, 0, 0.0, 0, 0.0); break;
+    case 84: layer = std::make_unique<XYAngleLineLayer>(graph, 0.0, 0.0, 0.0); break;
+    default: return MakeLayerForType(graph, type, drawPass);
+    }
+    layer->series.clear();
+    layer->displayCount = 0;
+    layer->drawPass = std::min(drawPass, 10);
+    return layer;
+}
+
 }  // namespace
 
 std::unique_ptr<GrSeries> ReadLayerSeriesRecord(const RecordHeader& header, workIOFile* file,
@@ -211,6 +230,7 @@ std::unique_ptr<GrSeries> ReadLayerSeriesRecord(const RecordHeader& header, work
 RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer) {
     if (ErrorPending()) return RecordHeader();
     if (auto* boxes = dynamic_cast<BoxPlotLayer*>(&layer)) boxes->StoreBoxData();
+    layer.StoreKindFields();
     std::vector<RecordHeader> seriesHeaders;
     for (const auto& series : layer.series) seriesHeaders.push_back(WriteSeriesRecord(file, *series, layer.sample));
     RecordBytes bytes;
@@ -266,7 +286,7 @@ std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFi
                         ? attributes->Pair(index).type
                         : 0;
     if (header.type == 81) type = kLayerBoxPlot;
-    std::unique_ptr<GraphLayer> layer = MakeLayerForType(graph, type, drawPass < 0 ? 0 : drawPass);
+    std::unique_ptr<GraphLayer> layer = MakeRecordLayer(graph, header.type, type, drawPass < 0 ? 0 : drawPass);
     layer->index = index;
     layer->displayCount = elementCount;
     layer->firstSeriesIndex = cursor.ReadShort();
@@ -311,6 +331,7 @@ std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFi
     layer->recordType = header.type;
     ReadKindFields(&cursor, file, layer.get());
     if (ErrorPending()) return nullptr;
+    layer->LoadKindFields();
     if (auto* boxes = dynamic_cast<BoxPlotLayer*>(layer.get()); boxes && !boxes->LoadBoxData()) return nullptr;
     return layer;
 }

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
+#include "core/files/record_layout.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "graph/axes/scale_objects.h"
@@ -13,6 +15,7 @@
 #include "graph/graph.h"
 #include "graph/layers/layer_support.h"
 #include "graph/pane/render_cancel.h"
+#include "graph/record_bytes.h"
 #include "matrix/dense/lapack_blas.h"
 #include "numerics/sampling/sampling_distributions.h"
 
@@ -51,6 +54,42 @@ void AssignOverlayAxis(GraphLayer* layer) {
     if (!used) a = a == 0 ? 1 : 0;
     style->requestedAxis = style->effectiveAxis = static_cast<uint8_t>(a);
 }
+
+// Reads the little-endian fields of an overlay's record in order; every
+// read past the end fails the reader, so a short record changes nothing.
+class FieldReader {
+public:
+    explicit FieldReader(const std::vector<unsigned char>& bytes) : bytes_(bytes) {}
+    bool Has(size_t n) const { return bytes_.size() - at_ >= n; }
+    double Double() {
+        if (!Has(8)) return Fail();
+        const uint64_t bits = GetLE64(&bytes_[at_]);
+        at_ += 8;
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    int Byte() {
+        if (!Has(1)) return static_cast<int>(Fail());
+        return bytes_[at_++];
+    }
+    int Short() {
+        if (!Has(2)) return static_cast<int>(Fail());
+        const int v = GetLE16(&bytes_[at_]);
+        at_ += 2;
+        return v;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    double Fail() {
+        ok_ = false;
+        return 0;
+    }
+    const std::vector<unsigned char>& bytes_;
+    size_t at_ = 0;
+    bool ok_ = true;
+};
 
 }  // namespace
 
@@ -123,6 +162,37 @@ void XYLineLayer::CopyKindFrom(const GraphLayer& other) {
         yParameter = from->yParameter;
         flag = from->flag;
     }
+}
+
+void XYLineLayer::StoreKindFields() {
+    graph_records::RecordBytes bytes;
+    bytes.Double(xParameter);
+    bytes.Double(yParameter);
+    bytes.Byte(static_cast<uint8_t>(xKind));
+    bytes.Byte(static_cast<uint8_t>(yKind));
+    bytes.Byte(static_cast<uint8_t>(flag));
+    // A polynomial's degree is small; a count past 16 bits keeps its first terms.
+    const size_t count = std::min<size_t>(coefficients.size(), 0x7FFF);
+    bytes.Short(static_cast<int16_t>(count));
+    for (size_t k = 0; k < count; ++k) bytes.Double(coefficients[k]);
+    kindFields = std::move(bytes.bytes);
+    recordType = 83;
+}
+
+void XYLineLayer::LoadKindFields() {
+    FieldReader in(kindFields);
+    const double xp = in.Double(), yp = in.Double();
+    const int xk = in.Byte(), yk = in.Byte(), f = in.Byte();
+    const int count = in.Short();
+    std::vector<double> c;
+    for (int k = 0; k < count && in.ok(); ++k) c.push_back(in.Double());
+    if (!in.ok() || count < 0) return;
+    xParameter = xp;
+    yParameter = yp;
+    xKind = xk;
+    yKind = yk;
+    flag = f;
+    coefficients = std::move(c);
 }
 
 void XYLineLayer::Draw() {
@@ -225,7 +295,30 @@ void XYAngleLineLayer::CopyKindFrom(const GraphLayer& other) {
         x0 = from->x0;
         y0 = from->y0;
         angle = from->angle;
+        setting = from->setting;
     }
+}
+
+void XYAngleLineLayer::StoreKindFields() {
+    graph_records::RecordBytes bytes;
+    bytes.Double(x0);
+    bytes.Double(y0);
+    bytes.Double(angle);
+    bytes.Byte(static_cast<uint8_t>(setting));
+    kindFields = std::move(bytes.bytes);
+    recordType = 84;
+}
+
+void XYAngleLineLayer::LoadKindFields() {
+    FieldReader in(kindFields);
+    const double x = in.Double(), y = in.Double(), a = in.Double();
+    const int s = in.Byte();
+    if (!in.ok()) return;
+    x0 = x;
+    y0 = y;
+    // As stored: the angle was reduced into [0, pi) when the line was made.
+    angle = a;
+    setting = s;
 }
 
 void XYAngleLineLayer::Draw() {
@@ -340,6 +433,28 @@ void XYEllipseLayer::CopyKindFrom(const GraphLayer& other) {
         angle = from->angle;
         style = from->style;
     }
+}
+
+void XYEllipseLayer::StoreKindFields() {
+    graph_records::RecordBytes bytes;
+    for (double v : {centreX, centreY, radius1, radius2, angle}) bytes.Double(v);
+    bytes.Byte(static_cast<uint8_t>(style));
+    kindFields = std::move(bytes.bytes);
+    recordType = 82;
+}
+
+void XYEllipseLayer::LoadKindFields() {
+    FieldReader in(kindFields);
+    double v[5];
+    for (double& d : v) d = in.Double();
+    const int s = in.Byte();
+    if (!in.ok()) return;
+    centreX = v[0];
+    centreY = v[1];
+    radius1 = v[2];
+    radius2 = v[3];
+    angle = v[4];
+    style = s;
 }
 
 void XYEllipseLayer::Draw() {

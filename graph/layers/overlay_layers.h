@@ -20,6 +20,11 @@ public:
     void AssignAxes() override;
     void CopyKindFrom(const GraphLayer& other) override;
     std::unique_ptr<GraphLayer> MakeBlank(Graph* newGraph) const override;
+    // Record 83: the x and y transform parameters (doubles), the x and y
+    // transform kinds and the flag (a byte each), then the coefficients
+    // after their 16-bit count.
+    void StoreKindFields() override;
+    void LoadKindFields() override;
 
     std::vector<double> coefficients;
     int xKind = 0, yKind = 0;
@@ -36,9 +41,14 @@ public:
     void AssignAxes() override;
     void CopyKindFrom(const GraphLayer& other) override;
     std::unique_ptr<GraphLayer> MakeBlank(Graph* newGraph) const override;
+    // Record 84: x0, y0 and the angle (doubles), then the setting byte.
+    void StoreKindFields() override;
+    void LoadKindFields() override;
 
     double x0 = 0, y0 = 0;
     double angle = 0;
+    // A setting the line is made with as 0; kept as a stored file gave it.
+    int setting = 0;
 };
 
 // The confidence ellipse of a bivariate estimate (cx, cy) with covariance
@@ -56,6 +66,10 @@ public:
     void UpdateAxisRange(int axis, double* low, double* high, int* allInteger) const override;
     void CopyKindFrom(const GraphLayer& other) override;
     std::unique_ptr<GraphLayer> MakeBlank(Graph* newGraph) const override;
+    // Record 82: the centre, the two radii and the angle (doubles), then
+    // the style byte; the rotation follows from the angle when drawn.
+    void StoreKindFields() override;
+    void LoadKindFields() override;
 
     double centreX = 0, centreY = 0;
     double radius1 = 0, radius2 = 0;

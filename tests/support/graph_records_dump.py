@@ -11,8 +11,11 @@ record, indented by nesting:
     text "TEXT" width16=W width32=W colours=FILL/FRAME/TEXT font=HEIGHT/FACE
     line first=A second=B axis=X line=L observations=O colours=SHADE/LINE
     user scale offset=K origin=A step=S span=N
-    layer series=N elements=E observations=O pass=P value=V word=W
+    layer series=N elements=E observations=O pass=P value=V word=W record=R
     series observations=O codes=C min=MIN max=MAX first=CODE last=CODE
+    ellipse centre=CX,CY radii=R1/R2 angle=A style=S             (record 82)
+    fitted line parameters=PX/PY kinds=KX/KY flag=F coefficients=C0,C1,...   (83)
+    angle line through=X0,Y0 angle=A setting=S                    (record 84)
     empty
 
 Usage: graph_records_dump.py FILE TYPE TOTAL BULK POSITION
@@ -119,12 +122,32 @@ def dump_layer(data, header, out, indent):
     count, elements, observations, _index, draw = r.take("hhihh")
     _first, value, _fills, _first_fill, _lines, _first_line, word = r.take("hhhhhhi")
     r.header()
-    out.append("%slayer series=%d elements=%d observations=%d pass=%d value=%d word=%d" %
-               (indent, count, elements, observations, draw, value, word))
+    out.append("%slayer series=%d elements=%d observations=%d pass=%d value=%d word=%d record=%d" %
+               (indent, count, elements, observations, draw, value, word, r.type))
     for _ in range(count):
         h = r.header()
         if h[1] > 0:
             dump_series(data, h, out, indent + "  ")
+    # The labels and two reserved headers end the layer part; the overlay
+    # kinds' own fields follow.
+    r.header()
+    r.header()
+    r.header()
+    inner = indent + "  "
+    if r.type == 82:
+        cx, cy, r1, r2, angle, style = r.take("dddddB")
+        out.append("%sellipse centre=%.17g,%.17g radii=%.17g/%.17g angle=%.17g style=%d" %
+                   (inner, cx, cy, r1, r2, angle, style))
+    elif r.type == 83:
+        px, py, kx, ky, flag, n = r.take("ddBBBh")
+        coefficients = [r.take("d") for _ in range(n)]
+        out.append("%sfitted line parameters=%.17g/%.17g kinds=%d/%d flag=%d coefficients=%s" %
+                   (inner, px, py, kx, ky, flag, ",".join("%.17g" % c for c in coefficients)))
+    elif r.type == 84:
+        x0, y0, angle, setting = r.take("dddB")
+        out.append("%sangle line through=%.17g,%.17g angle=%.17g setting=%d" % (inner, x0, y0, angle, setting))
+    if r.type in (82, 83, 84) and r.offset != r.end:
+        raise ValueError("record %d holds %d bytes after its fields" % (r.type, r.end - r.offset))
 
 
 def common(r):
