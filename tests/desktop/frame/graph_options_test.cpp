@@ -145,25 +145,50 @@ TEST_F(GraphOptionsTest, ApplyCarriesAnEditThroughAndTheSheetStays) {
 }
 
 TEST_F(GraphOptionsTest, NoTwoVisibleControlsOfAPageLieOverEachOther) {
+    // The sheet of a frozen graph, of a series' graph view (its creation
+    // page in place of the type page) and of the graph defaults (their own
+    // pages).
+    Type("wfcreate a 1990 2009");
+    Type("series x = @trend");
+    Type("show x");
+    Type("x.line");
+    ASSERT_TRUE(Shown().empty()) << Shown().front();
+    TBaseWindow* series = WindowCaptioned("Series: X");
+    ASSERT_NE(series, nullptr);
+    Graph* view = GraphShownIn(series);
+    ASSERT_NE(view, nullptr);
     LineGraph line;
-    std::map<std::string, std::vector<std::string>> overlaps;
-    int looked = 0;
-    frame->Dialogs().SetShownCallback([&](QDialog& dialog, const std::string&) {
-        auto* pages = dialog.findChild<QTabWidget*>("sheet-tabs");
-        if (!pages) return dialog.reject();
-        for (int index = 0; index < pages->count(); ++index) {
-            pages->setCurrentIndex(index);
-            QCoreApplication::processEvents();
-            ++looked;
-            const std::vector<std::string> found = Overlaps(pages->widget(index));
-            if (!found.empty()) overlaps[TabText(*pages, index)] = found;
-        }
-        dialog.reject();
-    });
-    EXPECT_EQ(ShowGraphOptionsDialog(&line.graph, nullptr, -1), kIdCancel);
-    EXPECT_EQ(looked, static_cast<int>(PlanGraphOptionsSheet(&line.graph, nullptr, -1).templates.size()));
-    for (const auto& [page, pairs] : overlaps)
-        for (const std::string& pair : pairs) ADD_FAILURE() << page << ": " << pair;
+    const struct {
+        const char* sheet;
+        Graph* graph;
+        TBaseWindow* owner;
+        int request;
+    } sheets[] = {
+        {"frozen graph", &line.graph, nullptr, -1},
+        {"graph view", view, series, -1},
+        {"graph defaults", &line.graph, nullptr, 2},
+    };
+    for (const auto& each : sheets) {
+        SCOPED_TRACE(each.sheet);
+        std::map<std::string, std::vector<std::string>> overlaps;
+        std::vector<std::string> looked;
+        frame->Dialogs().SetShownCallback([&](QDialog& dialog, const std::string&) {
+            auto* pages = dialog.findChild<QTabWidget*>("sheet-tabs");
+            if (!pages) return dialog.reject();
+            for (int index = 0; index < pages->count(); ++index) {
+                pages->setCurrentIndex(index);
+                QCoreApplication::processEvents();
+                looked.push_back(TabText(*pages, index));
+                const std::vector<std::string> found = Overlaps(pages->widget(index));
+                if (!found.empty()) overlaps[TabText(*pages, index)] = found;
+            }
+            dialog.reject();
+        });
+        EXPECT_EQ(ShowGraphOptionsDialog(each.graph, each.owner, each.request), kIdCancel);
+        EXPECT_EQ(looked.size(), PlanGraphOptionsSheet(each.graph, each.owner, each.request).templates.size());
+        for (const auto& [page, pairs] : overlaps)
+            for (const std::string& pair : pairs) ADD_FAILURE() << page << ": " << pair;
+    }
 }
 
 TEST_F(GraphOptionsTest, TheSheetOfALineGraphShowsItsPagesAndCancelKeepsTheGraph) {
