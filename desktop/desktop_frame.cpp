@@ -508,7 +508,18 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
         const int y = std::clamp(place.top, 0, std::max(0, area.height() - size.height()));
         sub->move(x, y);
     }
-    sub->resize(size);
+    if (fresh) {
+        sub->resize(size);
+    } else {
+        // A view that changes inside a window keeps the window's size (the
+        // user's too); it only widens, as far as the area lets it, so that
+        // no button of a new bar is cut.
+        const int frameWidth = 2 * sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        QWidget* bar = body->findChild<QWidget*>("button-bar", Qt::FindDirectChildrenOnly);
+        const int wanted = (bar ? bar->sizeHint().width() : 0) + frameWidth;
+        const int room = mdi_->viewport()->width() - sub->x();
+        if (sub->width() < wanted) sub->resize(std::max(sub->width(), std::min(wanted, room)), sub->height());
+    }
     if (fresh) {
         // Its contents may hold the window a little larger than asked:
         // placed again by the size it took.

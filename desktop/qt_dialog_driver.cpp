@@ -596,6 +596,16 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     cancel->setObjectName(QString::fromStdString(ControlWidgetName(kIdCancel)));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    // Apply carries the pages' edits through without closing the sheet; it
+    // is enabled while a page holds edits not yet applied.
+    QPushButton* apply = nullptr;
+    if (sheet.HasApplyButton() && !sheet.IsWizard()) {
+        apply = new QPushButton("&Apply", &window);
+        apply->setObjectName(QString::fromStdString(ControlWidgetName(kIdApply)));
+        apply->setAutoDefault(false);
+        apply->setEnabled(sheet.IsApplyEnabled());
+        buttons->addWidget(apply);
+    }
     layout->addLayout(buttons);
 
     // A wizard steps through its pages with their own buttons: no tabs, no
@@ -622,6 +632,7 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
         }
         if (wizard && sheet.ActivePage() && !sheet.ActivePage()->Caption().empty())
             window.setWindowTitle(ToQt(sheet.ActivePage()->Caption()));
+        if (apply) apply->setEnabled(sheet.IsApplyEnabled());
     };
     QSize pageSize(0, 0);
     for (int index = 0; index < sheet.PageCount(); ++index) {
@@ -671,6 +682,7 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     press = [&] { pressButton(kIdCancel); };
     QObject::connect(ok, &QPushButton::clicked, [&] { pressButton(kIdOk); });
     QObject::connect(cancel, &QPushButton::clicked, [&] { pressButton(kIdCancel); });
+    if (apply) QObject::connect(apply, &QPushButton::clicked, [&] { pressButton(kIdApply); });
     window.onEscape = [&] { pressButton(kIdCancel); };
 
     if (!sheet.IsEnded()) {

@@ -133,6 +133,13 @@ public:
         }
     }
 
+    // The colour lists show the pictures their combos draw.
+    platform::DeviceContext* ItemPicture(int controlId, int item) const override {
+        for (const LColorCombo* combo : {fill_.get(), frame_.get()})
+            if (combo && combo->ControlId() == controlId) return combo->Picture(item);
+        return nullptr;
+    }
+
 private:
     std::unique_ptr<LColorCombo> fill_, frame_;
 };
@@ -229,6 +236,17 @@ private:
         SetControlValue(kShadeOrientationList, t.orientation);
     }
 
+public:
+    // The colour, pattern and width lists show the pictures their combos draw.
+    platform::DeviceContext* ItemPicture(int controlId, int item) const override {
+        for (const LAttrCombo* combo : {static_cast<const LAttrCombo*>(colour_.get()),
+                                        static_cast<const LAttrCombo*>(pattern_.get()),
+                                        static_cast<const LAttrCombo*>(width_.get())})
+            if (combo && combo->ControlId() == controlId) return combo->Picture(item);
+        return nullptr;
+    }
+
+private:
     Graph* graph_;
     int obsOrientation_;
     std::unique_ptr<LColorCombo> colour_;

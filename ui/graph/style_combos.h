@@ -57,7 +57,9 @@ public:
     // owner-drawn list draws its items when they are painted.
     virtual void Redraw();
     int PictureCount() const;
-    platform::DeviceContext* Picture(int item) const;
+    // What item `item` shows; -1 is the closed field with nothing selected,
+    // which shows nothing unless the combo draws one there.
+    virtual platform::DeviceContext* Picture(int item) const;
     int ItemWidth() const { return itemWidth; }
     int ItemHeight() const { return itemHeight; }
 
@@ -140,6 +142,11 @@ public:
     void DrawItem(GraphDevice* itemDevice, int item, const Rect& rect, int selected) override;
     void Redraw() override;
     void RenderPictures() override;
+    // The one item is the colour, shown by the closed field too: picking
+    // presses the item and leaves nothing selected.
+    platform::DeviceContext* Picture(int item) const override {
+        return LAttrCombo::Picture(item < 0 ? 0 : item);
+    }
     uint32_t GetColor() const;
     void SetColor(uint32_t colour);
     // Re-binds the combo to another colour value (null: the owner's by kind).

@@ -459,6 +459,13 @@ TBaseWindow* ShowObjectWindow(nobject* object, viewObject* view, int option) {
             frame.BringToTop(window);
             return window;
         }
+        // Shown by the user, a class whose views leave their error pending
+        // (an equation's results before it is estimated) has it completed
+        // as every view is: the error is reported and the object's default
+        // view stands in its place, so that the window opens. A program
+        // keeps the error, to report it at its line.
+        if (!view && ErrorPending() && code > 0 && !ProgramRunning())
+            view = object->FinishView(code, nullptr, nullptr, true);
         if (!view && !ErrorPending() && code > 0) view = OpenViewOf(object, 0, false);
         // An object whose views are not built yet says so; no window opens.
         if (!view && !ErrorPending()) {

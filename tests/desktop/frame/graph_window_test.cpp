@@ -4,17 +4,21 @@
 // deletes the object selected, the menus' items run the graph's actions
 // (its options, and a text and a band added through their dialogs),
 // Print asks with the graphs' print dialog, and Save As saves the graph's
-// workfile where the file dialog says.
+// workfile where the file dialog says; the closed style lists of the text
+// and shading dialogs show the pictures the dialogs draw.
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -184,6 +188,60 @@ TEST_F(GraphWindowTest, AProcItemRunsTheGraphsActionAndLeavesTheGraphDrawn) {
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_TRUE(Shown().empty()) << Shown().front();
     EXPECT_GT(Inked(Painted()), 200) << "the graph is drawn again after its dialog";
+}
+
+TEST_F(GraphWindowTest, TheClosedStyleListsOfTheTextAndShadingDialogsShowTheirPictures) {
+    // The lists of each dialog whose closed field shows the item the dialog
+    // draws: a colour swatch, a line pattern, a line width.
+    const std::map<std::string, std::vector<int>> lists = {
+        {"GR_Text", {kTextFillColorCombo, kTextFrameColorCombo}},
+        {"GR_LineAndShade", {kShadeColorCombo, kShadePatternCombo, kShadeWidthCombo}},
+    };
+    std::map<std::string, std::map<int, int>> drawn;
+    frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string& name) {
+        auto found = lists.find(name);
+        if (found != lists.end())
+            for (int id : found->second) {
+                auto* combo = shown.findChild<QComboBox*>(QString::fromStdString(ControlWidgetName(id)));
+                if (!combo) continue;
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                const QRect field = combo->style()
+                                        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+                                        .adjusted(2, 2, -2, -2);
+                // What a closed box of no picture shows, beside it.
+                QComboBox plain(combo->parentWidget());
+                plain.addItem(QString());
+                plain.setGeometry(combo->geometry());
+                const QImage image = combo->grab().toImage(), empty = plain.grab().toImage();
+                int differing = 0;
+                for (int y = field.top(); y <= field.bottom(); ++y)
+                    for (int x = field.left(); x <= field.right(); ++x)
+                        if (image.rect().contains(x, y) && empty.rect().contains(x, y) &&
+                            image.pixel(x, y) != empty.pixel(x, y))
+                            ++differing;
+                drawn[name][id] = differing;
+            }
+        shown.reject();
+    });
+    auto runFromMenu = [&](int id) {
+        emit view->customContextMenuRequested(QPoint(view->width() / 2, view->height() / 2));
+        QMenu* menu = frame->ShownMenu();
+        ASSERT_NE(menu, nullptr);
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->data().toInt() == id) item = action;
+        ASSERT_NE(item, nullptr) << id;
+        menu->close();
+        item->trigger();
+    };
+    runFromMenu(1215);
+    runFromMenu(1216);
+    for (const auto& [name, ids] : lists)
+        for (int id : ids) {
+            ASSERT_TRUE(drawn[name].count(id)) << name << " shows list " << id;
+            EXPECT_GT(drawn[name][id], 5) << name << " list " << id << " shows its item closed";
+        }
 }
 
 TEST_F(GraphWindowTest, ProcItemsOfThePanesMenuAddTextAndShadingAndLeaveTheGraphDrawn) {

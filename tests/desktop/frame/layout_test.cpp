@@ -1,16 +1,20 @@
 // The frame's layout as a user sees it: the frame fits the screen, new
-// windows cascade inside the visible MDI area however many open, and Close
-// All Objects leaves no object window behind.
+// windows cascade inside the visible MDI area however many open, a view
+// that changes inside a window keeps the window's size, and Close All
+// Objects leaves no object window behind.
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 
 #include <set>
 #include <string>
 
+#include "desktop/qt_dialog_driver.h"
 #include "frame_fixture.h"
 #include "ui/kit/base_window.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/window_registry.h"
 
 namespace desktoptest {
@@ -58,6 +62,43 @@ TEST_F(LayoutTest, NewWindowsCascadeInsideTheVisibleArea) {
     }
     // Each new window steps away from the others, none lands on another.
     EXPECT_GE(corners.size(), 6u);
+}
+
+TEST_F(LayoutTest, AViewThatChangesInsideAWindowKeepsTheWindowsSize) {
+    frame->resize(1000, 720);
+    QCoreApplication::processEvents();
+    // The filter's dialog is taken as it opens.
+    frame->Dialogs().SetShownCallback([](QDialog& shown, const std::string&) {
+        auto* ok = shown.findChild<QPushButton*>(QString::fromStdString(ControlWidgetName(kIdOk)));
+        if (ok) ok->click();
+        else shown.reject();
+    });
+    // Each table view of a window, then a graph view of the same window.
+    const struct {
+        const char* show;
+        const char* caption;
+        const char* view;
+    } cases[] = {
+        {"show x", "Series: X", "x.hpf xhp"},
+        {"show x", "Series: X", "x.line"},
+        {"show g1", "Group: G1", "g1.scat"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.view);
+        Type(each.show);
+        TBaseWindow* window = WindowCaptioned(each.caption);
+        ASSERT_NE(window, nullptr);
+        QMdiSubWindow* sub = frame->SubWindowOf(window);
+        ASSERT_NE(sub, nullptr);
+        QCoreApplication::processEvents();
+        const QSize before = sub->size();
+        Type(each.view);
+        ASSERT_TRUE(Shown().empty()) << Shown().front();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(frame->SubWindowOf(window), sub) << "the view shows in the same window";
+        EXPECT_EQ(sub->size(), before) << sub->width() << "x" << sub->height() << " after " << before.width() << "x"
+                                       << before.height();
+    }
 }
 
 TEST_F(LayoutTest, CloseAllObjectsClosesEveryObjectWindow) {

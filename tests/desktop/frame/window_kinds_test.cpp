@@ -234,6 +234,20 @@ TEST_F(WindowKindsTest, TypedRegressionOpensTheEquationWindowAndPrintsNothing) {
     EXPECT_EQ(frame->StripModel().Client().Caret(), frame->StripModel().Client().Length());
 }
 
+TEST_F(WindowKindsTest, ShowOfAnUnestimatedEquationOpensItsWindowOnItsRepresentations) {
+    Type("equation eq2");
+    ASSERT_TRUE(Shown().empty()) << Shown().front();
+    Type("show eq2");
+    TBaseWindow* equation = WindowCaptioned("Equation: EQ2");
+    ASSERT_NE(equation, nullptr) << (Shown().empty() ? "" : Shown().front());
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), frame->SubWindowOf(equation));
+    EXPECT_NE(ViewOf("Equation: EQ2"), nullptr);
+    // Its results cannot be shown yet: that is reported, and the window
+    // shows the equation's representations in their place.
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Equation estimates are not valid"});
+    EXPECT_EQ(equation->GetDefaultViewCode(), 0) << "the representations";
+}
+
 TEST_F(WindowKindsTest, EstimationsOfEveryRoadShowTheirOutputInTheEquationWindow) {
     // A program's estimations, the untitled one's and a named one's, open
     // their equations' windows as a typed line does.
