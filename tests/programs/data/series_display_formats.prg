@@ -6,7 +6,8 @@
 ' column formatted by the group keeps the group's format. The day number
 ' behind the first date is unchanged, 726467 (days since 0001-01-01:
 ' python3 -c "import datetime; print(datetime.date(1990,1,1).toordinal() - 1)"),
-' and the formats survive a save and open.
+' and the formats survive a save and open, a column still following its
+' series and one the group formatted keeping the group's.
 !r = @floor(@runif(0, 1) * 1000000)
 %d = "/tmp/ostrel-series-formats-" + @str(!r)
 shell mkdir -p {%d}
@@ -31,6 +32,7 @@ wfsave %w
 wfclose
 wfopen %w
 show cons
+cons.setformat f.2
 show g
 %f = %d + "/d.csv"
 wfopen %f
