@@ -344,7 +344,7 @@ std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool his
             if (!info.label.empty()) created->SetDescription(info.label.c_str());
             created->AddHistoryLine(("Imported from '" + path + "'").c_str());
         }
-        if (info.type == kDsTypeDate) created->displayFormat.word = DisplayFormat::kModeDateTime;
+        if (info.type == kDsTypeDate) created->cellFormat.part0.word = DisplayFormat::kModeDateTime;
         made[order[step]] = created;
     }
     ShowStatus("Created " + std::to_string(made.size()) + " series");
@@ -697,7 +697,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     series* dates = nullptr;
     int dated = 0;
     for (series* s : madeSeries)
-        if (!s->IsTextValued() && (s->displayFormat.Mode() >> 4) >= 7) {
+        if (!s->IsTextValued() && (s->cellFormat.part0.Mode() >> 4) >= 7) {
             dates = s;
             ++dated;
         }
@@ -821,7 +821,7 @@ void ChooseDisplayFormat(series* target) {
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     const int n = page ? page->ObservationCount() : 0;
     const double* values = target->Data();
-    const int mode = target->displayFormat.Mode();
+    const int mode = target->cellFormat.part0.Mode();
     if (mode >= DisplayFormat::kModePeriod) {
         bool date = false, dayVaries = false, monthly = false, quarterly = false, halfYearly = false;
         bool time = false, seconds = false, fractions = false;
@@ -858,7 +858,7 @@ void ChooseDisplayFormat(series* target) {
             newMode = DisplayFormat::kModePeriod;
             digits = monthly ? 7 : quarterly ? 5 : halfYearly ? 3 : 1;
         }
-        target->displayFormat.word = static_cast<uint16_t>((target->displayFormat.word & ~0x00FF) | newMode | digits);
+        target->cellFormat.part0.word = static_cast<uint16_t>((target->cellFormat.part0.word & ~0x00FF) | newMode | digits);
         return;
     }
     // Numbers: the decimals an exact short form needs.
@@ -886,11 +886,11 @@ void ChooseDisplayFormat(series* target) {
     if (smallest == 1000) smallest = 0;
     if (smallest >= 0 && smallest <= 3) {
         if (largest == 0 || largest < 1e12)
-            target->displayFormat.word =
-                static_cast<uint16_t>((target->displayFormat.word & ~0x00FF) | DisplayFormat::kModeSignificant | 12);
+            target->cellFormat.part0.word =
+                static_cast<uint16_t>((target->cellFormat.part0.word & ~0x00FF) | DisplayFormat::kModeSignificant | 12);
     } else if (smallest >= -4 && smallest <= -1) {
-        target->displayFormat.word =
-            static_cast<uint16_t>((target->displayFormat.word & ~0x00FF) | DisplayFormat::kModeFixed | -smallest);
+        target->cellFormat.part0.word =
+            static_cast<uint16_t>((target->cellFormat.part0.word & ~0x00FF) | DisplayFormat::kModeFixed | -smallest);
     }
 }
 

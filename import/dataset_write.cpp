@@ -72,7 +72,7 @@ struct MapToWrite {
 // The label of observation i; a value without one as its number in full.
 std::string LabelText(series* s, int i) {
     int mapped = 0;
-    std::string text = s->GetMappedText(&mapped, i, s->displayFormat).c_str();
+    std::string text = s->GetMappedText(&mapped, i, s->cellFormat.part0).c_str();
     if (!mapped && !s->IsTextValued()) {
         const double x = s->Value(i);
         if (IsNA(x)) return "";
@@ -83,7 +83,7 @@ std::string LabelText(series* s, int i) {
     return text;
 }
 
-bool IsDateSeries(series* s) { return !s->IsTextValued() && s->displayFormat.Mode() >= DisplayFormat::kModePeriod; }
+bool IsDateSeries(series* s) { return !s->IsTextValued() && s->cellFormat.part0.Mode() >= DisplayFormat::kModePeriod; }
 
 // Whether a table that exists is replaced. A program goes by the overwrite
 // flag. Someone at the screen is asked with the library's message; No

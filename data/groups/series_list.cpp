@@ -153,16 +153,37 @@ int series_list::RequireNumericSeries(bool report, bool hint) {
     return 1;
 }
 
+namespace {
+
+DisplayFormat* FormatWord(CellFormat& format, int part) {
+    return part == 0 ? &format.part0 : part == 1 ? &format.part1 : &format.part2;
+}
+
+}  // namespace
+
 CellFormat& series_list::GetElementFormat(int i) {
     if (i < 0 || i >= Count()) return cellFormat;
     VarListEntry& entry = entries_[static_cast<size_t>(i)];
+    const CellFormat fresh;
+    CellFormat own = entry.object->GetTypeCode() >= kTypeAnyMatrix ? static_cast<nvMatrix*>(entry.object)->cellFormat : fresh;
     if (!entry.displayFormat) {
-        const CellFormat fresh;
-        entry.displayFormat = std::make_unique<CellFormat>(
-            entry.object->GetTypeCode() >= kTypeAnyMatrix ? static_cast<nvMatrix*>(entry.object)->cellFormat : fresh);
+        entry.displayFormat = std::make_unique<CellFormat>(own);
         entry.displayFormat->viewField = fresh.viewField;
         entry.displayFormat->viewByte = fresh.viewByte;
+        for (int part = 0; part < 3; ++part) entry.followedWords[part] = FormatWord(own, part)->word;
+        return *entry.displayFormat;
     }
+    // A column whose format words are still those it took from its member
+    // shows the member's format as it is now (a SETFORMAT of the series
+    // reaches the group); a column the group formatted keeps its own.
+    bool following = true;
+    for (int part = 0; part < 3; ++part)
+        following = following && FormatWord(*entry.displayFormat, part)->word == entry.followedWords[part];
+    if (following)
+        for (int part = 0; part < 3; ++part) {
+            FormatWord(*entry.displayFormat, part)->word = FormatWord(own, part)->word;
+            entry.followedWords[part] = FormatWord(own, part)->word;
+        }
     return *entry.displayFormat;
 }
 

@@ -133,8 +133,9 @@ public:
     // blank outside quotes and parentheses is put in parentheses. The text
     // grows as needed: every member is kept, however long.
     // The display format of member i, made on first use from the member's
-    // own with the spreadsheet-view fields of a fresh format; for any other
-    // i the group's own format.
+    // own with the spreadsheet-view fields of a fresh format; its format
+    // words follow the member's until something sets them here (the group's
+    // SETFORMAT, the table options). For any other i the group's own format.
     CellFormat& GetElementFormat(int i);
     std::string GetMemberListText(bool includeUnnamedFormulas, bool noDuplicates) const;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/lists/object_list.h"
 #include "core/numbers/na.h"
@@ -339,6 +340,7 @@ void var_list::CopyMembers(const var_list& source) {
         entry.writtenText = from.writtenText;
         entry.label = from.label;
         if (from.displayFormat) entry.displayFormat = std::make_unique<CellFormat>(*from.displayFormat);
+        std::copy(std::begin(from.followedWords), std::end(from.followedWords), std::begin(entry.followedWords));
         // The whole row record goes with the member, not its labels alone:
         // a redefinition must not lose a member's row formats.
         if (source.reportSpec_) entry.rowSpec = from.rowSpec ? from.rowSpec->Copy() : GroupMemberRowSpec::CopyLabels(nullptr);

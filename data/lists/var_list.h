@@ -50,6 +50,10 @@ struct VarListEntry {
     std::string writtenText;    // the member as written: X(-1), C, B(2), M(1,2)
     std::string label;          // empty: none (the condition of an @EXPAND dummy)
     std::unique_ptr<CellFormat> displayFormat;  // made on demand for groups
+    // The member's own format words (parts 0 to 2) as last taken into
+    // displayFormat: while the record still holds them, nobody set the
+    // column's format and it follows the member's.
+    uint16_t followedWords[3] = {0, 0, 0};
     std::unique_ptr<GroupMemberRowSpec> rowSpec;  // the member's rows of the group's table view
     int8_t sortMarker = 0;      // 0, or +-1, +-2, +-3 for the sort keys
 };

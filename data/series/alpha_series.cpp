@@ -290,7 +290,6 @@ seriesAlpha::seriesAlpha(series& source, int shift) : series(kSeriesAlphaPart), 
     if (ErrorPending()) return;
     auto* text = dynamic_cast<seriesAlpha*>(&source);
     Reset(count_, text ? text->width_ : 0);
-    displayFormat = source.displayFormat;
     cellFormat = source.cellFormat;
     if (!text || width_ == 0) return;
     int magnitude = shift < 0 ? -shift : shift;

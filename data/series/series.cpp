@@ -75,7 +75,6 @@ series::series(FromMatrix, nvMatrix& source) : Vector(CurrentPageObservationCoun
     } else {
         AssignFrom(&source, true, nullptr, 0, false, true);
     }
-    displayFormat = source.displayFormat;
     cellFormat = source.cellFormat;
 }
 
@@ -91,7 +90,6 @@ series::series(const series& source, int shift) : Vector(CurrentPageObservationC
     for (int i = first; i <= last; ++i)
         if (IsSameCrossSectionOf(page, i, shift)) Storage()[i] = from.Value(i + shift);
     conversionWord_ = source.conversionWord_;
-    displayFormat = source.displayFormat;
     cellFormat = source.cellFormat;
 }
 
@@ -303,7 +301,6 @@ int series::MoveElements(const std::vector<int>& from, const std::vector<int>& t
 void series::CopyAttributesFrom(series& source, bool withLabel) {
     conversionWord_ = source.conversionWord_;
     BindValueMapName(source.valueMapName_.c_str());
-    displayFormat = source.displayFormat;
     cellFormat = source.cellFormat;
     SetExpressionText(source.GetExpressionText().c_str());
     if (withLabel) SetLabel(source.GetLabel(0));

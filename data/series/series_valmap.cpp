@@ -93,4 +93,4 @@ vstring series::GetMappedText(int* mapped, int obs, const DisplayFormat& format)
     return vstring(FormatByDisplayFormat(value, format, false));
 }
 
-vstring series::GetMappedText(int obs) { return GetMappedText(nullptr, obs, displayFormat); }
+vstring series::GetMappedText(int obs) { return GetMappedText(nullptr, obs, cellFormat.part0); }

@@ -120,8 +120,7 @@ nvMatrix* RanksOf(nvMatrix& object, int descending, int tieRule, nvMatrix* targe
     MatrixOrdering::Ranks(ElementsOf(*work), descending, tieRule);
     // Ranks show in full: 10 significant digits.
     if (!ErrorPending()) {
-        work->displayFormat.word = DisplayFormat::kModeSignificant | 10;
-        work->cellFormat.part0 = work->displayFormat;
+        work->cellFormat.part0.word = DisplayFormat::kModeSignificant | 10;
     }
     return FinishOrdering(object, work, target);
 }

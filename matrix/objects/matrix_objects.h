@@ -189,7 +189,6 @@ public:
     virtual viewObject* ViewCovarianceAnalysis(const char* arguments, const char* options);
     virtual viewObject* ViewEigenDecomposition(const char* options);
 
-    DisplayFormat displayFormat;  // part 0 of the cell format shown
     CellFormat cellFormat{-9};
 };
 

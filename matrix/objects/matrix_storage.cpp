@@ -87,7 +87,6 @@ nvMatrix::nvMatrix(size_t classDataBytes) : nobject(classDataBytes) {
         SavedError saved;
         ResizeData(sizeof(double));
     }
-    displayFormat = cellFormat.part0;
 }
 
 nvMatrix::~nvMatrix() { cachedTable_ = nullptr; }
@@ -181,7 +180,6 @@ double nvMatrix::GetElementValue(int column, int row) {
 
 void nvMatrix::CopyLabelFrom(nvMatrix& source, bool withLabel) {
     (void)withLabel;  // labels are copied by the label owner once it exists
-    displayFormat = source.displayFormat;
     cellFormat = source.cellFormat;
 }
 

@@ -270,8 +270,6 @@ int MatrixDisplayProc(nvMatrix& object, int code, const char* options, const cha
         return 0;
     }
     if (!SetCellFormatField(object.cellFormat, code, arguments, " Value must be >0 and <200")) return 0;
-    if (code == kMatrixProcSetFormat && SelectedPart(object.cellFormat) == &object.cellFormat.part0)
-        object.displayFormat = object.cellFormat.part0;
     if (code == kMatrixProcSetWidth && viewAccess.RedrawWindow) viewAccess.RedrawWindow(&object);
     return 1;
 }

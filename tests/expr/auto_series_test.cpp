@@ -89,10 +89,10 @@ TEST_F(AutoSeries, AStringExpressionGivesAnAlphaSeries) {
 TEST_F(AutoSeries, DateFormulasGetADateDisplay) {
     series* dates = Page()->GetAutoSeries("@DATEVAL(\"2001-01-01\")", true, false, nullptr);
     ASSERT_NE(dates, nullptr) << GetErrorMessage().c_str();
-    EXPECT_EQ(dates->displayFormat.word, 112);
+    EXPECT_EQ(dates->cellFormat.part0.word, 112);
     series* plain = Page()->GetAutoSeries("X+1", true, false, nullptr);
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->displayFormat.word, DisplayFormat::kDefaultNumber);
+    EXPECT_EQ(plain->cellFormat.part0.word, DisplayFormat::kDefaultNumber);
 }
 
 TEST_F(AutoSeries, FailuresLeaveNothingInTheCache) {

@@ -633,7 +633,6 @@ bool SeriesPropertyRecord::Apply() {
     }
     const int16_t oldWidth = target.cellFormat.width;
     WriteDisplayRecord(display, target.cellFormat);
-    target.displayFormat = target.cellFormat.part0;
     const ObjectHeader* header = target.Header();
     if (header && header->window) {
         if (target.cellFormat.width != oldWidth) target.ShowWindow(nullptr, 1);

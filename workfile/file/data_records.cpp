@@ -888,7 +888,6 @@ void ReadAuxRecord(workIOFile* file, const RecordHeader& link, object* receiver)
     unsigned char format[kDisplayFormatBytes];
     if (!cursor.ReadBytes(format, kDisplayFormatBytes)) return;
     values->cellFormat = GetDisplayFormat(format);
-    values->displayFormat = values->cellFormat.part0;
     auto* numeric = dynamic_cast<series*>(receiver);
     if (!numeric) return;
     const std::string valueMap = cursor.ReadStringRecord();
@@ -1053,7 +1052,6 @@ object* ReadSeriesListRecord(workIOFile* file, const RecordHeader& header) {
             group->MutableEntry(k).rowSpec = std::move(stored.memberRows[static_cast<size_t>(k)]);
     if (stored.hasFormats) {
         group->cellFormat = stored.groupFormat;
-        group->displayFormat = group->cellFormat.part0;
         const int n = std::min<int>(group->Count(), static_cast<int>(stored.memberFormats.size()));
         for (int k = 0; k < n; ++k) {
             CellFormat& member = group->GetElementFormat(k);

@@ -733,7 +733,6 @@ bool seriesLink::Evaluate() {
         if (source_->IsSeries()) {
             auto* from = static_cast<series*>(source_);
             SetLabel(from->GetLabel(0));
-            displayFormat = from->displayFormat;
             cellFormat = from->cellFormat;
             if (method == kLinkByDate)
                 conversionCode = ResolveFrequencyConversion(conversionCode, from->ConversionWord());

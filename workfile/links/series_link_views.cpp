@@ -203,7 +203,6 @@ series* seriesLink::Unlink(bool deleteOnly) {
                 std::copy(values->Data(), values->Data() + std::min(values->Count(), made->Count()), made->Data());
         }
         made->SetLabel(GetLabel(0));
-        made->displayFormat = displayFormat;
         made->cellFormat = cellFormat;
         made->ClearHistory();
     }

@@ -245,8 +245,8 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
     const FormulaEvaluationAccess& access = GetFormulaEvaluationAccess();
     if (const DependencyFormula* formula = FormulaOf(made))
         if (access.EndsInDate && access.EndsInDate(formula)) {
-            if (page->GetFrequency() == kFrequencyUndated) made->displayFormat.word = kUndatedDateDisplay;
-            else made->displayFormat.InitDateDefault();
+            if (page->GetFrequency() == kFrequencyUndated) made->cellFormat.part0.word = kUndatedDateDisplay;
+            else made->cellFormat.part0.InitDateDefault();
         }
     // The series' own key may differ from the text typed (the formula's own
     // form of it): a cached series of that key is the one to share.

@@ -446,7 +446,7 @@ void WFStructure::MakeBalancedPanel(int crossSections) {
     vstring crossName = page->GetFreeName("CROSSID", true);
     auto* dateId = new series(kSeriesStored);
     auto* crossId = new series(kSeriesStored);
-    crossId->displayFormat.word = kIntegerIdentifierFormat;
+    crossId->cellFormat.part0.word = kIntegerIdentifierFormat;
     for (int i = 0; i < crossSections; ++i) {
         for (int j = 0; j < n; ++j) {
             dateId->Data()[i * n + j] = calendar.IndexToDate(j, false).ToNumber();

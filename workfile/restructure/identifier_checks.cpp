@@ -37,7 +37,7 @@ constexpr double kFirstDayOf1900 = 693595;
 constexpr double kLastDayOf2099 = 766643;
 
 bool HasDateFormat(const series& values) {
-    return ((values.displayFormat.word & DisplayFormat::kModeMask) >> 4) >= 7;
+    return ((values.cellFormat.part0.word & DisplayFormat::kModeMask) >> 4) >= 7;
 }
 
 std::string FormatDay(double value) {
@@ -105,7 +105,7 @@ series* MakeDateIdSeries(workfile* page, const std::vector<double>& values, uint
     series* dateId = NewPageSeries(page, "DATEID");
     if (!dateId) return nullptr;
     for (int i = 0; i < page->obsCount; ++i) dateId->SetValue(i, values[static_cast<size_t>(i)]);
-    dateId->displayFormat.word = format;
+    dateId->cellFormat.part0.word = format;
     return dateId;
 }
 
@@ -184,7 +184,7 @@ bool ResolveDateSpecification(workfile* page, std::string* text, series** made) 
     values.assign(static_cast<size_t>(n), NA);
     for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = source->Value(i);
     const uint16_t format =
-        HasDateFormat(*source) ? source->displayFormat.word : static_cast<uint16_t>(DisplayFormat::kDefaultDate);
+        HasDateFormat(*source) ? source->cellFormat.part0.word : static_cast<uint16_t>(DisplayFormat::kDefaultDate);
     return TakeDateSeries(MakeDateIdSeries(page, values, format), text, made) || fail();
 }
 
@@ -460,7 +460,7 @@ bool CheckIdentifierKeys(workfile* page, IdentifierList* list, bool* hasDate, bo
         }
         series* cellId = NewPageSeries(page, "CELLID");
         if (!cellId) return false;
-        cellId->displayFormat.word = kCellIdFormat;
+        cellId->cellFormat.part0.word = kCellIdFormat;
         int number = 0;
         for (size_t k = 0; k < keys->order.size(); ++k) {
             const size_t obs = static_cast<size_t>(keys->order[k]);

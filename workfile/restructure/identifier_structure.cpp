@@ -87,7 +87,7 @@ int DetectDateStructure(series* dates) {
     if (ErrorPending() || !page || !dates || dates->IsTextValued()) return 0;
     const int n = page->obsCount;
     if (n < 1) return 0;
-    if (((dates->displayFormat.word & DisplayFormat::kModeMask) >> 4) >= 7) return DetectFromDates(page, dates);
+    if (((dates->cellFormat.part0.word & DisplayFormat::kModeMask) >> 4) >= 7) return DetectFromDates(page, dates);
     // Values without a date format may still be dates written as numbers
     // (years, yyyymmdd codes): read into a series of their own, which stays
     // only when it became the page's date identifier.

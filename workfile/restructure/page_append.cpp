@@ -185,7 +185,7 @@ int AppendPage(AppendSpec& spec) {
     if (!spec.pageIdName.empty() && !ErrorPending()) {
         series* pageIds = MakeNumericSeries(destination, spec.pageIdName);
         if (!pageIds) return 0;
-        pageIds->displayFormat.word = 47;
+        pageIds->cellFormat.part0.word = 47;
         for (int i = 0; i < n + k; ++i) pageIds->SetValue(i, i < n ? 0 : 1);
     }
     if (ErrorPending()) return 0;

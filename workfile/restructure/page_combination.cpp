@@ -164,8 +164,8 @@ series* MakeObservationIdSeries(workfile* page, const std::string& name) {
     const bool plain = IsPlainUndatedPage(page);
     for (int i = 0; i < page->obsCount; ++i)
         made->SetValue(i, plain ? i + 1.0 : page->GetObservationDate(i, false));
-    if (plain) made->displayFormat.word = DisplayFormat::kDefaultNumber;
-    else made->displayFormat.InitDateDefault();
+    if (plain) made->cellFormat.part0.word = DisplayFormat::kDefaultNumber;
+    else made->cellFormat.part0.InitDateDefault();
     return made;
 }
 

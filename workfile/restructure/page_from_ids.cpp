@@ -184,7 +184,7 @@ std::vector<std::string> WordArguments(const std::string& word) {
 
 // A date series of the new page gets the date display format.
 void ShowAsDates(workfile* page, const std::string& name) {
-    if (series* made = page->FindSeries(name.c_str(), false, false)) made->displayFormat.word = DisplayFormat::kDefaultDate;
+    if (series* made = page->FindSeries(name.c_str(), false, false)) made->cellFormat.part0.word = DisplayFormat::kDefaultDate;
     ClearError();
 }
 

@@ -287,7 +287,7 @@ int StackPage(StackSpec& spec) {
     } else {
         series* stacked = MakeNumericSeries(page, stackName);
         if (!stacked) return 0;
-        stacked->displayFormat.word = kIdentifierNumberFormat;
+        stacked->cellFormat.part0.word = kIdentifierNumberFormat;
         for (int i = 0; i < n; ++i) {
             const double value = std::strtod(ids[static_cast<size_t>(i)].c_str(), nullptr);
             for (int k = 0; k < S; ++k) stacked->SetValue(row(i, k), value);
@@ -297,8 +297,8 @@ int StackPage(StackSpec& spec) {
     if (!sourceHasIds) {
         series* obsIds = MakeNumericSeries(page, obsIdName);
         if (!obsIds) return 0;
-        if (plainSource) obsIds->displayFormat.word = kObservationNumberFormat;
-        else obsIds->displayFormat.InitDateDefault();
+        if (plainSource) obsIds->cellFormat.part0.word = kObservationNumberFormat;
+        else obsIds->cellFormat.part0.InitDateDefault();
         for (int i = 0; i < n; ++i)
             for (int k = 0; k < S; ++k) obsIds->SetValue(row(i, k), sourceObsIds[static_cast<size_t>(k)]);
         dateIdName = obsIdName;

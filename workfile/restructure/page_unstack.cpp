@@ -27,7 +27,7 @@
 
 namespace {
 
-bool HasDateFormat(const series& values) { return values.displayFormat.Mode() >= DisplayFormat::kModePeriod; }
+bool HasDateFormat(const series& values) { return values.cellFormat.part0.Mode() >= DisplayFormat::kModePeriod; }
 
 bool IsMissingAt(series& values, int obs) {
     if (values.IsTextValued()) return values.GetText(obs).c_str()[0] == '\0';
@@ -70,7 +70,7 @@ bool ResolveSeries(workfile* page, const std::vector<std::string>& words, std::v
 std::string ValueText(series& id, int obs) {
     if (!id.ValueMapName().IsEmpty()) {
         int mapped = 0;
-        vstring text = id.GetMappedText(&mapped, obs, id.displayFormat);
+        vstring text = id.GetMappedText(&mapped, obs, id.cellFormat.part0);
         if (mapped) return text.c_str();
     }
     if (id.IsTextValued()) return id.GetText(obs).c_str();

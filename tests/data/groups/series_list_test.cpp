@@ -238,6 +238,33 @@ TEST_F(Groups, MemberFormatsStartFromTheSeriesOwn) {
     EXPECT_EQ(&group.GetElementFormat(2), &group.cellFormat);
 }
 
+// A column follows its series' format words until the group sets its own:
+// a series reformatted after the group first showed it shows the new
+// format, a column the group formatted keeps the group's word.
+TEST_F(Groups, MemberFormatWordsFollowTheSeriesUntilTheGroupSetsThem) {
+    auto* x = static_cast<series*>(page_.Store().Find("X"));
+    auto* y = static_cast<series*>(page_.Store().Find("Y"));
+    series_list group;
+    group.AddItems("X Y", false, false, kItemExpressions, false, nullptr);
+    const uint16_t before = group.GetElementFormat(0).part0.word;
+    EXPECT_EQ(before, x->cellFormat.part0.word);
+    group.GetElementFormat(1).part0.word = DisplayFormat::kModeFixed | 3;  // the group's own
+    group.GetElementFormat(0).width = 150;  // a width of the group's leaves the words following
+    x->cellFormat.part0.word = DisplayFormat::kDefaultDate;
+    y->cellFormat.part0.word = DisplayFormat::kModeFixed | 1;
+    EXPECT_EQ(group.GetElementFormat(0).part0.word, DisplayFormat::kDefaultDate);
+    EXPECT_EQ(group.GetElementFormat(0).width, 150);
+    EXPECT_EQ(group.GetElementFormat(1).part0.word, DisplayFormat::kModeFixed | 3);
+    // Following goes on after a second change of the series, and a copy of
+    // the group keeps the same state.
+    x->cellFormat.part0.word = DisplayFormat::kModeFixed | 2;
+    series_list copy;
+    copy.CopyMembers(group);
+    EXPECT_EQ(group.GetElementFormat(0).part0.word, DisplayFormat::kModeFixed | 2);
+    EXPECT_EQ(copy.GetElementFormat(0).part0.word, DisplayFormat::kModeFixed | 2);
+    EXPECT_EQ(copy.GetElementFormat(1).part0.word, DisplayFormat::kModeFixed | 3);
+}
+
 TEST_F(Groups, SortMembersByName) {
     series_list group;
     group.AddItems("Z X Y", false, false, kItemExpressions, false, nullptr);

@@ -191,8 +191,8 @@ TEST_F(DatasetPageTest, FirstOfQuarterDatesGetAQuarterFormatAndDateThePage) {
     ASSERT_EQ(Run("wfopen " + Fixture("quarters.dta")), 0) << message;
     series* when = Series("WHEN");
     ASSERT_NE(when, nullptr);
-    EXPECT_EQ(when->displayFormat.Mode(), DisplayFormat::kModePeriod);
-    EXPECT_EQ(when->displayFormat.Digits(), 5);
+    EXPECT_EQ(when->cellFormat.part0.Mode(), DisplayFormat::kModePeriod);
+    EXPECT_EQ(when->cellFormat.part0.Digits(), 5);
     EXPECT_EQ(Page()->GetFrequency(), kFrequencyQuarterly);
     EXPECT_EQ(Page()->FormatObsLabel(0), "2000Q1");
     ExpectValues(Values("V"), {1, 2, 3, 4, 5}, "V");
@@ -214,10 +214,10 @@ TEST_F(DatasetPageTest, DatesReachAnOdbcSourceAsIsoTimestamps) {
 // Numbers get the decimals they need: x of small.dta needs 2 (-2.25), n none.
 TEST_F(DatasetPageTest, NumberFormatsFollowTheDecimalsOfTheValues) {
     ASSERT_EQ(Run("wfopen " + Fixture("sales.dta")), 0) << message;
-    EXPECT_EQ(Series("X")->displayFormat.Mode(), DisplayFormat::kModeFixed);
-    EXPECT_EQ(Series("X")->displayFormat.Digits(), 2);
-    EXPECT_EQ(Series("A1")->displayFormat.Mode(), DisplayFormat::kModeSignificant);
-    EXPECT_EQ(Series("A1")->displayFormat.Digits(), 12);
+    EXPECT_EQ(Series("X")->cellFormat.part0.Mode(), DisplayFormat::kModeFixed);
+    EXPECT_EQ(Series("X")->cellFormat.part0.Digits(), 2);
+    EXPECT_EQ(Series("A1")->cellFormat.part0.Mode(), DisplayFormat::kModeSignificant);
+    EXPECT_EQ(Series("A1")->cellFormat.part0.Digits(), 12);
 }
 
 // The value labels of labelled.sav as R gives them:

@@ -138,7 +138,7 @@ TEST_F(WorkfileFileTest, EveryStoredKindComesBackInEachSeriesStorage) {
 
         EXPECT_EQ(x->cellFormat.part0.word, CellFormat(4).part0.word);
         EXPECT_EQ(m->cellFormat.part0.word, CellFormat(-3).part0.word);
-        EXPECT_EQ(m->displayFormat.word, CellFormat(-3).part0.word);
+        EXPECT_EQ(m->cellFormat.part0.word, CellFormat(-3).part0.word);
         auto* group = Member<series_list>(page, "G");
         ASSERT_NE(group, nullptr);
         ASSERT_EQ(group->Count(), 3);

@@ -45,7 +45,7 @@ TEST_F(IdentifierStructureTest, DetectDateStructure) {
         SCOPED_TRACE(c.name);
         Page(3);
         series* dates = Column("DT", c.dates);
-        dates->displayFormat.word = DisplayFormat::kDefaultDate;
+        dates->cellFormat.part0.word = DisplayFormat::kDefaultDate;
         Column("X", {1, 2, 3});
         EXPECT_EQ(DetectDateStructure(dates), c.result) << ErrorCode();
         EXPECT_EQ(Active()->structure->hasIds != 0, c.identifiers);
