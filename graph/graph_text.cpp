@@ -143,7 +143,9 @@ void GrTextObject::Draw() {
     const std::vector<std::string> lines = Lines();
     if (!device->GetDC() || lines.empty()) return;
     const double sx = graph->horizontalScale, sy = graph->verticalScale;
-    const int escapement = font ? font->escapement : 0;
+    // The side sets the turn as it does for the layout, for a text of no
+    // font of its own too.
+    const int escapement = EscapementOf(positionCode, font ? font->escapement : 0);
     const int rotation = escapement == 900 ? -1 : escapement == 2700 ? 1 : 0;
     // Upright on the device: the lines are turned as they are drawn.
     SelectDeviceFont(0, 0);
@@ -177,6 +179,10 @@ void GrTextObject::Draw() {
     }
     if (rotation == -1) y0 += run;
     device->SetTextColor(textColor);
+    // The widths were taken along the lines; a text beside the frame is
+    // drawn in its font turned by its escapement, so that it reads up (or
+    // down) the side instead of running across the plot.
+    if (rotation != 0) SelectDeviceFont(0, escapement);
     if (deviceFont) deviceFont->Select(device);
     for (size_t k = 0; k < lines.size(); ++k) {
         if (widths[k] <= 0) continue;

@@ -57,7 +57,13 @@ Graph* MakeFilterLineGraph(const std::vector<FilterGraphSeries>& members, const 
             style->name = members[k].legend.empty() ? members[k].values->GetDisplayNameOrName().c_str()
                                                     : members[k].legend;
     }
-    graph->AddText(title, 0, 1);
+    // The title stands centred above the frame, clear of the upper curves
+    // and of the right scale's top label.
+    if (GrTextObject* text = graph->AddText(title, 0, 1)) {
+        text->positionCode = 3;
+        text->justification = 2;
+        text->autoSize = 1;
+    }
     return Finish(std::move(graph), parent);
 }
 

@@ -1,6 +1,8 @@
 // Text objects: auto size, lines, user widths and the turned text beside the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,80 @@ TEST(GrTextObject, LinesWidthsAndPlaces) {
     graph.UpdateLayout();
     EXPECT_EQ(above->textWidth, 2 * natural);
     EXPECT_EQ(above->width, 2 * natural);
+}
+
+// A text beside the frame is drawn turned, so that its ink stands in its
+// side's margin outside the frame and the axis labels, taller than wide;
+// texts above and below stay level. A text drawn level at the place of a
+// turned one runs across the plot and over its labels.
+// The text's smoothed magenta, and the grey to black of frame and labels.
+bool Magenta(uint32_t pixel) {
+    const int r = pixel & 0xFF, g = (pixel >> 8) & 0xFF, b = (pixel >> 16) & 0xFF;
+    return r > g + 60 && b > g + 60;
+}
+bool Dark(uint32_t pixel) {
+    const int r = pixel & 0xFF, g = (pixel >> 8) & 0xFF, b = (pixel >> 16) & 0xFF;
+    return std::max({r, g, b}) < 170 && std::abs(r - b) < 30 && std::abs(r - g) < 30;
+}
+
+TEST(GrTextObject, TextsBesideTheFrameAreDrawnTurnedOutsideTheAxisLabels) {
+    constexpr uint32_t kMagenta = 0xFF00FF;
+    struct Case {
+        int positionCode;
+        const char* side;
+    } cases[] = {{0, "left"}, {1, "right"}, {2, "below"}, {3, "above"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        Graph graph(nullptr);
+        DrawLayer(&graph, kLayerLine, {{1, 5, 3, 8, 2}}, [&](Graph* g, GraphLayer*) {
+            // Labels on the axes.
+            for (GraphAxisAttributes& axis : g->GetAttributes()->axes) axis.flags &= ~0x01u;
+            GrTextObject* text = AddMeasuredText(g, "Quantiles of Normal", c.positionCode);
+            text->textColor = kMagenta;
+        });
+        // Laid out with the text, so that the frame makes room for it.
+        graph.UpdateLayout();
+        graph.Draw();
+        int left = 384, right = -1, top = 288, bottom = -1;
+        for (int x = 0; x < 384; ++x)
+            for (int y = 0; y < 288; ++y)
+                if (Magenta(Pixel(&graph, x, y))) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "the text is drawn";
+        // The frame and its labels in device pixels: dark ink (frame,
+        // ticks and smoothed labels) spans them.
+        const Rect frame = graph.outerFrameRect;
+        const int frameLeft = frame.left, frameRight = frame.right, frameTop = frame.top, frameBottom = frame.bottom;
+        int labelsLeft = frameLeft, labelsRight = frameRight, labelsBottom = frameBottom;
+        for (int x = 0; x < 384; ++x)
+            for (int y = frameTop; y <= frameBottom; ++y)
+                if (Dark(Pixel(&graph, x, y))) labelsLeft = std::min(labelsLeft, x), labelsRight = std::max(labelsRight, x);
+        for (int y = frameBottom; y < 288; ++y)
+            for (int x = frameLeft; x <= frameRight; ++x)
+                if (Dark(Pixel(&graph, x, y))) labelsBottom = std::max(labelsBottom, y);
+        const int wide = right - left, tall = bottom - top;
+        switch (c.positionCode) {
+        case 0:
+            EXPECT_GT(tall, 3 * wide);
+            EXPECT_LT(right, labelsLeft) << "left of the left axis labels at " << labelsLeft;
+            EXPECT_LT(labelsLeft, frameLeft - 5) << "the left axis has labels";
+            break;
+        case 1:
+            EXPECT_GT(tall, 3 * wide);
+            EXPECT_GT(left, labelsRight) << "right of the frame and what stands at it, to " << labelsRight;
+            break;
+        case 2:
+            EXPECT_GT(wide, 3 * tall);
+            EXPECT_GT(top, labelsBottom);
+            break;
+        default:
+            EXPECT_GT(wide, 3 * tall);
+            EXPECT_LT(bottom, frameTop);
+            break;
+        }
+    }
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
 // The "Graph Options" sheet of a line graph shows through the Qt dialog
 // driver: a tab for each page of the graph's plan, named as its page,
 // opened at its start page; Apply carries edits through while the sheet
-// stays; no page's controls lie over each other; Cancel leaves the graph as
-// it was.
+// stays; no page's controls lie over each other, nor those of the lines and
+// shading dialog, whose style lists, like the box plot page's, each have a
+// label; Cancel leaves the graph as it was.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -142,6 +146,80 @@ TEST_F(GraphOptionsTest, ApplyCarriesAnEditThroughAndTheSheetStays) {
     EXPECT_FALSE(applyAfter) << "applied edits leave nothing to apply";
     EXPECT_NE(appliedFlags, flags) << "the edit reached the graph";
     EXPECT_EQ(graph->GetAttributes()->attributeFlags, appliedFlags);
+}
+
+// The visible drop-down lists of a page that have no label with text just
+// above them or just left of them.
+std::vector<std::string> UnlabelledLists(QWidget* page) {
+    std::vector<QLabel*> labels;
+    for (QLabel* label : page->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->isVisibleTo(page) && !label->text().trimmed().isEmpty()) labels.push_back(label);
+    std::vector<std::string> found;
+    for (QComboBox* list : page->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
+        if (!list->isVisibleTo(page)) continue;
+        const QRect at = list->geometry();
+        bool labelled = false;
+        for (QLabel* label : labels) {
+            const QRect text = label->geometry();
+            const bool above = text.bottom() < at.top() + 2 && at.top() - text.bottom() <= 14 &&
+                               text.left() >= at.left() - 4 && text.left() < at.right();
+            const bool before = text.right() < at.left() + 2 && at.left() - text.right() <= 20 &&
+                                text.top() < at.center().y() && text.bottom() > at.center().y() - 4;
+            labelled = labelled || above || before;
+        }
+        if (!labelled) found.push_back(list->objectName().toStdString());
+    }
+    return found;
+}
+
+TEST_F(GraphOptionsTest, TheLinesAndShadingDialogAndTheBoxPlotPageLabelTheirStyleListsAndNothingOverlaps) {
+    const struct {
+        const char* where;
+        std::vector<std::string> lists;
+    } expected[] = {
+        {"Lines & Shading", {Name(634).toStdString(), Name(632).toStdString(), Name(635).toStdString()}},
+        {"BoxPlot", {Name(632).toStdString(), Name(633).toStdString(), Name(634).toStdString(),
+                     Name(635).toStdString(), Name(638).toStdString()}},
+    };
+    std::map<std::string, std::vector<std::string>> overlaps, unlabelled, lists;
+    auto look = [&](const std::string& where, QWidget* page) {
+        overlaps[where] = Overlaps(page);
+        unlabelled[where] = UnlabelledLists(page);
+        for (QComboBox* list : page->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
+            if (list->isVisibleTo(page)) lists[where].push_back(list->objectName().toStdString());
+    };
+    frame->Dialogs().SetShownCallback([&](QDialog& dialog, const std::string& name) {
+        QCoreApplication::processEvents();
+        if (name == "GR_LineAndShade") {
+            if (auto* colour = dialog.findChild<QComboBox*>(Name(634))) look("Lines & Shading", colour->parentWidget());
+        } else if (auto* pages = dialog.findChild<QTabWidget*>("sheet-tabs")) {
+            for (int index = 0; index < pages->count(); ++index)
+                if (TabText(*pages, index) == "BoxPlot") {
+                    pages->setCurrentIndex(index);
+                    QCoreApplication::processEvents();
+                    look("BoxPlot", pages->widget(index));
+                }
+        }
+        dialog.reject();
+    });
+    // The dialog from a graph window's Proc menu, the page from the sheet.
+    Type("wfcreate a 1990 2009");
+    Type("series x = @trend");
+    Type("graph gr1.line x");
+    Type("show gr1");
+    ASSERT_TRUE(Shown().empty()) << Shown().front();
+    ASSERT_TRUE(frame->RunMenu(1216));
+    LineGraph line;
+    EXPECT_EQ(ShowGraphOptionsDialog(&line.graph, nullptr, -1), kIdCancel);
+    for (const auto& each : expected) {
+        SCOPED_TRACE(each.where);
+        std::vector<std::string> shown = lists[each.where], wanted = each.lists;
+        std::sort(shown.begin(), shown.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(shown, wanted) << "the lists looked at";
+        for (const std::string& list : unlabelled[each.where]) ADD_FAILURE() << "no label: " << list;
+        for (const std::string& pair : overlaps[each.where]) ADD_FAILURE() << "over each other: " << pair;
+    }
 }
 
 TEST_F(GraphOptionsTest, NoTwoVisibleControlsOfAPageLieOverEachOther) {
