@@ -3,9 +3,10 @@
 # (the program drivers give none): a CSV read through the read wizard with
 # its defaults, the workfile's objects listed, a series and its statistics,
 # an estimation, its residuals' correlogram, a residual test through its
-# dialog (its choices listed with ?), a dialog cancelled with Ctrl-C and with "." so that the next
-# line runs as a command, a forecast whose dialog asks for its graph and
-# evaluation, the forecast graph written as a PNG, a save and the exit.
+# dialog (its choices listed with ?), a dialog cancelled with Ctrl-C and
+# with "." so that the next line runs as a command, a forecast whose
+# dialog asks for its graph and evaluation, the forecast graph written as
+# a PNG, a save and the exit.
 #
 # Usage: first_session.py path/to/ostrel
 # The CSV is written here: 8 quarters whose values are given below, so the
