@@ -620,7 +620,9 @@ void SplitObjectCommand(CommandProcessor& processor) {
         }
     }
     if (dot < 0) return;
-    if (dot == 0) {
+    // ".WORD" names no object, unless the command was given one (the
+    // untitled object of the window whose menu ran it).
+    if (dot == 0 && !processor.target) {
         SetError(kErrorNoObjectForMethod);
         return;
     }

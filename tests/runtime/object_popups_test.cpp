@@ -81,4 +81,33 @@ TEST_F(ObjectPopupsTest, TheBarsViewAndProcMenusOfAnEquationReadAsCaptionsAndRun
     TheOstrelFrame().currentWindow = nullptr;
 }
 
+// A procedure of the Proc menu runs on an object no command can name (an
+// untitled group) as its window's own command would: RESAMPLE without its
+// arguments, as typed for a named group, shows the group's sheet again in
+// its window. (The scripted front end records each view a window shows.)
+TEST_F(ObjectPopupsTest, AProcedureItemRunsOnAnUntitledObject) {
+    for (const char* line : {"wfcreate u 4", "series x = 5 - @trend", "series y = @trend", "show x y"})
+        ASSERT_EQ(Type(line), "") << line;
+    TBaseWindow* group = WindowCaptioned("Group: UNTITLED");
+    ASSERT_NE(group, nullptr);
+    int resample = 0;
+    std::vector<const MenuItem*> pending;
+    const Menu proc = BarMenu(*group, 4);
+    for (const MenuItem& item : proc) pending.push_back(&item);
+    while (!pending.empty()) {
+        const MenuItem* item = pending.back();
+        pending.pop_back();
+        for (const MenuItem& inner : item->items) pending.push_back(&inner);
+        if (KeywordItemWord(*group, item->id) != "RESAMPLE") continue;
+        resample = item->id;
+        EXPECT_FALSE(item->grayed) << "a user can pick it";
+    }
+    ASSERT_NE(resample, 0) << "the group's Proc menu resamples";
+    frontend.ClearWindowsAndStatus();
+    ASSERT_TRUE(RunMenuCommand(group, resample));
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    EXPECT_NE(LastText().find("5.000000    0.000000"), std::string::npos) << "the procedure ran: " << LastText();
+    TheOstrelFrame().currentWindow = nullptr;
+}
+
 }  // namespace
