@@ -3,6 +3,7 @@
 // of a sub-menu, and an item that runs its view in the window.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,59 @@ TEST_F(ObjectPopupsTest, AProcedureItemRunsOnAnUntitledObject) {
     ASSERT_TRUE(RunMenuCommand(group, resample));
     EXPECT_TRUE(Shown().empty()) << Shown().front();
     EXPECT_NE(LastText().find("5.000000    0.000000"), std::string::npos) << "the procedure ran: " << LastText();
+    TheOstrelFrame().currentWindow = nullptr;
+}
+
+// The nested tests of the View menu ask what the command did not give: the
+// variables to add or remove, RESET's number of fitted terms (offered as
+// 1); the answer is the test's, and Cancel leaves the window as it was.
+TEST_F(ObjectPopupsTest, TheNestedTestItemsAskForTheirVariablesOrTerms) {
+    for (const char* line : {"wfcreate a 1990 2009", "series x = @trend", "series y = 2*x + @sin(x)",
+                             "equation eq1.ls y c x", "show eq1"})
+        ASSERT_EQ(Type(line), "") << line;
+    TBaseWindow* window = WindowCaptioned("Equation: EQ1");
+    ASSERT_NE(window, nullptr);
+    std::map<std::string, int> items;
+    std::vector<const MenuItem*> pending;
+    const Menu view = BarMenu(*window, 3);
+    for (const MenuItem& item : view) pending.push_back(&item);
+    while (!pending.empty()) {
+        const MenuItem* item = pending.back();
+        pending.pop_back();
+        for (const MenuItem& inner : item->items) pending.push_back(&inner);
+        if (item->items.empty()) items[KeywordItemWord(*window, item->id)] = item->id;
+    }
+    struct Case {
+        const char* word;
+        const char* templateName;
+        const char* offered;
+        const char* typed;
+        const char* holds;  // in the view shown; a 20-observation fit of y on c and x
+    };
+    const Case cases[] = {
+        {"ADD", "EQ_TEST_OMIT_VAR", "", "x^2", "Omitted Variables: X^2"},
+        {"REDUNDANT", "EQ_TEST_OMIT_VAR", "", "x", "Redundant Variables: X"},
+        // Two fitted terms: F(2, 20 - 4).
+        {"RESET", "EQ_TEST_RESET", "1", "2", "Prob. F(2,16)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        ASSERT_NE(items[c.word], 0);
+        frontend.ClearWindowsAndStatus();
+        frontend.ClearTranscript();
+        frontend.Answer(c.templateName, kIdOk, {ControlInput::Text(340, c.typed)});
+        ASSERT_TRUE(RunMenuCommand(window, items[c.word]));
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        ASSERT_EQ(frontend.Transcript().size(), 1u);
+        EXPECT_EQ(frontend.Transcript()[0].TextOf(340), c.offered);
+        EXPECT_NE(LastText().find(c.holds), std::string::npos) << LastText();
+    }
+    // Cancel: no test, and the window keeps showing the last one.
+    frontend.ClearWindowsAndStatus();
+    frontend.Answer("EQ_TEST_OMIT_VAR", kIdCancel);
+    ASSERT_TRUE(RunMenuCommand(window, items["ADD"]));
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    EXPECT_EQ(LastText().find("Omitted Variables"), std::string::npos) << LastText();
     TheOstrelFrame().currentWindow = nullptr;
 }
 
