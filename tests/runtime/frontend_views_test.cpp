@@ -325,7 +325,7 @@ TEST_F(TerminalViewsTest, EveryTypedEquationViewShows) {
     ASSERT_EQ(Type("equation eq1.ls y c x"), "");
     struct Case {
         const char* line;
-        std::vector<std::string> holds;  // pieces of the text; empty for a picture
+        std::vector<std::string> holds;  // what the text holds; nothing for a picture
         const char* file;
     };
     // The correlogram's numbers, from R:
