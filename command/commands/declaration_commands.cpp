@@ -461,6 +461,29 @@ void DeclareText(CommandProcessor& processor, const vstring& name) {
     processor.target = FinishNewObject(new TextObject(), name.c_str(), false, true, nullptr, nullptr, true);
 }
 
+// PROGRAM [name]: a program window, for the name completed as a file path
+// with ".prg" (the file read when it is there, else a new program that
+// saves to it), or untitled without a name. No workfile is needed.
+void DeclareProgram(CommandProcessor& processor) {
+    vstring name(processor.typedArguments.Word(0));
+    name.Unquote();
+    std::string path;
+    if (!name.IsEmpty()) {
+        path = name.c_str();
+        const size_t slash = path.rfind('/');
+        if (path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) path += ".prg";
+        vstring qualified(path.c_str());
+        qualified.QualifyPath();
+        path = qualified.c_str();
+    }
+    const auto open = GetObjectWindowAccess().OpenProgramWindow;
+    if (!open) {
+        SetErrorWithChars(kErrorNotAvailableYet, "PROGRAM", "(program windows)");
+        return;
+    }
+    open(path.c_str());
+}
+
 void DeclareObject(CommandProcessor& processor) {
     if (ErrorPending()) return;
     processor.arguments.StripComment();
@@ -513,7 +536,7 @@ void DeclareObject(CommandProcessor& processor) {
         }
     }
     const bool seriesType = type == kDeclareSeries || type == kDeclareAlpha;
-    if (type != kDeclareMatrix && type != kDeclareTable &&
+    if (type != kDeclareMatrix && type != kDeclareTable && type != kDeclareProgram &&
         !(seriesType && FindAssignmentSign(processor.arguments) != 0)) {
         SplitObjectCommand(processor);
         if (ErrorPending()) return;
@@ -546,6 +569,7 @@ void DeclareObject(CommandProcessor& processor) {
         case kDeclareSample: DeclareSample(processor, name, processor.arguments); break;
         case kDeclareValMap: DeclareValMap(processor, name); break;
         case kDeclareText: DeclareText(processor, name); break;
+        case kDeclareProgram: DeclareProgram(processor); break;
         case kDeclareGraph:
             // GRAPH G1.LINE Y Z is LINE(N=G1) Y Z; MERGE comes only this way.
             if (CheckWorkfileAvailable(1)) break;
@@ -620,7 +644,9 @@ void SplitObjectCommand(CommandProcessor& processor) {
         }
     }
     if (dot < 0) return;
-    if (dot == 0) {
+    // ".WORD" names no object, unless the command was given one (the
+    // untitled object of the window whose menu ran it).
+    if (dot == 0 && !processor.target) {
         SetError(kErrorNoObjectForMethod);
         return;
     }

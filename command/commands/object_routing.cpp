@@ -130,7 +130,10 @@ nobject* FindCommandTarget(CommandProcessor& processor, const vstring& text, Obj
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     nobject* found = nullptr;
     if (!processor.sourceName.IsEmpty()) {
-        if (name.EqualsChars("DEFAULTEQ")) {
+        if (name.IsEmpty() && processor.target) {
+            // ".WORD" for the object the command was given.
+            found = processor.target;
+        } else if (name.EqualsChars("DEFAULTEQ")) {
             found = page->defaultEquation;
         } else if (name.EqualsChars("DEFAULTGROUP")) {
             found = DefaultGroup();

@@ -317,6 +317,45 @@ TEST_F(TerminalViewsTest, AnEquationsResidualViewsShowWithoutAWindow) {
     EXPECT_NE(table.find("2000"), std::string::npos) << "to the last observation:\n" << table;
 }
 
+// Every view of an equation a user can type shows on the terminal: tables
+// as text, graphs as pictures. The correlograms read their lag count and
+// are built by the code they leave, as the residual views are.
+TEST_F(TerminalViewsTest, EveryTypedEquationViewShows) {
+    Type("series y = 1 + 2*x + @sin(x)");
+    ASSERT_EQ(Type("equation eq1.ls y c x"), "");
+    struct Case {
+        const char* line;
+        std::vector<std::string> holds;  // what the text holds; nothing for a picture
+        const char* file;
+    };
+    // The correlogram's numbers, from R:
+    //   t<-0:10; y<-1+2*t+sin(t); e<-resid(lm(y~t))
+    //   acf(e,lag.max=2,plot=FALSE)   # 0.454107 -0.364908
+    //   pacf(e,lag.max=2,plot=FALSE)  # 0.454107 -0.719491
+    //   Box.test(e,lag=2,type="Ljung")   # 5.06459
+    const Case cases[] = {
+        {"eq1.correl(2)", {"Correlogram of Residuals\n", " 1  0.454  0.454 ", " 2 -0.365 -0.719 5.0646 "}, ""},
+        {"eq1.correlsq(2)", {"Correlogram of Residuals Squared\n", " 2 "}, ""},
+        {"eq1.hist", {}, "eq1_graph.png"},
+        {"eq1.coefcov", {"Coefficient Covariance Matrix"}, ""},
+        {"eq1.representations", {"Estimation Command:", "LS Y C X"}, ""},
+        {"eq1.output", {"Dependent Variable: Y"}, ""},
+        {"eq1.auto(1)", {"Breusch-Godfrey Serial Correlation LM Test:"}, ""},
+        {"eq1.archtest(1)", {"Heteroskedasticity Test: ARCH"}, ""},
+        {"eq1.reset(1)", {"Ramsey RESET Test:"}, ""},
+        {"eq1.wald c(2)=2", {"Wald Test:"}, ""},
+        {"eq1.resids(s)", {}, "eq1_graph_2.png"},
+    };
+    for (const Case& c : cases) {
+        const std::string printed = Printed(c.line);
+        if (*c.file) {
+            EXPECT_EQ(printed, PathOf(c.file) + "\n") << c.line;
+            EXPECT_TRUE(IsPng(PathOf(c.file))) << c.line;
+        }
+        for (const std::string& part : c.holds) EXPECT_NE(printed.find(part), std::string::npos) << c.line << "\n" << printed;
+    }
+}
+
 // The terminal front end on a real terminal (a pseudo-terminal of 12
 // lines): a 1,000-row spreadsheet pages, and the exit question takes the
 // typed answer. The answers are typed ahead; the terminal holds them.

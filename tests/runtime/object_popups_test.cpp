@@ -3,6 +3,7 @@
 // of a sub-menu, and an item that runs its view in the window.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,88 @@ TEST_F(ObjectPopupsTest, TheBarsViewAndProcMenusOfAnEquationReadAsCaptionsAndRun
     ASSERT_NE(group, nullptr);
     EXPECT_NE(Find(BarMenu(*group, 3), "Co&rrelation Matrix"), nullptr);
     EXPECT_NE(Find(BarMenu(*window, 3), "&Estimation Output"), nullptr);
+    TheOstrelFrame().currentWindow = nullptr;
+}
+
+// A procedure of the Proc menu runs on an object no command can name (an
+// untitled group) as its window's own command would: RESAMPLE without its
+// arguments, as typed for a named group, shows the group's sheet again in
+// its window. (The scripted front end records each view a window shows.)
+TEST_F(ObjectPopupsTest, AProcedureItemRunsOnAnUntitledObject) {
+    for (const char* line : {"wfcreate u 4", "series x = 5 - @trend", "series y = @trend", "show x y"})
+        ASSERT_EQ(Type(line), "") << line;
+    TBaseWindow* group = WindowCaptioned("Group: UNTITLED");
+    ASSERT_NE(group, nullptr);
+    int resample = 0;
+    std::vector<const MenuItem*> pending;
+    const Menu proc = BarMenu(*group, 4);
+    for (const MenuItem& item : proc) pending.push_back(&item);
+    while (!pending.empty()) {
+        const MenuItem* item = pending.back();
+        pending.pop_back();
+        for (const MenuItem& inner : item->items) pending.push_back(&inner);
+        if (KeywordItemWord(*group, item->id) != "RESAMPLE") continue;
+        resample = item->id;
+        EXPECT_FALSE(item->grayed) << "a user can pick it";
+    }
+    ASSERT_NE(resample, 0) << "the group's Proc menu resamples";
+    frontend.ClearWindowsAndStatus();
+    ASSERT_TRUE(RunMenuCommand(group, resample));
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    EXPECT_NE(LastText().find("5.000000    0.000000"), std::string::npos) << "the procedure ran: " << LastText();
+    TheOstrelFrame().currentWindow = nullptr;
+}
+
+// The nested tests of the View menu ask what the command did not give: the
+// variables to add or remove, RESET's number of fitted terms (offered as
+// 1); the answer is the test's, and Cancel leaves the window as it was.
+TEST_F(ObjectPopupsTest, TheNestedTestItemsAskForTheirVariablesOrTerms) {
+    for (const char* line : {"wfcreate a 1990 2009", "series x = @trend", "series y = 2*x + @sin(x)",
+                             "equation eq1.ls y c x", "show eq1"})
+        ASSERT_EQ(Type(line), "") << line;
+    TBaseWindow* window = WindowCaptioned("Equation: EQ1");
+    ASSERT_NE(window, nullptr);
+    std::map<std::string, int> items;
+    std::vector<const MenuItem*> pending;
+    const Menu view = BarMenu(*window, 3);
+    for (const MenuItem& item : view) pending.push_back(&item);
+    while (!pending.empty()) {
+        const MenuItem* item = pending.back();
+        pending.pop_back();
+        for (const MenuItem& inner : item->items) pending.push_back(&inner);
+        if (item->items.empty()) items[KeywordItemWord(*window, item->id)] = item->id;
+    }
+    struct Case {
+        const char* word;
+        const char* templateName;
+        const char* offered;
+        const char* typed;
+        const char* holds;  // in the view shown; a 20-observation fit of y on c and x
+    };
+    const Case cases[] = {
+        {"ADD", "EQ_TEST_OMIT_VAR", "", "x^2", "Omitted Variables: X^2"},
+        {"REDUNDANT", "EQ_TEST_OMIT_VAR", "", "x", "Redundant Variables: X"},
+        // Two fitted terms: F(2, 20 - 4).
+        {"RESET", "EQ_TEST_RESET", "1", "2", "Prob. F(2,16)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        ASSERT_NE(items[c.word], 0);
+        frontend.ClearWindowsAndStatus();
+        frontend.ClearTranscript();
+        frontend.Answer(c.templateName, kIdOk, {ControlInput::Text(340, c.typed)});
+        ASSERT_TRUE(RunMenuCommand(window, items[c.word]));
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        ASSERT_EQ(frontend.Transcript().size(), 1u);
+        EXPECT_EQ(frontend.Transcript()[0].TextOf(340), c.offered);
+        EXPECT_NE(LastText().find(c.holds), std::string::npos) << LastText();
+    }
+    // Cancel: no test, and the window keeps showing the last one.
+    frontend.ClearWindowsAndStatus();
+    frontend.Answer("EQ_TEST_OMIT_VAR", kIdCancel);
+    ASSERT_TRUE(RunMenuCommand(window, items["ADD"]));
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    EXPECT_EQ(LastText().find("Omitted Variables"), std::string::npos) << LastText();
     TheOstrelFrame().currentWindow = nullptr;
 }
 

@@ -151,6 +151,37 @@ TEST_F(TextWindowsTest, OpenShowsAProgramFileInAProgramWindow) {
     EXPECT_EQ(window->GetTypeWord(), "Program");
 }
 
+// File > New > Program opens an untitled program window, with no workfile
+// open; PROGRAM with a name opens that file as a program (".prg" added),
+// or, when there is none, a new program that saves to it.
+TEST_F(TextWindowsTest, NewProgramOpensAnUntitledOrNamedProgramWindow) {
+    ASSERT_EQ(GetCurrentWorkfile(), nullptr);
+    const int before = OpenWindowCount();
+    RunMenuCommand(nullptr, 276);
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    ASSERT_EQ(OpenWindowCount(), before + 1);
+    TBaseWindow* untitled = OpenWindowAt(OpenWindowCount() - 1);
+    EXPECT_EQ(untitled->Kind(), kWindowProgram);
+    EXPECT_TRUE(static_cast<TProgramWindow*>(untitled)->GetProgram()->FilePath().IsEmpty());
+
+    ScopedHome::WriteFile(home.Path("there.prg"), "scalar s = 1\r\n");
+    const struct {
+        std::string typed;
+        std::string file;
+        const char* holds;
+    } cases[] = {
+        {home.Path("there"), home.Path("there.prg"), "scalar s = 1"},
+        {home.Path("fresh.prg"), home.Path("fresh.prg"), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Type("program \"" + c.typed + "\""), "") << c.typed;
+        TBaseWindow* window = OpenWindowAt(OpenWindowCount() - 1);
+        ASSERT_EQ(window->Kind(), kWindowProgram) << c.typed;
+        EXPECT_STREQ(static_cast<TProgramWindow*>(window)->GetProgram()->FilePath().c_str(), c.file.c_str());
+        EXPECT_NE(LastView().find(c.holds), std::string::npos) << LastView();
+    }
+}
+
 // File > Save As of a text or a program window writes its text where the
 // file dialog says, and the window then names that file: a program typed
 // without an extension becomes a .prg file, a name typed with the old

@@ -1,5 +1,6 @@
-// The runners of the Wald test's restriction and observation dialogs (their
-// templates are templates/wald.dlg).
+// The runners of the Wald test's restriction and observation dialogs and of
+// the nested tests' one-line questions (their templates are
+// templates/wald.dlg).
 #include "ui/equation/wald_dialogs.h"
 
 #include <string>
@@ -26,4 +27,6 @@ int RunOneLine(const char* name, Record& record) {
 void RegisterWaldDialogsWithTheKit() {
     RegisterDialogRunner("EQ_TEST_WALD", NamedRunner<WaldRestrictionRecord, RunOneLine<WaldRestrictionRecord>>);
     RegisterDialogRunner("SAMPLESINGLEOBS", NamedRunner<ObservationRecord, RunOneLine<ObservationRecord>>);
+    for (const char* name : {"EQ_TEST_OMIT_VAR", "EQ_TEST_RESET"})
+        RegisterDialogRunner(name, NamedRunner<TestVariablesRecord, RunOneLine<TestVariablesRecord>>);
 }

@@ -225,8 +225,9 @@ public:
     // Where notices go; null restores standard error (as UTF-8).
     void SetNoticeSink(NoticeSink sink) { noticeSink_ = sink; }
     // Where the views of opened windows and the output of commands are
-    // written as UTF-8 text, whole (a batch run: standard output); null, the
-    // default, writes nothing.
+    // written as UTF-8 text, whole (a batch run: standard output); a graph
+    // view is pictured as the terminal does (a PNG at TerminalGraphPath)
+    // and its path written on a line; null, the default, writes nothing.
     void SetViewStream(FILE* stream) { viewStream_ = stream; }
     // Where the error log's lines are written (standard error by default;
     // null writes nothing).
@@ -253,6 +254,8 @@ private:
     FILE* viewStream_ = nullptr;
     FILE* errorLogStream_ = stderr;
     bool canAsk_ = false;
+    // The graph each window was last pictured with (a batch run).
+    std::map<TBaseWindow*, viewObject*> picturedGraphs_;
 };
 
 // The interactive program on a terminal. Opening a window prints its view

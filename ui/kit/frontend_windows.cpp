@@ -118,6 +118,19 @@ std::string WorkingFolder() {
     return folder;
 }
 
+// Writes the graph as a PNG picture at TerminalGraphPath and its path on a
+// line of the stream; false, with the error set, when it was not written.
+bool WriteGraphPictureTo(FILE* stream, nobject* object, Graph& graph, const std::string& viewWord,
+                         std::string* written = nullptr) {
+    const std::string path = TerminalGraphPath(object, viewWord);
+    if (written) *written = path;
+    if (!graph.WriteBitmapImage(path.c_str(), kGraphFilePng, 1, 0, 0, 0)) return false;
+    // The path is the file system's own bytes, written as they are.
+    std::fprintf(stream, "%s\n", path.c_str());
+    std::fflush(stream);
+    return true;
+}
+
 }  // namespace
 
 std::string TerminalGraphPath(nobject* object, const std::string& viewWord) {
@@ -160,6 +173,25 @@ void Frontend::ShowHelpPage(const std::string& helpFolder, const std::string& pa
 
 void ScriptedFrontend::OpenWindow(TBaseWindow& window) {
     ShownWindow shown{ShownWindow::kOpened, window.Caption(), ""};
+    viewObject* view = window.Pane() ? window.Pane()->View() : nullptr;
+    auto* graph = viewStream_ ? dynamic_cast<Graph*>(view) : nullptr;
+    if (graph) {
+        // A batch run pictures a graph view as the terminal does: its
+        // stream gets the picture's path (once for a window showing again
+        // the graph it was pictured with).
+        viewObject*& pictured = picturedGraphs_[&window];
+        if (!ErrorPending() && pictured != view) {
+            std::string path;
+            if (WriteGraphPictureTo(viewStream_, window.GetObject(), *graph, GraphViewWord(window.GetObject(), graph),
+                                    &path)) {
+                pictured = view;
+                shown.text = path + "\n";
+            }
+        }
+        windows_.push_back(shown);
+        return;
+    }
+    picturedGraphs_.erase(&window);
     // Without a view stream nobody reads the view: one with no text yet is
     // recorded empty, not refused.
     const bool hadError = ErrorPending();
@@ -178,6 +210,11 @@ bool ScriptedFrontend::ShowCommandOutput(nobject& object, viewObject* view) {
         if (static_cast<nobject*>(view) != &object) delete view;
         return false;
     }
+    if (auto* graph = dynamic_cast<Graph*>(view)) {
+        std::unique_ptr<viewObject> taken(static_cast<nobject*>(view) == &object ? nullptr : view);
+        if (!ErrorPending()) WriteGraphPictureTo(viewStream_, &object, *graph, "graph");
+        return false;
+    }
     if (!CommandOutputText(object, view, &text)) return false;
     WriteAsUtf8(viewStream_, text.data(), text.size());
     std::fflush(viewStream_);
@@ -189,6 +226,7 @@ void ScriptedFrontend::RefreshWindow(TBaseWindow& window) {
 }
 
 void ScriptedFrontend::CloseWindow(TBaseWindow& window) {
+    picturedGraphs_.erase(&window);
     windows_.push_back(ShownWindow{ShownWindow::kClosed, window.Caption(), ""});
 }
 
@@ -220,12 +258,7 @@ void TerminalFrontend::OpenWindow(TBaseWindow& window) {
 }
 
 bool TerminalFrontend::WriteGraphPicture(nobject* object, Graph& graph, const std::string& viewWord) {
-    const std::string path = TerminalGraphPath(object, viewWord);
-    if (!graph.WriteBitmapImage(path.c_str(), kGraphFilePng, 1, 0, 0, 0)) return false;
-    // The path is the file system's own bytes, written as they are.
-    std::fprintf(output_, "%s\n", path.c_str());
-    std::fflush(output_);
-    return true;
+    return WriteGraphPictureTo(output_, object, graph, viewWord);
 }
 
 bool TerminalFrontend::ShowCommandOutput(nobject& object, viewObject* view) {

@@ -399,7 +399,7 @@ ClassDescriptorKind KindOfDescriptor(const ObjectClassInfo* info) {
     return kClassDescriptorCount;
 }
 
-Menu KeywordPopupItems(const ObjectClassInfo* info, int popup, bool procedures, bool grayProcedures) {
+Menu KeywordPopupItems(const ObjectClassInfo* info, int popup, bool procedures) {
     Menu items;
     const KeywordEntry* table = info ? info->keywords : nullptr;
     if (!table) return items;
@@ -423,8 +423,6 @@ Menu KeywordPopupItems(const ObjectClassInfo* info, int popup, bool procedures, 
         if (caption && !*caption) continue;
         const std::string text = caption ? caption : TitleCase(word);
         MenuItem item = MenuItem::Command(kFirstKeywordItem + row, "");
-        // A procedure runs on an object a command can name.
-        item.grayed = procedures && grayProcedures;
         const size_t bar = text.find('|');
         if (bar == std::string::npos) {
             item.text = text;
@@ -467,9 +465,7 @@ Menu WindowPopupItems(TBaseWindow& window, int which) {
     const MenuItem& popup = ViewEqPopup(PopupIndex(window, which));
     if (!popup.items.empty() || (which != 0 && which != 1)) return popup.items;
     nobject* object = window.GetObject();
-    // A procedure runs on an object a command can name.
-    return KeywordPopupItems(object ? object->GetClassInfo() : nullptr, PopupIndex(window, which), which == 1,
-                             CommandNameOf(window).empty());
+    return KeywordPopupItems(object ? object->GetClassInfo() : nullptr, PopupIndex(window, which), which == 1);
 }
 
 std::string KeywordItemWord(TBaseWindow& window, int id) {
@@ -500,5 +496,8 @@ bool RunKeywordItem(TBaseWindow& window, int id) {
     const std::string name = CommandNameOf(window);
     if (!name.empty()) ExecuteCommandWindowLine(vstring((name + "." + word).c_str()));
     else if (code < kFirstProcedureCode) SelectView(&window, code);
+    // An object no command can name runs the procedure as its window's
+    // own command, with the window's object as the command's target.
+    else CurrentMenuCommandRoute().ExecuteTextInWindow(("DO_ ." + word).c_str(), &window);
     return true;
 }

@@ -35,9 +35,8 @@ ClassDescriptorKind KindOfDescriptor(const ObjectClassInfo* info);
 // table for the numbered popup the object names, each a command
 // kFirstKeywordItem + its row: the items of one estimation method only in
 // that method's popups, and only the specification and its estimation
-// before there are estimates. Procedures are grayed when grayProcedures is
-// set (an object no command can name).
-Menu KeywordPopupItems(const ObjectClassInfo* info, int popup, bool procedures, bool grayProcedures);
+// before there are estimates.
+Menu KeywordPopupItems(const ObjectClassInfo* info, int popup, bool procedures);
 
 // The items of a window's View (0), Proc (1) or Object (2) menu: its
 // numbered popup's own when that has any, else (View and Proc) the keyword
@@ -48,7 +47,8 @@ Menu WindowPopupItems(TBaseWindow& window, int which);
 std::string KeywordItemWord(TBaseWindow& window, int id);
 // The name a command line gives the window's object: its own, DEFAULTEQ
 // for its page's untitled default equation, "" for another untitled object
-// (whose procedures the menus grey; its views are shown directly).
+// (its views are shown directly, its procedures run with the window's
+// object as the command's target).
 std::string CommandNameOf(TBaseWindow& window);
 // Runs a keyword item on the window's object; false when it is none.
 bool RunKeywordItem(TBaseWindow& window, int id);

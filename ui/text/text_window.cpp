@@ -1,6 +1,8 @@
 // Text, program and command windows, and the printed layout of texts.
 #include "ui/text/text_window.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -159,12 +161,15 @@ int TProgramWindow::WriteToFile() {
 
 bool OpenProgramWindow(const std::string& path) {
     auto* program = new Program;
-    if (!program->Load(vstring(path.c_str()))) {
+    // Without a path the program is untitled, and a path with no file there
+    // names the new program's file.
+    const bool untitled = path.empty();
+    if (!untitled && ::access(path.c_str(), F_OK) == 0 && !program->Load(vstring(path.c_str()))) {
         delete program;
         return false;
     }
-    program->SetFilePath(vstring(path.c_str()));
-    auto* window = new TProgramWindow(path.c_str(), program);
+    if (!untitled) program->SetFilePath(vstring(path.c_str()));
+    auto* window = new TProgramWindow(untitled ? "Untitled" : path.c_str(), program);
     if (!OpenObjectWindow(window, nullptr, true)) return false;
     CurrentFrontend().OpenWindow(*window);
     return !ErrorPending();

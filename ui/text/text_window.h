@@ -157,6 +157,8 @@ std::string PrintedFileName(const std::string& title);
 // The printed lines of a text at a printable width in device units (the
 // layout PrintTextObject draws).
 std::vector<std::string> LayoutPrintedLines(const std::string& text, int printableWidth);
-// Opens a program file in a program window (OPEN of a ".prg" file, through
-// the core's ObjectWindowAccess); false with the error set.
+// Opens a program file in a program window (OPEN of a ".prg" file, and
+// PROGRAM, through the core's ObjectWindowAccess); a path with no file
+// there opens a new program that saves to it, an empty path an untitled
+// program. False with the error set.
 bool OpenProgramWindow(const std::string& path);

@@ -734,14 +734,17 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
     }
 }
 
-// The residual views read their letters (RESIDS(T)) and are then built by
-// the code they leave, as any other view: an equation without a window
-// shows them where it is shown, as a series' views are.
-int Equation::ViewReadsOptions(int viewCode) const { return viewCode == kEquationViewResidualGraph; }
+// The residual views read their letters (RESIDS(T)), the correlograms
+// their lag count and GARCH its V, and are then built by the code they
+// leave, as any other view: an equation without a window shows them where
+// it is shown, as a series' views are.
+int Equation::ViewReadsOptions(int viewCode) const {
+    return viewCode == kEquationViewResidualGraph || viewCode == kEquationViewCorrelogram ||
+           viewCode == kEquationViewSquaredCorrelogram || viewCode == kEquationViewConditionalSd;
+}
 
 int Equation::ViewTakesArguments(int viewCode) const {
     switch (viewCode) {
-        case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
         case kEquationViewGradients: case kEquationViewDerivatives: case kEquationViewTest:
         case kEquationViewPrediction: case kEquationViewWaldTest: case kEquationViewArmaStructure:
         case kEquationViewFitTest: case kEquationViewEffects:
@@ -751,7 +754,7 @@ int Equation::ViewTakesArguments(int viewCode) const {
         case kEquationViewChowBreakpoint: case kEquationViewChowForecast: case kEquationViewFactorBreakpoint:
         case kEquationViewQuandtAndrews:
         case kEquationViewQuantileProcess: case kEquationViewQuantileSlope: case kEquationViewQuantileSymmetry:
-        case kEquationViewConditionalSd: case kEquationViewRecursive: case kEquationViewEllipse:
+        case kEquationViewRecursive: case kEquationViewEllipse:
             return 1;
         default: return 0;
     }
@@ -825,8 +828,13 @@ viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const
                     OptionList shifted;
                     for (int i = 1; i < options.count; ++i) shifted.Add(options.items[i].c_str());
                     *code = test.code;
-                    if (!ViewTakesArguments(test.code)) return nullptr;
-                    return RunProc(code, shifted, arguments);
+                    // TEST runs as a procedure: a view left to be built by
+                    // its code is built here, so that it is shown.
+                    viewObject* view = ViewTakesArguments(test.code) ? RunProc(code, shifted, arguments) : nullptr;
+                    if (!view && !ErrorPending() && ViewReadsOptions(test.code))
+                        RunViewCommand(code, shifted, arguments);
+                    if (!view && !ErrorPending()) view = MakeView(*code, 0);
+                    return view;
                 }
             if (first && std::string("CNOQRV").find(first) != std::string::npos) {
                 // Recursive least squares reads these letters itself.
@@ -933,7 +941,7 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             return nullptr;
         case kEquationViewGradients: case kEquationViewDerivatives:
         case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
-        case kEquationViewTest: case kEquationViewPrediction: case kEquationViewFitTest: case kEquationViewEffects:
+        case kEquationViewConditionalSd: case kEquationViewTest: case kEquationViewPrediction: case kEquationViewFitTest: case kEquationViewEffects:
             return RunViewCommand(code, options, arguments);
         case kEquationProcMakeLimits:
             if (coarseMethod != kMethodOrdered) SetError(kErrorNotWithThisMethod);

@@ -15,6 +15,8 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
+#include "command/command_processor.h"
+#include "estimation/equation/diagnostics/wald_dialog_records.h"
 #include "data/series/series.h"
 #include "estimation/equation/arma/arma_struct.h"
 #include "estimation/equation/core/equation.h"
@@ -355,11 +357,22 @@ int NumericTestArgument(const OptionList& options, const std::string& arguments)
     return 0;
 }
 
+// The text the command gave, or when it gave none and a dialog may open,
+// the text typed into the test's one-line dialog (which starts as `start`);
+// empty on Cancel.
+std::string AskTestText(const std::string& given, const char* templateName, const std::string& start) {
+    if (!given.empty() || !CanShowDialog() || !HasDialog(templateName)) return given;
+    TestVariablesRecord record;
+    record.text = start;
+    if (RunDialog(templateName, record) != kDialogOk) return std::string();
+    return TrimmedBlanks(StripPanelTermWrappers(record.text));
+}
+
 DenseTable* TestOmittedVariables(Equation& eq, const std::string& arguments) {
     if (ErrorPending()) return nullptr;
-    const std::string list = TrimmedBlanks(StripPanelTermWrappers(arguments));
     if (!CheckNestedTestable(eq)) return nullptr;
-    // Nothing to add (the dialog of the window would ask): no table.
+    const std::string list = AskTestText(TrimmedBlanks(StripPanelTermWrappers(arguments)), "EQ_TEST_OMIT_VAR", "");
+    // Nothing to add (or the dialog cancelled): no table.
     if (list.empty()) return nullptr;
     std::unique_ptr<Equation> test = EstimateTestEquation(eq, eq.specification + " " + list, eq.sampleText);
     if (!test) return nullptr;
@@ -376,8 +389,8 @@ DenseTable* TestOmittedVariables(Equation& eq, const std::string& arguments) {
 
 DenseTable* TestRedundantVariables(Equation& eq, const std::string& arguments) {
     if (ErrorPending()) return nullptr;
-    const std::string list = TrimmedBlanks(StripPanelTermWrappers(arguments));
     if (!CheckNestedTestable(eq)) return nullptr;
+    const std::string list = AskTestText(TrimmedBlanks(StripPanelTermWrappers(arguments)), "EQ_TEST_OMIT_VAR", "");
     if (list.empty()) return nullptr;
     std::vector<std::string> removed, members;
     std::string removedArma, baseArma;
@@ -537,6 +550,13 @@ DenseTable* TestRamseyReset(Equation& eq, const OptionList& options, const std::
         return nullptr;
     }
     int terms = NumericTestArgument(options, arguments);
+    // Not given: the number is asked where a dialog may open (Cancel ends
+    // with no table), else one term.
+    if (terms == 0 && CanShowDialog() && HasDialog("EQ_TEST_RESET")) {
+        const std::string typed = AskTestText("", "EQ_TEST_RESET", "1");
+        if (typed.empty()) return nullptr;
+        terms = std::atoi(typed.c_str());
+    }
     if (terms < 1) terms = 1;
     // The test equation is the base regression with the powers of its
     // fitted values added. A least-squares list regression is fitted here

@@ -32,3 +32,11 @@ inline bool AskObservationLabel(std::string& text) {
     text = record.text;
     return true;
 }
+
+// The one-line question of the nested tests: the variables to add or
+// remove ("EQ_TEST_OMIT_VAR") or the number of fitted terms of RESET
+// ("EQ_TEST_RESET"), asked when the command gave none and a dialog may
+// open; OK writes the edited text.
+struct TestVariablesRecord : DialogRecord {
+    std::string text;
+};

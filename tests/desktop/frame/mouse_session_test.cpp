@@ -259,15 +259,27 @@ TEST_F(MouseSessionTest, AFirstSessionWithTheMouseSavesTheWorkAndLeavesAfterTheQ
     ASSERT_TRUE(Shown().empty()) << Shown().front();
     ASSERT_NE(Shows("Equation: EQ1"), nullptr);
 
+    // The correlogram typed with its lag count shows in the equation's
+    // window, four lags of it.
+    Type("eq1.correl(4)");
+    ASSERT_TRUE(Shown().empty()) << Shown().front();
+    const std::string typed = ViewOf("Equation: EQ1");
+    EXPECT_NE(typed.find("Correlogram of Residuals"), std::string::npos) << typed;
+    EXPECT_NE(typed.find(" 4 "), std::string::npos) << typed;
+    EXPECT_EQ(typed.find(" 5 "), std::string::npos) << typed;
+    Type("eq1.output");
+    ASSERT_NE(ViewOf("Equation: EQ1").find("Dependent Variable: Y"), std::string::npos);
+
     // View > Residual Diagnostics > Correlogram - Q-statistics, the lags
-    // taken as offered.
+    // taken as offered: the window shows the correlogram.
     answers["LagSpec"] = [](QDialog& shown) { Press(shown, kIdOk); };
     asked.clear();
-    const std::string output = ViewOf("Equation: EQ1");
     PickOneOf({{"View", "Residual Diagnostics", "Correlogram - Q-statistics..."}, {"View", "Ident"}});
     ASSERT_TRUE(Shown().empty()) << Shown().front();
     EXPECT_EQ(asked, std::vector<std::string>{"LagSpec"});
-    EXPECT_NE(ViewOf("Equation: EQ1"), output) << "the window shows the item's view";
+    const std::string picked = ViewOf("Equation: EQ1");
+    EXPECT_NE(picked.find("Correlogram of Residuals"), std::string::npos) << picked;
+    EXPECT_NE(picked.find("Q-Stat"), std::string::npos) << picked;
 
     // Proc > Forecast with its graph and its evaluation.
     answers["EQ_FORECAST_SIMPLE"] = [](QDialog& shown) {

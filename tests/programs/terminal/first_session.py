@@ -2,10 +2,11 @@
 # The first session of a new user, typed into ostrel on a pseudo-terminal
 # (the program drivers give none): a CSV read through the read wizard with
 # its defaults, the workfile's objects listed, a series and its statistics,
-# an estimation, a residual test through its dialog (its choices listed
-# with ?), a dialog cancelled with Ctrl-C and with "." so that the next
-# line runs as a command, a forecast whose dialog asks for its graph and
-# evaluation, the forecast graph written as a PNG, a save and the exit.
+# an estimation, its residuals' correlogram, a residual test through its
+# dialog (its choices listed with ?), a dialog cancelled with Ctrl-C and
+# with "." so that the next line runs as a command, a forecast whose
+# dialog asks for its graph and evaluation, the forecast graph written as
+# a PNG, a save and the exit.
 #
 # Usage: first_session.py path/to/ostrel
 # The CSV is written here: 8 quarters whose values are given below, so the
@@ -167,6 +168,14 @@ expect(r"\n> ")
 # Estimation, then the heteroskedasticity test through its dialog.
 type_line("equation eq1.ls cons c gdp")
 expect(r"Dependent Variable: CONS")
+expect(r"\n> ")
+# The residuals' correlogram as text; its first lag from R:
+#   i<-0:7; gdp<-100+2*i; cons<-60.5+i+ifelse(i%%2==1,0.25,0)
+#   e<-resid(lm(cons~gdp)); acf(e,plot=FALSE); pacf(e,plot=FALSE)
+#   Box.test(e,lag=1,type="Ljung")   # -0.875, -0.875, 8.75, p 0.0031
+type_line("eq1.correl(4)")
+expect(r"Correlogram of Residuals\n")
+expect(r" 1 -0\.875 -0\.875 8\.7500 0\.003\n")
 expect(r"\n> ")
 type_line("eq1.hettest")
 expect(r"eq1\.hettest without its arguments opens its dialog \(\. cancels it\); typed whole: ")
