@@ -53,6 +53,22 @@ std::string PlainLabel(const std::string& label, char* accelerator) {
     return plain;
 }
 
+// A static text as it reads on the screen: a "&" that marks the next
+// letter as the mnemonic goes, "&&" is one "&".
+std::string WithoutMnemonics(const std::string& text) {
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) {
+            if (text[i + 1] == '&') shown += '&';
+            else shown += text[i + 1];
+            ++i;
+            continue;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
 void WriteUtf8(FILE* stream, const std::string& text) {
     std::string shown = platform::Windows1252ToUtf8(text);
     std::fputs(shown.c_str(), stream);
@@ -808,7 +824,7 @@ void TerminalFrontend::WriteDialogTexts(TDialog& dialog) {
         }
         if (control.kind == ControlKind::kStatic && OnScreen(control) && !control.text.empty() &&
             !labels.namesAnother[position] && !written[position])
-            Write(control.text + "\n");
+            Write(WithoutMnemonics(control.text) + "\n");
         // A list the dialog draws itself is a picture of data (a preview):
         // its first rows are shown, not asked.
         if (control.kind == ControlKind::kListBox && OnScreen(control) && !control.items.empty() &&

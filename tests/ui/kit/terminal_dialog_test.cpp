@@ -39,7 +39,8 @@ enum {
 // them for a hidden edit), a frame around an edit and one around a run of
 // radio buttons, a label with the text it names, a long description, a
 // control parked out of sight, a button whose letter Cancel has and a spin
-// arrow.
+// arrow. The description carries a mnemonic and a "&&", which the terminal
+// shows as the screen does.
 void RegisterAskingTemplate() {
     DialogTemplate asking;
     asking.name = "TEST_TERMINAL_ASKING";
@@ -65,7 +66,7 @@ void RegisterAskingTemplate() {
     add(kDynamicRadio, ControlKind::kRadioButton, "&Dynamic forecast", 238, 166, 170, 16);
     add(kStaticRadio, ControlKind::kRadioButton, "S&tatic forecast", 238, 184, 170, 16);
     add(0xFFFF, ControlKind::kStatic,
-        "The forecast is written to the series named, over the sample, from the equation's estimates.", 8, 214,
+        "&The forecast && its graph are written to the series named, over the sample, from the estimates.", 8, 214,
         400, 14);
     add(kGraphCheck, ControlKind::kCheckBox, "Forecast &graph", 8, 232, 170, 16);
     add(kHiddenCheck, ControlKind::kCheckBox, "A&djust for NAs", -1000, 232, 170, 16);
@@ -137,7 +138,7 @@ TEST_F(TerminalDialogTest, EachControlIsAskedWithItsLabelKindAndValue) {
     EXPECT_EQ(shown,
               "Forecast\n"
               "Equation: EQ1\n"
-              "The forecast is written to the series named, over the sample, from the equation's estimates.\n"
+              "The forecast & its graph are written to the series named, over the sample, from the estimates.\n"
               "Test type (1 Breusch-Pagan-Godfrey, 2 Harvey, ...) [1]: "
               "Forecast name (text) [YF]: "
               "Regressors (text) []: "
