@@ -524,6 +524,9 @@ public:
 
     // ADDTEXT, SHADE and DRAW, DRAWDEFAULT and TEXTDEFAULT (graph_text_procs.cpp).
     void ExecuteAddTextProc(const vstring& arguments, const OptionList& options);
+    // A new free text (position code 4) in the graph's text style, drawn in
+    // the pass of texts; not yet a child of the graph.
+    GrTextObject* NewFreeText();
     // Free texts with position code 0 left, 1 right, 2 below, 3 above, 4 free.
     void RemoveTextsAtPosition(int positionCode);
     int HasTextAtPosition(int positionCode);

@@ -26,35 +26,6 @@ std::string ListText(const std::vector<std::string>& names) {
     return text + "}";
 }
 
-// Solves A x = b in place (A n x n row-major, destroyed) by elimination with
-// partial pivoting; false when a pivot vanishes against the matrix's scale.
-bool Solve(std::vector<double>& a, double* b, int n) {
-    double scale = 0.0;
-    for (double x : a) scale = std::fmax(scale, std::fabs(x));
-    if (!(scale > 0.0)) return false;
-    for (int k = 0; k < n; ++k) {
-        int pivot = k;
-        for (int i = k + 1; i < n; ++i)
-            if (std::fabs(a[At(i, k, n)]) > std::fabs(a[At(pivot, k, n)])) pivot = i;
-        if (!(std::fabs(a[At(pivot, k, n)]) > 1e-13 * scale)) return false;
-        if (pivot != k) {
-            for (int j = 0; j < n; ++j) std::swap(a[At(k, j, n)], a[At(pivot, j, n)]);
-            std::swap(b[k], b[pivot]);
-        }
-        for (int i = k + 1; i < n; ++i) {
-            const double f = a[At(i, k, n)] / a[At(k, k, n)];
-            for (int j = k; j < n; ++j) a[At(i, j, n)] -= f * a[At(k, j, n)];
-            b[i] -= f * b[k];
-        }
-    }
-    for (int k = n - 1; k >= 0; --k) {
-        double s = b[k];
-        for (int j = k + 1; j < n; ++j) s -= a[At(k, j, n)] * b[j];
-        b[k] = s / a[At(k, k, n)];
-    }
-    return true;
-}
-
 // The inverse and log determinant of the symmetric nt x nt matrix F through
 // its Cholesky factor; false when F is not positive definite.
 bool InvertPositive(const std::vector<double>& F, int nt, std::vector<double>& Finv, std::vector<double>& L,
@@ -478,7 +449,7 @@ bool StationaryInitialDerivatives(const SSModelStructure& model, const SSSystemD
         bool zero = true;
         for (int r = 0; r < m; ++r)
             if (da0[r] != 0.0) zero = false;
-        if (!zero && !Solve(a, da0, m)) return false;
+        if (!zero && !SolveLinearInPlace(a, da0, m)) return false;
     }
     if (variance) {
         // dT P0 T' + T P0 dT' + dQ, then the same doubling as P0's.

@@ -58,35 +58,6 @@ void CopySymmetric(const SymbolicMatrix& matrix, int order, std::vector<double>&
                 matrix.Value(matrix.CellIndex(j, i));
 }
 
-// Solves A x = b in place (A n x n row-major, destroyed) by elimination with
-// partial pivoting; false when a pivot vanishes against the matrix's scale.
-bool SolveInPlace(std::vector<double>& a, std::vector<double>& b, int n) {
-    double scale = 0.0;
-    for (double x : a) scale = std::fmax(scale, std::fabs(x));
-    if (!(scale > 0.0)) return false;
-    for (int k = 0; k < n; ++k) {
-        int pivot = k;
-        for (int i = k + 1; i < n; ++i)
-            if (std::fabs(a[static_cast<size_t>(i * n + k)]) > std::fabs(a[static_cast<size_t>(pivot * n + k)])) pivot = i;
-        if (!(std::fabs(a[static_cast<size_t>(pivot * n + k)]) > 1e-13 * scale)) return false;
-        if (pivot != k) {
-            for (int j = 0; j < n; ++j) std::swap(a[static_cast<size_t>(k * n + j)], a[static_cast<size_t>(pivot * n + j)]);
-            std::swap(b[static_cast<size_t>(k)], b[static_cast<size_t>(pivot)]);
-        }
-        for (int i = k + 1; i < n; ++i) {
-            const double f = a[static_cast<size_t>(i * n + k)] / a[static_cast<size_t>(k * n + k)];
-            if (f == 0.0) continue;
-            for (int j = k; j < n; ++j) a[static_cast<size_t>(i * n + j)] -= f * a[static_cast<size_t>(k * n + j)];
-            b[static_cast<size_t>(i)] -= f * b[static_cast<size_t>(k)];
-        }
-    }
-    for (int k = n - 1; k >= 0; --k) {
-        double s = b[static_cast<size_t>(k)];
-        for (int j = k + 1; j < n; ++j) s -= a[static_cast<size_t>(k * n + j)] * b[static_cast<size_t>(j)];
-        b[static_cast<size_t>(k)] = s / a[static_cast<size_t>(k * n + k)];
-    }
-    return true;
-}
 
 // The largest modulus of T's eigenvalues; NA when they cannot be found.
 double SpectralRadius(const std::vector<double>& T, int m) {
@@ -108,6 +79,34 @@ double SpectralRadius(const std::vector<double>& T, int m) {
 }
 
 }  // namespace
+
+bool SolveLinearInPlace(std::vector<double>& a, double* b, int n) {
+    double scale = 0.0;
+    for (double x : a) scale = std::fmax(scale, std::fabs(x));
+    if (!(scale > 0.0)) return false;
+    for (int k = 0; k < n; ++k) {
+        int pivot = k;
+        for (int i = k + 1; i < n; ++i)
+            if (std::fabs(a[static_cast<size_t>(i * n + k)]) > std::fabs(a[static_cast<size_t>(pivot * n + k)])) pivot = i;
+        if (!(std::fabs(a[static_cast<size_t>(pivot * n + k)]) > 1e-13 * scale)) return false;
+        if (pivot != k) {
+            for (int j = 0; j < n; ++j) std::swap(a[static_cast<size_t>(k * n + j)], a[static_cast<size_t>(pivot * n + j)]);
+            std::swap(b[k], b[pivot]);
+        }
+        for (int i = k + 1; i < n; ++i) {
+            const double f = a[static_cast<size_t>(i * n + k)] / a[static_cast<size_t>(k * n + k)];
+            if (f == 0.0) continue;
+            for (int j = k; j < n; ++j) a[static_cast<size_t>(i * n + j)] -= f * a[static_cast<size_t>(k * n + j)];
+            b[i] -= f * b[k];
+        }
+    }
+    for (int k = n - 1; k >= 0; --k) {
+        double s = b[k];
+        for (int j = k + 1; j < n; ++j) s -= a[static_cast<size_t>(k * n + j)] * b[j];
+        b[k] = s / a[static_cast<size_t>(k * n + k)];
+    }
+    return true;
+}
 
 bool SolveStationaryVariance(const std::vector<double>& T, const std::vector<double>& Q, int m,
                              std::vector<double>& P) {
@@ -282,7 +281,7 @@ void SSModelStructure::ComputeStationaryMean() {
     std::vector<double> a(static_cast<size_t>(m) * static_cast<size_t>(m)), b(dv);
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < m; ++j) a[static_cast<size_t>(i * m + j)] = (i == j ? 1.0 : 0.0) - Tv[static_cast<size_t>(i * m + j)];
-    if (SolveInPlace(a, b, m)) a0 = b;
+    if (SolveLinearInPlace(a, b.data(), m)) a0 = b;
 }
 
 void SSModelStructure::ComputeStationaryVariance() {

@@ -73,3 +73,8 @@ private:
 // modulus 1 or more, so that no stationary variance exists.
 bool SolveStationaryVariance(const std::vector<double>& T, const std::vector<double>& Q, int m,
                              std::vector<double>& P);
+
+// Solves A x = b in place (A n x n row-major, destroyed; b becomes x) by
+// elimination with partial pivoting; false when a pivot vanishes against
+// the matrix's scale.
+bool SolveLinearInPlace(std::vector<double>& a, double* b, int n);

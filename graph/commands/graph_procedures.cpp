@@ -188,13 +188,7 @@ int Graph::RunMenuAction(int action) {
 int Graph::AddTextInteractive() {
     // A free text in the graph's text style, as ADDTEXT makes one, that the
     // user writes in its dialog; left empty there, it goes again.
-    auto* text = new GrTextObject(this);
-    text->positionCode = 4;
-    text->boxFillColor = attributes->textFillColor;
-    text->boxFrameColor = attributes->textFrameColor;
-    text->textColor = attributes->textColor;
-    if (attributes->textFont.index != 0 || attributes->textFont.height != 0) text->SetOwnFont(attributes->textFont);
-    text->drawPassFlags |= 4;
+    GrTextObject* text = NewFreeText();
     Graph* root = GetRootGraph();
     AddChild(text);
     SelectInPanes(root ? root : this, text);

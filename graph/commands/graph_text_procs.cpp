@@ -111,11 +111,7 @@ void Graph::RemoveTextsAtPosition(int positionCode) {
     }
 }
 
-void Graph::ExecuteAddTextProc(const vstring& arguments, const OptionList& options) {
-    vstring typed(arguments);
-    typed.Trim();
-    if (typed.IsEmpty()) return;
-    if (ErrorPending()) return;
+GrTextObject* Graph::NewFreeText() {
     auto* text = new GrTextObject(this);
     text->positionCode = 4;
     text->boxFillColor = attributes->textFillColor;
@@ -123,6 +119,15 @@ void Graph::ExecuteAddTextProc(const vstring& arguments, const OptionList& optio
     text->textColor = attributes->textColor;
     if (attributes->textFont.index != 0 || attributes->textFont.height != 0) text->SetOwnFont(attributes->textFont);
     text->drawPassFlags |= 4;
+    return text;
+}
+
+void Graph::ExecuteAddTextProc(const vstring& arguments, const OptionList& options) {
+    vstring typed(arguments);
+    typed.Trim();
+    if (typed.IsEmpty()) return;
+    if (ErrorPending()) return;
+    GrTextObject* text = NewFreeText();
     typed.Dequote();
     const std::string body = ReplaceTextEscapes(typed.c_str());
     text->text.assign(body.begin(), body.end());
