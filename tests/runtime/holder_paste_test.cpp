@@ -1130,7 +1130,9 @@ TEST_F(HolderPaste, TheLoginCopiesItsFieldsBackOnlyOnOk) {
         for (const DialogControl& control : shown->controls) {
             EXPECT_EQ(control.password, control.id == 1300) << name << " " << control.id;
             // The reason of a refused login shows in red.
-            if (control.id == 1303) EXPECT_EQ(control.textColour, 0xCC0000) << name;
+            if (control.id == 1303) {
+                EXPECT_EQ(control.textColour, 0xCC0000) << name;
+            }
         }
     }
 }
