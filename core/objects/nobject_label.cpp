@@ -261,6 +261,25 @@ void nobject::SetLabelFromText(const char* text) {
     MarkModified();
 }
 
+namespace {
+
+// The tags of the text form, any of which begins a nonempty tagged label.
+bool StartsWithLabelTag(const char* text) {
+    static const char* const kTags[] = {"[Display Name]", "[Description]", "[Source]",
+                                        "[Units]",        "[Remarks]",     "[History]"};
+    for (const char* tag : kTags)
+        if (StartsWithNoCase(text, tag)) return true;
+    return false;
+}
+
+}  // namespace
+
+void nobject::SetLabelFromStoredText(const char* text) {
+    if (IsTextEmpty(text) || ErrorPending()) return;
+    if (StartsWithLabelTag(text)) SetLabelFromText(text);
+    else SetDescription(text);
+}
+
 void nobject::RecordModification(const char* commandText, const char* sampleText) {
     ObjectLabel* label = GetLabel(1);
     if (!label) return;
