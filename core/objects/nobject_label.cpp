@@ -261,22 +261,9 @@ void nobject::SetLabelFromText(const char* text) {
     MarkModified();
 }
 
-namespace {
-
-// The tags of the text form, any of which begins a nonempty tagged label.
-bool StartsWithLabelTag(const char* text) {
-    static const char* const kTags[] = {"[Display Name]", "[Description]", "[Source]",
-                                        "[Units]",        "[Remarks]",     "[History]"};
-    for (const char* tag : kTags)
-        if (StartsWithNoCase(text, tag)) return true;
-    return false;
-}
-
-}  // namespace
-
 void nobject::SetLabelFromStoredText(const char* text) {
     if (IsTextEmpty(text) || ErrorPending()) return;
-    if (StartsWithLabelTag(text)) SetLabelFromText(text);
+    if (IsTaggedLabelText(text)) SetLabelFromText(text);
     else SetDescription(text);
 }
 
