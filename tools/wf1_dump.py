@@ -23,7 +23,10 @@ from its prefix; the graphs of older files, records 22, 46, 56 and 69 and
 attribute set attached to its record adds attributes=78 frame=HxW (or
 attributes=47); a spool, record 107, is followed by its settings and one
 line per member). With --lengths each
-object line also gives the record's total and bulk lengths.
+object line also gives the record's total and bulk lengths. With --labels
+each object of a workfile page whose entry names a label text (entry
+offset 50: the position of the 18-byte header of a string record) adds
+label=TEXT, the text as stored with its tabs shown as "|".
 
 With --layer-record TYPE TOTAL BULK POSITION FILE it decodes one record of
 a statistical layer list (86, 92, 97) instead, field by field: a line
@@ -301,7 +304,16 @@ def spool_record(data, header, out, depth):
         out.append("%s  full flags=0x%x fontheight=%d" % (indent, full_flags, full_height))
 
 
-def dump(data, out, lengths=False):
+def entry_label(data, entry):
+    """The label text an entry names: offset 50 is the position of the
+    18-byte header of its string record, 0 for none."""
+    reference, = struct.unpack_from("<i", entry, 50)
+    if reference == 0:
+        return None
+    return string_record(data, record_header(data, reference))
+
+
+def dump(data, out, lengths=False, labels=False):
     position = 0
     seen = set()
     while True:
@@ -347,6 +359,9 @@ def dump(data, out, lengths=False):
             entry = entries[index]
             out.append(object_line(data, entry, struct.unpack_from("<h", entry, 58)[0], lengths,
                                    major * 100000 + minor))
+            label = entry_label(data, entry) if labels else None
+            if label is not None:
+                out[-1] += " label=%s" % label.replace("\t", "|")
             header = record_header(entry, 0)
             if header[0] == 107:
                 spool_record(data, header, out, 1)
@@ -457,15 +472,15 @@ def main():
             return 1
         print("\n".join(lines))
         return 0
-    arguments = [a for a in sys.argv[1:] if a != "--lengths"]
+    arguments = [a for a in sys.argv[1:] if a not in ("--lengths", "--labels")]
     if len(arguments) != 1:
-        print("usage: wf1_dump.py [--lengths] FILE", file=sys.stderr)
+        print("usage: wf1_dump.py [--lengths] [--labels] FILE", file=sys.stderr)
         return 2
     with open(arguments[0], "rb") as handle:
         data = handle.read()
     lines = []
     try:
-        dump(data, lines, "--lengths" in sys.argv[1:])
+        dump(data, lines, "--lengths" in sys.argv[1:], "--labels" in sys.argv[1:])
     except (ValueError, struct.error, KeyError) as problem:
         print("wf1_dump: %s" % problem, file=sys.stderr)
         return 1

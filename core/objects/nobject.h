@@ -261,6 +261,11 @@ public:
     // Replaces the label from its text form; SetLabelFromText also stamps.
     void ParseLabelText(const char* text);
     void SetLabelFromText(const char* text);
+    // The label from the text a stored object's entry keeps: the tagged
+    // text form (GetDescription) rebuilds every field and both lists; an
+    // untagged text, as files of earlier builds hold, is the description
+    // alone. An empty text changes nothing.
+    void SetLabelFromStoredText(const char* text);
     // The automatic history line of a data-changing procedure (under the
     // "Auto Label" setting), then a stamp. A null sample text takes the
     // page's current sample.

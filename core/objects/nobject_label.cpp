@@ -261,6 +261,12 @@ void nobject::SetLabelFromText(const char* text) {
     MarkModified();
 }
 
+void nobject::SetLabelFromStoredText(const char* text) {
+    if (IsTextEmpty(text) || ErrorPending()) return;
+    if (IsTaggedLabelText(text)) SetLabelFromText(text);
+    else SetDescription(text);
+}
+
 void nobject::RecordModification(const char* commandText, const char* sampleText) {
     ObjectLabel* label = GetLabel(1);
     if (!label) return;

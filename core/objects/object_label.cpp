@@ -7,6 +7,7 @@
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "core/text/text_builder.h"
 
 namespace {
@@ -35,6 +36,31 @@ void AppendList(TextBuilder& builder, bool tags, const char* tag, const StringLi
 }
 
 }  // namespace
+
+bool IsTaggedLabelText(const char* text) {
+    static const char* const kTags[] = {"[Display Name]", "[Description]", "[Source]",
+                                        "[Units]",        "[Remarks]",     "[History]"};
+    if (!text) return false;
+    for (const char* tag : kTags)
+        if (StartsWithNoCase(text, tag)) return true;
+    return false;
+}
+
+std::string StoredLabelDescription(const char* text) {
+    if (!text) return std::string();
+    if (!IsTaggedLabelText(text)) return text;
+    constexpr std::string_view kTag = "[Description]";
+    for (const char* start = text; start;) {
+        const char* tab = std::strchr(start, '\t');
+        const std::string_view item(start, tab ? static_cast<size_t>(tab - start) : std::strlen(start));
+        if (StartsWithNoCase(item, kTag)) {
+            // The text from the item's 15th character on, as the label reader cuts it.
+            return std::string(item.size() > kTag.size() + 1 ? item.substr(kTag.size() + 1) : std::string_view());
+        }
+        start = tab ? tab + 1 : nullptr;
+    }
+    return std::string();
+}
 
 bool AutoLabelOn() { return GetProgramSettings().ReadInt(kSectionOptions, kKeyAutoLabel, 1) != 0; }
 

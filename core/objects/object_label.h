@@ -4,6 +4,8 @@
 // needed.
 #pragma once
 
+#include <string>
+
 #include "core/lists/string_list.h"
 #include "core/text/vstring.h"
 
@@ -36,6 +38,14 @@ public:
     StringList remarks;
     StringList history;
 };
+
+// Whether a stored label text is in the tagged text form (it begins with
+// one of the tags of ToText); files of earlier builds stored the plain
+// description instead.
+bool IsTaggedLabelText(const char* text);
+// The description a stored label text holds: the "[Description] " item of
+// a tagged text, the whole of a plain one.
+std::string StoredLabelDescription(const char* text);
 
 // The "Auto Label" setting, which decides whether data-changing procedures
 // add history lines to labels, as the settings file holds it now: on when

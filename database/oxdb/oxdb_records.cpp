@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "core/objects/object_label.h"
 #include "core/text/text_case.h"
 #include "database/oxdb/oxdb.h"
 #include "database/oxdb/oxdb_internal.h"
@@ -125,7 +126,8 @@ bool FillRecordFields(sqlite3* db, const std::string& name) {
     int64_t size = 0;
     const int64_t rowid = FindRecord(db, name, &size);
     if (!rowid) return FailMissing(name) == 0;
-    // The header, and the description it points at, are all that is read.
+    // The header, and the label text it points at (whose description is
+    // the query field), are all that is read.
     std::string bytes(static_cast<size_t>(size < 148 ? size : 148), '\0');
     sqlite3_blob* blob = nullptr;
     if (sqlite3_blob_open(db, "main", "records", "body", rowid, 0, &blob) != SQLITE_OK) return FailSqlite(db, "") == 0;
@@ -140,7 +142,7 @@ bool FillRecordFields(sqlite3* db, const std::string& name) {
         if (!fields.type.empty() && position >= 148 && length > 0 && position + static_cast<int64_t>(length) <= size) {
             std::string text(static_cast<size_t>(length), '\0');
             if (sqlite3_blob_read(blob, text.data(), length, static_cast<int>(position)) == SQLITE_OK)
-                fields.description = text.c_str();
+                fields.description = StoredLabelDescription(text.c_str());
         }
     }
     sqlite3_blob_close(blob);

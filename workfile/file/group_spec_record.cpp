@@ -85,7 +85,7 @@ bool WriteGroupWithMembersRecord(workIOFile* file, series_list* group, RecordHea
         builder.Append(name, kMemberNameBytes);
         builder.AppendRecordRef(written[k].record);
         builder.AppendInt(written[k].aux);
-        builder.AppendStringRecord(members[k]->GetDescriptionText().c_str());
+        builder.AppendStringRecord(members[k]->GetDescription().c_str());
     }
     builder.Flush(header, nullptr, 0);
     return !ErrorPending();
@@ -137,7 +137,7 @@ object* ReadGroupWithMembersRecord(workIOFile* file, const RecordHeader& header)
             delete member;
             return nullptr;
         }
-        if (!description.empty()) member->SetDescription(description.c_str());
+        if (!description.empty()) member->SetLabelFromStoredText(description.c_str());
         if (aux != 0) ReadAttachedRecords(file, static_cast<uint32_t>(aux), member);
         if (ErrorPending()) return nullptr;
     }

@@ -10,8 +10,9 @@
 //         0   30 bytes  member name, NUL-padded (at most 29 characters)
 //         30  18 bytes  header of the member's object record
 //         48  int32     position of the member's auxiliary chain, 0 none
-//         52  18 bytes  header of the member's description (string record),
-//                       all zero for none
+//         52  18 bytes  header of the member's label in its tagged text
+//                       form (string record), all zero for none; a plain
+//                       text (earlier builds) is the description alone
 // The member records and the group's record are written before the prefix,
 // so that the prefix refers only to records lying before it.
 //

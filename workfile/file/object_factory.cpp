@@ -272,9 +272,10 @@ int WriteWithEntry(workIOFile* file, nobject* stored, MainRecordWriter writeMain
     std::memcpy(entry + EntryField::kName, name, std::strlen(name));
     const ObjectHeader* objectHeader = stored->Header();
     PutLE16(entry + EntryField::kStoredType, objectHeader ? objectHeader->classValue : 0);
-    // The description: a string record, then its header, whose position the
-    // entry keeps (0 for none).
-    const std::string description = stored->GetDescriptionText().c_str();
+    // The label in its tagged text form (every field, the remarks and the
+    // history): a string record, then its header, whose position the entry
+    // keeps (0 for none).
+    const std::string description = stored->GetDescription().c_str();
     if (!description.empty()) {
         RecordHeader text;
         file->WriteRecord(&text, kRecordString, nullptr, 0, description.c_str(),
@@ -363,14 +364,14 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
             std::string text(static_cast<size_t>(length), '\0');
             if (file->ReadAt(position, text.data(), length)) {
                 text.resize(std::strlen(text.c_str()));
-                if (!text.empty()) named->SetDescription(text.c_str());
+                if (!text.empty()) named->SetLabelFromStoredText(text.c_str());
             }
         }
     } else if (description != 0) {
         RecordHeader text;
         if (file->ReadRecordHeaderAt(static_cast<uint32_t>(description), &text) && text.type == kRecordString) {
             const std::string chars = ReadStringRecordText(file, text);
-            if (!chars.empty()) named->SetDescription(chars.c_str());
+            if (!chars.empty()) named->SetLabelFromStoredText(chars.c_str());
         }
     }
     if (name[0]) {

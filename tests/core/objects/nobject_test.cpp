@@ -345,3 +345,30 @@ TEST_F(NobjectTest, LastUpdatedShowsTheStampInLocalTime) {
 }
 
 }  // namespace
+
+// The description a stored label text holds, as a database's query field
+// takes it: the "[Description] " item of the tagged form wherever it
+// stands, nothing for a tagged text without one, and the whole of a plain
+// text (what earlier builds stored), brackets and all.
+TEST(StoredLabelTextTest, TheDescriptionComesFromItsTagOrIsThePlainText) {
+    struct Case {
+        const char* stored;
+        bool tagged;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"[Display Name] Real Y\t[Description] my description\t[Source] s", true, "my description"},
+        {"[description] lower-case tag", true, "lower-case tag"},
+        {"[Source] only a source\t[Remarks] a\tb", true, ""},
+        {"[History] Modified: 1 5 // y.hpf(10) yt", true, ""},
+        {"[Description] ", true, ""},
+        {"Exports, real", false, "Exports, real"},
+        {"[base 1990] output", false, "[base 1990] output"},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(IsTaggedLabelText(c.stored), c.tagged);
+        EXPECT_EQ(StoredLabelDescription(c.stored), c.description);
+    }
+}

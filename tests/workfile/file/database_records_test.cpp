@@ -90,10 +90,12 @@ TEST_F(WorkfileFileTest, AStoredObjectTakesExactlyTheMeasuredSizeAndComesBack) {
         EXPECT_EQ(Le32(bytes, 98), kDirectoryEntryConstant);
     }
     EXPECT_EQ(store.written, (std::vector<std::string>{"REC_X", "REC_M"}));
-    // The description is named by the header: position and length.
+    // The label's tagged text is named by the header: position and length
+    // ("[Description] Exports", 21 characters without the terminator).
     const std::vector<unsigned char>& recX = store.records.at("REC_X");
-    ASSERT_EQ(Le32(recX, 42), 7);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&recX[static_cast<size_t>(Le32(recX, 38))]), 7), "Exports");
+    ASSERT_EQ(Le32(recX, 42), 21);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&recX[static_cast<size_t>(Le32(recX, 38))]), 21),
+              "[Description] Exports");
 
     // Whatever index is asked for, the one entry is the header's copy.
     {
