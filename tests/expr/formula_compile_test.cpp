@@ -356,6 +356,8 @@ TEST_F(FormulaCompile, ArmaBracketErrors) {
 }
 
 TEST_F(FormulaCompile, ArmaOperandReadsTheTermVector) {
+    // What an earlier test in this process left (a maker told to fail) goes.
+    bracketRecord = BracketRecord();
     RPNequation eq;
     eq.armaMaker = &RecordBracket;
     eq.Compile("X + [AR(1)=0.5]", 0);

@@ -1142,6 +1142,8 @@ TEST_F(HolderPaste, TheLoginCopiesItsFieldsBackOnlyOnOk) {
 // changes nothing.
 TEST_F(HolderPaste, TheRegistryAddsAndEditsEntriesThroughTheEntryForm) {
     oxDBRegistry& registry = oxDBRegistry::Get();
+    // The registry is the process's: entries an earlier test left go.
+    registry.Clear();
     std::filesystem::create_directories(std::filesystem::path(oxDBRegistry::IniPath()).parent_path());
     const std::string path = home.Root() + "/listed.odb";
     Driver().Answer("DB_Reg", 1812);
