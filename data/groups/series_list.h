@@ -11,7 +11,7 @@
 #include "core/objects/type_codes.h"
 #include "data/lists/var_list.h"
 
-class SampleSelection;
+struct SampleSelection;
 class diskBuffer;
 class object;
 struct ObjectClassInfo;
