@@ -28,6 +28,7 @@
 #include "graph/graph_startup.h"
 #include "graph/legacy_records.h"
 #include "workfile/file/object_factory.h"
+#include "tests/support/graph_record_file.h"
 #include "tests/support/process_temp_folder.h"
 #include "support/build_paths.h"
 
@@ -60,22 +61,8 @@ std::vector<unsigned char> FileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-RecordHeader SaveGraph(Graph& graph, const std::string& path) {
-    workIOFile file;
-    EXPECT_TRUE(file.CreateForWrite(path, 1, false));
-    RecordHeader header;
-    graph.WriteRecord(&file, &header);
-    file.SetLastPage(true);
-    EXPECT_TRUE(file.EndPage() && file.Finish(false));
-    return header;
-}
-
-std::unique_ptr<Graph> LoadGraph(const std::string& path, const RecordHeader& header) {
-    workIOFile file;
-    if (!file.OpenForRead(path)) return nullptr;
-    diskBuffer cursor(header, &file);
-    return std::unique_ptr<Graph>(Graph::ConstructFromRecord(nullptr, &cursor));
-}
+using graphrecordfile::LoadGraph;
+using graphrecordfile::SaveGraph;
 
 std::vector<const DrawObj*> Lines(Graph& graph) {
     std::vector<const DrawObj*> lines;

@@ -21,6 +21,7 @@
 #include "statlayers/graph_layer_target.h"
 #include "statlayers/layer_options.h"
 #include "support/build_paths.h"
+#include "tests/support/graph_record_file.h"
 #include "tests/support/process_temp_folder.h"
 
 namespace fit_records {
@@ -81,22 +82,8 @@ size_t DifferentPixels(const std::vector<uint32_t>& a, const std::vector<uint32_
     return n;
 }
 
-RecordHeader SaveGraph(Graph& graph, const std::string& path) {
-    workIOFile file;
-    EXPECT_TRUE(file.CreateForWrite(path, 1, false));
-    RecordHeader header;
-    graph.WriteRecord(&file, &header);
-    file.SetLastPage(true);
-    EXPECT_TRUE(file.EndPage() && file.Finish(false));
-    return header;
-}
-
-std::unique_ptr<Graph> LoadGraph(const std::string& path, const RecordHeader& header) {
-    workIOFile file;
-    if (!file.OpenForRead(path)) return nullptr;
-    diskBuffer cursor(header, &file);
-    return std::unique_ptr<Graph>(Graph::ConstructFromRecord(nullptr, &cursor));
-}
+using graphrecordfile::LoadGraph;
+using graphrecordfile::SaveGraph;
 
 int CountOf(const Graph& graph, bool (*is)(const GraphLayer*)) {
     int n = 0;

@@ -75,6 +75,19 @@ protected:
         return texts;
     }
 
+    // Runs the item from the menu the right button drops down over the graph.
+    void RunFromMenu(int id) {
+        emit view->customContextMenuRequested(QPoint(view->width() / 2, view->height() / 2));
+        QMenu* menu = frame->ShownMenu();
+        ASSERT_NE(menu, nullptr);
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->data().toInt() == id) item = action;
+        ASSERT_NE(item, nullptr) << id;
+        menu->close();
+        item->trigger();
+    }
+
     TBaseWindow* window = nullptr;
     Graph* graph = nullptr;
     GraphPaneView* view = nullptr;
@@ -224,19 +237,8 @@ TEST_F(GraphWindowTest, TheClosedStyleListsOfTheTextAndShadingDialogsShowTheirPi
             }
         shown.reject();
     });
-    auto runFromMenu = [&](int id) {
-        emit view->customContextMenuRequested(QPoint(view->width() / 2, view->height() / 2));
-        QMenu* menu = frame->ShownMenu();
-        ASSERT_NE(menu, nullptr);
-        QAction* item = nullptr;
-        for (QAction* action : menu->actions())
-            if (!action->isSeparator() && action->data().toInt() == id) item = action;
-        ASSERT_NE(item, nullptr) << id;
-        menu->close();
-        item->trigger();
-    };
-    runFromMenu(1215);
-    runFromMenu(1216);
+    RunFromMenu(1215);
+    RunFromMenu(1216);
     for (const auto& [name, ids] : lists)
         for (int id : ids) {
             ASSERT_TRUE(drawn[name].count(id)) << name << " shows list " << id;
@@ -267,24 +269,12 @@ TEST_F(GraphWindowTest, ProcItemsOfThePanesMenuAddTextAndShadingAndLeaveTheGraph
         if (!ok) return shown.reject();
         ok->click();
     });
-    // Each item is taken from the menu the right button drops down.
-    auto runFromMenu = [&](int id) {
-        emit view->customContextMenuRequested(QPoint(view->width() / 2, view->height() / 2));
-        QMenu* menu = frame->ShownMenu();
-        ASSERT_NE(menu, nullptr);
-        QAction* item = nullptr;
-        for (QAction* action : menu->actions())
-            if (!action->isSeparator() && action->data().toInt() == id) item = action;
-        ASSERT_NE(item, nullptr) << id;
-        menu->close();
-        item->trigger();
-    };
     const int texts = TextObjects();
-    runFromMenu(1215);
+    RunFromMenu(1215);
     EXPECT_EQ(asked, std::vector<std::string>{"GR_Text"});
     EXPECT_EQ(TextObjects(), texts + 1);
     asked.clear();
-    runFromMenu(1216);
+    RunFromMenu(1216);
     EXPECT_EQ(asked, std::vector<std::string>{"GR_LineAndShade"});
     int bands = 0;
     for (int i = 0; i < graph->GetChildCount(); ++i)

@@ -13,35 +13,19 @@
 #include "data/series/series.h"
 #include "graph/graph.h"
 #include "stats/filters/band_pass_run.h"
-#include "tests/stats/filters/unemp_data.h"
+#include "tests/stats/filters/unemp_page_fixture.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
 
 namespace {
 
-class BandPassRunTest : public ::testing::Test {
+class BandPassRunTest : public UnemploymentPageTest {
 protected:
-    void SetUp() override {
-        StartData();
-        StartWorkfile();
-        page_ = std::make_unique<workfile>();
-        SetCurrentWorkfile(page_.get());
-        page_->InitPage(kFrequencyQuarterly, "1959q1", "2000q4", 1, 0);
-        y_ = new series("Y", 1, 1, kSeriesStored);
-        for (int t = 0; t < 168; ++t) y_->SetValue(t, kUnemploymentRate[t]);
-        ASSERT_FALSE(ErrorPending()) << ErrorCode();
-    }
-    void TearDown() override {
-        ClearError();
-        SetCurrentWorkfile(nullptr);
-    }
     static OptionList Options(std::initializer_list<const char*> items) {
         OptionList options;
         for (const char* item : items) options.Add(item);
         return options;
     }
-    std::unique_ptr<workfile> page_;
-    series* y_ = nullptr;
 };
 
 TEST_F(BandPassRunTest, QuarterlyDefaults) {

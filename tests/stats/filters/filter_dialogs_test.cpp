@@ -18,31 +18,15 @@
 #include "stats/filters/exponential_smoothing.h"
 #include "stats/filters/hp_filter_dialog.h"
 #include "stats/filters/hp_filter_run.h"
-#include "tests/stats/filters/unemp_data.h"
+#include "tests/stats/filters/unemp_page_fixture.h"
 #include "tests/support/scoped_dialogs.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
 
 namespace {
 
-class FilterDialogsTest : public ::testing::Test {
+class FilterDialogsTest : public UnemploymentPageTest {
 protected:
-    void SetUp() override {
-        StartData();
-        StartWorkfile();
-        page_ = std::make_unique<workfile>();
-        SetCurrentWorkfile(page_.get());
-        page_->InitPage(kFrequencyQuarterly, "1959q1", "2000q4", 1, 0);
-        y_ = new series("Y", 1, 1, kSeriesStored);
-        for (int t = 0; t < 168; ++t) y_->SetValue(t, kUnemploymentRate[t]);
-        ASSERT_FALSE(ErrorPending()) << ErrorCode();
-    }
-    void TearDown() override {
-        ClearError();
-        SetCurrentWorkfile(nullptr);
-    }
-    std::unique_ptr<workfile> page_;
-    series* y_ = nullptr;
     // A view chosen from a window's list may ask, as a typed command does.
     ChosenViewScope chosen_;
 };

@@ -20,31 +20,13 @@
 #include "graph/graph.h"
 #include "graph/graph_object.h"
 #include "stats/filters/hp_filter_run.h"
-#include "tests/stats/filters/unemp_data.h"
+#include "tests/stats/filters/unemp_page_fixture.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
 
 namespace {
 
-class HPFilterGraphTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        StartData();
-        StartWorkfile();
-        page_ = std::make_unique<workfile>();
-        SetCurrentWorkfile(page_.get());
-        page_->InitPage(kFrequencyQuarterly, "1959q1", "2000q4", 1, 0);
-        y_ = new series("Y", 1, 1, kSeriesStored);
-        for (int t = 0; t < 168; ++t) y_->SetValue(t, kUnemploymentRate[t]);
-        ASSERT_FALSE(ErrorPending()) << ErrorCode();
-    }
-    void TearDown() override {
-        ClearError();
-        SetCurrentWorkfile(nullptr);
-    }
-    std::unique_ptr<workfile> page_;
-    series* y_ = nullptr;
-};
+using HPFilterGraphTest = UnemploymentPageTest;
 
 bool Dark(uint32_t pixel) {
     const int r = pixel & 0xFF, g = (pixel >> 8) & 0xFF, b = (pixel >> 16) & 0xFF;
