@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/files/random_access_file.h"
+#include "core/text/error_codes.h"
 
 // Positional, unlike the stream endpoint of the core (core/files/
 // io_specification.h): the workfile reader and writer address absolute
@@ -36,6 +37,12 @@ public:
     // valid until Close; null (no error) where it does not, and the caller
     // reads with ReadAt.
     virtual const unsigned char* BytesAt(int64_t, int64_t) const { return nullptr; }
+    // Whether ReadFromAnyThread serves the stream, so that a large block can
+    // be read by several threads at once: files only.
+    virtual bool ReadsFromAnyThread() const { return false; }
+    // Exactly n bytes at the position, the error state untouched: 0, or the
+    // error code a ReadAt would set.
+    virtual int ReadFromAnyThread(int64_t, void*, int64_t) const { return kErrorFileRead; }
     // The length of the stream.
     virtual int64_t GetSize() const = 0;
     // Room for n bytes at the position ahead of the writes that fill it,
@@ -72,6 +79,10 @@ public:
         return file_.WriteAt(position, buffer, n);
     }
     const unsigned char* BytesAt(int64_t position, int64_t n) const override { return file_.MappedBytes(position, n); }
+    bool ReadsFromAnyThread() const override { return file_.IsOpen(); }
+    int ReadFromAnyThread(int64_t position, void* buffer, int64_t n) const override {
+        return file_.ReadAtFromAnyThread(position, buffer, n);
+    }
     int64_t GetSize() const override { return file_.Size(); }
     void Reserve(int64_t position, int64_t n) override { file_.Reserve(position, n); }
     void Unreserve() override { file_.Unreserve(); }

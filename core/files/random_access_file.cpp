@@ -44,20 +44,24 @@ std::unordered_map<const RandomAccessFile*, ReadWindow>& Windows() {
     return windows;
 }
 
-// Exactly n bytes at the position from the descriptor.
-bool ReadFully(int fd, int64_t position, char* out, int64_t n, const std::string& path) {
+// Exactly n bytes at the position from the descriptor: 0, or the error of
+// the read (the error state untouched, so that any thread may call it).
+int ReadFullyQuietly(int fd, int64_t position, char* out, int64_t n) {
     while (n > 0) {
         ssize_t got = ::pread(fd, out, static_cast<size_t>(n), position);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            SetFileError(got == 0 ? kErrorUnexpectedEnd : kErrorFileRead, path);
-            return false;
-        }
+        if (got <= 0) return got == 0 ? kErrorUnexpectedEnd : kErrorFileRead;
         out += got;
         position += got;
         n -= got;
     }
-    return true;
+    return 0;
+}
+
+bool ReadFully(int fd, int64_t position, char* out, int64_t n, const std::string& path) {
+    const int failure = ReadFullyQuietly(fd, position, out, n);
+    if (failure != 0) SetFileError(failure, path);
+    return failure == 0;
 }
 
 }  // namespace
@@ -93,6 +97,12 @@ bool RandomAccessFile::OpenRead(const std::string& path) {
     std::lock_guard<std::mutex> hold(windowLock);
     Windows()[this] = ReadWindow();
     return true;
+}
+
+int RandomAccessFile::ReadAtFromAnyThread(int64_t position, void* buffer, int64_t n) const {
+    if (fd_ < 0) return kErrorFileRead;
+    if (n < 0 || position < 0 || position > size_ || n > size_ - position) return kErrorUnexpectedEnd;
+    return ReadFullyQuietly(fd_, position, static_cast<char*>(buffer), n);
 }
 
 const unsigned char* RandomAccessFile::MappedBytes(int64_t position, int64_t n) const {

@@ -32,6 +32,10 @@ public:
     // opened for reading serves small reads from its mapping (MappedBytes)
     // when it has one; large ones are read by the system into the buffer.
     bool ReadAt(int64_t position, void* buffer, int64_t n);
+    // The same read straight into the buffer, leaving the error state as it
+    // is, so that several threads may read one open file at once (each its
+    // own range): 0, or the error ReadAt would set (47, 49).
+    int ReadAtFromAnyThread(int64_t position, void* buffer, int64_t n) const;
     // The n bytes at the position where they lie in a read-only mapping of
     // the whole file, made when the file is opened for reading: no copy is
     // made. Null, with no error set, for a file opened for writing, a file

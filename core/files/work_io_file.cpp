@@ -76,6 +76,18 @@ bool workIOFile::ReadAt(int64_t position, void* buffer, int64_t n) {
     return stream_->ReadAt(position, buffer, n);
 }
 
+bool workIOFile::ReadsFromAnyThread() const { return stream_ && !writing_ && stream_->ReadsFromAnyThread(); }
+
+int workIOFile::ReadFromAnyThread(int64_t position, void* buffer, int64_t n) const {
+    if (!stream_ || n < 0 || position < 0 || position > FileSize() || n > FileSize() - position)
+        return kErrorUnexpectedEnd;
+    return stream_->ReadFromAnyThread(position, buffer, n);
+}
+
+void workIOFile::ReportReadFailure(int code) {
+    if (code != 0 && !ErrorPending()) SetErrorWithChars(code, path_.c_str(), "");
+}
+
 const unsigned char* workIOFile::BytesAt(int64_t position, int64_t n) const {
     if (ErrorPending() || !stream_ || writing_) return nullptr;
     return stream_->BytesAt(position, n);

@@ -113,6 +113,14 @@ public:
     int32_t AppendRecordHeader(const RecordHeader& header);
     // Exactly n bytes at the position, within the file: 49 otherwise.
     bool ReadAt(int64_t position, void* buffer, int64_t n);
+    // Reads that several threads may share, for large blocks of a file
+    // opened for reading: whether the stream allows them; the read (0 or
+    // the error code, the range checked as ReadAt checks it, the error state
+    // untouched); and the error a failed one returned, set on the calling
+    // thread as ReadAt would have set it.
+    bool ReadsFromAnyThread() const;
+    int ReadFromAnyThread(int64_t position, void* buffer, int64_t n) const;
+    void ReportReadFailure(int code);
     // The n bytes at the position where a file opened for reading lies
     // mapped in memory (or the bytes of OpenForReadFromBytes), valid while
     // the file is open: a large block read at once needs no copy. Null with

@@ -7,6 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
 
 // 256-bit vectors are chosen at run time, on processors that have them.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
@@ -179,9 +184,35 @@ bool AnyValueChangesPlain(const double* __restrict values, int64_t n) {
     for (; k < n; ++k) one(k);
 }
 
+// The stored NA of n doubles back to NA, every value rewritten.
+void RestoreNAInBlock(double* values, int64_t n) {
+    ForEachValue(n, [&](int64_t k) {
+        uint64_t bits;
+        std::memcpy(&bits, values + k, sizeof bits);
+        const uint64_t stored = ZeroMask(bits ^ kStoredNABits);
+        bits = (bits & ~stored) | (kNABits & stored);
+        std::memcpy(values + k, &bits, sizeof bits);
+    });
+}
+
 #if defined(OSTREL_WIDE_DOUBLE_PASSES)
 #pragma GCC push_options
 #pragma GCC target("avx2")
+
+// RestoreNA's test of each block four values at a time.
+void RestoreNAWide(double* values, int64_t n) {
+    const __m256i storedNA = _mm256_set1_epi64x(static_cast<long long>(kStoredNABits));
+    int64_t k = 0;
+    for (; k + kBlockValues <= n; k += kBlockValues) {
+        __m256i hits = _mm256_setzero_si256();
+        for (int64_t j = 0; j < kBlockValues; j += 4) {
+            const __m256i bits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + k + j));
+            hits = _mm256_or_si256(hits, _mm256_cmpeq_epi64(bits, storedNA));
+        }
+        if (!_mm256_testz_si256(hits, hits)) RestoreNAInBlock(values + k, kBlockValues);
+    }
+    RestoreNAInBlock(values + k, n - k);
+}
 
 // The same answer four values at a time, with the 64-bit compare of the
 // wider vectors (which SSE2 lacks): twice the pace of the plain pass on
@@ -245,15 +276,22 @@ void StoreDoublesLE(const double* values, unsigned char* out, int64_t n) {
     StoreDoublesPlain(values, out, n);
 }
 
-// The stored NA of n doubles read on a little-endian host back to NA.
+// The stored NA of n doubles read on a little-endian host back to NA. Most
+// blocks hold none: each is only read, and written where it holds one.
 void RestoreNA(double* values, int64_t n) {
-    ForEachValue(n, [&](int64_t k) {
-        uint64_t bits;
-        std::memcpy(&bits, values + k, sizeof bits);
-        const uint64_t stored = ZeroMask(bits ^ kStoredNABits);
-        bits = (bits & ~stored) | (kNABits & stored);
-        std::memcpy(values + k, &bits, sizeof bits);
-    });
+#if defined(OSTREL_WIDE_DOUBLE_PASSES)
+    if (UseWidePasses()) return RestoreNAWide(values, n);
+#endif
+    for (int64_t k = 0; k < n; k += kBlockValues) {
+        const int64_t count = std::min(kBlockValues, n - k);
+        uint64_t stored = 0;
+        for (int64_t j = 0; j < count; ++j) {
+            uint64_t bits;
+            std::memcpy(&bits, values + k + j, sizeof bits);
+            stored |= ZeroMask(bits ^ kStoredNABits);
+        }
+        if (stored != 0) RestoreNAInBlock(values + k, count);
+    }
 }
 
 // Producers of the plain bulks: the values stored as doubles or floats, a
@@ -342,6 +380,63 @@ int CheckedSeriesShape(workIOFile* file, const RecordHeader& header) {
     return shape.count;
 }
 
+// A stored series' doubles are read a piece at a time that stays in the
+// cache while its stored NA changes back.
+constexpr int kPieceValues = 1 << 15;  // 256 KiB
+
+// A series of at least this many values is read by several threads at once,
+// each its own range: most of a large read is the system zeroing the fresh
+// pages of the storage and copying into them, work that each core does for
+// its own pages (two cores read a 10^7-value series in about half the time).
+constexpr int kValuesForThreads = 1 << 22;  // 32 MiB
+constexpr int kMostReadThreads = 4;
+
+int ReadThreads() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::clamp(CPU_COUNT(&set), 1, kMostReadThreads);
+}
+
+// The n doubles of a little-endian bulk at bulkStart into out, in ranges of
+// whole pieces read at once by up to ReadThreads() threads, the calling one
+// among them; a read that fails sets its error here, after all have ended.
+bool ReadDoublesInParts(workIOFile* file, int64_t bulkStart, double* out, int n) {
+    const int pieces = (n + kPieceValues - 1) / kPieceValues;
+    const int parts = std::min(ReadThreads(), pieces);
+    std::vector<int> failures(static_cast<size_t>(parts), 0);
+    auto readPart = [&](int part) {
+        const int first = static_cast<int>(static_cast<int64_t>(pieces) * part / parts) * kPieceValues;
+        const int last = std::min(n, static_cast<int>(static_cast<int64_t>(pieces) * (part + 1) / parts) * kPieceValues);
+        for (int at = first; at < last; at += kPieceValues) {
+            const int count = std::min(kPieceValues, last - at);
+            const int failure =
+                file->ReadFromAnyThread(bulkStart + 8 * static_cast<int64_t>(at), out + at, 8 * static_cast<int64_t>(count));
+            if (failure != 0) {
+                failures[static_cast<size_t>(part)] = failure;
+                return;
+            }
+            RestoreNA(out + at, count);
+        }
+    };
+    std::vector<std::thread> helpers;
+    int started = 1;
+    try {
+        for (; started < parts; ++started) helpers.emplace_back(readPart, started);
+    } catch (const std::system_error&) {
+        // No further thread to be had: this one reads the parts left.
+    }
+    readPart(0);
+    for (int part = started; part < parts; ++part) readPart(part);
+    for (std::thread& helper : helpers) helper.join();
+    for (int failure : failures)
+        if (failure != 0) {
+            file->ReportReadFailure(failure);
+            return false;
+        }
+    return true;
+}
+
 // The n values of a checked numeric record into out.
 bool ReadValuesInto(workIOFile* file, const RecordHeader& header, double* out, int n) {
     const int64_t bulkStart = static_cast<int64_t>(static_cast<uint32_t>(header.position)) + kShapePrefixBytes;
@@ -352,7 +447,7 @@ bool ReadValuesInto(workIOFile* file, const RecordHeader& header, double* out, i
             // place, a piece that stays in the cache at a time, and only the
             // stored NA changes, in one branch-free pass over each piece
             // while it is still there.
-            constexpr int kPieceValues = 1 << 17;  // 1 MiB
+            if (n >= kValuesForThreads && file->ReadsFromAnyThread()) return ReadDoublesInParts(file, bulkStart, out, n);
             for (int first = 0; first < n; first += kPieceValues) {
                 const int count = std::min(kPieceValues, n - first);
                 double* piece = out + first;

@@ -544,6 +544,68 @@ TEST_F(WorkfileFileTest, PlainSeriesBulksHoldTheFieldByFieldEncoding) {
     }
 }
 
+TEST_F(WorkfileFileTest, ASeriesReadInPartsComesBackWholeWithItsMissingValues) {
+    // A series this long is read by several threads, each a range of whole
+    // 256 KiB pieces: a missing value every 32,771 values lands in every
+    // piece at a different place, and one sits at each end, so a range read
+    // twice, left out or restored in the wrong place shows. Each with the
+    // vector passes and the plain ones.
+    constexpr int n = 4300003;
+    constexpr int stride = 32771;
+    struct Restore {
+        ~Restore() { AllowWideStoredDoublePasses(true); }
+    } restore;
+    workbook* book = NewWorkfile(kFrequencyUndated, "1", std::to_string(n).c_str());
+    auto* column = new series("LONG", 1, 1, kSeriesStored);
+    for (int k = 0; k < n; ++k) column->Data()[k] = k % stride == 0 || k == n - 1 ? NA : 0.5 * k;
+    const OptionList options = Options("2");
+    const std::string path = PathOf("long.wf1");
+    ASSERT_TRUE(SaveWorkfile(book, path, &options, false)) << ErrorCode();
+    delete book;
+    SetCurrentWorkfile(nullptr);
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "vector passes" : "plain passes");
+        AllowWideStoredDoublePasses(wide);
+        workbook* opened = OpenWorkfile(path);
+        ASSERT_NE(opened, nullptr) << ErrorCode();
+        auto* back = dynamic_cast<series*>(opened->PageAt(0)->FindObject("LONG", 0, false));
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->Count(), n);
+        for (int k = 0; k < n; ++k) {
+            const uint64_t expected = k % stride == 0 || k == n - 1 ? kNABits : DoubleBits(0.5 * k);
+            ASSERT_EQ(DoubleBits(back->Data()[k]), expected) << "value " << k;
+        }
+        delete opened;
+        SetCurrentWorkfile(nullptr);
+    }
+}
+
+TEST_F(WorkfileFileTest, ReadsSharedAmongThreadsReportTheirFailureOnTheCallingThread) {
+    workbook* book = NewWorkfile(kFrequencyUndated, "1", "10");
+    new series("X", 1, 1, kSeriesStored);
+    const OptionList options = Options("2");
+    const std::string path = PathOf("small.wf1");
+    ASSERT_TRUE(SaveWorkfile(book, path, &options, false)) << ErrorCode();
+    delete book;
+    SetCurrentWorkfile(nullptr);
+    const std::vector<unsigned char> b = Bytes(path);
+    workIOFile file;
+    ASSERT_TRUE(file.OpenForRead(path)) << ErrorCode();
+    ASSERT_TRUE(file.ReadsFromAnyThread());
+    std::vector<unsigned char> read(b.size());
+    EXPECT_EQ(file.ReadFromAnyThread(0, read.data(), static_cast<int64_t>(b.size())), 0);
+    EXPECT_EQ(read, b);
+    // Past the end: the error is returned, not set, until it is reported.
+    EXPECT_EQ(file.ReadFromAnyThread(4, read.data(), static_cast<int64_t>(b.size())), kErrorUnexpectedEnd);
+    EXPECT_FALSE(ErrorPending());
+    file.ReportReadFailure(kErrorUnexpectedEnd);
+    EXPECT_EQ(ErrorCode(), kErrorUnexpectedEnd);
+    ClearError();
+    // Bytes in memory are read by their caller alone.
+    workIOFile memory;
+    ASSERT_TRUE(memory.OpenForReadFromBytes("small", b)) << ErrorCode();
+    EXPECT_FALSE(memory.ReadsFromAnyThread());
+}
 
 TEST_F(WorkfileFileTest, SinglePrecisionBulksHoldTheFieldByFieldEncoding) {
     // Each value's four stored bytes, little-endian, over more than one
