@@ -47,6 +47,11 @@ int TextOffset(int justify, int length, int w) {
 
 // The rows whose cells are laid out in columns: not hidden from text, no
 // rule and no text spanning the table.
+// A label view's first remark row, and the width its texts column prints
+// at (tenths of a character).
+constexpr int kLabelFirstLineRow = 7;
+constexpr int kLabelPrintedWidth = 650;
+
 bool IsColumnarRow(Table& table, int row) {
     const int style = table.GetRowStyle(row);
     return !Table::IsRowStyleHidden(style, kVisibleInText) && !(style & (kRowRule | kRowSpanning));
@@ -133,14 +138,32 @@ TextObject* Table::ToText(int firstColumn, int lastColumn, int firstRow, int las
             while (row < GetRowCount() && IsRowStyleHidden(GetRowStyle(row), kVisibleInText)) ++row;
         }
     }
+    // A label view reads in text as it prints: its texts column, far wider
+    // than a line, at the printed width (a long text runs on past it), and
+    // the empty lines after its last remark or history line left out.
+    const bool labelView = GetKindCode() == kTableKindLabel;
+    if (labelView) {
+        while (!rows.empty() && rows.back() > kLabelFirstLineRow) {
+            std::string text;
+            int justify = 0;
+            if (RenderedCellText(*this, 1, rows.back(), &text, &justify) &&
+                text.find_first_not_of(' ') != std::string::npos)
+                break;
+            rows.pop_back();
+        }
+    }
+    auto tableWidth = [&](int column) {
+        return labelView && column == 1 ? std::min(GetColumnWidth(column), kLabelPrintedWidth) : GetColumnWidth(column);
+    };
     std::vector<int> widths;
-    for (int column : columns) widths.push_back(GetColumnWidth(column) / 10);
+    for (int column : columns) widths.push_back(tableWidth(column) / 10);
     std::vector<int> gaps(columns.size(), 0);
     FitTextColumns(*this, columns, rows, &widths, &gaps);
     // The line is as wide as the table's columns, and wider by what the
     // layout added to them.
     int width = GetWidthSum(-1, 0) / 10;
-    for (size_t i = 0; i < columns.size(); ++i) width += widths[i] - GetColumnWidth(columns[i]) / 10 + gaps[i];
+    if (labelView) width -= (GetColumnWidth(1) - tableWidth(1)) / 10;
+    for (size_t i = 0; i < columns.size(); ++i) width += widths[i] - tableWidth(columns[i]) / 10 + gaps[i];
     if (width > kMaxTextWidth) width = kMaxTextWidth;
     if (width < 0) width = 0;
 

@@ -37,12 +37,18 @@ bool IsButton(const DialogControl& control) {
 
 bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
-// A button's label without the "&" marks, and its underlined letter.
+// A button's label without the "&" marks, and its underlined letter; "&&"
+// is one "&" and marks nothing.
 std::string PlainLabel(const std::string& label, char* accelerator) {
     std::string plain;
     *accelerator = 0;
     for (size_t i = 0; i < label.size(); ++i) {
         if (label[i] == '&' && i + 1 < label.size()) {
+            if (label[i + 1] == '&') {
+                plain += '&';
+                ++i;
+                continue;
+            }
             if (!*accelerator) *accelerator = label[i + 1];
             continue;
         }

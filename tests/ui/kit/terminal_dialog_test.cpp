@@ -39,8 +39,8 @@ enum {
 // them for a hidden edit), a frame around an edit and one around a run of
 // radio buttons, a label with the text it names, a long description, a
 // control parked out of sight, a button whose letter Cancel has and a spin
-// arrow. The description carries a mnemonic and a "&&", which the terminal
-// shows as the screen does.
+// arrow. The description and a check box carry a mnemonic and a "&&", which
+// the terminal shows as the screen does.
 void RegisterAskingTemplate() {
     DialogTemplate asking;
     asking.name = "TEST_TERMINAL_ASKING";
@@ -68,7 +68,7 @@ void RegisterAskingTemplate() {
     add(0xFFFF, ControlKind::kStatic,
         "&The forecast && its graph are written to the series named, over the sample, from the estimates.", 8, 214,
         400, 14);
-    add(kGraphCheck, ControlKind::kCheckBox, "Forecast &graph", 8, 232, 170, 16);
+    add(kGraphCheck, ControlKind::kCheckBox, "Forecast && &graph", 8, 232, 170, 16);
     add(kHiddenCheck, ControlKind::kCheckBox, "A&djust for NAs", -1000, 232, 170, 16);
     add(kSpinButton, ControlKind::kButton, "+", 222, 108, 14, 9);
     add(kIdOk, ControlKind::kDefaultButton, "OK", 170, 270, 75, 23);
@@ -144,7 +144,7 @@ TEST_F(TerminalDialogTest, EachControlIsAskedWithItsLabelKindAndValue) {
               "Regressors (text) []: "
               "Forecast sample (text) [1996Q1 2000Q4]: "
               "Method (1 Dynamic forecast, 2 Static forecast) [1]: "
-              "Forecast graph (Y/N) [N]: "
+              "Forecast & graph (Y/N) [N]: "
               "(O) OK / (C) Cancel / (L) Clear [OK]? ");
     EXPECT_EQ(answers.test, 0);
     EXPECT_EQ(answers.name, "YF");
