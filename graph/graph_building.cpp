@@ -138,10 +138,15 @@ GraphLayer* Graph::GetLayer(int n) const {
     return layers[static_cast<size_t>(n)].get();
 }
 
-GrTextObject* Graph::AddText(const char* text, int /*boxed*/, int attached) {
+GrTextObject* Graph::AddText(const char* text, int boxed, int attached) {
     if (!text || !*text) return nullptr;
     auto* object = new GrTextObject(this);
     object->text.assign(text, text + std::strlen(text));
+    // A title: centred above the frame, its font fitted at the next measure.
+    object->positionCode = 3;
+    object->justification = 2;
+    object->autoSize = 1;
+    object->boxed = static_cast<int16_t>(boxed ? 1 : 0);
     if (!attached) object->drawPassFlags |= 4;
     AddChild(object);
     return object;

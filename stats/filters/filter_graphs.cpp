@@ -7,6 +7,7 @@
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "graph/commands/graph_proc_words.h"
 #include "graph/graph.h"
 #include "graph/graph_layer.h"
 #include "stats/view_tables.h"
@@ -16,6 +17,8 @@ namespace {
 // The bottom axis in a graph's series-axis numbering.
 constexpr int kBottomAxis = 2;
 constexpr double kResponseLabelPoints = 8;
+constexpr double kResponseLabelLeftInches = 3.2;
+constexpr double kResponseLabelTopInches = 3.3;
 
 // A finished member joins its parent, which owns it from then on.
 Graph* Finish(std::unique_ptr<Graph> graph, Graph* parent) {
@@ -90,7 +93,15 @@ Graph* MakeFrequencyResponseGraph(const std::vector<double>& gain, const std::ve
     for (int k = 0; k < 4; ++k)
         if (GraphElementStyle* style = graph->GetElement(k)) style->name = legends[k];
     graph->AddText("Frequency Response Function", 0, 1);
-    Graph::SetTextFontSize(graph->AddText("cycles/period", 0, 0), kResponseLabelPoints);
+    // The frequency axis' label below the frame's right end, free text.
+    if (GrTextObject* label = graph->AddText("cycles/period", 0, 0)) {
+        label->positionCode = 4;
+        label->justification = 0;
+        label->autoSize = 0;
+        label->x = InchesToGraphUnits(kResponseLabelLeftInches);
+        label->y = InchesToGraphUnits(kResponseLabelTopInches);
+        Graph::SetTextFontSize(label, kResponseLabelPoints);
+    }
     return Finish(std::move(graph), parent);
 }
 

@@ -39,7 +39,10 @@ TEST(GrTextObject, LinesWidthsAndPlaces) {
     GrTextObject* above = nullptr;
     GrTextObject* left = nullptr;
     GrTextObject* title = nullptr;
+    GrTextObject* viewTitle = nullptr;
     DrawLayer(&graph, kLayerLine, {{1, 2, 3}}, [&](Graph* g, GraphLayer*) {
+        // A view's title, as AddText places it.
+        viewTitle = g->AddText("Inverse Roots of AR/MA Polynomial(s)", 0, 1);
         text = AddMeasuredText(g, many, 4);
         above = AddMeasuredText(g, "A title", 3);
         left = AddMeasuredText(g, "Turned", 0);
@@ -54,6 +57,9 @@ TEST(GrTextObject, LinesWidthsAndPlaces) {
     // Above the frame, centred; left of it, turned: taller than wide.
     EXPECT_LT(above->y + above->height, 0);
     EXPECT_NEAR(above->x + above->width / 2.0, graph.width / 2.0, 1);
+    EXPECT_EQ(viewTitle->positionCode, 3);
+    EXPECT_LT(viewTitle->y + viewTitle->height, 0);
+    EXPECT_NEAR(viewTitle->x + viewTitle->width / 2.0, graph.width / 2.0, 1);
     EXPECT_LT(left->x + left->width, 0);
     EXPECT_GT(left->height, left->width);
     EXPECT_EQ(title->autoSize, 2);

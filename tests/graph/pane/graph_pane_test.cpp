@@ -190,6 +190,8 @@ TEST(GraphPane, ObjectsAreSelectedDraggedNudgedAndRemoved) {
     auto graph = LineGraphOf(50);
     GrTextObject* text = graph->AddText("Note", 0, 0);
     ASSERT_NE(text, nullptr);
+    // A free text, one inch across and half an inch down.
+    text->positionCode = 4;
     text->x = 7200;
     text->y = 3600;
     GraphPane pane(graph.get(), 384, 288, 96);
