@@ -142,6 +142,7 @@ void GraphLayerTarget::AddTextAtSide(char side, const std::string& text) {
     default: object->positionCode = 3; break;
     }
     object->justification = 2;
+    object->autoSize = 0;
     Graph::SetTextFontSize(object, 8);
 }
 

@@ -55,6 +55,7 @@ void AddForecastEvaluationText(Graph* graph, DenseTable* evaluation) {
     text->x = 25 * 72 + graph->GetSizeCentipoints();
     text->y = 0;
     text->justification = 1;
+    text->autoSize = 0;
     Graph::SetTextFontSize(text, 12);
 }
 
