@@ -217,8 +217,11 @@ TextObject* Table::ToText(int firstColumn, int lastColumn, int firstRow, int las
             if (view && (view->GetFlags() & kCellDoubleRule)) {
                 // The rule runs on over the blanks after the column, as
                 // far as the next column.
+                // A rule cell past the table's width (a frozen sheet's
+                // column that is not displayed) stops with the other rules.
                 const size_t at = static_cast<size_t>(position);
-                const size_t ruled = static_cast<size_t>(w + gaps[k]);
+                const size_t ruled =
+                    static_cast<size_t>(std::max(0, std::min(w + gaps[k], width - position)));
                 if (line.size() < at + ruled) line.resize(at + ruled, ' ');
                 line.replace(at, ruled, ruled, '=');
             }
