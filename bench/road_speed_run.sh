@@ -2,7 +2,8 @@
 # Every everyday-road benchmark beside its peers, one after the other in one
 # run, so that all figures share the machine's state: the program loops,
 # workfile save and open (in process and as a fresh process; the write
-# again alternating with np.save), match merge,
+# again alternating with np.save; the save until it is on the disk beside
+# np.save and gretl's store, each followed by an fsync), match merge,
 # page SORT and the sort of doubles, least squares (the estimation and the
 # whole job) and the series formulas against the hand-written loop. Before
 # each row the load average is printed, so that figures taken under load are
@@ -36,6 +37,8 @@ row "workfile save and open in process (MB/s of values)"
 run sh "$here/workfile_io_run.sh" "$build" "$reps"
 row "workfile write, no fsync, alternating with np.save (GB/s of values)"
 run sh "$here/workfile_write_peers.sh" "$build" "$reps"
+row "workfile save until on the disk, beside np.save+fsync and gretl's store+fsync"
+run sh "$here/workfile_save_process.sh" "$build" "$reps"
 row "workfile open as a fresh process"
 run sh "$here/workfile_open_process.sh" "$build" "$reps"
 row "match merge and ranks"
