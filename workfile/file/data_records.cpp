@@ -405,13 +405,15 @@ bool ReadDoublesInParts(workIOFile* file, int64_t bulkStart, double* out, int n)
     const int pieces = (n + kPieceValues - 1) / kPieceValues;
     const int parts = std::min(ReadThreads(), pieces);
     std::vector<int> failures(static_cast<size_t>(parts), 0);
+    // The first value of a part's range, whole pieces from the start.
+    auto start = [&](int part) {
+        return static_cast<int>(std::min<int64_t>(n, static_cast<int64_t>(pieces) * part / parts * kPieceValues));
+    };
     auto readPart = [&](int part) {
-        const int first = static_cast<int>(static_cast<int64_t>(pieces) * part / parts) * kPieceValues;
-        const int last = std::min(n, static_cast<int>(static_cast<int64_t>(pieces) * (part + 1) / parts) * kPieceValues);
-        for (int at = first; at < last; at += kPieceValues) {
-            const int count = std::min(kPieceValues, last - at);
-            const int failure =
-                file->ReadFromAnyThread(bulkStart + 8 * static_cast<int64_t>(at), out + at, 8 * static_cast<int64_t>(count));
+        const int last = start(part + 1);
+        for (int64_t at = start(part); at < last; at += kPieceValues) {
+            const int64_t count = std::min<int64_t>(kPieceValues, last - at);
+            const int failure = file->ReadFromAnyThread(bulkStart + 8 * at, out + at, 8 * count);
             if (failure != 0) {
                 failures[static_cast<size_t>(part)] = failure;
                 return;
@@ -445,14 +447,13 @@ bool ReadValuesInto(workIOFile* file, const RecordHeader& header, double* out, i
         if (std::endian::native == std::endian::little && !swap) {
             // The file's doubles are the host's: they are read straight into
             // place, a piece that stays in the cache at a time, and only the
-            // stored NA changes, in one branch-free pass over each piece
-            // while it is still there.
+            // stored NA changes, looked for in each piece while it is still
+            // there.
             if (n >= kValuesForThreads && file->ReadsFromAnyThread()) return ReadDoublesInParts(file, bulkStart, out, n);
-            for (int first = 0; first < n; first += kPieceValues) {
-                const int count = std::min(kPieceValues, n - first);
+            for (int64_t first = 0; first < n; first += kPieceValues) {
+                const int64_t count = std::min<int64_t>(kPieceValues, n - first);
                 double* piece = out + first;
-                if (!file->ReadAt(bulkStart + 8 * static_cast<int64_t>(first), piece, 8 * static_cast<int64_t>(count)))
-                    return false;
+                if (!file->ReadAt(bulkStart + 8 * first, piece, 8 * count)) return false;
                 RestoreNA(piece, count);
             }
             return true;
