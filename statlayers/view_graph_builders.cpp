@@ -185,6 +185,24 @@ Graph* PlainGraph(const ViewColumns& data, const std::vector<int>& columns, uint
     return graph;
 }
 
+// The members of a multiple graph of series label their observation axes
+// by the page's dates (or its identifiers), as a graph of one series does.
+void DateMembers(Graph* graph, const ViewColumns& data) {
+    if (!graph || ErrorPending() || data.isMatrix || !data.pageSample || data.span <= 0) return;
+    const sample& range = *data.pageSample;
+    const int last = data.first + data.span - 1;
+    auto dates = std::make_shared<vsample>(range.frequency, range.GetPeriodStart(data.first),
+                                           range.GetPeriodDate(last, true));
+    for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph()) {
+        for (int k = 0; k < leaf->LayerCount(); ++k) {
+            GraphLayer* layer = leaf->GetLayer(k);
+            layer->frequency = range.frequency;
+            layer->dateRange = dates;
+        }
+        if (data.page) leaf->UpdateObsLabels(data.page, data.first, data.span);
+    }
+}
+
 std::vector<int> FirstColumns(int n) {
     std::vector<int> columns(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) columns[static_cast<size_t>(k)] = k;
@@ -1007,7 +1025,9 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
     if ((flags & 0x10) && xy && n >= 3) return MultipleXYGraph(request, data, fits.get());
     if ((flags & 0x10) && n >= 2 && !xy && (type & 0xF00000) != 0x500000) {
         auto list = data.Columns(kMaxViewMembers);
-        return ConstructMultipleGraph(list, data.span, &data.mask, type & ~0x20000000u, 0, true);
+        Graph* graph = ConstructMultipleGraph(list, data.span, &data.mask, type & ~0x20000000u, 0, true);
+        DateMembers(graph, data);
+        return graph;
     }
     if ((type & 0x2000000) && (type & 0xFF) == 0x10 && !panelPage) {
         if (Graph* graph = LinkedPagesGraph(data)) {

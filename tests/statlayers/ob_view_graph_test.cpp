@@ -90,6 +90,26 @@ TEST(ObViewGraph, AOneSeriesLineViewIsTitledWithItsName) {
     EXPECT_EQ(Texts(*graph), std::vector<std::string>{"S0"});
 }
 
+TEST(ObViewGraph, EachMemberOfSeveralLineGraphsIsDatedAndTitled) {
+    // A group's lines as several graphs: every member's layer knows the
+    // page's dates, so that its bottom axis is labelled by them.
+    TestPage page(kFrequencyQuarterly, "1990Q1", 12);
+    Members members(2, 12);
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, 0x10, 0x10, OptionList()));
+    ASSERT_TRUE(graph) << ErrorCode();
+    ASSERT_EQ(MemberCount(*graph), 2);
+    for (int k = 0; k < 2; ++k) {
+        const Graph* member = GraphObject::CastToGraph(const_cast<GraphObject*>(graph->GetChild(k)));
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(Texts(*member), std::vector<std::string>{"S" + std::to_string(k)});
+        ASSERT_GT(member->LayerCount(), 0);
+        const GraphLayer* layer = member->GetLayer(0);
+        EXPECT_EQ(layer->frequency, kFrequencyQuarterly);
+        ASSERT_TRUE(layer->dateRange);
+        EXPECT_EQ(layer->dateRange->frequency, kFrequencyQuarterly);
+    }
+}
+
 TEST(ObViewGraph, SeasonalViewsSplitOrStackBySeason) {
     TestPage page(kFrequencyQuarterly, "1990Q1", 12);
     Members members(2, 12);
