@@ -114,6 +114,22 @@ void GrTextObject::Measure() {
             right = std::max(right, child->x + child->width);
             bottom = std::max(bottom, child->y + child->height);
         }
+    if (graph->IsMultiple()) {
+        // A multiple graph's edges are its members' with their own titles
+        // and labels, so that its title stands clear of the first row's.
+        for (int n = 0; n < graph->GetChildCount(); ++n) {
+            const Graph* member = GraphObject::CastToGraph(graph->GetChild(n));
+            if (!member) continue;
+            for (int m = 0; m < member->GetChildCount(); ++m) {
+                GraphObject* part = member->GetChild(m);
+                if (!part || (part->width == 0 && part->height == 0) || GraphObject::CastToGraph(part)) continue;
+                left = std::min(left, member->x + part->x);
+                top = std::min(top, member->y + part->y);
+                right = std::max(right, member->x + part->x + part->width);
+                bottom = std::max(bottom, member->y + part->y + part->height);
+            }
+        }
+    }
     const int32_t g = static_cast<int32_t>(gapFromFrame);
     switch (positionCode) {
     case 3:

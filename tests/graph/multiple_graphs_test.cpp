@@ -1,11 +1,14 @@
 // Multiple graphs: the leaf chain and its per-thread cursor, column suggestions, ALIGN and the shared-axes arrangements.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "core/text/current_error.h"
 #include "graph/graph.h"
+#include "graph/graph_object.h"
+#include "graph/kinds/graph_kinds.h"
 
 namespace {
 
@@ -199,6 +202,29 @@ TEST(MultipleGraphTest, LowerTriangleRowsOrTheGrid) {
             EXPECT_EQ(root.columns, 3);
         }
     }
+}
+
+TEST(MultipleGraphTest, ATitleStandsAboveTheTitlesOfTheFirstRow) {
+    // Members titled by their series, the whole titled above them: the
+    // title ends above the top of every member's own title.
+    const std::vector<double> a{1, 3, 2, 5}, b{4, 1, 3, 2};
+    std::unique_ptr<Graph> graph(ConstructMultipleGraph({{a.data(), "A"}, {b.data(), "B"}}, 4, nullptr, 0x10, 0, true));
+    GrTextObject* title = graph->AddText("Gradients of the Objective Function", 0, 1);
+    ASSERT_NE(title, nullptr);
+    int32_t width = 0, height = 0;
+    Graph::MeasureExtent(graph.get(), &width, &height, 1);
+    int membersSeen = 0;
+    for (int n = 0; n < graph->GetChildCount(); ++n) {
+        const Graph* member = GraphObject::CastToGraph(graph->GetChild(n));
+        if (!member) continue;
+        ++membersSeen;
+        for (int m = 0; m < member->GetChildCount(); ++m) {
+            if (auto* own = dynamic_cast<const GrTextObject*>(member->GetChild(m))) {
+                EXPECT_LE(title->y + title->height, member->y + own->y) << "member " << n;
+            }
+        }
+    }
+    EXPECT_EQ(membersSeen, 2);
 }
 
 TEST(MultipleGraphTest, MeasuringKeepsThePositionAndReleasesTheLock) {
