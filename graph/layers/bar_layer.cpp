@@ -289,16 +289,6 @@ void BarLayer::DrawBars() {
     device->SelectNullBrush();
     device->SetTextColor(0);
 
-    // The zero line of a scale that spans zero.
-    const AxisScaleState* scale = SeriesScale(this, 0);
-    if (scale && UsesZeroBaseline(graph) && !scale->isLog && scale->firstTick * scale->high < 0) {
-        const int32_t z = scale->ValueToCoord(0);
-        if (z > plot.top && z < plot.bottom) {
-            GraphPen pen(platform::kPenSolid, 1, attributes->frameColor, device);
-            pen.Select(device);
-            device->MoveToSwapped(plot.left, z, rotated);
-            device->LineToSwapped(plot.right + 1, z, rotated);
-        }
-    }
+    DrawZeroLine(this);
     if (mixed && displayCount > 1) DrawSeriesLines(this, 1);
 }

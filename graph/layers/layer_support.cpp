@@ -6,6 +6,7 @@
 
 #include "core/numbers/na.h"
 #include "graph/axes/scale_objects.h"
+#include "graph/device/graph_device.h"
 #include "graph/graph.h"
 
 Rect ExchangedPlot(const Graph* graph, int rotated) {
@@ -33,6 +34,21 @@ bool UsesZeroBaseline(const Graph* graph) {
     if (!HasDualScales(graph)) return true;
     const GraphLayer* first = graph->GetLayer(0);
     return first && (first->GetTypePair().type & kLayerMixedWithLines);
+}
+
+void DrawZeroLine(GraphLayer* layer) {
+    Graph* graph = layer->graph;
+    const AxisScaleState* scale = SeriesScale(layer, 0);
+    if (!scale || !UsesZeroBaseline(graph) || scale->isLog || !(scale->firstTick * scale->high < 0)) return;
+    const int32_t z = scale->ValueToCoord(0);
+    const Rect& plot = graph->frameRect;
+    if (z <= plot.top || z >= plot.bottom) return;
+    GraphDevice* device = graph->GetDevice();
+    const int rotated = graph->IsRotated();
+    GraphPen pen(platform::kPenSolid, 1, graph->GetAttributes()->frameColor, device);
+    pen.Select(device);
+    device->MoveToSwapped(plot.left, z, rotated);
+    device->LineToSwapped(plot.right + 1, z, rotated);
 }
 
 bool AxisInverted(const Graph* graph, int axis) {

@@ -30,6 +30,9 @@ bool HasDualScales(const Graph* graph);
 // Bars and areas start at zero unless two scales share the graph (a first
 // layer mixed with lines keeps zero).
 bool UsesZeroBaseline(const Graph* graph);
+// The zero line across the plot of a bar or spike layer whose first
+// series' scale spans zero, in the frame colour.
+void DrawZeroLine(GraphLayer* layer);
 bool AxisInverted(const Graph* graph, int axis);
 // The axis and scale series k of the layer is drawn on (null scale when the axis has none).
 int SeriesAxis(const GraphLayer* layer, int k);

@@ -420,4 +420,8 @@ void LineLayer::DrawSpikes() {
             x += n * width + gap;
         }
     }
+    painters.clear();
+    DrawZeroLine(this);
+    // The line series of a spike layer mixed with lines.
+    if ((GetTypePair().type & kLayerMixedWithLines) && SeriesCount() >= 2) DrawSeriesLines(this, 1);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -144,6 +145,32 @@ TEST(LineLayer, SpikesOnALogAxisStartAtThePlotEdge) {
     ASSERT_EQ(ends.size(), 3u) << svg;
     EXPECT_DOUBLE_EQ(ends[0], ends[1]);
     EXPECT_DOUBLE_EQ(ends[1], ends[2]);
+}
+
+TEST(LineLayer, ASpikeLayerMixedWithLinesDrawsItsSecondSeriesAsALine) {
+    // The actual correlogram as spikes (blue), the model's as a line (red).
+    const std::vector<double> actual{0.4, 0.33, 0.21, 0.25}, model{0.41, 0.30, 0.22, 0.16};
+    Graph graph(nullptr);
+    std::vector<const double*> columns{actual.data(), model.data()};
+    graph.AddDataLayers(kLayerSpike | kLayerMixedWithLines, 0, columns, 4, nullptr);
+    graph.PrepareLayers();
+    for (GraphAxisAttributes& axis : graph.GetAttributes()->axes) {
+        axis.tickMarks = 3;
+        axis.flags |= 0x01;
+    }
+    graph.GetAttributes()->labelInterval = 20;
+    graph.GetElement(0)->color = 0xFF0000;
+    graph.GetElement(1)->color = 0x0000FF;
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateSvg(384, 288, 96));
+    graph.Draw();
+    graph.GetDevice()->GetDC()->Finish();
+    const std::string svg = graph.GetDevice()->GetDC()->Svg();
+    // One polyline through the four model values.
+    const std::vector<std::string> red = RedElements(svg);
+    ASSERT_EQ(red.size(), 1u) << svg;
+    const std::regex point(R"([ML] ?-?[0-9.]+[ ,]-?[0-9.]+)");
+    const auto points = std::distance(std::sregex_iterator(red[0].begin(), red[0].end(), point), std::sregex_iterator());
+    EXPECT_EQ(points, 4) << red[0];
 }
 
 TEST(LineLayer, ASpikeAtItsBaselineDrawsOnlyItsSymbol) {
