@@ -233,7 +233,7 @@ public:
 
     std::vector<char> text;
     int32_t textWidth = 0;     // graph units; 0 automatic
-    int16_t format = 0;
+    int16_t format = 8;  // the tab step of the lines, in digit widths
     int16_t reserved = 0;
     int16_t justification = 0;  // 0 left, 1 right, 2 centred
     int16_t boxed = 0;

@@ -19,6 +19,13 @@ int EscapementOf(int positionCode, int current) {
     }
 }
 
+// A line's width on the device: with tabs, as its pieces stand at the tab
+// stops of tabUnits digit widths.
+double LineWidth(GraphDevice* device, const std::string& line, int tabUnits) {
+    if (line.find('\t') == std::string::npos) return device->TextWidth(line);
+    return device->MeasureTabbedText(line, tabUnits);
+}
+
 }  // namespace
 
 int AutoSizedPoints(int points, bool outermostMultiple, int leafGraphs) {
@@ -41,9 +48,7 @@ std::vector<std::string> GrTextObject::Lines() const {
             ++i;  // the line feed after it
             continue;
         }
-        // Tab stops are not kept: a tab reads as a gap of two blanks.
-        if (ch == '\t') line += "  ";
-        else line += ch;
+        line += ch;
     }
     if (lines.size() < kMaxTextLines && !line.empty()) lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
     return lines;
@@ -82,7 +87,7 @@ void GrTextObject::Measure() {
     size_t characters = 1;
     for (const std::string& line : lines)
         if (!line.empty()) {
-            const double w = device->TextWidth(line);
+            const double w = LineWidth(device, line, format);
             if (w > widest) {
                 widest = w;
                 characters = line.size();
@@ -169,12 +174,17 @@ void GrTextObject::Draw() {
     std::vector<double> widths;
     double widest = 0;
     for (const std::string& line : lines) {
-        widths.push_back(line.empty() ? 0 : device->TextWidth(line));
+        widths.push_back(line.empty() ? 0 : LineWidth(device, line, format));
         widest = std::max(widest, widths.back());
     }
-    // The run of the lines: the stored width when the user set one.
-    const double run = textWidth > 0 ? std::round(textWidth * sx) : widest;
-    const double factor = widest > 0 && textWidth > 0 ? run / widest : 1;
+    // The run of the lines: the stored width when the user set one. Tab
+    // stops fall on whole digit widths of this device, which can lay a line
+    // out wider than it measured: such a block is held to its measured width.
+    bool tabbed = false;
+    for (const std::string& line : lines) tabbed = tabbed || line.find('\t') != std::string::npos;
+    double run = textWidth > 0 ? std::round(textWidth * sx) : widest;
+    if (textWidth < 0 && tabbed) run = std::min(run, std::floor(-textWidth * sx));
+    const double factor = widest > 0 && (textWidth > 0 || run < widest) ? run / widest : 1;
     int32_t absoluteX, absoluteY;
     GetAbsolutePosition(&absoluteX, &absoluteY);
     double x0 = absoluteX * sx, y0 = absoluteY * sy;
@@ -213,7 +223,15 @@ void GrTextObject::Draw() {
             px = x0 + width * sx - step;
             py = y0 + offset;
         }
-        device->DrawText(lines[k], static_cast<int32_t>(px), static_cast<int32_t>(py), 0,
-                         rotation == 0 ? 0 : rotation == -1 ? 90 : -90, f);
+        const int angle = rotation == 0 ? 0 : rotation == -1 ? 90 : -90;
+        if (lines[k].find('\t') == std::string::npos) {
+            device->DrawText(lines[k], static_cast<int32_t>(px), static_cast<int32_t>(py), 0, angle, f);
+        } else {
+            // A tab moves what follows it to the next stop of the text's
+            // tab step, so that columns of labels and values line up.
+            const int tenths = (angle < 0 ? angle + 360 : angle) * 10;
+            if (f == 1) device->DrawTabbedText(static_cast<int32_t>(px), static_cast<int32_t>(py), lines[k], format, 1, tenths, 0);
+            else device->DrawStretchedText(static_cast<int32_t>(px), static_cast<int32_t>(py), lines[k], format, tenths, f);
+        }
     }
 }

@@ -236,10 +236,11 @@ HistGraph::HistGraph(series* shown, sample* range) : Graph(kLayerHistogram, 0, n
     statisticsText = HistogramStatisticsText(name, range->GetText(true).c_str(), moments);
     if (GrTextObject* block = AddText(statisticsText.c_str(), 0, 0)) {
         // A free text right of the graph, its lines left-justified in the
-        // graph's text font.
+        // graph's text font, the values at tab stops of 6 digit widths.
         block->positionCode = 4;
         block->justification = 0;
         block->autoSize = 0;
+        block->format = 6;
         block->x = 72 * 25 + GetSizeCentipoints();
         block->y = 0;
     }

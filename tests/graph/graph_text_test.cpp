@@ -91,6 +91,45 @@ bool Dark(uint32_t pixel) {
     return std::max({r, g, b}) < 170 && std::abs(r - b) < 30 && std::abs(r - g) < 30;
 }
 
+TEST(GrTextObject, ATabMovesWhatFollowsItToTheNextStopOfTheTextsStep) {
+    // Two labels of different widths, each within one tab step: what
+    // follows their tabs starts at the same stop, so the two values end on
+    // one column. Read as blanks, the shorter label's value would end well
+    // left of the other's.
+    constexpr uint32_t kMagenta = 0xFF00FF;
+    Graph graph(nullptr);
+    GrTextObject* text = nullptr;
+    DrawLayer(&graph, kLayerLine, {{1, 5, 3, 8, 2}}, [&](Graph* g, GraphLayer*) {
+        text = AddMeasuredText(g, "Mean\t0.034096\r\nJarque-Bera\t0.452241", 4);
+        text->format = 12;
+        text->x = 1000;
+        text->y = 1000;
+        text->textColor = kMagenta;
+    });
+    graph.UpdateLayout();
+    graph.Draw();
+    // Each line's rightmost ink, the lines told apart by the gap of rows
+    // between them.
+    std::vector<int> rowRight(288, -1);
+    for (int y = 0; y < 288; ++y)
+        for (int x = 0; x < 384; ++x)
+            if (Magenta(Pixel(&graph, x, y))) rowRight[static_cast<size_t>(y)] = x;
+    std::vector<int> lineRight;
+    bool inLine = false;
+    for (int y = 0; y < 288; ++y) {
+        const int right = rowRight[static_cast<size_t>(y)];
+        if (right < 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine) lineRight.push_back(right);
+        lineRight.back() = std::max(lineRight.back(), right);
+        inLine = true;
+    }
+    ASSERT_EQ(lineRight.size(), 2u);
+    EXPECT_NEAR(lineRight[0], lineRight[1], 3);
+}
+
 TEST(GrTextObject, TextsBesideTheFrameAreDrawnTurnedOutsideTheAxisLabels) {
     constexpr uint32_t kMagenta = 0xFF00FF;
     struct Case {

@@ -56,6 +56,7 @@ void AddForecastEvaluationText(Graph* graph, DenseTable* evaluation) {
     text->y = 0;
     text->justification = 1;
     text->autoSize = 0;
+    text->format = 6;  // the values at tab stops of 6 digit widths
     Graph::SetTextFontSize(text, 12);
 }
 
