@@ -276,9 +276,10 @@ Graph* StatisticalGraph(const ViewBuildRequest& request, const ViewColumns& data
         auto* graph = new Graph(nullptr);
         AddStatLayers(graph, *list, data, FirstColumns(n));
         graph->PrepareLayers();
-        // The legend names the series: a title would sit on the axis text
-        // that the layers put at the top left.
         graph->SetOption(kOptionLegend, 1);
+        // A distribution of one series is titled with its name, above the
+        // frame; the legend names the layers.
+        if (kind == 0x20000 && n == 1) graph->AddText(data.names[0].c_str(), 0, 1);
         return graph;
     }
     auto* graph = new Graph(0, 0x10, nullptr);

@@ -82,12 +82,21 @@ TEST(ObViewGraph, AScatterMatrixOfFortySeriesUsesThirty) {
     EXPECT_EQ(MemberCount(*lower), 30 * 29 / 2);
 }
 
-TEST(ObViewGraph, AOneSeriesLineViewIsTitledWithItsName) {
+TEST(ObViewGraph, AOneSeriesLineOrDistributionViewIsTitledWithItsName) {
     TestPage page(12);
     Members members(1, 12);
-    std::unique_ptr<Graph> graph(CreateObjectViewGraph(members.held[0].get(), 0x10, 0, OptionList()));
-    ASSERT_TRUE(graph);
-    EXPECT_EQ(Texts(*graph), std::vector<std::string>{"S0"});
+    for (const uint32_t flags : {0u, 0x20000u}) {
+        SCOPED_TRACE(flags);
+        std::unique_ptr<Graph> graph(CreateObjectViewGraph(members.held[0].get(), 0x10, flags, OptionList()));
+        ASSERT_TRUE(graph) << ErrorCode();
+        // The title above the frame (a distribution also has its axis text).
+        const GrTextObject* title = nullptr;
+        for (int n = 0; n < graph->GetChildCount(); ++n)
+            if (auto* text = dynamic_cast<const GrTextObject*>(graph->GetChild(n)); text && text->positionCode == 3)
+                title = text;
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(std::string(title->text.begin(), title->text.end()), "S0");
+    }
 }
 
 TEST(ObViewGraph, EachMemberOfSeveralLineGraphsIsDatedAndTitled) {
