@@ -346,6 +346,9 @@ void GrTextObject::ReadRecord(diskBuffer* cursor, int depth) {
     reserved = cursor->ReadShort();
     textWidth = cursor->ReadShort();
     format = cursor->ReadShort();
+    // Texts stored before their format set the tab step hold 0: they take
+    // the step every new text has.
+    if (format <= 0) format = 8;
     justification = 0;
     bool found = false;
     for (int code : {0, 1, 2})

@@ -130,6 +130,7 @@ void ExpectSameTree(GraphObject* a, GraphObject* b, const std::string& where) {
         EXPECT_EQ(ta->boxFillColor, tb->boxFillColor) << where;
         EXPECT_EQ(ta->justification, tb->justification) << where;
         EXPECT_EQ(ta->positionCode, tb->positionCode) << where;
+        EXPECT_EQ(ta->format, tb->format) << where;
     }
     if (a->GetKind() == kDrawObjKind) {
         auto* da = static_cast<DrawObj*>(a);
@@ -225,6 +226,27 @@ TEST(GraphRecordsTest, TreesSaveAndReloadAndASecondSaveIsIdentical) {
     EXPECT_TRUE(std::equal(a.begin() + 148, a.end(), b.begin() + 148));
     std::remove(first.c_str());
     std::remove(second.c_str());
+}
+
+TEST(GraphRecordsTest, ATextKeepsItsTabStepAndAnOldTextTakesTheDefault) {
+    ClearError();
+    Graph graph(nullptr);
+    AddSeriesLayer(&graph, kLayerLine, 1);
+    GrTextObject* six = AddText(&graph, "Mean\t1.5", 0);
+    six->format = 6;
+    // As texts were stored before their format set the tab step.
+    GrTextObject* old = AddText(&graph, "Median\t2.5", 0);
+    old->format = 0;
+    const std::string path = TempPath("graph_tab_steps.wf1");
+    const RecordHeader header = SaveGraph(graph, path);
+    ASSERT_FALSE(ErrorPending());
+    auto reloaded = LoadGraph(path, header);
+    ASSERT_NE(reloaded, nullptr) << CurrentError().code;
+    std::vector<int> formats;
+    for (int n = 0; n < reloaded->GetChildCount(); ++n)
+        if (auto* text = dynamic_cast<const GrTextObject*>(reloaded->GetChild(n))) formats.push_back(text->format);
+    EXPECT_EQ(formats, (std::vector<int>{6, 8}));
+    std::remove(path.c_str());
 }
 
 std::string Capture(const std::string& command) {
