@@ -20,23 +20,29 @@
 
 namespace {
 
-// The picture of a one-series graph of `values` drawn at 96 dpi.
-std::string DrawSvg(Graph* graph, const std::vector<double>& values, uint32_t type) {
-    std::vector<const double*> columns{values.data()};
-    graph->AddDataLayers(type, 0, columns, static_cast<int32_t>(values.size()), nullptr);
-    graph->PrepareLayers();
-    // Only the series is looked at: the axes keep their ticks and labels off.
+// The picture of a graph whose layers are in place, drawn at 96 dpi with
+// its axes' ticks and labels off.
+std::string SvgWithoutAxes(Graph* graph) {
     for (GraphAxisAttributes& axis : graph->GetAttributes()->axes) {
         axis.tickMarks = 3;
         axis.flags |= 0x01;
     }
     graph->GetAttributes()->labelInterval = 20;
-    graph->GetElement(0)->color = 0x0000FF;
     graph->GetDevice()->AttachOwned(platform::DeviceContext::CreateSvg(384, 288, 96));
     graph->Draw();
     platform::DeviceContext* dc = graph->GetDevice()->GetDC();
     dc->Finish();
     return dc->Svg();
+}
+
+// The picture of a one-series graph of `values` drawn at 96 dpi; only the
+// series is looked at.
+std::string DrawSvg(Graph* graph, const std::vector<double>& values, uint32_t type) {
+    std::vector<const double*> columns{values.data()};
+    graph->AddDataLayers(type, 0, columns, static_cast<int32_t>(values.size()), nullptr);
+    graph->PrepareLayers();
+    graph->GetElement(0)->color = 0x0000FF;
+    return SvgWithoutAxes(graph);
 }
 
 // The drawn elements in the series colour (red), in order.
@@ -154,17 +160,9 @@ TEST(LineLayer, ASpikeLayerMixedWithLinesDrawsItsSecondSeriesAsALine) {
     std::vector<const double*> columns{actual.data(), model.data()};
     graph.AddDataLayers(kLayerSpike | kLayerMixedWithLines, 0, columns, 4, nullptr);
     graph.PrepareLayers();
-    for (GraphAxisAttributes& axis : graph.GetAttributes()->axes) {
-        axis.tickMarks = 3;
-        axis.flags |= 0x01;
-    }
-    graph.GetAttributes()->labelInterval = 20;
     graph.GetElement(0)->color = 0xFF0000;
     graph.GetElement(1)->color = 0x0000FF;
-    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateSvg(384, 288, 96));
-    graph.Draw();
-    graph.GetDevice()->GetDC()->Finish();
-    const std::string svg = graph.GetDevice()->GetDC()->Svg();
+    const std::string svg = SvgWithoutAxes(&graph);
     // One polyline through the four model values.
     const std::vector<std::string> red = RedElements(svg);
     ASSERT_EQ(red.size(), 1u) << svg;
@@ -182,16 +180,8 @@ TEST(LineLayer, ASpikeAtItsBaselineDrawsOnlyItsSymbol) {
     withSymbols.AddDataLayers(kLayerSpike, 0, columns, 3, nullptr);
     withSymbols.PrepareLayers();
     withSymbols.GetElement(0)->symbol = kSymbolFilledCircle;
-    for (GraphAxisAttributes& axis : withSymbols.GetAttributes()->axes) {
-        axis.tickMarks = 3;
-        axis.flags |= 0x01;
-    }
-    withSymbols.GetAttributes()->labelInterval = 20;
     withSymbols.GetElement(0)->color = 0x0000FF;
-    withSymbols.GetDevice()->AttachOwned(platform::DeviceContext::CreateSvg(384, 288, 96));
-    withSymbols.Draw();
-    withSymbols.GetDevice()->GetDC()->Finish();
-    const std::string svg = withSymbols.GetDevice()->GetDC()->Svg();
+    const std::string svg = SvgWithoutAxes(&withSymbols);
     EXPECT_EQ(SegmentEnds(svg).size(), 2u);
     int symbols = 0;
     for (const std::string& element : RedElements(svg))
@@ -298,17 +288,9 @@ TEST(LineLayer, DatedLinesStandAtTheirOwnDates) {
     dated->dateRange = std::make_shared<vsample>(annual);
     dated->frequency = annual.frequency;
     graph.PrepareLayers();
-    for (GraphAxisAttributes& axis : graph.GetAttributes()->axes) {
-        axis.tickMarks = 3;
-        axis.flags |= 0x01;
-    }
-    graph.GetAttributes()->labelInterval = 20;
     graph.GetElement(0)->color = 0x0000FF;
     graph.GetElement(1)->color = 0xFF0000;
-    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateSvg(384, 288, 96));
-    graph.Draw();
-    graph.GetDevice()->GetDC()->Finish();
-    const std::string svg = graph.GetDevice()->GetDC()->Svg();
+    const std::string svg = SvgWithoutAxes(&graph);
     std::vector<double> red, blue;
     const std::regex element(R"(<path[^>]*>)");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
