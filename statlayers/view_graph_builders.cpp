@@ -191,16 +191,12 @@ void DateMembers(Graph* graph, const ViewColumns& data) {
     if (!graph || ErrorPending() || data.isMatrix || !data.pageSample || data.span <= 0) return;
     const sample& range = *data.pageSample;
     const int last = data.first + data.span - 1;
-    auto dates = std::make_shared<vsample>(range.frequency, range.GetPeriodStart(data.first),
-                                           range.GetPeriodDate(last, true));
-    for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph()) {
-        for (int k = 0; k < leaf->LayerCount(); ++k) {
-            GraphLayer* layer = leaf->GetLayer(k);
-            layer->frequency = range.frequency;
-            layer->dateRange = dates;
-        }
-        if (data.page) leaf->UpdateObsLabels(data.page, data.first, data.span);
-    }
+    DateMultipleMembers(graph, range.frequency,
+                        std::make_shared<vsample>(range.frequency, range.GetPeriodStart(data.first),
+                                                  range.GetPeriodDate(last, true)));
+    if (data.page)
+        for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph())
+            leaf->UpdateObsLabels(data.page, data.first, data.span);
 }
 
 std::vector<int> FirstColumns(int n) {

@@ -37,16 +37,10 @@ DynamicMultipleGraph::DynamicMultipleGraph(var_list* list, uint32_t type, uint32
     AddMultipleMembers(this, columns, span, &mask, type, flags, false);
     if (ErrorPending()) return;
 
-    if (span > 0) {
-        auto dates = std::make_shared<vsample>(over.frequency, over.GetPeriodStart(first),
-                                               over.GetPeriodDate(over.last, true));
-        for (Graph* leaf = Graph::FirstLeafGraph(this); leaf; leaf = Graph::NextLeafGraph()) {
-            if (leaf->LayerCount() == 0) continue;
-            GraphLayer* layer = leaf->GetLayer(0);
-            layer->frequency = over.frequency;
-            layer->dateRange = dates;
-        }
-    }
+    if (span > 0)
+        DateMultipleMembers(this, over.frequency,
+                            std::make_shared<vsample>(over.frequency, over.GetPeriodStart(first),
+                                                      over.GetPeriodDate(over.last, true)));
     AttachToDependency(list);
 }
 

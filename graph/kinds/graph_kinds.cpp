@@ -68,6 +68,15 @@ void AddMultipleMembers(Graph* graph, const std::vector<GraphSeriesColumn>& list
     Graph::ArrangeMultiple(graph, -1);
 }
 
+void DateMultipleMembers(Graph* graph, int frequency, const std::shared_ptr<vsample>& dates) {
+    for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph())
+        for (int k = 0; k < leaf->LayerCount(); ++k) {
+            GraphLayer* layer = leaf->GetLayer(k);
+            layer->frequency = frequency;
+            layer->dateRange = dates;
+        }
+}
+
 Graph* ConstructForecastGraph(uint32_t type, uint32_t flags, const std::vector<GraphSeriesColumn>& list,
                               int32_t observations, const GraphSampleMask* sample, GraphObject* parent) {
     auto* graph = new Graph(type, flags, parent);

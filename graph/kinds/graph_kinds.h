@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "graph/gr_series.h"
+
+class vsample;
 
 class Graph;
 class GraphObject;
@@ -33,6 +36,10 @@ Graph* ConstructMultipleGraph(const std::vector<GraphSeriesColumn>& list, int32_
 // arranged automatically.
 void AddMultipleMembers(Graph* graph, const std::vector<GraphSeriesColumn>& list, int32_t observations,
                         const GraphSampleMask* sample, uint32_t type, uint32_t flags, bool labels);
+// Every layer of the members of a multiple graph made over dated
+// observations takes the frequency and the range of dates, which label
+// the members' observation axes.
+void DateMultipleMembers(Graph* graph, int frequency, const std::shared_ptr<vsample>& dates);
 
 // A forecast over the range with its standard-error lines or band. With a
 // BAND type (0x70, flag 0) and at least two series the band comes first

@@ -243,11 +243,9 @@ protected:
         return out;
     }
 
-    void CompareEntries(const char* text) {
-        SCOPED_TRACE(text);
-        RPNequation eq;
-        Prepare(eq, text);
-        if (HasFatalFailure()) return;
+    // Both entries of the translated code against the interpreter, every
+    // observation.
+    void CompareRuns(RPNequation& eq) {
         for (bool checked : {true, false}) {
             SCOPED_TRACE(checked ? "checking entry" : "main entry");
             std::vector<Outcome> reference = RunAll(eq, checked, false);
@@ -255,6 +253,14 @@ protected:
             for (int obs = 0; obs < kObservations; ++obs)
                 ASSERT_EQ(native[static_cast<size_t>(obs)], reference[static_cast<size_t>(obs)]) << "obs " << obs;
         }
+    }
+
+    void CompareEntries(const char* text) {
+        SCOPED_TRACE(text);
+        RPNequation eq;
+        Prepare(eq, text);
+        if (HasFatalFailure()) return;
+        CompareRuns(eq);
     }
 
     // The assignment over the whole page with and without generated code:
@@ -629,13 +635,8 @@ TEST_F(NativeFormulaCode, AddFactorsOnAndOffGiveTheInterpretersBits) {
                 ASSERT_TRUE(eq.PrepareEvaluation(true));
                 eq.SelectEvaluator(true);
                 ASSERT_TRUE(eq.TranslateNativeCode());
-                for (bool checked : {true, false}) {
-                    std::vector<Outcome> reference = RunAll(eq, checked, false);
-                    std::vector<Outcome> native = RunAll(eq, checked, true);
-                    for (int obs = 0; obs < kObservations; ++obs)
-                        ASSERT_EQ(native[static_cast<size_t>(obs)], reference[static_cast<size_t>(obs)])
-                            << (checked ? "checking" : "main") << " entry, obs " << obs;
-                }
+                CompareRuns(eq);
+                if (HasFatalFailure()) return;
             }
         }
     }
@@ -677,13 +678,8 @@ TEST_F(NativeFormulaCode, ArmaTermsGiveTheInterpretersBits) {
         ASSERT_TRUE(eq.PrepareEvaluation(true));
         eq.SelectEvaluator(true);
         ASSERT_TRUE(eq.TranslateNativeCode());
-        for (bool checked : {true, false}) {
-            std::vector<Outcome> reference = RunAll(eq, checked, false);
-            std::vector<Outcome> native = RunAll(eq, checked, true);
-            for (int obs = 0; obs < kObservations; ++obs)
-                ASSERT_EQ(native[static_cast<size_t>(obs)], reference[static_cast<size_t>(obs)])
-                    << (checked ? "checking" : "main") << " entry, obs " << obs;
-        }
+        CompareRuns(eq);
+        if (HasFatalFailure()) return;
     }
 }
 

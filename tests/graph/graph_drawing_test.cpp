@@ -28,6 +28,7 @@
 #include "support/build_paths.h"
 #include "support/thread_creation_block.h"
 #include "workfile/file/object_factory.h"
+#include "support/process_output.h"
 
 namespace {
 
@@ -385,16 +386,6 @@ TEST(GraphDrawingTest, TheFirstLayerHasDataWhenAValueIsThere) {
     }
 }
 
-std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 256> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    pclose(pipe);
-    return out;
-}
-
 TEST(GraphDrawingTest, PrintingGivesOnePdfPageOfTheGraphsSize) {
     if (std::system("command -v pdfinfo > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     Graph graph(nullptr);
@@ -402,7 +393,7 @@ TEST(GraphDrawingTest, PrintingGivesOnePdfPageOfTheGraphsSize) {
     const std::string path = ::testing::TempDir() + "graph_print_test.pdf";
     ASSERT_EQ(graph.PrintToPdf(path.c_str(), 300), 1);
     EXPECT_EQ(graph.measured, 0);  // the next screen drawing lays it out again
-    const std::string info = Capture("pdfinfo " + path);
+    const std::string info = ProcessOutput("pdfinfo " + path);
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
     EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +288 x 216 pts"))) << info;
     std::remove(path.c_str());
@@ -528,7 +519,7 @@ TEST(GraphDrawingTest, LargestThirdAndFourthTotalsOverTheLeaves) {
 }
 
 int CountPdfImages(const std::string& path) {
-    const std::string list = Capture("pdfimages -list " + path);
+    const std::string list = ProcessOutput("pdfimages -list " + path);
     int lines = 0;
     for (char c : list) lines += c == '\n';
     return std::max(0, lines - 2);  // two header lines

@@ -1,7 +1,6 @@
 // Graph records: trees saved and reloaded, a second save identical to the first, field layouts read by an independent dumper, and damaged records.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +28,7 @@
 #include "tests/support/graph_record_file.h"
 #include "tests/support/process_temp_folder.h"
 #include "support/build_paths.h"
+#include "support/process_output.h"
 
 namespace {
 
@@ -249,16 +249,6 @@ TEST(GraphRecordsTest, ATextKeepsItsTabStepAndAnOldTextTakesTheDefault) {
     std::remove(path.c_str());
 }
 
-std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 512> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    pclose(pipe);
-    return out;
-}
-
 TEST(GraphRecordsTest, AnIndependentDumperReadsTheFieldsAsLaidOut) {
     if (std::system("command -v python3 > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
     ClearError();
@@ -266,7 +256,7 @@ TEST(GraphRecordsTest, AnIndependentDumperReadsTheFieldsAsLaidOut) {
     const std::string path = TempPath("graph_dump.wf1");
     const RecordHeader header = SaveGraph(*graph, path);
     const std::string listing =
-        Capture(std::string("python3 ") + CheckoutPath("tests/support/graph_records_dump.py") + " " + path + " " + std::to_string(header.type) + " " +
+        ProcessOutput(std::string("python3 ") + CheckoutPath("tests/support/graph_records_dump.py") + " " + path + " " + std::to_string(header.type) + " " +
                 std::to_string(header.total) + " " + std::to_string(header.bulk) + " " + std::to_string(header.position));
     std::remove(path.c_str());
     // The root: its two members and the wide title; the 40000-wide text
@@ -541,7 +531,7 @@ TEST(GraphRecordsTest, TheGraphKeepsItsCommonAndDisplaySamples) {
     EXPECT_TRUE(std::equal(a.begin() + 148, a.end(), b.begin() + 148));
     if (std::system("command -v python3 > /dev/null 2>&1") == 0) {
         const std::string listing =
-            Capture(std::string("python3 ") + CheckoutPath("tests/support/graph_records_dump.py") + " " + second + " " + std::to_string(again.type) +
+            ProcessOutput(std::string("python3 ") + CheckoutPath("tests/support/graph_records_dump.py") + " " + second + " " + std::to_string(again.type) +
                     " " + std::to_string(again.total) + " " + std::to_string(again.bulk) + " " +
                     std::to_string(again.position));
         EXPECT_NE(listing.find("samples common=" + std::to_string(common->count) +
@@ -701,7 +691,7 @@ TEST(GraphRecordsTest, StatisticalLayersKeepTheirEntryFlagAndDrawingKind) {
     const std::string path = TempPath("graph_layer_flags.wf1");
     const RecordHeader header = SaveGraph(graph, path);
     const std::string listing =
-        Capture(std::string("python3 ") + CheckoutPath("tests/support/graph_records_dump.py") + " " + path + " " +
+        ProcessOutput(std::string("python3 ") + CheckoutPath("tests/support/graph_records_dump.py") + " " + path + " " +
                 std::to_string(header.type) + " " + std::to_string(header.total) + " " + std::to_string(header.bulk) +
                 " " + std::to_string(header.position));
     size_t from = 0;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "support/build_paths.h"
 #include "tests/support/graph_record_file.h"
 #include "tests/support/process_temp_folder.h"
+#include "support/process_output.h"
 
 namespace fit_records {
 
@@ -160,16 +160,6 @@ TEST(FitRecords, EveryFitDrawsTheSamePixelsAfterItsGraphIsSavedAndRead) {
     }
 }
 
-std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 512> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    pclose(pipe);
-    return out;
-}
-
 // The numbers after `key` in the line of the listing that starts (after
 // its indent) with `kind`, separated by the characters of `separators`.
 std::vector<double> Numbers(const std::string& listing, const std::string& kind, const std::string& key) {
@@ -224,7 +214,7 @@ TEST(FitRecords, OverlayFieldsLieInTheirRecordsAsLaidOut) {
     const std::string path = TempPath("fit_dump.wf1");
     const RecordHeader header = SaveGraph(graph, path);
     const std::string listing =
-        Capture(std::string("python3 ") + CheckoutPath("tests/support/graph_records_dump.py") + " " + path + " " +
+        ProcessOutput(std::string("python3 ") + CheckoutPath("tests/support/graph_records_dump.py") + " " + path + " " +
                 std::to_string(header.type) + " " + std::to_string(header.total) + " " +
                 std::to_string(header.bulk) + " " + std::to_string(header.position) + " 2>&1");
     std::remove(path.c_str());

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "layer_test_support.h"
 #include "workfile/workfile_startup.h"
 #include "support/build_paths.h"
+#include "support/process_output.h"
 
 namespace {
 
@@ -167,16 +167,6 @@ TEST_F(LayerRecordsTest, EmptyEntriesAreSkippedAndShortRecordsFail) {
     ClearError();
 }
 
-std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 512> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    pclose(pipe);
-    return out;
-}
-
 TEST_F(LayerRecordsTest, AnIndependentDumperReadsTheFields) {
     if (std::system("command -v python3 > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
     auto lists = SampleLists();
@@ -204,7 +194,7 @@ TEST_F(LayerRecordsTest, AnIndependentDumperReadsTheFields) {
     for (const auto& list : lists) {
         const std::string path = TempPath(("layers_dump" + std::to_string(n++) + ".wf1").c_str());
         const RecordHeader header = SaveList(*list, path);
-        listing += Capture(std::string("python3 ") + CheckoutPath("tools/wf1_dump.py") + " --layer-record " +
+        listing += ProcessOutput(std::string("python3 ") + CheckoutPath("tools/wf1_dump.py") + " --layer-record " +
                            std::to_string(header.type) + " " + std::to_string(header.total) + " " +
                            std::to_string(header.bulk) + " " + std::to_string(header.position) + " " + path);
         std::remove(path.c_str());

@@ -664,13 +664,9 @@ Graph* DerivativeGraph(workfile& page, const std::vector<std::vector<double>>& c
     if (!graph || ErrorPending()) return nullptr;
     sample dated(&page, -1, nullptr);
     if (ErrorPending()) return nullptr;
-    for (Graph* leaf = Graph::FirstLeafGraph(graph.get()); leaf; leaf = Graph::NextLeafGraph()) {
-        if (leaf->LayerCount() == 0) continue;
-        GraphLayer* layer = leaf->GetLayer(0);
-        layer->frequency = dated.frequency;
-        layer->dateRange =
-            std::make_shared<vsample>(dated.frequency, dated.GetPeriodStart(first), dated.GetPeriodDate(last, true));
-    }
+    DateMultipleMembers(graph.get(), dated.frequency,
+                        std::make_shared<vsample>(dated.frequency, dated.GetPeriodStart(first),
+                                                  dated.GetPeriodDate(last, true)));
     graph->AddText(title, 0, 1);
     if (ErrorPending()) return nullptr;
     return graph.release();

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -92,6 +93,17 @@ TBaseWindow* FrameTest::WindowCaptioned(const std::string& start) const {
         if (window->Caption().rfind(start, 0) == 0) return window;
     }
     return nullptr;
+}
+
+bool FrameTest::DoubleClickListed(QListWidget* list, const std::string& name) {
+    QListWidgetItem* item = nullptr;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->data(Qt::UserRole).toString() == QString::fromStdString(name)) item = list->item(row);
+    if (!item) return false;
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
 }
 
 }  // namespace desktoptest

@@ -15,6 +15,8 @@
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
 
+class QListWidget;
+
 namespace desktoptest {
 
 class FrameTest : public ::testing::Test {
@@ -28,6 +30,9 @@ protected:
     static std::vector<std::string>& Shown();
     // The window of a caption ("Equation: UNTITLED ..."), null when none.
     TBaseWindow* WindowCaptioned(const std::string& start) const;
+    // Double-clicks the row of a workfile list that holds the object's
+    // name (its user data); false when no row does.
+    static bool DoubleClickListed(QListWidget* list, const std::string& name);
 
     ScopedHome home;
     std::unique_ptr<DesktopFrame> frame;

@@ -227,13 +227,7 @@ TEST_F(MouseSessionTest, AFirstSessionWithTheMouseSavesTheWorkAndLeavesAfterTheQ
     EXPECT_EQ(Listed(list), (std::set<std::string>{"C", "RESID", "X", "Y"}));
 
     // Double-click the series X.
-    QListWidgetItem* x = nullptr;
-    for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->data(Qt::UserRole).toString() == "X") x = list->item(row);
-    ASSERT_NE(x, nullptr);
-    const QPoint at = list->visualItemRect(x).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(DoubleClickListed(list, "X"));
     ASSERT_NE(Shows("Series: X"), nullptr);
 
     // Quick > Estimate Equation, the regression written into its dialog.

@@ -117,13 +117,7 @@ TEST_F(SessionTest, AFirstSessionShowsEveryWindow) {
     ASSERT_NE(list, nullptr);
 
     // Double-click the series X.
-    QListWidgetItem* x = nullptr;
-    for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->data(Qt::UserRole).toString() == "X") x = list->item(row);
-    ASSERT_NE(x, nullptr);
-    const QPoint at = list->visualItemRect(x).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(DoubleClickListed(list, "X"));
     ExpectShown("Series: X", "series");
 
     // Quick > Estimate Equation, the specification typed into its dialog.

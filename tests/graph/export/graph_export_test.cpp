@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "platform/clipboard.h"
 #include "support/scoped_home.h"
 #include "support/build_paths.h"
+#include "support/process_output.h"
 
 namespace {
 
@@ -29,22 +29,12 @@ std::string ReadFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 512> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    pclose(pipe);
-    return out;
-}
-
 bool Have(const char* program) { return std::system((std::string("command -v ") + program + " > /dev/null 2>&1").c_str()) == 0; }
 
 // The facts the independent struct reader prints for a file.
 std::map<std::string, std::string> Facts(const std::string& path) {
     std::map<std::string, std::string> facts;
-    const std::string out = Capture(std::string("python3 ") + CheckoutPath("tests/support/graphics_file_check.py") + " '" + path + "' 2>&1");
+    const std::string out = ProcessOutput(std::string("python3 ") + CheckoutPath("tests/support/graphics_file_check.py") + " '" + path + "' 2>&1");
     size_t start = 0;
     while (start < out.size()) {
         const size_t end = out.find('\n', start);
@@ -106,7 +96,7 @@ TEST_F(GraphExportTest, GhostscriptFindsTheDrawingInsideTheBox) {
     if (!Have("gs")) GTEST_SKIP() << "ghostscript is not installed";
     const std::string path = Path("checked.eps");
     ASSERT_EQ(graph_.WriteEncapsulatedPostScript(path.c_str(), 1, 0, 1, 4, 3, 1, 1), 1);
-    const std::string box = Capture("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox '" + path + "' 2>&1");
+    const std::string box = ProcessOutput("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox '" + path + "' 2>&1");
     int left = -1, bottom = -1, right = -1, top = -1;
     const size_t at = box.find("%%BoundingBox:");
     ASSERT_NE(at, std::string::npos) << box;
@@ -119,7 +109,7 @@ TEST_F(GraphExportTest, GhostscriptFindsTheDrawingInsideTheBox) {
     // The EPS rasterises without an error at the size of its box.
     const std::string png = Path("checked.png");
     const std::string errors =
-        Capture("gs -q -dBATCH -dNOPAUSE -dSAFER -dEPSCrop -r96 -sDEVICE=png16m -sOutputFile='" + png + "' '" + path + "' 2>&1");
+        ProcessOutput("gs -q -dBATCH -dNOPAUSE -dSAFER -dEPSCrop -r96 -sDEVICE=png16m -sOutputFile='" + png + "' '" + path + "' 2>&1");
     EXPECT_EQ(errors.find("Error"), std::string::npos) << errors;
     ASSERT_TRUE(std::filesystem::exists(png));
     const std::map<std::string, std::string> facts = Facts(png);
@@ -188,7 +178,7 @@ TEST_F(GraphExportTest, GhostscriptDrawsTheEpsWhereTheImageDrawsTheGraph) {
     graph_.GetAttributes()->SetLegendShown(0);
     const std::string eps = Path("lines.eps"), ppm = Path("lines.ppm");
     ASSERT_EQ(graph_.WriteEncapsulatedPostScript(eps.c_str(), 1, 0, 1, 4, 3, 1, 1), 1);
-    Capture("gs -q -dBATCH -dNOPAUSE -dSAFER -dEPSCrop -r96 -sDEVICE=ppmraw -sOutputFile='" + ppm + "' '" + eps + "' 2>&1");
+    ProcessOutput("gs -q -dBATCH -dNOPAUSE -dSAFER -dEPSCrop -r96 -sDEVICE=ppmraw -sOutputFile='" + ppm + "' '" + eps + "' 2>&1");
     int width = 0, height = 0;
     const std::vector<uint32_t> theirs = ReadPpm(ppm, &width, &height);
     ASSERT_EQ(width, 384);
@@ -236,9 +226,9 @@ TEST_F(GraphExportTest, ImagesHaveTheSizeAndResolutionAsked) {
     EXPECT_EQ(Facts(Path("e.bmp")).at("ppm_y"), "11811");
     EXPECT_EQ(Facts(Path("c.jpg")).at("density_x"), "300");
     if (Have("file")) {
-        EXPECT_NE(Capture("file -b '" + Path("a.png") + "'").find("1200 x 900"), std::string::npos);
-        EXPECT_NE(Capture("file -b '" + Path("d.gif") + "'").find("1200 x 900"), std::string::npos);
-        EXPECT_NE(Capture("file -b '" + Path("c.jpg") + "'").find("1200x900"), std::string::npos);
+        EXPECT_NE(ProcessOutput("file -b '" + Path("a.png") + "'").find("1200 x 900"), std::string::npos);
+        EXPECT_NE(ProcessOutput("file -b '" + Path("d.gif") + "'").find("1200 x 900"), std::string::npos);
+        EXPECT_NE(ProcessOutput("file -b '" + Path("c.jpg") + "'").find("1200x900"), std::string::npos);
     }
 }
 
