@@ -3,7 +3,9 @@
 # subsystems (tools/layers.txt), or includes a header of a folder above its
 # own (lower code reaches up only through registered hooks), or when the
 # table's ranked rows are out of rank order or one ranked folder lies inside
-# another.
+# another. Inside a library whose row is followed by indented rows, the
+# same holds between its sub-folders: every source lies in a ranked
+# sub-folder, and a sub-folder includes only its own rank and below.
 set -u
 top=${1:-$(git rev-parse --show-toplevel)}
 cd "$top" || exit 2
@@ -34,7 +36,28 @@ sources=$(find . -mindepth 1 -type d \( "${prune[@]}" \) -prune -o \
       while ((getline line < table) > 0) {
         if (line ~ /^[[:space:]]*(#|$)/) continue
         split(line, field)
+        # An indented row ranks a sub-folder inside the library of the row
+        # above it: the sub-folders of such a library include only their
+        # own rank and below, as the libraries do.
+        if (line ~ /^[[:space:]]/) {
+          if (library == "" || index(field[1], library "/") != 1) {
+            print table ": " field[1] " is indented but does not lie in the library above it"; bad = 1
+            continue
+          }
+          if (field[2] !~ /^[0-9]+$/) {
+            print table ": " field[1] " has no rank inside " library; bad = 1
+            continue
+          }
+          if (lastSubRank != "" && field[2] + 0 < lastSubRank + 0) {
+            print table ": " field[1] " (" field[2] ") is below the row before it inside " library; bad = 1
+          }
+          lastSubRank = field[2]
+          subFolders[++subCount] = field[1]; subRanks[field[1]] = field[2]; subLibrary[field[1]] = library
+          hasSubRanks[library] = 1
+          continue
+        }
         folders[++count] = field[1]; ranks[field[1]] = field[2]
+        library = (field[2] == "outside") ? "" : field[1]; lastSubRank = ""
         # The ranked rows go in rank order, so that the build can read the
         # order of layers off the table.
         if (field[2] != "outside") {
@@ -63,6 +86,23 @@ sources=$(find . -mindepth 1 -type d \( "${prune[@]}" \) -prune -o \
         }
       return best
     }
+    # The library (ranked folder) that holds the path, or "".
+    function libraryOf(path,   i, best) {
+      best = ""
+      for (i = 1; i <= count; i++)
+        if (ranks[folders[i]] != "outside" && index(path, folders[i] "/") == 1 && length(folders[i]) > length(best))
+          best = folders[i]
+      return best
+    }
+    # The ranked sub-folder of a library with sub-ranks that holds the path,
+    # or "" when none does.
+    function subFolderOf(path,   i, best) {
+      best = ""
+      for (i = 1; i <= subCount; i++)
+        if (index(path, subFolders[i] "/") == 1 && length(subFolders[i]) > length(best))
+          best = subFolders[i]
+      return best
+    }
     /^@sources$/ { section = "sources"; next }
     /^@includes$/ { section = "includes"; next }
     section == "sources" && NF {
@@ -75,14 +115,29 @@ sources=$(find . -mindepth 1 -type d \( "${prune[@]}" \) -prune -o \
           bad = 1
         }
       }
+      lib = libraryOf($1)
+      if (lib in hasSubRanks && subFolderOf($1) == "") {
+        folder = $1; sub(/\/[^\/]*$/, "", folder)
+        if (!(folder in reported)) {
+          reported[folder] = 1
+          print folder "/ has sources but no rank inside " lib " in " table " (first: " $1 ")"
+          bad = 1
+        }
+      }
       next
     }
     section == "includes" {
       own = rank($1); theirs = rank($2)
       if (own == "" || own == "outside" || theirs == "" || theirs == "outside") next
-      if (theirs + 0 > own + 0) { print $1 " includes " $2 ", a higher layer"; bad = 1 }
+      if (theirs + 0 > own + 0) { print $1 " includes " $2 ", a higher layer"; bad = 1; next }
+      lib = libraryOf($1)
+      if (!(lib in hasSubRanks) || libraryOf($2) != lib) next
+      mine = subFolderOf($1); other = subFolderOf($2)
+      if (mine != "" && other != "" && subRanks[other] + 0 > subRanks[mine] + 0) {
+        print $1 " includes " $2 ", a higher rank inside " lib; bad = 1
+      }
     }
     END {
       if (bad) exit 1
-      print "layering: every source folder has a rank, no upward includes"
+      print "layering: every source folder has a rank, no upward includes (between libraries or inside one)"
     }'

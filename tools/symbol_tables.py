@@ -23,6 +23,10 @@ def read_layers(path=os.path.join(HERE, "layers.txt")):
     ranks = {}
     with open(path) as table:
         for line in table:
+            # An indented row ranks a sub-folder inside a library, which
+            # is no library of its own.
+            if line[:1].isspace():
+                continue
             line = line.split("#", 1)[0].split()
             if len(line) >= 2 and line[1] != "outside":
                 ranks[line[0]] = int(line[1])
