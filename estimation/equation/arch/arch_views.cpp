@@ -1,17 +1,25 @@
 // The conditional-variance view of an ARCH equation: its conditional
 // standard deviation or variance as a line graph over the estimation
-// sample, with the component model's permanent and transitory parts.
+// sample, with the component model's permanent and transitory parts, and
+// MAKEGARCH, which stores them as series.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
+#include "core/objects/dialog_host.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
+#include "data/series/series.h"
 #include "data/samples/sample.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/equation_handler.h"
 #include "estimation/equation/core/method_codes.h"
+#include "estimation/equation/arch/arch_likelihood.h"
+#include "estimation/equation/arch/garch_dialog_records.h"
 #include "graph/graph.h"
 #include "graph/graph_layer.h"
 #include "workfile/pages/workfile.h"
@@ -91,4 +99,63 @@ Graph* Equation::ShowConditionalVariance(bool standardDeviation) {
     if (component) graph->AddLine(kLeftAxis, 0.0, -1, 0, 0.5);
     if (ErrorPending()) return nullptr;
     return graph.release();
+}
+
+series* Equation::MakeConditionalVariance(const std::string& arguments) {
+    // "name @ permanent": the text after "@ " names the component model's
+    // permanent component; a text that begins with it names no variance.
+    const std::string text = TrimmedBlanks(arguments);
+    const size_t marker = (" " + text + " ").find(" @ ");
+    const std::string before = marker == std::string::npos ? text : text.substr(0, marker);
+    const std::string after = marker == std::string::npos ? std::string() : TrimmedBlanks(text.substr(std::min(text.size(), marker + 1)));
+    std::string name, permanentName;
+    if (!after.empty()) {
+        const std::vector<std::string> words = SplitLabelWords(after);
+        if (!words.empty()) permanentName = UpperAscii(words[0]);
+    }
+    const bool nameGiven = !TrimmedBlanks(before).empty();
+    if (nameGiven || permanentName.empty())
+        if (!ProcedureSeriesName(before, "GARCH", name)) return nullptr;
+    // Only the component model's dialog takes a permanent name.
+    ArchSpec spec;
+    const bool componentModel = spec.Read(options) && spec.model == 2;
+    if (ErrorPending()) return nullptr;
+    if (!componentModel) permanentName.clear();
+    const bool skip = nameGiven && (!componentModel || !permanentName.empty());
+    if (!skip && CanShowDialog() && HasDialog("EQ_MAKEGARCH")) {
+        MakeGarchRecord record;
+        record.varianceName = name;
+        record.permanentName = permanentName;
+        record.component = componentModel ? 1 : 0;
+        if (RunDialog("EQ_MAKEGARCH", record) != kDialogOk) return nullptr;
+        name = UpperAscii(TrimmedBlanks(record.varianceName));
+        permanentName = componentModel ? UpperAscii(TrimmedBlanks(record.permanentName)) : std::string();
+        if (name.empty() && permanentName.empty()) return nullptr;
+    }
+    std::vector<double> variance, permanent;
+    bool component = false;
+    {
+        EqHandler handler(*this);
+        if (ErrorPending() || !handler.ComputeArchSeries(&variance, nullptr, &permanent)) return nullptr;
+        component = std::any_of(permanent.begin(), permanent.end(), [](double v) { return !IsMissing(v); });
+    }
+    // Each series says what it holds and where it came from.
+    const std::string source = HasName() ? std::string(" from equation ") + GetNameChars() : std::string();
+    series* made = nullptr;
+    series* madePermanent = nullptr;
+    if (!name.empty()) {
+        made = StoreProcedureSeries(*this, variance, name, "makegarch");
+        if (made) made->SetDescription(("Conditional Variance" + source).c_str());
+    }
+    // Only the component model has a permanent component to store.
+    if (component && !permanentName.empty() && !ErrorPending()) {
+        madePermanent = StoreProcedureSeries(*this, permanent, permanentName, "makegarch");
+        if (madePermanent) madePermanent->SetDescription(("Permanent Conditional Variance" + source).c_str());
+    }
+    if (ErrorPending()) return nullptr;
+    // Typed, the new series opens in a window (the conditional variance
+    // when the component model stores both).
+    if (CanShowDialog())
+        if (series* shown = made ? made : madePermanent) shown->ShowWindow(nullptr, 1);
+    return made ? made : madePermanent;
 }

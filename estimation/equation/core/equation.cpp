@@ -18,9 +18,10 @@
 #include "core/objects/current_page.h"
 #include "core/objects/text_object.h"
 #include "estimation/equation/core/equation_handler.h"
+#include "estimation/equation/core/equation_registry.h"
 #include "estimation/equation/core/list_specification.h"
 #include "estimation/equation/core/panel_handler_access.h"
-#include "estimation/equation/least_squares/stepwise.h"
+#include "estimation/equation/core/stepwise_search_spec.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -508,14 +509,14 @@ void Equation::EstimateByProc(int fine, const std::string& spec, const EquationO
     if (ErrorPending()) return;
     std::unique_ptr<Equation> kept;
     if (estimated) kept.reset(Duplicate(nullptr));
-    if (fine == kMethodStepwise) {
-        // The search chooses the regressors; the regression it leaves is
-        // what the equation estimates.
+    if (const EquationSetup setup = FindEquationSetup(fine)) {
+        // A stepwise search chooses the regressors; the regression it
+        // leaves is what the equation estimates.
         const std::string sampleText = sample ? *sample : CurrentPageSampleText();
         EquationOptions stepOptions;
         if (newOptions) stepOptions = *newOptions;
         std::string chosen;
-        if (SetupStepwiseSearch(*this, spec, sampleText, stepOptions, chosen))
+        if (setup(*this, spec, sampleText, stepOptions, chosen))
             SetSpecAndEstimate(fine, chosen, &stepOptions, nullptr, &sampleText);
     } else {
         SetSpecAndEstimate(fine, spec, newOptions, instrumentText, sample);

@@ -515,6 +515,15 @@ private:
 // The blank-separated words of a text.
 std::vector<std::string> SplitLabelWords(const std::string& text);
 
+// The name a series procedure of an equation stores under: the first word
+// of its arguments, else the page's next free name with the prefix. False
+// with error kErrorNoWorkfile when no page is active.
+bool ProcedureSeriesName(const std::string& arguments, const char* prefix, std::string& name);
+// A new stored series of the values under the name, its history the
+// equation's name and the procedure's word; null with the error pending.
+series* StoreProcedureSeries(Equation& eq, const std::vector<double>& values, const std::string& name,
+                             const std::string& procedure);
+
 // Replaces each whole-name occurrence of the coefficients of the list text
 // in the text by @COEF(i) (indexed) or by the value (12 significant digits)
 // and cleans the sign pairs that values leave.

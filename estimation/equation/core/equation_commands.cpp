@@ -11,14 +11,11 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "estimation/equation/core/equation.h"
-#include "estimation/equation/views/output_table.h"
+#include "estimation/equation/core/equation_registry.h"
 #include "output/commands/view_commands.h"
 #include "workfile/pages/workfile.h"
 
-bool ShowEquationOutput(Equation& equation) {
-    int row = 0;
-    return ShowCommandOutput(equation, MakeOutputTable(equation, nullptr, row));
-}
+bool ShowEquationOutput(Equation& equation) { return ShowCommandOutput(equation, MakeEquationOutput(equation)); }
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "estimation/equation/core/equation.h"
+#include "estimation/equation/core/equation_registry.h"
 #include "estimation/equation/core/iterative_optimizer.h"
 #include "estimation/equation/core/list_specification.h"
 #include "estimation/equation/core/panel_handler_access.h"
 #include "estimation/equation/core/specification_derivatives.h"
-#include "estimation/equation/least_squares/stepwise.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -1142,66 +1142,16 @@ void EqHandler::RunEstimation() {
     if (equation_.coarseMethod == kMethodListSpecification && !formula_)
         equation_.fineMethod = equation_.coarseMethod = kMethodLS;
     const int method = equation_.coarseMethod;
-    if (method == kMethodArch) {
-        EstimateArch();
-        return;
-    }
-    if (method == kMethodBinary || method == kMethodCount || method == kMethodOrdered) {
-        EstimateChoice();
-        return;
-    }
-    if (method == kMethodCensored) {
-        EstimateCensored();
-        return;
-    }
-    if (method == kMethodQuantile) {
-        EstimateQuantileReg();
-        return;
-    }
-    if (method == kMethodGMM) {
-        EstimateGMM();
-        return;
-    }
-    // Stepwise least squares estimates the regression its search chose.
-    if (method != kMethodLS && method != kMethodTSLS && method != kMethodStepwise) {
+    // Each method family serves its coarse codes; a code that none serves
+    // (the panel and pool methods) is not estimated by an equation.
+    const EquationEstimator estimate = FindEquationEstimator(method);
+    if (!estimate) {
         const std::string keyword = MethodKeyword(equation_.fineMethod, method, EquationOptions{});
         SetErrorWithChars(kErrorNotSupported, keyword.c_str(), "");
         return;
     }
-    if (RefuseArmaEstimation()) return;
-    if (HasArmaTerms() && !formula_) {
-        EstimateArma();
-        return;
-    }
-    if (formulaArma_) {
-        EstimateFormulaAr();
-        return;
-    }
-    if (coefficientCount_ == 0) {
-        SetError(kErrorNoCoefficients);
-        return;
-    }
-    LinearFitData data;
-    std::vector<int> rows;
-    if (formula_) {
-        sample estimationSample(page_, sampleText_.c_str());
-        if (ErrorPending()) return;
-        if (!PrepareFormulaData(data, rows, estimationSample)) {
-            if (nonlinear_ && !ErrorPending()) EstimateNonlinear(*nonlinear_);
-            return;
-        }
-    } else if (!PrepareData(data, rows)) {
-        return;
-    }
-    if (method == kMethodStepwise) RunStepwiseSearch(rows);
-    LinearFit fit;
-    if (!EstimateLinearFit(data, fit)) return;
-    FinishResults(fit, rows);
+    estimate(*this);
 }
-
-// The search itself ran when the equation was set up (it chose the
-// specification being estimated); the run describes it in the notes.
-void EqHandler::RunStepwiseSearch(const std::vector<int>& rows) { stepwiseNotes_ = StepwiseNotes(equation_, rows); }
 
 bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
     if (ErrorPending()) return false;
@@ -1268,6 +1218,30 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
         double e = z(row, 0);
         for (int j = 0; j < k; ++j) e -= b[static_cast<size_t>(j)] * z(row, j + 1);
         residuals[static_cast<size_t>(rows[r])] = e;
+    }
+    return true;
+}
+
+bool StandardizeResiduals(Equation& equation, std::vector<double>& residuals) {
+    if (ErrorPending()) return false;
+    const double scale = equation.estimates ? equation.estimates->statistics.GetStat(4) : NA;
+    if (IsMissing(scale)) {
+        SetError(kErrorEstimatesNotValid);
+        return false;
+    }
+    std::vector<int> rows;
+    for (size_t t = 0; t < residuals.size(); ++t)
+        if (!IsMissing(residuals[t])) rows.push_back(static_cast<int>(t));
+    std::vector<double> weights;
+    {
+        EqHandler handler(equation);
+        if (ErrorPending() || !handler.EstimationWeights(rows, weights)) return false;
+    }
+    for (size_t t = 0; t < residuals.size(); ++t) {
+        double& e = residuals[t];
+        if (IsMissing(e)) continue;
+        const double w = weights.empty() ? 1.0 : weights[t];
+        e = scale <= 0 || IsMissing(w) ? NA : w * e / scale;
     }
     return true;
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "estimation/equation/least_squares/linear_estimation.h"
+#include "estimation/equation/core/linear_fit_data.h"
 #include "expr/eval/rpn_equation.h"
 #include "estimation/equation/core/pdl_list.h"
 
@@ -38,6 +38,13 @@ class workfile;
 // the k coefficients into storage; error 200 when storage holds fewer
 // than k, 15 for a singular regressor set.
 bool LeastSquaresByMoments(series_list& list, double* storage, int storageLength, const sample& estimationSample);
+
+// Standardizes the ordinary residuals of a least-squares family equation
+// in place: each present one times its estimation weight (after a weighted
+// estimation) over the standard error of the regression, so that the
+// weighted residuals the estimation minimised have unit scale. False with
+// error 53 when the estimates have no standard error.
+bool StandardizeResiduals(Equation& equation, std::vector<double>& residuals);
 
 // The text of the current page's sample; empty without a page.
 std::string CurrentPageSampleText();
@@ -242,6 +249,11 @@ public:
     // error pending (615 for ordinary and standardized residuals of
     // indicator limits, 77 for generalized residuals of another method).
     bool CensoredResiduals(std::vector<double>& residuals, int type);
+    // --- Least squares (least_squares_estimation.cpp)
+    // Least squares, two-stage least squares or the regression of a
+    // stepwise search; an ARMA or AR specification goes to its iterative
+    // estimator. Errors pending on failure.
+    void EstimateLeastSquares();
     // --- Single-equation GMM through a one-equation system (gmm_estimation.cpp)
     // The estimation through the registered system road; errors pending on
     // failure (76, 1916 and the system's own).

@@ -2,6 +2,7 @@
 // and procedures by word, the representations and covariance views, and the
 // view and procedure sets of its window.
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -22,30 +23,18 @@
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
-#include "estimation/equation/limited_dependent/choice_estimation.h"
 #include "estimation/equation/core/equation.h"
-#include "estimation/equation/arma/arma_views.h"
 #include "estimation/equation/core/equation_handler.h"
-#include "estimation/equation/arch/garch_dialog_records.h"
-#include "estimation/equation/arch/arch_likelihood.h"
+#include "estimation/equation/core/equation_registry.h"
 #include "graph/graph.h"
-#include "estimation/equation/views/output_table.h"
-#include "estimation/equation/quantile/quantile_process.h"
 #include "estimation/equation/core/panel_handler_access.h"
-#include "estimation/equation/views/resid_graph_view.h"
-#include "estimation/equation/views/resid_table.h"
 #include "graph/kinds/resid_graph.h"
-#include "estimation/equation/views/residual_correlogram.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 #include "output/commands/view_commands.h"
 #include "output/table/dense_table.h"
 #include "stats/statistical_views.h"
-#include "estimation/equation/diagnostics/breakpoint_tests.h"
-#include "estimation/equation/diagnostics/confidence_ellipse.h"
-#include "estimation/equation/diagnostics/recursive_ls.h"
-#include "estimation/equation/diagnostics/specification_tests.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "workfile/pages/workfile.h"
@@ -187,6 +176,14 @@ std::vector<std::string> CovarianceLabels(const Equation& eq) {
         for (const std::string& word : SplitLabelWords(*eq.trailingLabelText))
             if (word != "*") labels.push_back(word);
     return labels;
+}
+
+// The view or procedure that a sub-folder registered for the code, run
+// with the command's options and argument text.
+viewObject* RunRegisteredProc(Equation& eq, int* code, const OptionList& options, const vstring& arguments) {
+    const EquationProcRunner run = FindEquationProc(*code);
+    assert(run && "equation registry: the library's start-up registers every view a command runs");
+    return run ? run(eq, code, options, std::string(arguments.c_str())) : nullptr;
 }
 
 }  // namespace
@@ -332,12 +329,7 @@ nobject* Equation::Copy(const vstring& nameCommand) {
 
 // --- residuals --------------------------------------------------------------------------------
 
-namespace {
-
-// The name a series procedure stores under: the first word of its
-// arguments, else the page's next free name with the prefix. False with
-// the error set when no page is active.
-bool NewSeriesName(const std::string& arguments, const char* prefix, std::string& name) {
+bool ProcedureSeriesName(const std::string& arguments, const char* prefix, std::string& name) {
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page) {
         SetError(kErrorNoWorkfile);
@@ -352,10 +344,8 @@ bool NewSeriesName(const std::string& arguments, const char* prefix, std::string
     return true;
 }
 
-// A new stored series of the values under the name, its history the
-// equation's name and the procedure's word.
-series* StoreValuesAsSeries(Equation& eq, const std::vector<double>& values, const std::string& name,
-                            const std::string& procedure) {
+series* StoreProcedureSeries(Equation& eq, const std::vector<double>& values, const std::string& name,
+                             const std::string& procedure) {
     auto made = std::make_unique<series>(kSeriesStored);
     if (ErrorPending()) return nullptr;
     for (size_t t = 0; t < values.size(); ++t) made->SetValue(static_cast<int>(t), values[t]);
@@ -364,8 +354,6 @@ series* StoreValuesAsSeries(Equation& eq, const std::vector<double>& values, con
     return dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
 }
 
-}  // namespace
-
 series* Equation::MakeResiduals(const std::string& arguments, const OptionList& options) {
     if (ErrorPending()) return nullptr;
     if (!estimated || !estimates) {
@@ -373,7 +361,7 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
         return nullptr;
     }
     std::string name;
-    if (!NewSeriesName(arguments, "RESID", name)) return nullptr;
+    if (!ProcedureSeriesName(arguments, "RESID", name)) return nullptr;
     std::vector<double> residuals;
     const bool choice = coarseMethod == kMethodBinary || coarseMethod == kMethodCount || coarseMethod == kMethodOrdered;
     if (coarseMethod == kMethodCensored || choice) {
@@ -388,7 +376,7 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
                 return nullptr;
         }
         const char* history = type == 2 ? "makeresid(g)" : type == 3 ? "makeresid(s)" : "makeresid";
-        return StoreValuesAsSeries(*this, residuals, name, history);
+        return StoreProcedureSeries(*this, residuals, name, history);
     }
     if (coarseMethod == kMethodArch) {
         // ARCH residuals are standardized by their conditional standard
@@ -404,7 +392,7 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
             const double h = t < variance.size() ? variance[t] : NA;
             residuals[t] = IsMissing(residuals[t]) || IsMissing(h) || h <= 0 ? NA : residuals[t] / std::sqrt(h);
         }
-        return StoreValuesAsSeries(*this, residuals, name, standardized ? "makeresid(s)" : "makeresid");
+        return StoreProcedureSeries(*this, residuals, name, standardized ? "makeresid(s)" : "makeresid");
     }
     // Least squares has no generalized residuals, and standardized ones
     // only after a weighted estimation; a kind not allowed is ordinary.
@@ -414,66 +402,7 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
         if (ErrorPending() || !handler.ComputeResiduals(residuals)) return nullptr;
     }
     if (standardized && !StandardizeResiduals(*this, residuals)) return nullptr;
-    return StoreValuesAsSeries(*this, residuals, name, standardized ? "makeresid(s)" : "makeresid");
-}
-
-series* Equation::MakeConditionalVariance(const std::string& arguments) {
-    // "name @ permanent": the text after "@ " names the component model's
-    // permanent component; a text that begins with it names no variance.
-    const std::string text = TrimmedBlanks(arguments);
-    const size_t marker = (" " + text + " ").find(" @ ");
-    const std::string before = marker == std::string::npos ? text : text.substr(0, marker);
-    const std::string after = marker == std::string::npos ? std::string() : TrimmedBlanks(text.substr(std::min(text.size(), marker + 1)));
-    std::string name, permanentName;
-    if (!after.empty()) {
-        const std::vector<std::string> words = SplitLabelWords(after);
-        if (!words.empty()) permanentName = UpperAscii(words[0]);
-    }
-    const bool nameGiven = !TrimmedBlanks(before).empty();
-    if (nameGiven || permanentName.empty())
-        if (!NewSeriesName(before, "GARCH", name)) return nullptr;
-    // Only the component model's dialog takes a permanent name.
-    ArchSpec spec;
-    const bool componentModel = spec.Read(options) && spec.model == 2;
-    if (ErrorPending()) return nullptr;
-    if (!componentModel) permanentName.clear();
-    const bool skip = nameGiven && (!componentModel || !permanentName.empty());
-    if (!skip && CanShowDialog() && HasDialog("EQ_MAKEGARCH")) {
-        MakeGarchRecord record;
-        record.varianceName = name;
-        record.permanentName = permanentName;
-        record.component = componentModel ? 1 : 0;
-        if (RunDialog("EQ_MAKEGARCH", record) != kDialogOk) return nullptr;
-        name = UpperAscii(TrimmedBlanks(record.varianceName));
-        permanentName = componentModel ? UpperAscii(TrimmedBlanks(record.permanentName)) : std::string();
-        if (name.empty() && permanentName.empty()) return nullptr;
-    }
-    std::vector<double> variance, permanent;
-    bool component = false;
-    {
-        EqHandler handler(*this);
-        if (ErrorPending() || !handler.ComputeArchSeries(&variance, nullptr, &permanent)) return nullptr;
-        component = std::any_of(permanent.begin(), permanent.end(), [](double v) { return !IsMissing(v); });
-    }
-    // Each series says what it holds and where it came from.
-    const std::string source = HasName() ? std::string(" from equation ") + GetNameChars() : std::string();
-    series* made = nullptr;
-    series* madePermanent = nullptr;
-    if (!name.empty()) {
-        made = StoreValuesAsSeries(*this, variance, name, "makegarch");
-        if (made) made->SetDescription(("Conditional Variance" + source).c_str());
-    }
-    // Only the component model has a permanent component to store.
-    if (component && !permanentName.empty() && !ErrorPending()) {
-        madePermanent = StoreValuesAsSeries(*this, permanent, permanentName, "makegarch");
-        if (madePermanent) madePermanent->SetDescription(("Permanent Conditional Variance" + source).c_str());
-    }
-    if (ErrorPending()) return nullptr;
-    // Typed, the new series opens in a window (the conditional variance
-    // when the component model stores both).
-    if (CanShowDialog())
-        if (series* shown = made ? made : madePermanent) shown->ShowWindow(nullptr, 1);
-    return made ? made : madePermanent;
+    return StoreProcedureSeries(*this, residuals, name, standardized ? "makeresid(s)" : "makeresid");
 }
 
 series_list* Equation::MakeRegressorGroup(const std::string& arguments) {
@@ -661,73 +590,23 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
     }
     switch (viewCode) {
         case kEquationViewRepresentations: return ShowRepresentations();
-        case kEquationViewResults: {
-            int row = 0;
-            return MakeOutputTable(*this, nullptr, row);
-        }
         case kEquationViewCovariance: return ShowCoefCovariance();
-        case kEquationViewResidualTable: return MakeResidTable(*this);
-        case kEquationViewResidualGraph: return MakeResidualGraph(*this, kResidGraphActualFitted);
-        case kEquationViewPrediction: return MakeResidualGraph(*this, kResidGraphResidualOnly);
-        case kEquationViewStandardizedResidualGraph: return MakeResidualGraph(*this, kResidGraphStandardized);
-        case kEquationViewConditionalSd: return ShowConditionalVariance(true);
-        case kEquationViewConditionalVariance: return ShowConditionalVariance(false);
-        case kEquationViewGradients: return ShowDerivativeView(true, false);
-        case kEquationViewGradientGraph: return ShowDerivativeView(true, true);
-        case kEquationViewDerivatives: return ShowDerivativeView(false, false);
-        case kEquationViewDerivativeGraph: return ShowDerivativeView(false, true);
-        case kEquationViewHandlerGradients: return ShowGradientOrDerivativeTable(true);
-        case kEquationViewHandlerDerivatives: return ShowGradientOrDerivativeTable(false);
-        case kEquationViewMakeGrads: MakeDerivOrGradSeries(true, "", OptionList{}); return nullptr;
-        case kEquationViewMakeDerivs: MakeDerivOrGradSeries(false, "", OptionList{}); return nullptr;
         case kEquationViewRedundantFixedEffects: return ShowRedundantFixedEffectsTest();
         case kEquationViewHausman: return ShowHausmanTest();
         case kEquationViewEffects: case kEquationViewPeriodEffects:
             return ShowPanelEffects(viewCode == kEquationViewPeriodEffects);
-        case kEquationViewCorrelogram: return MakeResidualCorrelogram(*this);
-        case kEquationViewSquaredCorrelogram: return MakeResidualCorrelogram(*this, true);
-        case kEquationViewHistogram: return MakeResidualHistogram(*this);
-        case kEquationViewDependentFrequencies: return ShowDependentFrequencies(*this);
-        case kEquationViewMeans:
-            if (coarseMethod == kMethodCensored) return ShowCensoredCategoryStats();
-            return ShowCategoricalStatistics(*this);
-        case kEquationViewPredictionTable: return ShowExpectationPrediction(*this, "");
-        case kEquationViewFitTest: return ShowGoodnessOfFit(*this, {});
-        case kEquationViewChowBreakpoint: case kEquationViewChowForecast: case kEquationViewFactorBreakpoint:
-        case kEquationViewQuandtAndrews:
-            return RunBreakpointTest(*this, viewCode, OptionList{}, "", true);
-        case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
-        case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
-        case kEquationViewHeteroskedasticityTest: {
-            // The menu's heteroskedasticity test always opens its dialog.
-            if (viewCode == kEquationViewHeteroskedasticityTest)
-                return TestHeteroskedasticity(*this, "", OptionList{}, -1);
-            return RunSpecificationTest(*this, viewCode, OptionList{}, "");
-        }
         // The procedures of the window's menu, each with an empty argument.
         case kEquationViewMakeRegs: MakeRegressorGroup(""); return nullptr;
-        case kEquationViewMakeGarch: MakeConditionalVariance(""); return nullptr;
         case kEquationViewMakeResids: MakeResiduals("", OptionList{}); return nullptr;
         case kEquationViewMakeModel: MakeModel(""); return nullptr;
         case kEquationViewUpdateCoefs:
             UpdateCoefs(0, nullptr);
             if (!ErrorPending()) ShowStatusText("Coefficient vector has been updated from equation.");
             return nullptr;
-        case kEquationViewMakeLimits: case kEquationViewMakeLimitsV:
-            if (coarseMethod != kMethodOrdered) SetError(kErrorNotWithThisMethod);
-            else MakeLimitObject(*this, "", viewCode == kEquationViewMakeLimitsV ? 1 : 0);
-            return nullptr;
-        case kEquationViewEllipse: return ShowConfidenceEllipse(*this, OptionList{}, "", true);
-        // The Wald test asks for its restrictions, recursive least squares
-        // for its outputs, where the window may.
-        case kEquationViewWaldTest: return ShowWaldTest("", OptionList{});
-        case kEquationViewRecursive: return ShowRecursiveLS(*this, OptionList{}, "", true);
-        case kEquationViewArmaStructure: return ShowArmaStructure(*this, OptionList{});
-        // The quantile process views open their options sheet.
-        case kEquationViewQuantileProcess: return ShowQuantileProcess(*this, "", OptionList{}, true);
-        case kEquationViewQuantileSlope: return TestQuantileSlopes(*this, "", OptionList{}, true);
-        case kEquationViewQuantileSymmetry: return TestQuantileSymmetry(*this, "", OptionList{}, true);
         default:
+            // The other views are served by the method families, tests,
+            // views and forecasts that registered them.
+            if (const EquationViewBuilder build = FindEquationView(viewCode)) return build(*this, viewCode);
             if (viewCode > kEquationViewQuantileProcess) return nullptr;
             SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");
             return nullptr;
@@ -769,18 +648,9 @@ viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const
                            ? static_cast<char>(std::toupper(static_cast<unsigned char>(options.items[0].c_str()[0])))
                            : '\0';
     switch (*code) {
-        case kEquationViewGradients: case kEquationViewDerivatives: {
-            const bool gradient = *code == kEquationViewGradients;
-            const bool table = options.Has("T"), graph = options.Has("G");
-            if (table && graph) {
-                SetErrorWithChars(kErrorSyntax, "", "in options");
-                return nullptr;
-            }
-            viewObject* view = table || graph ? ShowDerivativeView(gradient, graph)
-                                              : ShowGradientOrDerivativeTable(gradient);
-            *code = estimated ? kEquationViewResults : kEquationViewRepresentations;
-            return view;
-        }
+        // The gradient and derivative views are shown unestimated too.
+        case kEquationViewGradients: case kEquationViewDerivatives:
+            return RunRegisteredProc(*this, code, options, arguments);
         default: break;
     }
     if (!estimated) {
@@ -803,18 +673,12 @@ viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const
                 return nullptr;
             }
             // The binary table's cutoff is the first option.
-            *code = kEquationViewResults;
-            return ShowExpectationPrediction(*this, options.count > 0 ? options.items[0].c_str() : "");
+            return RunRegisteredProc(*this, code, options, arguments);
         case kEquationViewEffects:
             // EFFECTS(PERIOD) shows the period effects.
             *code = kEquationViewResults;
             return ShowPanelEffects(options.Has("PERIOD"));
-        case kEquationViewFitTest: {
-            std::vector<std::string> items;
-            for (int i = 0; i < options.count; ++i) items.push_back(options.items[i].c_str());
-            *code = kEquationViewResults;
-            return ShowGoodnessOfFit(*this, items);
-        }
+        case kEquationViewFitTest: return RunRegisteredProc(*this, code, options, arguments);
         case kEquationViewTest: {
             static const struct { char letter; int code; } kTests[] = {
                 {'A', kEquationViewOmittedTest}, {'B', kEquationViewChowBreakpoint}, {'D', kEquationViewRedundantTest},
@@ -844,22 +708,9 @@ viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const
             *code = kEquationViewResults;
             return nullptr;
         }
-        case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram: {
-            // A number first is the lag count, kept in flag byte 1 for the
-            // view built by its code (0 keeps the default).
-            const char* text = options.count > 0 ? options.items[0].c_str() : "";
-            // Typed without a count, the lag dialog asks first; Cancel keeps
-            // the view the window had.
-            if (!*text && CanShowDialog()) {
-                if (!AskResidualCorrelogramLags(*this)) *code = GetCurrentViewCode();
-                return nullptr;
-            }
-            char* end = nullptr;
-            const long typed = *text ? std::strtol(text, &end, 10) : 0;
-            if (*text && end && *end == '\0')
-                SetFlagByte(kEquationCorrelogramLagByte, StoredLagCount(static_cast<int>(std::clamp(typed, -1L, 1000L)), -1));
-            return nullptr;
-        }
+        // The lag count, or the dialog that asks for it.
+        case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
+            return RunRegisteredProc(*this, code, options, arguments);
         default:
             return nullptr;
     }
@@ -868,8 +719,7 @@ viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const
 viewObject* Equation::EstimationOutput(int* code) {
     *code = kEquationViewResults;
     if (ErrorPending()) return nullptr;
-    int row = 0;
-    return ProcedureOutput(*this, MakeOutputTable(*this, nullptr, row));
+    return ProcedureOutput(*this, MakeEquationOutput(*this));
 }
 
 viewObject* Equation::RunProc(int* code, const OptionList& options, const vstring& arguments) {
@@ -922,44 +772,15 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             EstimateByProc(kMethodStepwise, text, &items, nullptr, &sample);
             return EstimationOutput(code);
         }
-        case kEquationViewWaldTest: return ShowWaldTest(arguments.c_str(), options);
-        case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
-        case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
-        case kEquationViewHeteroskedasticityTest:
-            return RunSpecificationTest(*this, *code, options, arguments.c_str());
-        case kEquationViewChowBreakpoint: case kEquationViewChowForecast: case kEquationViewFactorBreakpoint:
-        case kEquationViewQuandtAndrews:
-            return RunBreakpointTest(*this, *code, options, arguments.c_str());
-        case kEquationViewQuantileProcess: return ShowQuantileProcess(*this, arguments.c_str(), options);
-        case kEquationViewQuantileSlope: return TestQuantileSlopes(*this, arguments.c_str(), options);
-        case kEquationViewQuantileSymmetry: return TestQuantileSymmetry(*this, arguments.c_str(), options);
-        case kEquationProcForecast: case kEquationProcFit: return Forecast(*code, arguments.c_str(), options);
-        case kEquationViewRecursive: return ShowRecursiveLS(*this, options, arguments.c_str());
-        case kEquationViewEllipse: return ShowConfidenceEllipse(*this, options, arguments.c_str());
-        case kEquationProcMakeGrads: case kEquationProcMakeDerivs:
-            MakeDerivOrGradSeries(*code == kEquationProcMakeGrads, arguments.c_str(), options);
-            return nullptr;
         case kEquationViewGradients: case kEquationViewDerivatives:
         case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
         case kEquationViewConditionalSd: case kEquationViewTest: case kEquationViewPrediction: case kEquationViewFitTest: case kEquationViewEffects:
             return RunViewCommand(code, options, arguments);
-        case kEquationProcMakeLimits:
-            if (coarseMethod != kMethodOrdered) SetError(kErrorNotWithThisMethod);
-            else MakeLimitObject(*this, arguments.c_str(), options.Has("V") ? 1 : 0);
-            return nullptr;
         case kEquationProcMakeModel:
             // Through the objects' shared road, which says 53 without
             // estimates.
             RunMakeModelProc(*this, options);
             return nullptr;
-        case kEquationProcMakeGarch:
-            if (coarseMethod != kMethodArch) SetError(kErrorNotWithThisMethod);
-            else if (!estimated || !estimates) SetError(kErrorEstimatesNotValid);
-            else MakeConditionalVariance(arguments.c_str());
-            return nullptr;
-        // The table or graph goes back to the command, which shows, prints
-        // or freezes it.
-        case kEquationViewArmaStructure: return ShowArmaStructure(*this, options);
         case kEquationProcMakeResids:
             MakeResiduals(arguments.c_str(), options);
             return nullptr;
@@ -971,6 +792,11 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             if (!ErrorPending()) ShowStatusText("Coefficient vector has been updated from equation.");
             return nullptr;
         default:
+            // The tests, forecasts and views of the families that serve
+            // them; the table or graph goes back to the command, which
+            // shows, prints or freezes it.
+            if (const EquationProcRunner run = FindEquationProc(*code))
+                return run(*this, code, options, std::string(arguments.c_str()));
             if (ViewTakesArguments(*code)) return RunViewCommand(code, options, arguments);
             if (*code >= 200 && *code < 281) {
                 SetErrorWithChars(kErrorNotAvailableYet, "This equation procedure", "");

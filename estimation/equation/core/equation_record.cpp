@@ -18,7 +18,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "estimation/equation/core/equation.h"
-#include "estimation/equation/least_squares/stepwise.h"
+#include "estimation/equation/core/stepwise_search_spec.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/file/object_factory.h"
 

@@ -322,13 +322,6 @@ bool PivotedRoute(const LeastSquaresProblem& problem, LeastSquaresSolution& solu
 
 }  // namespace
 
-DesignColumns DesignColumns::Of(const RealMatrix& m) {
-    DesignColumns view;
-    view.rows = m.rows;
-    for (int j = 0; j < m.columns; ++j) view.columns.push_back(&m(0, j));
-    return view;
-}
-
 bool SolveLeastSquares(const LeastSquaresProblem& problem, LeastSquaresSolution& solution) {
     if (ErrorPending()) return false;
     switch (CholeskyRoute(problem, solution)) {

@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "estimation/equation/core/linear_fit_data.h"
 #include "matrix/dense/dense_views.h"
 
 // Relative pivot tolerances: a regressor that fails sends the solve to the
@@ -32,20 +33,6 @@ constexpr double kCholeskyReciprocalCondition = 1e-5;
 // at or below this is a regressor that the others reproduce to
 // within the rounding of the data: the set is singular.
 constexpr double kRankTolerance = 1e-13;
-
-// The columns of a design, read in place: column 0 the dependent, columns
-// 1..k the regressors, each of `rows` values. The values belong to whoever
-// made the view (a work matrix, or the page's series) and must outlive it.
-struct DesignColumns {
-    int rows = 0;
-    std::vector<const double*> columns;
-
-    int Count() const { return static_cast<int>(columns.size()); }
-    double operator()(int i, int j) const { return columns[static_cast<size_t>(j)][i]; }
-    const double* Column(int j) const { return columns[static_cast<size_t>(j)]; }
-    // The columns of m.
-    static DesignColumns Of(const RealMatrix& m);
-};
 
 struct LeastSquaresProblem {
     // n x (k + 1): column 0 the dependent, columns 1..k the regressors.

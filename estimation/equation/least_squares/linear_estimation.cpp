@@ -214,8 +214,6 @@ bool FactorInstruments(const LinearFitData& data, RealMatrix& z, std::vector<dou
 
 }  // namespace
 
-DesignColumns LinearFitData::Design() const { return columns.Count() > 0 ? columns : DesignColumns::Of(design); }
-
 int NeweyWestLagTruncation(int n) {
     return static_cast<int>(4.0 * std::pow(n / 100.0, 0.2222222222222222));
 }

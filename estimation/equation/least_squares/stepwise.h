@@ -1,8 +1,9 @@
 // Stepwise least squares: the search text of a stepwise equation (the
 // dependent variable and the regressors always included, "@", then the
 // search regressors), its options, the search over the candidates on one
-// scaled cross-product matrix with the sweep operator, and the step
-// history that the equation keeps (record type 105).
+// scaled cross-product matrix with the sweep operator, and the notes of
+// its output; the step history it leaves is the equation's
+// (core/stepwise_search_spec.h).
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,9 @@
 #include <vector>
 
 #include "estimation/equation/core/method_codes.h"
+#include "estimation/equation/core/stepwise_search_spec.h"
 
 class Equation;
-class workIOFile;
-struct RecordHeader;
 
 // The text before the first "@ " and the text after it, both trimmed; the
 // whole text and an empty second part without the marker.
@@ -22,9 +22,6 @@ void SplitStepwiseSpec(const std::string& text, std::string& first, std::string&
 // The trimmed first part, with " @ " and the trimmed second part when that
 // is not empty.
 std::string JoinStepwiseSpec(const std::string& first, const std::string& second);
-
-// The search methods.
-enum StepwiseMethod { kStepwiseUni = 0, kStepwiseStep = 1, kStepwiseSwap = 2, kStepwiseComb = 3 };
 
 // The options of a stepwise search, read from an equation's option items.
 struct StepwiseOptions {
@@ -72,31 +69,6 @@ struct StepwiseOptionsTran : StepwiseOptions {
     std::string loadedSpecification, loadedFirstList;
 };
 
-// The step history of the last search of a stepwise equation.
-class StepwiseSearchSpec {
-public:
-    StepwiseSearchSpec(int method, int stepCapacity);
-    void Clear();
-
-    int method = kStepwiseStep;
-    int stepCapacity = 1;
-    // The search regressors after groups are expanded, blank-separated;
-    // steps refer to them by 0-based position.
-    std::string searchNames;
-    // Per step: 1 added, 0 removed, and the position of the regressor; the
-    // combinatorial search keeps one step holding the number of
-    // combinations compared.
-    std::vector<unsigned char> direction;
-    std::vector<int> variable;
-    // Per step, where the method keeps them (absent arrays are kept
-    // apart from empty ones, as the record stores them).
-    std::vector<double> tStatistics, r2Changes, r2Values;
-    bool hasTStatistics = false, hasR2 = false;
-
-    // The name of search regressor i; empty when out of range.
-    std::string SearchName(int i) const;
-};
-
 // Builds the equation's stepwise settings from the search text, the sample
 // text and the options (the items "N" and "H" are dropped from the
 // options, which the caller then stores), runs the search and gives the
@@ -112,9 +84,3 @@ bool SetupStepwiseSearch(Equation& equation, const std::string& searchText, cons
 // ran on fewer observations when a rejected search regressor is missing at
 // one of the rows (page observations) of the final estimation.
 std::vector<std::string> StepwiseNotes(const Equation& equation, const std::vector<int>& rows);
-
-// Record type 105 of the settings, with the arrays as records of type 63.
-// An empty header when there is nothing to write.
-RecordHeader WriteStepwiseSearchSpec(workIOFile* file, const StepwiseSearchSpec& spec);
-// Null with the error pending on a damaged record.
-std::unique_ptr<StepwiseSearchSpec> ReadStepwiseSearchSpec(workIOFile* file, const RecordHeader& header);

@@ -154,30 +154,6 @@ bool ResidualsAndActuals(Equation& equation, std::vector<double>& residuals, std
     return FormulaActuals(equation, residuals.size(), actual);
 }
 
-bool StandardizeResiduals(Equation& equation, std::vector<double>& residuals) {
-    if (ErrorPending()) return false;
-    const double scale = equation.estimates ? equation.estimates->statistics.GetStat(4) : NA;
-    if (IsMissing(scale)) {
-        SetError(kErrorEstimatesNotValid);
-        return false;
-    }
-    std::vector<int> rows;
-    for (size_t t = 0; t < residuals.size(); ++t)
-        if (!IsMissing(residuals[t])) rows.push_back(static_cast<int>(t));
-    std::vector<double> weights;
-    {
-        EqHandler handler(equation);
-        if (ErrorPending() || !handler.EstimationWeights(rows, weights)) return false;
-    }
-    for (size_t t = 0; t < residuals.size(); ++t) {
-        double& e = residuals[t];
-        if (IsMissing(e)) continue;
-        const double w = weights.empty() ? 1.0 : weights[t];
-        e = scale <= 0 || IsMissing(w) ? NA : w * e / scale;
-    }
-    return true;
-}
-
 ResidTable* MakeResidTable(Equation& equation) {
     if (ErrorPending()) return nullptr;
     if (!equation.estimated || !equation.estimates) {

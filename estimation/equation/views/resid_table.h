@@ -44,12 +44,6 @@ private:
 // specification's dependent, a formula's left side), one value each per
 // page observation; false with the error pending.
 bool ResidualsAndActuals(Equation& equation, std::vector<double>& residuals, std::vector<double>& actual);
-// Standardizes the ordinary residuals of a least-squares family equation
-// in place: each present one times its estimation weight (after a weighted
-// estimation) over the standard error of the regression, so that the
-// weighted residuals the estimation minimised have unit scale. False with
-// error 53 when the estimates have no standard error.
-bool StandardizeResiduals(Equation& equation, std::vector<double>& residuals);
 // The residual table of the equation's estimates; null with the error
 // pending (53 without estimates).
 ResidTable* MakeResidTable(Equation& equation);
