@@ -148,14 +148,34 @@ function(ostrel_add_library name)
 endfunction()
 
 # One test executable per library: every *_test.cpp below tests/<folder>.
+# WITH keeps only the files that hold a line matching its expression,
+# WITHOUT drops them: read at configure time, so a file that gains or loses
+# such a line changes executable at the next configure.
 function(ostrel_add_test_executable name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "WITH;WITHOUT" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_fixture.cpp)
   foreach(excluded ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${excluded}/")
   endforeach()
+  if(ARG_WITH OR ARG_WITHOUT)
+    set(kept)
+    foreach(source ${sources})
+      if(ARG_WITH)
+        file(STRINGS ${source} matching REGEX "${ARG_WITH}" LIMIT_COUNT 1)
+        if(matching)
+          list(APPEND kept ${source})
+        endif()
+      else()
+        file(STRINGS ${source} matching REGEX "${ARG_WITHOUT}" LIMIT_COUNT 1)
+        if(NOT matching)
+          list(APPEND kept ${source})
+        endif()
+      endif()
+    endforeach()
+    set(sources ${kept})
+  endif()
   if(NOT sources)
     return()
   endif()

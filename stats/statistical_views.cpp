@@ -18,7 +18,7 @@
 #include "stats/binning/classify.h"
 #include "stats/binning/statby_view.h"
 #include "stats/correlogram.h"
-#include "stats/correlogram_dialogs.h"
+#include "stats/correlogram_dialog_records.h"
 #include "stats/covariance/covariance_view.h"
 #include "stats/cross_correlogram.h"
 #include "stats/edf_test_view.h"

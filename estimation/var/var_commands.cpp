@@ -19,7 +19,7 @@
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_commands.h"
-#include "estimation/var/var_spec_dialog.h"
+#include "estimation/var/var_spec_dialog_record.h"
 #include "estimation/var/var_text.h"
 #include "output/table/table.h"
 #include "workfile/pages/workfile.h"

@@ -19,7 +19,7 @@
 #include "stats/filters/filter_graphs.h"
 #include "stats/filters/filter_sample.h"
 #include "stats/filters/hodrick_prescott.h"
-#include "stats/filters/hp_filter_dialog.h"
+#include "stats/filters/hp_filter_dialog_record.h"
 #include "stats/filters/output_names.h"
 #include "stats/hypothesis/option_words.h"
 #include "stats/view_tables.h"

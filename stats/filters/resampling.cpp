@@ -25,7 +25,7 @@
 #include "data/series/series.h"
 #include "numerics/discrete/discrete_distributions.h"
 #include "numerics/random/rnd_gen.h"
-#include "stats/filters/resample_dialog.h"
+#include "stats/filters/resample_dialog_record.h"
 #include "stats/hypothesis/option_words.h"
 #include "stats/view_tables.h"
 

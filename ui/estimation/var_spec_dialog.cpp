@@ -7,7 +7,7 @@
 
 #include "estimation/var/johansen/coint_views.h"
 #include "estimation/var/var.h"
-#include "estimation/var/var_spec_dialog.h"
+#include "estimation/var/var_spec_dialog_record.h"
 #include "estimation/var/var_text.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"

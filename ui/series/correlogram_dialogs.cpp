@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "stats/correlogram_dialogs.h"
+#include "stats/correlogram_dialog_records.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"

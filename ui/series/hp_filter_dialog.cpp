@@ -10,7 +10,7 @@
 #include "core/numbers/number_values.h"
 #include "core/text/current_error.h"
 #include "stats/filters/hodrick_prescott.h"
-#include "stats/filters/hp_filter_dialog.h"
+#include "stats/filters/hp_filter_dialog_record.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"

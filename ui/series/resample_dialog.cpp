@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "stats/filters/resample_dialog.h"
+#include "stats/filters/resample_dialog_record.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"

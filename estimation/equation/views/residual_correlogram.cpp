@@ -18,7 +18,7 @@
 #include "estimation/equation/core/method_codes.h"
 #include "graph/kinds/hist_graph.h"
 #include "stats/correlogram.h"
-#include "stats/correlogram_dialogs.h"
+#include "stats/correlogram_dialog_records.h"
 #include "stats/ident_table.h"
 #include "stats/statistical_views.h"
 #include "workfile/pages/workfile.h"

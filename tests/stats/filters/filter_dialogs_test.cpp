@@ -16,7 +16,7 @@
 #include "stats/filters/band_pass_dialog.h"
 #include "stats/filters/band_pass_run.h"
 #include "stats/filters/exponential_smoothing.h"
-#include "stats/filters/hp_filter_dialog.h"
+#include "stats/filters/hp_filter_dialog_record.h"
 #include "stats/filters/hp_filter_run.h"
 #include "tests/stats/filters/unemp_page_fixture.h"
 #include "tests/support/scoped_dialogs.h"

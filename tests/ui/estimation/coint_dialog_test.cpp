@@ -19,7 +19,7 @@
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/johansen/johansen_test.h"
 #include "estimation/var/var.h"
-#include "estimation/var/var_spec_dialog.h"
+#include "estimation/var/var_spec_dialog_record.h"
 #include "estimation/var/var_startup.h"
 #include "estimation/var/denmark_data.h"
 #include "ui/estimation/coint_dialog.h"

@@ -7,7 +7,7 @@
 
 #include "core/text/current_error.h"
 #include "estimation/var/var.h"
-#include "estimation/var/var_spec_dialog.h"
+#include "estimation/var/var_spec_dialog_record.h"
 #include "ui/estimation/var_spec_dialog.h"
 #include "../ui_fixture.h"
 

@@ -3,7 +3,7 @@
 // positive or overflows shows its error text.
 #include <string>
 
-#include "stats/filters/hp_filter_dialog.h"
+#include "stats/filters/hp_filter_dialog_record.h"
 #include "ui/series/hp_filter_dialog.h"
 #include "../ui_fixture.h"
 
