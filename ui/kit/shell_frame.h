@@ -63,14 +63,14 @@ protected:
     Layout layout_;
 };
 
-// The one main frame, which the application's frame (TOstrelFrame of the
-// shell) makes and defines these two for; code that needs only where
-// windows are sees its ShellFrame part.
+// The one main frame. The shell defines these two: its TOstrelFrame (this
+// part with the menus and the layout arithmetic) is the frame, and code
+// that needs only where windows are sees this part of it.
 ShellFrame& TheFrame();
 // Puts the frame back to its starting state (tests, shutdown).
 void ResetFrame();
 
 // The process-wide count of running data transfers (the database library
-// raises it around each), while which the frame and the command window
-// take no input; not the busy cursor's count.
+// raises it around each); while it is above 0 the frame and the command
+// window take no input. Not the busy cursor's count.
 int& DataTransferBusyCount();
