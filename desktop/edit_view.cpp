@@ -15,7 +15,7 @@
 #include "desktop/qt_dialog_driver.h"
 #include "desktop/qt_text.h"
 #include "ui/kit/event_driver.h"
-#include "ui/shell/frame_menus.h"
+#include "ui/kit/frame_menus.h"
 #include "ui/text/edit_client.h"
 #include "ui/text/find_replace_dialog.h"
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "ui/shell/frame_menus.h"
+#include "ui/kit/frame_menus.h"
 #include "ui/shell/object_popups.h"
 
 class TBaseWindow;

@@ -7,7 +7,7 @@
 
 #include "graph/device/graph_bar.h"
 #include "graph/device/graph_line.h"
-#include "ui/graph/color_chooser.h"
+#include "ui/kit/color_chooser.h"
 #include "ui/kit/dialog.h"
 
 using platform::Rgb;

@@ -16,6 +16,7 @@
 #include "core/text/program_executor_access.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
+#include "ui/kit/busy_cursor.h"
 #include "ui/kit/button_bar.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/kit/message_box.h"
@@ -25,7 +26,6 @@
 #include "ui/kit/shell_utilities.h"
 #include "ui/kit/status_bar.h"
 #include "ui/kit/sub_window.h"
-#include "ui/table/table_window.h"
 #include "ui/kit/window_registry.h"
 #include "workfile/pages/workbook.h"
 
@@ -355,6 +355,14 @@ TBaseWindow* OpenObjectWindow(TBaseWindow* window, viewObject* view, bool visibl
 }
 
 TBaseWindow* GetCurrentObjectWindow() { return TheFrame().currentWindow; }
+
+void SelectView(TBaseWindow* window, int view) {
+    TheStatusBar().Refresh(false);
+    if (!window || window == TheFrame().commandWindow) return;
+    TheFrame().keyboardFocus = window;
+    BusyCursorScope busy;
+    window->ShowViewCode(view, 0);
+}
 
 // --- views and panes --------------------------------------------------------------
 

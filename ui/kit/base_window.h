@@ -210,6 +210,14 @@ bool IsOpenWindow(const TBaseWindow* window);
 // untitled window of its kind when it keeps only one. The window, or null.
 TBaseWindow* OpenObjectWindow(TBaseWindow* window, viewObject* view, bool visible);
 TBaseWindow* GetCurrentObjectWindow();
+// Shows view n of an object window: nothing for the command window.
+void SelectView(TBaseWindow* window, int view);
+
+// The pane that shows a table view in any object window (the view itself
+// when it is a table); null for a view of another kind. The table window
+// defines it, as it defines RebuildPane: the kit names every kind of pane
+// a window may show, and the part that draws it makes it.
+TSubWindow* MakeTablePane(TBaseWindow* window, viewObject* view);
 
 
 // The placement of a new window in the frame's cascade (pure arithmetic).

@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "core/text/current_error.h"
+#include "ui/kit/app_resources.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/shell_frame.h"
 #include "ui/kit/shell_strings.h"
 #include "ui/kit/shell_utilities.h"
 #include "ui/kit/sub_window.h"
-#include "ui/shell/ostrel_app.h"
 
 const TransformEntry kTransformEntries[10] = {
     {"Series Spec", 127}, {"Default", 8},    {"Raw Data", 0},   {"Differenced", 1}, {"Year Dif", 2},
@@ -32,7 +32,7 @@ BarMetrics CurrentBarMetrics() {
     const UiFont& font = GetObjectListFont();
     metrics.lineHeight = ScreenMetrics().MeasureFont(font).height + 6;
     metrics.digitWidth = ScreenMetrics().TextWidth(font, "0123456789", 10) / 10;
-    metrics.buttonMargin = TheOstrelApp().Metrics().buttonMargin;
+    metrics.buttonMargin = TheAppResources().metrics.buttonMargin;
     metrics.styleFlag = 0;
     return metrics;
 }

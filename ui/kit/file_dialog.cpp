@@ -17,6 +17,7 @@
 #include "core/text/vstring.h"
 #include "database/oxdb/oxdb.h"
 #include "import/dset/dset.h"
+#include "ui/kit/app_resources.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/dialog.h"
@@ -24,7 +25,6 @@
 #include "ui/kit/shared_edit_buffer.h"
 #include "ui/kit/shell_frame.h"
 #include "ui/kit/shell_strings.h"
-#include "ui/shell/ostrel_app.h"
 
 namespace {
 
@@ -254,8 +254,8 @@ public:
 };
 
 std::vector<int> CodesOf(bool open) {
-    const OstrelApp& app = TheOstrelApp();
-    const std::vector<int>& made = open ? app.OpenTypeCodes() : app.SaveTypeCodes();
+    const AppResources& resources = TheAppResources();
+    const std::vector<int>& made = open ? resources.openTypeCodes : resources.saveTypeCodes;
     if (!made.empty()) return made;
     std::vector<int> codes;
     BuildWorkfileTypeFilter(open, &codes);

@@ -14,7 +14,7 @@
 #endif
 
 #include "platform/windows1252.h"
-#include "ui/graph/color_chooser.h"
+#include "ui/kit/color_chooser.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_template.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/graph/color_chooser.h"
+#include "ui/kit/color_chooser.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/font_base_dialog.h"

@@ -2,7 +2,6 @@
 #include "ui/kit/shell_frame.h"
 
 #include "ui/kit/base_window.h"
-#include "ui/shell/ostrel_frame.h"
 
 void ShellFrame::FocusCommandWindow() {
     if (!commandWindow) return;
@@ -16,6 +15,11 @@ UiRect ShellFrame::ScreenRectOf(const TBaseWindow* window) const {
                     placement.Width(), placement.Height());
 }
 
+int& DataTransferBusyCount() {
+    static int count = 0;
+    return count;
+}
+
 void ShellFrame::Forget(const TBaseWindow* window) {
     if (commandWindow == window) commandWindow = nullptr;
     if (currentWindow == window) currentWindow = nullptr;
@@ -23,12 +27,3 @@ void ShellFrame::Forget(const TBaseWindow* window) {
     if (keyboardFocus == window) keyboardFocus = nullptr;
     if (topWindow == window) topWindow = nullptr;
 }
-
-// The one frame is the application's main frame; code that needs only
-// where windows are sees its ShellFrame part.
-ShellFrame& TheFrame() {
-    static TOstrelFrame frame;
-    return frame;
-}
-
-void ResetFrame() { static_cast<TOstrelFrame&>(TheFrame()) = TOstrelFrame{}; }

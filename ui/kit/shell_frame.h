@@ -22,6 +22,20 @@ public:
     // Height reserved at the top of the client area (the command window).
     int reservedTop = 0;
     bool minimised = false;
+    // Whether the frame is the active window of the desktop.
+    bool active = false;
+    // The command window's height, kept from one layout to the next.
+    int commandWindowHeight = 120;
+
+    // Where the last layout put the frame's parts in its client area.
+    struct Layout {
+        UiRect mdiClient;
+        UiRect statusBar;
+        UiRect statusButton;
+        UiRect commandWindow;
+        int statusBarTop = 0;
+    };
+    const Layout& CurrentLayout() const { return layout_; }
 
     TBaseWindow* commandWindow = nullptr;
     // The window the frame treats as current, and the window whose pane last
@@ -43,8 +57,20 @@ public:
     UiRect ScreenRectOf(const TBaseWindow* window) const;
     // Forgets a window that is going away.
     void Forget(const TBaseWindow* window);
+
+protected:
+    // Set by the application's frame when it lays itself out.
+    Layout layout_;
 };
 
+// The one main frame. The shell defines these two: its TOstrelFrame (this
+// part with the menus and the layout arithmetic) is the frame, and code
+// that needs only where windows are sees this part of it.
 ShellFrame& TheFrame();
 // Puts the frame back to its starting state (tests, shutdown).
 void ResetFrame();
+
+// The process-wide count of running data transfers (the database library
+// raises it around each); while it is above 0 the frame and the command
+// window take no input. Not the busy cursor's count.
+int& DataTransferBusyCount();

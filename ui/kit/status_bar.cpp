@@ -14,7 +14,7 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "platform/event_queue.h"
-#include "ui/desktop/drop_target.h"
+#include "ui/integration/drop_target.h"
 #include "ui/kit/shell_services.h"
 #include "ui/kit/shell_settings.h"
 #include "ui/kit/frontend.h"

@@ -37,7 +37,7 @@
 #include "core/settings/program_settings.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/frontend.h"
-#include "ui/shell/class_descriptors.h"
+#include "ui/kit/class_descriptors.h"
 #include "ui/database/database_window.h"
 #include "ui/workfile/link_paste.h"
 #include "ui/kit/message_box.h"

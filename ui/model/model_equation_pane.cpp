@@ -17,7 +17,7 @@
 #include "ui/kit/nob_window.h"
 #include "ui/kit/window_registry.h"
 #include "ui/lists/holder_window.h"
-#include "ui/shell/frame_menus.h"
+#include "ui/kit/frame_menus.h"
 #include "workfile/pages/workfile.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "ui/kit/nob_window.h"
 #include "ui/kit/window_registry.h"
 #include "ui/model/model_equation_pane.h"
-#include "ui/shell/frame_menus.h"
+#include "ui/kit/frame_menus.h"
 #include "workfile/pages/workfile.h"
 
 namespace {

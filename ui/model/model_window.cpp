@@ -20,7 +20,6 @@
 #include "ui/lists/holder_window.h"
 #include "ui/model/model_equation_pane.h"
 #include "ui/model/model_variables_pane.h"
-#include "ui/shell/menu_commands.h"
 #include "ui/text/text_pane.h"
 
 namespace {

@@ -376,14 +376,6 @@ int ViewNumberOfCommand(int id) {
     return -1;
 }
 
-void SelectView(TBaseWindow* window, int view) {
-    TheStatusBar().Refresh(false);
-    if (!window || IsCommandWindow(window)) return;
-    TheFrame().keyboardFocus = window;
-    BusyCursorScope busy;
-    window->ShowViewCode(view, 0);
-}
-
 const TrackedMenu& LastTrackedMenu() { return Tracked(); }
 
 void ShowWindowMenu(TBaseWindow* window, int which) {

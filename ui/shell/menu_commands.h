@@ -57,8 +57,6 @@ constexpr int kGraphTemplatesAction = 4;
 // 1199), -1 for any other id.
 int ViewNumberOfCommand(int id);
 
-// Shows view n of an object window: nothing for the command window.
-void SelectView(TBaseWindow* window, int view);
 
 // The last View, Proc or Object menu dropped down at a window's button:
 // the window, k (0, 1, 2), the popup index and the point.

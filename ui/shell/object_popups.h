@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/objects/class_info.h"
-#include "ui/shell/frame_menus.h"
+#include "ui/kit/frame_menus.h"
 
 class TBaseWindow;
 

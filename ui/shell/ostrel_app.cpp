@@ -1,12 +1,8 @@
-// The application object's start-up, idle quit and shutdown, and the
-// command built for a file named on the command line.
+// The application object's start-up, idle quit and shutdown.
 #include "ui/shell/ostrel_app.h"
 #include "platform/help_library.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -18,9 +14,10 @@
 #include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "numerics/random/rnd_gen.h"
-#include "ui/desktop/document_types.h"
-#include "ui/desktop/drop_target.h"
-#include "ui/shell/class_descriptors.h"
+#include "ui/integration/command_line_file.h"
+#include "ui/integration/document_types.h"
+#include "ui/integration/drop_target.h"
+#include "ui/kit/class_descriptors.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/shell/ostrel_frame.h"
 #include "ui/kit/shared_edit_buffer.h"
@@ -32,22 +29,6 @@ namespace {
 // The splash bitmap's size.
 constexpr int kSplashWidth = 400;
 constexpr int kSplashHeight = 250;
-
-bool PathExists(const std::string& path) {
-    struct stat status;
-    return !path.empty() && ::stat(path.c_str(), &status) == 0;
-}
-
-// Removes one pair of enclosing double quotes.
-std::string Dequote(const std::string& text) {
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
-    return text;
-}
-
-std::string TrimLeft(const std::string& text) {
-    size_t at = text.find_first_not_of(" \t");
-    return at == std::string::npos ? std::string() : text.substr(at);
-}
 
 void Wait(bool really, int milliseconds) {
     if (really) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -63,56 +44,7 @@ OstrelApp& TheOstrelApp() {
 void OstrelApp::Reset() {
     ReleaseResources();
     *this = OstrelApp{};
-}
-
-// --- command line ----------------------------------------------------------------------
-
-bool ParseCommandLine(const std::string& commandLine, CommandLineCommand* command) {
-    *command = CommandLineCommand{};
-    const std::string text = Dequote(Dequote(commandLine));
-    std::string file;
-    std::string arguments;
-    const bool wholeNamesFile = PathExists(text);
-    if (wholeNamesFile) {
-        file = text;
-    } else {
-        // The first word, a quoted one kept whole.
-        size_t end = 0;
-        if (!text.empty() && text[0] == '"') {
-            end = text.find('"', 1);
-            end = end == std::string::npos ? text.size() : end + 1;
-        } else {
-            end = text.find_first_of(" \t");
-            if (end == std::string::npos) end = text.size();
-        }
-        file = Dequote(text.substr(0, end));
-        arguments = TrimLeft(text.substr(end));
-    }
-    if (file.find('"') != std::string::npos) {
-        SetErrorWithChars(kErrorPathHoldsQuote, file.c_str(), "");
-        return false;
-    }
-    const size_t slash = file.find_last_of('/');
-    const size_t dot = file.find_last_of('.');
-    std::string extension;
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) extension = file.substr(dot);
-    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::string quoted = "\"" + file + "\"";
-    command->path = file;
-    command->run = extension == ".PRG" || (extension.empty() && !wholeNamesFile);
-    if (command->run) {
-        command->arguments = arguments;
-        command->text = "RUN " + quoted + (arguments.empty() ? "" : " " + arguments);
-    } else {
-        command->text = "OPEN(HISTORY) " + quoted;
-    }
-    return true;
-}
-
-std::string CommandLineToCommand(const std::string& commandLine) {
-    CommandLineCommand command;
-    if (!ParseCommandLine(commandLine, &command)) return std::string();
-    return command.text;
+    TheAppResources() = AppResources{};
 }
 
 // --- start-up --------------------------------------------------------------------------
@@ -177,13 +109,14 @@ int OstrelApp::InitApplicationResources() {
     metrics.charHeight = ScreenMetrics().TextHeight(font);
     metrics.rowHeight = metrics.charHeight + 6;
     metrics.buttonMargin = std::max(6, metrics.digitWidth + (metrics.fallbackFace ? 1 : 0));
-    metrics_ = metrics;
+    AppResources& resources = TheAppResources();
+    resources.metrics = metrics;
 
     StartRandomGenerators();
-    openTypeCodes_.clear();
-    saveTypeCodes_.clear();
-    BuildWorkfileTypeFilter(true, &openTypeCodes_);
-    BuildWorkfileTypeFilter(false, &saveTypeCodes_);
+    resources.openTypeCodes.clear();
+    resources.saveTypeCodes.clear();
+    BuildWorkfileTypeFilter(true, &resources.openTypeCodes);
+    BuildWorkfileTypeFilter(false, &resources.saveTypeCodes);
     MakeClassDescriptors();
     resourcesMade_ = true;
     return 1;
@@ -233,8 +166,8 @@ void OstrelApp::ReleaseResources() {
     if (!resourcesMade_) return;
     resourcesMade_ = false;
     ReleaseClassDescriptors();
-    openTypeCodes_.clear();
-    saveTypeCodes_.clear();
+    TheAppResources().openTypeCodes.clear();
+    TheAppResources().saveTypeCodes.clear();
     ClearSharedEditBuffer();
     WWHelp_Shutdown();
 }

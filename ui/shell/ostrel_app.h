@@ -2,33 +2,20 @@
 // resources every window borrows (fonts and their metrics, the class
 // descriptors and button bars, the type lists of the file dialog), the
 // quit request carried out when the program is idle, and the release of
-// the resources at exit. Also the rule that turns a file named on the
-// command line into one command.
+// the resources at exit.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ui/kit/app_resources.h"
 #include "ui/kit/device_metrics.h"
 
 // Show states the start-up tells apart.
 constexpr int kStartShowNormal = 1;
 constexpr int kStartShowMaximised = 3;
 constexpr int kStartMinimisedNoActivate = 7;
-
-// Measured once from the dialog font on the screen.
-struct AppMetrics {
-    std::string dialogFace = "Tahoma";
-    bool fallbackFace = false;
-    // Width of "0123456789" / 10 (integer division).
-    int digitWidth = 6;
-    // Height of "0"; the row height of bars and lists is this + 6.
-    int charHeight = 13;
-    int rowHeight = 19;
-    // The digit width (+1 with the fallback face), at least 6.
-    int buttonMargin = 6;
-};
 
 // The splash window while it is shown: a borderless pop-up of the
 // bitmap's size centred on the screen.
@@ -79,11 +66,11 @@ public:
 
     bool ResourcesMade() const { return resourcesMade_; }
     bool QuitPosted() const { return quitPosted_; }
-    const AppMetrics& Metrics() const { return metrics_; }
+    const AppMetrics& Metrics() const { return TheAppResources().metrics; }
     const SplashWindow* Splash() const { return splashShown_ ? &splash_ : nullptr; }
     // The entry codes of the workfile open and save type lists, ended by 0.
-    const std::vector<int>& OpenTypeCodes() const { return openTypeCodes_; }
-    const std::vector<int>& SaveTypeCodes() const { return saveTypeCodes_; }
+    const std::vector<int>& OpenTypeCodes() const { return TheAppResources().openTypeCodes; }
+    const std::vector<int>& SaveTypeCodes() const { return TheAppResources().saveTypeCodes; }
     // Whether a font face is installed (the desktop asks its font list;
     // headless every face is there).
     void SetFontFaceQuery(bool (*query)(const char* face)) { fontFaceQuery_ = query; }
@@ -96,25 +83,7 @@ private:
     bool splashShown_ = false;
     SplashWindow splash_;
     std::function<void(const SplashWindow*)> splashChanged_;
-    AppMetrics metrics_;
-    std::vector<int> openTypeCodes_;
-    std::vector<int> saveTypeCodes_;
     bool (*fontFaceQuery_)(const char* face) = nullptr;
 };
 
 OstrelApp& TheOstrelApp();
-
-// A file named on the command line, as one command: RUN with the quoted
-// path and the arguments for a ".PRG" (or an argument without extension
-// whose whole text names no file), else OPEN(HISTORY) with the quoted path.
-struct CommandLineCommand {
-    bool run = false;
-    std::string path;
-    std::string arguments;
-    std::string text;
-};
-// False with error 9895 naming the path when it holds a double quote
-// (quoted without escaping it would change the command).
-bool ParseCommandLine(const std::string& commandLine, CommandLineCommand* command);
-// The command's text; empty (with the error pending) when refused.
-std::string CommandLineToCommand(const std::string& commandLine);

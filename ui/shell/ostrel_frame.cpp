@@ -44,11 +44,6 @@ int ActivePaneKind(TBaseWindow* window) {
 
 }  // namespace
 
-int& DataTransferBusyCount() {
-    static int count = 0;
-    return count;
-}
-
 bool FilterBusyMessage(unsigned message, unsigned long keyCode, unsigned long hitTest) {
     // Painting, sizing, activation, non-client painting and moving, system
     // commands, timers, scroll bars, the left-button release and the mouse
@@ -68,6 +63,14 @@ bool FilterBusyMessage(unsigned message, unsigned long keyCode, unsigned long hi
     }
     return true;
 }
+
+// The one frame is the application's main frame.
+ShellFrame& TheFrame() {
+    static TOstrelFrame frame;
+    return frame;
+}
+
+void ResetFrame() { static_cast<TOstrelFrame&>(TheFrame()) = TOstrelFrame{}; }
 
 TOstrelFrame& TheOstrelFrame() { return static_cast<TOstrelFrame&>(TheFrame()); }
 

@@ -7,7 +7,7 @@
 
 #include "ui/kit/device_metrics.h"
 #include "ui/kit/shell_frame.h"
-#include "ui/shell/frame_menus.h"
+#include "ui/kit/frame_menus.h"
 
 namespace platform {
 struct Event;
@@ -41,23 +41,14 @@ public:
     MenuItem MdiClientMenu() const;
 
     // --- layout ----------------------------------------------------------------
-    struct Layout {
-        UiRect mdiClient;
-        UiRect statusBar;
-        UiRect statusButton;
-        UiRect commandWindow;
-        int statusBarTop = 0;
-    };
     // Lays the frame out over a client area of width x height: the MDI
     // client with its border hidden, the status bar and its button, and the
     // command window (at least 30 pixels high).
     const Layout& RecalcLayout(int width, int height);
-    const Layout& CurrentLayout() const { return layout_; }
     // The status button's side: the character height, or when themed that
     // less 2 but at least 14.
     static int StatusButtonSide(int charHeight, bool themed);
     int statusBarHeight = 22;
-    int commandWindowHeight = 120;
     bool themed = false;
 
     // --- life ------------------------------------------------------------------
@@ -80,7 +71,6 @@ public:
     // when the message was dropped.
     bool WindowProcedure(const platform::Event& event);
 
-    bool active = false;
     bool childMaximised = false;
     bool maximised = false;
 
@@ -92,15 +82,11 @@ private:
     int insertedProc_ = -1;
     int insertedObject_ = -1;
     int insertedViewOptions_ = -1;
-    Layout layout_;
     bool inLayout_ = false;
 };
 
 TOstrelFrame& TheOstrelFrame();
 
-// The process-wide count of running data transfers (the database library
-// raises it around each); not the busy cursor's count.
-int& DataTransferBusyCount();
 // Whether the busy filter claims (drops) a message while a transfer runs:
 // painting, sizing, activation, moving, system commands, timers, scroll
 // bars and the left-button release pass; F1 and Esc become the user break

@@ -79,7 +79,7 @@
 #include "ui/series/x12_sheet.h"
 #include "ui/database/vendor_dialogs.h"
 #include "ui/text/text_window.h"
-#include "ui/desktop/document_types.h"
+#include "ui/integration/document_types.h"
 
 namespace {
 

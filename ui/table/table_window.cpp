@@ -26,7 +26,6 @@
 #include "ui/kit/sub_window.h"
 #include "ui/table/table_pane.h"
 #include "ui/kit/shell_utilities.h"
-#include "ui/shell/ui_startup.h"
 
 TableWindowSize ComputeTableWindowSize(Table& table, const DeviceMetrics& metrics, int charWidth, int charHeight,
                                        int extraRowHeight, int barHeight) {

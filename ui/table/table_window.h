@@ -45,10 +45,6 @@ private:
     Table* table_;  // not owned: the TNOBWindow part holds the reference
 };
 
-// The pane that shows a table view in any object window (the view itself
-// when it is a table); null for a view of another kind.
-TSubWindow* MakeTablePane(TBaseWindow* window, viewObject* view);
-
 // The table menu items of every object window whose pane shows a table:
 // 481 edit mode on or off (the pane is made again), 482 the title, 483 the
 // sort dialog, 484 and 485 sorting by the current column, 2900 and 2910 a

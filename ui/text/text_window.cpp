@@ -22,7 +22,6 @@
 #include "ui/kit/shell_frame.h"
 #include "ui/kit/status_bar.h"
 #include "ui/kit/window_registry.h"
-#include "ui/shell/ostrel_frame.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -234,7 +233,7 @@ CommandWindow::CommandWindow() : TTextEditWindow("COMMAND", "commandlog.txt", nu
     commandWindow = this;
     TheFrame().commandWindow = this;
     width_ = 600;
-    height_ = std::max(30, TheOstrelFrame().commandWindowHeight);
+    height_ = std::max(30, TheFrame().commandWindowHeight);
 }
 
 CommandWindow::~CommandWindow() {
@@ -255,7 +254,7 @@ int CommandWindow::StripHeight() const { return std::max(1, ScreenMetrics().Metr
 void CommandWindow::Resize(int width, int height) {
     width_ = width;
     height_ = height;
-    TheOstrelFrame().commandWindowHeight = height;
+    TheFrame().commandWindowHeight = height;
     if (TSubWindow* pane = Pane()) pane->MoveTo(0, 0, width, height - StripHeight());
 }
 
@@ -272,7 +271,7 @@ void CommandWindow::OnCommandLine(const std::string& line) {
 }
 
 void CommandWindow::UpdateActiveMark() {
-    const bool active = TheFrame().currentWindow == this && TheOstrelFrame().active;
+    const bool active = TheFrame().currentWindow == this && TheFrame().active;
     if (active == stripActive_) return;
     stripActive_ = active;
     ++stripRepaints_;
@@ -292,7 +291,7 @@ void CommandWindow::MouseMove(int x, int y, unsigned) {
     }
     requests_.cursor = kCursorRowResize;
     const ShellFrame& frame = TheFrame();
-    const int statusTop = TheOstrelFrame().CurrentLayout().statusBarTop;
+    const int statusTop = frame.CurrentLayout().statusBarTop;
     const int highest = statusTop > 0 ? statusTop : frame.clientHeight;
     const int height = std::clamp(y, 30, std::max(30, highest));
     const int clampedX = std::clamp(x, 0, frame.clientWidth);

@@ -15,7 +15,7 @@
 #include "core/objects/current_page.h"
 #include "desktop/command_line.h"
 #include "frame_fixture.h"
-#include "ui/desktop/drop_target.h"
+#include "ui/integration/drop_target.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 

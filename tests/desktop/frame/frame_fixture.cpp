@@ -17,7 +17,7 @@
 #include "ui/kit/base_window.h"
 #include "ui/shell/ostrel_frame.h"
 #include "ui/kit/shell_frame.h"
-#include "ui/shell/class_descriptors.h"
+#include "ui/kit/class_descriptors.h"
 #include "ui/shell/ostrel_startup.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"

@@ -30,7 +30,7 @@
 #include "ui/graph/graph_element_dialogs.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/file_dialog.h"
-#include "ui/shell/frame_menus.h"
+#include "ui/kit/frame_menus.h"
 #include "ui/shell/menu_commands.h"
 
 namespace desktoptest {

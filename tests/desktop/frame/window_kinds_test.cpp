@@ -27,7 +27,7 @@
 #include "frame_fixture.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/dialog.h"
-#include "ui/shell/frame_menus.h"
+#include "ui/kit/frame_menus.h"
 #include "ui/lists/holder_window.h"
 #include "ui/table/table_pane.h"
 #include "ui/text/edit_client.h"

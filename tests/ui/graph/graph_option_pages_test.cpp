@@ -8,7 +8,7 @@
 #include "core/text/current_error.h"
 #include "graph/draw_object.h"
 #include "graph_sheet_fixture.h"
-#include "ui/graph/color_chooser.h"
+#include "ui/kit/color_chooser.h"
 #include "ui/kit/font_dialog.h"
 #include "ui/graph/element_display_lists.h"
 #include "ui/graph/element_style_pages.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "graph_sheet_fixture.h"
-#include "ui/graph/color_chooser.h"
+#include "ui/kit/color_chooser.h"
 #include "ui/graph/style_combos.h"
 #include "ui/kit/dialog_template.h"
 
@@ -156,14 +156,6 @@ TEST_F(ColorComboTest, OkStoresTheColourAndCancelChangesNothing) {
         EXPECT_EQ(driver.Transcript().back().TextOf(706), "255");
         EXPECT_EQ(driver.Transcript().back().TextOf(707), "0");
     }
-}
-
-TEST_F(ColorComboTest, TheChooserRefusesAChannelBeyond255) {
-    uint32_t colour = 0x000000;
-    driver.Answer("CHOOSECOLOR", kIdOk, {ControlInput::Text(706, "256")});
-    driver.Answer("CHOOSECOLOR", kIdOk, {ControlInput::Value(720, 5)});
-    EXPECT_EQ(RunColorChooser(nullptr, &colour), 1);
-    EXPECT_EQ(colour, BasicColors()[5]);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "ui/kit/shell_strings.h"
 #include "ui/kit/shell_utilities.h"
 #include "ui/kit/sub_window.h"
-#include "ui/shell/class_descriptors.h"
+#include "ui/kit/class_descriptors.h"
 #include "../ui_fixture.h"
 
 namespace {

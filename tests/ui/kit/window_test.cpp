@@ -8,7 +8,7 @@
 #include "core/settings/program_settings.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/window_registry.h"
-#include "ui/shell/class_descriptors.h"
+#include "ui/kit/class_descriptors.h"
 #include "../ui_fixture.h"
 
 namespace uitest {

@@ -14,7 +14,7 @@
 #include "ui/model/model_equation_pane.h"
 #include "ui/model/model_equation_sheet.h"
 #include "ui/model/model_variables_pane.h"
-#include "ui/shell/frame_menus.h"
+#include "ui/kit/frame_menus.h"
 #include "../ui_fixture.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"

@@ -11,7 +11,7 @@
 #include "model/model.h"
 #include "ui/kit/dialog.h"
 #include "ui/model/model_variables_pane.h"
-#include "ui/shell/frame_menus.h"
+#include "ui/kit/frame_menus.h"
 #include "../ui_fixture.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"

@@ -7,7 +7,7 @@
 
 #include "core/text/current_error.h"
 #include "platform/event_queue.h"
-#include "ui/shell/frame_menus.h"
+#include "ui/kit/frame_menus.h"
 #include "ui/shell/ostrel_frame.h"
 #include "../ui_fixture.h"
 

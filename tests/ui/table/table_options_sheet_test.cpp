@@ -16,7 +16,7 @@
 #include "output/views/group_spreadsheet.h"
 #include "support/series_test_page.h"
 #include "table_pane_fixture.h"
-#include "ui/graph/color_chooser.h"
+#include "ui/kit/color_chooser.h"
 #include "ui/kit/font_base_dialog.h"
 #include "ui/table/number_format_settings.h"
 #include "ui/table/table_options_sheet.h"

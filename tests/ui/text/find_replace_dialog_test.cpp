@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/kit/shell_frame.h"
-#include "ui/shell/frame_menus.h"
+#include "ui/kit/frame_menus.h"
 #include "ui/shell/menu_commands.h"
 #include "ui/text/text_pane.h"
 #include "ui/text/text_window.h"

@@ -1,5 +1,5 @@
 // Files dropped on the main frame.
-#include "ui/desktop/drop_target.h"
+#include "ui/integration/drop_target.h"
 
 #include <climits>
 #include <cstdlib>
@@ -9,8 +9,8 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "platform/event_queue.h"
-#include "ui/desktop/ole_data_object.h"
-#include "ui/shell/ostrel_app.h"
+#include "ui/integration/command_line_file.h"
+#include "ui/integration/ole_data_object.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ OXDropTarget& TheDropTarget() {
     return target;
 }
 
-int OXDropTarget::Register(TOstrelFrame* window) {
+int OXDropTarget::Register(ShellFrame* window) {
     window_ = window;
     return window != nullptr;
 }

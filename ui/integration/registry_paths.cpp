@@ -1,5 +1,5 @@
 // Registry values by key path over the platform's registry file.
-#include "ui/desktop/registry_paths.h"
+#include "ui/integration/registry_paths.h"
 
 #include <strings.h>
 

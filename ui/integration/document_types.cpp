@@ -1,5 +1,5 @@
 // Desktop entry, mime package and default applications of the document types.
-#include "ui/desktop/document_types.h"
+#include "ui/integration/document_types.h"
 
 #include <fcntl.h>
 #include <spawn.h>

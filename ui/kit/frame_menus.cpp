@@ -1,5 +1,5 @@
 // The menu tables of the main frame.
-#include "ui/shell/frame_menus.h"
+#include "ui/kit/frame_menus.h"
 
 #include <algorithm>
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 class OleDataObject;
-class TOstrelFrame;
+// The kit's main frame; the drop target only keeps its address.
+class ShellFrame;
 
 // The timer that runs a drop's commands.
 inline constexpr unsigned long kDropTimerId = 1000;
@@ -18,9 +19,9 @@ enum DropEffect { kDropEffectNone = 0, kDropEffectCopy = 1 };
 class OXDropTarget {
 public:
     // 1 once registered for the window (remembered).
-    int Register(TOstrelFrame* frame);
+    int Register(ShellFrame* frame);
     void Revoke();
-    TOstrelFrame* Window() const { return window_; }
+    ShellFrame* Window() const { return window_; }
 
     // A drag is taken (copy) only while no long computation pumps
     // messages, no earlier drop waits for its commands, and the data
@@ -34,7 +35,7 @@ public:
     bool DragInProgress() const { return dragging_; }
 
 private:
-    TOstrelFrame* window_ = nullptr;
+    ShellFrame* window_ = nullptr;
     bool dragging_ = false;
     bool offersFileName_ = false;
     int effect_ = kDropEffectNone;

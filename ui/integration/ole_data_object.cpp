@@ -1,5 +1,5 @@
 // The data of drops and of the clipboard by format name.
-#include "ui/desktop/ole_data_object.h"
+#include "ui/integration/ole_data_object.h"
 
 #include <strings.h>
 

@@ -1,5 +1,5 @@
 // The class descriptors and standard button bars of the application.
-#include "ui/shell/class_descriptors.h"
+#include "ui/kit/class_descriptors.h"
 
 #include <cstring>
 #include <memory>

@@ -1,5 +1,5 @@
 // The kit's colour chooser: basic and custom colour lists, red, green and blue edits, and the program-wide custom colours.
-#include "ui/graph/color_chooser.h"
+#include "ui/kit/color_chooser.h"
 
 #include <cstdio>
 #include <cstdlib>
