@@ -65,6 +65,14 @@ struct CommandOutputAccess {
 void RegisterCommandOutputAccess(const CommandOutputAccess& access);
 const CommandOutputAccess& GetCommandOutputAccess();
 
+// Prints the view through the hook; false without a print path, when the
+// caller chooses what happens instead.
+inline bool PrintObjectView(nobject* object, viewObject* view) {
+    auto print = GetCommandOutputAccess().PrintView;
+    if (print) print(object, view);
+    return print != nullptr;
+}
+
 // Whether the table services of statements are registered; false with
 // error 9800 naming tables when they are not.
 bool TableStatementsAvailable();

@@ -63,11 +63,8 @@ bool AliasScreen::Apply() {
 int AliasScreen::Refresh() {
     if (!modified_) return 1;
     if (!IsProgramRunning()) {
-        const ObjectWindowAccess& windows = GetObjectWindowAccess();
         const int answer =
-            windows.AskQuestion
-                ? windows.AskQuestion("MSG_QUESTION_YN", "Changes have been made. Do you want to update the Alias Map?")
-                : 0;
+            AskWindowQuestion("MSG_QUESTION_YN", "Changes have been made. Do you want to update the Alias Map?", 0);
         if (answer != kAnswerYes) {
             modified_ = false;
             return 1;

@@ -235,8 +235,7 @@ void DeleteFromDatabase(CommandProcessor& processor, const char* databaseName, c
         if (PumpMessages() == kErrorUserBreak) break;
         if (!IsProgramRunning() && *answer != kAnswerYesToAll) {
             const std::string question = "Delete " + record + " from " + base + "?";
-            const FilePromptAccess& prompt = GetFilePromptAccess();
-            *answer = prompt.ShowMsgDialog ? prompt.ShowMsgDialog("MSG_QUESTION_YANC", question.c_str(), 0) : kAnswerYes;
+            *answer = ShowPromptDialog("MSG_QUESTION_YANC", question.c_str(), 0, kAnswerYes);
         }
         if (*answer == kAnswerCancel) {
             SetError(kErrorSilent);

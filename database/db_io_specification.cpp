@@ -40,8 +40,7 @@ bool HasWildcard(const char* pattern) { return std::strpbrk(pattern, "*?") != nu
 
 bool Ask(const char* templateName, const std::string& text) {
     if (IsProgramRunning()) return true;
-    const FilePromptAccess& prompt = GetFilePromptAccess();
-    return !prompt.ShowMsgDialog || prompt.ShowMsgDialog(templateName, text.c_str(), 0) == 6;
+    return ShowPromptDialog(templateName, text.c_str(), 0, 6) == 6;
 }
 
 }  // namespace
@@ -743,8 +742,7 @@ bool DBIOSpecification::CopyObjectAsk(DBIOSpecification* source, const char* nam
                 if (const size_t slash = base.find_last_of("/\\"); slash != std::string::npos) base.erase(0, slash + 1);
                 if (const size_t dot = base.find_last_of('.'); dot != std::string::npos && dot > 0) base.resize(dot);
                 const std::string question = UpperAscii(base) + " already contains an object named " + target + ". Overwrite?";
-                const FilePromptAccess& prompt = GetFilePromptAccess();
-                *answer = prompt.ShowMsgDialog ? prompt.ShowMsgDialog("MSG_QUESTION_YANC", question.c_str(), 0) : kAnswerYes;
+                *answer = ShowPromptDialog("MSG_QUESTION_YANC", question.c_str(), 0, kAnswerYes);
             }
         }
         if (*answer == kAnswerCancel) {

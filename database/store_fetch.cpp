@@ -118,9 +118,7 @@ const char* ExtensionOfType(int typeCode) {
 workfile* CurrentPage() { return ActivePageOf(GetCurrentWorkfile()); }
 
 int Ask(const char* templateName, const std::string& text) {
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (!windows.AskQuestion) return kClashNo;
-    return windows.AskQuestion(templateName, text.c_str());
+    return AskWindowQuestion(templateName, text.c_str(), kClashNo);
 }
 
 // The record writer's precision and compression for one store, set back

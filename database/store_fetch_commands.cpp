@@ -84,7 +84,7 @@ GroupModeScope::~GroupModeScope() {
 }
 
 void RepaintWindows() {
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
 #include "graph/pane/graph_pane.h"
-#include "output/filters/filter_cells.h"
+#include "output/output_front_end_access.h"
 #include "output/spool/print_manager.h"
 
 namespace {

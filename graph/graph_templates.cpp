@@ -63,7 +63,7 @@ LoadedTemplate LoadTemplateFile(const std::string& path) {
 void RefreshShowingWindow(Graph* graph) {
     Graph* root = graph->GetRootGraph();
     TBaseWindow* window = root ? root->GetViewWindow() : nullptr;
-    if (window && GetObjectWindowAccess().RefreshWindow) GetObjectWindowAccess().RefreshWindow(window, 1);
+    if (window) RefreshObjectWindow(window, 1);
 }
 
 void CopyMemberMaskFromDefaults(Graph* graph) {

@@ -152,8 +152,7 @@ std::string PoolModelFormText(Pool& pool) {
 
 void RemoveFromPage(nobject* made) {
     viewObject* page = GetCurrentPage();
-    const CurrentPageAccess& access = GetCurrentPageAccess();
-    if (page && access.RemoveObject && access.RemoveObject(page, made)) delete made;
+    if (page && RemovePageObject(page, made)) delete made;
 }
 
 std::string FormatG15(double value) {

@@ -702,9 +702,7 @@ void Model::SolveForControl(ModSeries& control, ModSeries& target, series& traje
     if (go && lag > 0) {
         const std::string note = "Control influences Target with a " + std::to_string(lag) + " period lag.\r\n";
         LogMessage(note);
-        const ObjectWindowAccess& windows = GetObjectWindowAccess();
-        if (!IsProgramRunning() && windows.AskQuestion &&
-            windows.AskQuestion("MSG_EXCLAMATION_OC", (note + "\r\n" + d1 + d2).c_str()) != 1)
+        if (!IsProgramRunning() && AskWindowQuestion("MSG_EXCLAMATION_OC", (note + "\r\n" + d1 + d2).c_str(), 1) != 1)
             go = false;
     }
     if (go) {

@@ -178,7 +178,7 @@ int Model::RunSolveSheet(int mode, bool solve) {
     SetEquationFlags();
     // The window shows the new tracking and override marks.
     if (HasOpenWindow()) {
-        if (const auto refresh = GetObjectWindowAccess().RefreshWindow) refresh(Header()->window, 1);
+        RefreshObjectWindow(Header()->window, 1);
     }
     return 1;
 }

@@ -96,3 +96,9 @@ struct OutputFrontEndAccess {
 };
 void RegisterOutputFrontEndAccess(const OutputFrontEndAccess& access);
 const OutputFrontEndAccess& GetOutputFrontEndAccess();
+
+// Screen pixels per inch (the registered display's, else 96).
+inline int ScreenPixelsPerInch() {
+    auto perInch = GetOutputFrontEndAccess().PixelsPerInch;
+    return perInch ? perInch() : 96;
+}

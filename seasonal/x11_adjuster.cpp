@@ -351,8 +351,7 @@ void ShowProgramMessages(TextObject* text) {
     if (!text) return;
     {
         SavedError aside;
-        const ObjectWindowAccess& windows = GetObjectWindowAccess();
-        if (windows.ShowObjectWindow && windows.ShowObjectWindow(text, nullptr, 1)) return;
+        if (ShowInObjectWindow(text, nullptr, 1)) return;
     }
     delete text;
 }

@@ -305,8 +305,7 @@ GraphLayer* StatGraphLayerList::AddToGraph(StatLayerGraph& graph, int& lineCount
     }
     // Building the layers of a long list takes a while: the status bar is
     // brought up to date before it starts.
-    const auto statusOn = GetProgramExecutorAccess().IsStatusOutputOn;
-    if (const auto refresh = GetErrorDisplay().RefreshStatusBar; refresh && (!statusOn || statusOn())) refresh(false);
+    if (IsStatusOutputOn()) RedrawStatusBar(false);
     GraphLayer* result = nullptr;
     for (int i = 0; i < Count(); ++i) {
         uint32_t own = flags;

@@ -375,18 +375,16 @@ bool Classifier::ConfirmCellCount(int first, int second, const char* subject) co
         SetError(kErrorPossiblyContinuous);
         return false;
     }
-    const FilePromptAccess& prompt = GetFilePromptAccess();
-    if (!prompt.ShowMsgDialog) return true;
     std::string question = std::string(subject ? subject : "") + " contains " + std::to_string(cellCount_) +
                            " unique observations. Do you wish to continue?";
-    if (prompt.ShowMsgDialog("MSG_QUESTION_YN", question.c_str(), 0) != 6) {
+    if (ShowPromptDialog("MSG_QUESTION_YN", question.c_str(), 0, 6) != 6) {
         SetError(kErrorSilent);
         return false;
     }
     if (cellCount_ > second &&
-        prompt.ShowMsgDialog("MSG_QUESTION_YN",
-                             "This procedure may take considerable time. Are your REALLY sure you wish to continue?",
-                             0) != 6) {
+        ShowPromptDialog("MSG_QUESTION_YN",
+                         "This procedure may take considerable time. Are your REALLY sure you wish to continue?", 0,
+                         6) != 6) {
         SetError(kErrorSilent);
         return false;
     }

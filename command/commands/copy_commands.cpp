@@ -71,10 +71,6 @@ void ResetCopyAnswerMode(CopyState& state) {
 
 bool HasWildcards(const char* text) { return std::strpbrk(text, "*?") != nullptr; }
 
-void RepaintStaleWindows() {
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
-}
-
 void MakeCurrent(workbook* book, workfile* page) { MakeLocationCurrent(book, page); }
 
 // A destination name: wildcards only at its end are taken as a pattern
@@ -170,7 +166,7 @@ nobject* StoreResultAs(CopyState& state, nobject* source, nobject* made, const v
         vstring question(name);
         question.AppendChars(" already exists.");
         const char* box = state.severalObjects ? "DB_OverwriteMergeAll" : "DB_OverwriteMerge";
-        if (GetObjectWindowAccess().AskQuestion) answer = GetObjectWindowAccess().AskQuestion(box, question.c_str());
+        answer = AskWindowQuestion(box, question.c_str(), answer);
         state.presetAnswer = answer;
     }
     if (answer == kAnswerCancelAll || answer == 7) {
@@ -284,7 +280,7 @@ void CopyWithinPage(CopyState& state, workfile* page, const vstring& sourcePatte
         if (name.EqualsChars(sourceName.c_str())) return;
         if (nobject* made = MakeCopy(object)) KeepFormula(StoreResultAs(state, object, made, name), FormulaOf(object));
         if (state.noErrors && ErrorPending() && CurrentError().code != kErrorUserBreak) ClearError();
-        RepaintStaleWindows();
+        RepaintStaleObjectWindows();
     }
     ResetCopyAnswerMode(state);
 }
@@ -562,7 +558,7 @@ void CopyBetweenPages(CopyState& state, CommandProcessor& processor, const vstri
         if (made) KeepFormula(StoreResultAs(state, object, made, name), FormulaOf(object));
         if (state.noErrors && ErrorPending() && CurrentError().code != kErrorUserBreak) ClearError();
         MakeCurrent(from.book, from.page);
-        RepaintStaleWindows();
+        RepaintStaleObjectWindows();
     }
     ResetCopyAnswerMode(state);
 }
@@ -673,7 +669,7 @@ void Copy(CommandProcessor& processor) {
         CopyBetweenPages(state, processor, from.name, destinationPattern, from, to, mode, idWords);
     }
     ResetCopyAnswerMode(state);
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 }  // namespace

@@ -30,10 +30,6 @@
 
 namespace {
 
-void RepaintStaleWindows() {
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
-}
-
 workfile* CurrentPage() { return ActivePageOf(GetCurrentWorkfile()); }
 
 // SORT(D) keys: the page's observations in the order of the key series
@@ -76,7 +72,7 @@ void Sort(CommandProcessor& processor) {
     group.ReleaseMembers();
     page->SortPage(order, true);
     page->changed = 1;
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 // DATA names: an untitled group of the series named, the ones that do not
@@ -85,7 +81,7 @@ void EditData(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
     auto* group = new series_list(30);
     group->AddItems(processor.arguments.Trimmed().c_str(), true, false, kItemExpressions, false, nullptr);
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
     if (ErrorPending()) {
         delete group;
         return;
@@ -116,14 +112,14 @@ void ReadWrite(CommandProcessor& processor, bool write) {
     if (!write && !ErrorPending()) {
         for (int i = 0; i < group.Count(); ++i) group.GetMember(i)->MarkModified();
     }
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 // PARAM pairs of a coefficient (an index of C, or name(index)) and a value.
 void SetParameters(CommandProcessor& processor) {
     command text(processor.arguments);
     ParseParamStatement(text);
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 void Read(CommandProcessor& processor) { ReadWrite(processor, false); }

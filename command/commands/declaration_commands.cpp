@@ -127,10 +127,6 @@ DeclaredType ResolveType(const vstring& typeWord) {
     return kDeclareNone;
 }
 
-void RepaintStaleWindows() {
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
-}
-
 void DeleteFromPage(nobject* object) {
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (page) page->TakeOut(object);
@@ -606,7 +602,7 @@ void DeclareObject(CommandProcessor& processor) {
             break;
         }
     }
-    if (!ErrorPending()) RepaintStaleWindows();
+    if (!ErrorPending()) RepaintStaleObjectWindows();
 }
 
 }  // namespace

@@ -120,8 +120,7 @@ void ForEachPage(bool wholeWorkfile, Each each) {
         page->changed = 1;
     }
     if (book && active) book->SetActivePage(active);
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (windows.RepaintStaleWindows) windows.RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 // PAGEREFRESH, WFREFRESH: links compute their values again, formula series
@@ -187,8 +186,7 @@ void Unlink(CommandProcessor& processor) {
         BreakObject(object);
     }
     page->changed = 1;
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (windows.RepaintStaleWindows) windows.RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 }  // namespace

@@ -33,10 +33,6 @@ bool HasWildcards(const char* text) {
     return false;
 }
 
-void RepaintStaleWindows() {
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
-}
-
 // The objects the word names in the page: every match of a pattern
 // (protected objects included, so that they can be reported), or the one
 // object of a plain name. A plain name that is not there is error 6.
@@ -77,14 +73,14 @@ constexpr int kAnswerYesToAll = 160;
 // Asks before an object goes, unless a program runs or Yes to All was
 // given; the answer (6 when nothing asks).
 int ConfirmDelete(nobject* object, int answer) {
-    if (IsProgramRunning() || answer == kAnswerYesToAll || !GetObjectWindowAccess().AskQuestion) return answer;
+    if (IsProgramRunning() || answer == kAnswerYesToAll) return answer;
     std::string text;
     if (object->ReferenceCount() > (object->GetWindow() ? 1 : 0))
         text = std::string(object->GetNameChars()) + " is in use by one or more objects.\r\n\r\n";
     text += "Delete ";
     text += object->HasName() ? object->GetNameChars() : "untitled object";
     text += " from workfile?";
-    return GetObjectWindowAccess().AskQuestion("MSG_QUESTION_YANC", text.c_str());
+    return AskWindowQuestion("MSG_QUESTION_YANC", text.c_str(), answer);
 }
 
 // The value of an option as typed (a database path keeps its case), empty
@@ -200,7 +196,7 @@ void Delete(CommandProcessor& processor) {
         page->changed = 1;
     }
     ReportKept(kept, allInUse);
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 // RENAME old new [old new ...]: with a wildcard in either name each match
@@ -256,7 +252,7 @@ void Rename(CommandProcessor& processor) {
         page->changed = 1;
     }
     ReportKept(kept, allInUse);
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 }  // namespace

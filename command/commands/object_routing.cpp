@@ -398,8 +398,7 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
             result->view = GetCommandOutputAccess().MakeFrozenObject(object, view);
         }
     } else if (printing && result->view) {
-        if (GetCommandOutputAccess().PrintView) GetCommandOutputAccess().PrintView(object, result->view);
-        else SetErrorWithChars(kErrorNotAvailableYet, "PRINT", nullptr);
+        if (!PrintObjectView(object, result->view)) SetErrorWithChars(kErrorNotAvailableYet, "PRINT", nullptr);
     }
     // The printed view goes before the object made for the command, which
     // it may still look at.
@@ -428,7 +427,7 @@ void ShowViewResult(ObjectCommandResult& result) {
                 header->lastViewCode = static_cast<uint8_t>(result.previousCode);
         }
     }
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 void DisposeViewResult(ObjectCommandResult& result) {
@@ -485,7 +484,7 @@ void ShowObjectCommand(CommandProcessor& processor) {
     if (ErrorPending()) ClearError();
     if (named >= 0 && named < kFirstProcedure && named == result.previousCode && result.viewCode == named) {
         DisposeViewResult(result);
-        if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+        RepaintStaleObjectWindows();
         return;
     }
     ShowViewResult(result);

@@ -25,10 +25,6 @@
 
 namespace {
 
-void RepaintStaleWindows() {
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
-}
-
 std::string Option(CommandProcessor& processor, const char* name) {
     return processor.GetOptionValue(name).c_str();
 }
@@ -82,7 +78,7 @@ void AppendToPage(CommandProcessor& processor) {
         !FitsField(spec.suffix, AppendSpec::kSuffixLength, "SUFFIX"))
         return;
     AppendPage(spec);
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 // PAGECONTRACT sample
@@ -106,7 +102,7 @@ void ContractPageCommand(CommandProcessor& processor) {
     }
     if (!FitsField(text, 4095, "PAGECONTRACT sample")) return;
     ContractPage(ActivePageOf(GetCurrentWorkfile()), &text);
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 // The value of the first option of the names that is present.
@@ -180,7 +176,7 @@ void CopyPageCommand(CommandProcessor& processor) {
         if (RunSheet(sheetName, sheet) != kDialogOk) return;
     }
     CopyPage(source, spec);
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 // The part of the argument text before the first "@ " and the part after
@@ -226,7 +222,7 @@ void StackPageCommand(CommandProcessor& processor) {
         !FitsField(spec.seriesList, 65535, "PAGESTACK series list"))
         return;
     StackPage(spec);
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 // PAGEUNSTACK unstacking-identifier observation-identifiers [@ series list]
@@ -259,7 +255,7 @@ void UnstackPageCommand(CommandProcessor& processor) {
         !FitsField(spec.seriesList, 65535, "PAGEUNSTACK series list"))
         return;
     UnstackPage(spec);
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 }  // namespace

@@ -35,10 +35,6 @@ namespace {
 // a formula series takes a new one, or none.
 constexpr int kProtectedSeriesFlag = 0x4;
 
-void RepaintStaleWindows() {
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
-}
-
 // A sample object read as the expression layer reads samples; the sample
 // must outlive the view.
 class SampleObjectView : public ObservationSample {
@@ -102,7 +98,7 @@ void SetSample(CommandProcessor& processor) {
     // A sample object's dialog may set the page's own sample as well.
     if (setPage && onObject && !ErrorPending()) page->pageSample->SetFromText(text.c_str(), 0, true);
     page->changed = 1;
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 // GENR: evaluates an assignment over the page's current sample. The math
@@ -169,7 +165,7 @@ void RunGenrOver(const vstring& assignment, const ObservationSample* over) {
     RPNequation equation;
     equation.Assign(text.c_str(), over);
     if (!ErrorPending() && StatusOutputOn()) {
-        RepaintStaleWindows();
+        RepaintStaleObjectWindows();
         vstring status(text);
         status.AppendChars(" successfully computed.");
         ShowStatusText(status.c_str());
@@ -384,9 +380,7 @@ void TransferMatrixSeries(CommandProcessor& processor, bool toSeries, bool keepN
     if (!toSeries && sourceType == kTypeSeries) {
         // A series goes through its vector over the sample, so that a
         // vector destination takes it as a matrix does.
-        Vector* values = GetMatrixObjectServices().SeriesToVector
-                             ? GetMatrixObjectServices().SeriesToVector(from, selection, !keepNA, 0)
-                             : nullptr;
+        Vector* values = SeriesAsVector(from, selection, !keepNA, 0);
         if (values) {
             target->AssignFrom(values, true, nullptr, 0, false, !keepNA);
             delete values;
@@ -394,7 +388,7 @@ void TransferMatrixSeries(CommandProcessor& processor, bool toSeries, bool keepN
     } else {
         target->AssignFrom(from, true, &selection, 0, false, !keepNA);
     }
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 void MatrixToSeries(CommandProcessor& processor) { TransferMatrixSeries(processor, true, true); }

@@ -20,10 +20,6 @@
 
 namespace {
 
-void RepaintStaleWindows() {
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
-}
-
 // The typed argument words, read from the start of the text.
 std::string TypedWord(CommandProcessor& processor, int index) {
     return std::string(processor.typedArguments.Word(index).c_str());
@@ -73,7 +69,7 @@ bool CreatePageFromIdentifiers(CommandProcessor& processor) {
         asked.spec = &spec;
         if (RunDialog("WF_INDEX_CREATE", asked) != kDialogOk) return true;
     }
-    if (ExecuteIdPage(spec)) RepaintStaleWindows();
+    if (ExecuteIdPage(spec)) RepaintStaleObjectWindows();
     return true;
 }
 
@@ -92,7 +88,7 @@ void CreateWorkfile(CommandProcessor& processor) {
     vstring pageName(processor.GetOptionValue("PAGE"));
     if (newPage && CreatePageFromIdentifiers(processor)) return;
     CreateWorkfileCommand(book, processor.typedArguments.c_str(), pageName.c_str(), workfileName.c_str());
-    if (!ErrorPending()) RepaintStaleWindows();
+    if (!ErrorPending()) RepaintStaleObjectWindows();
 }
 
 // Makes the workfile (and, after a backslash or "::", its page) that the
@@ -113,7 +109,7 @@ bool SelectWorkfileByName(const std::string& word) {
         book->SetActivePage(page);
     }
     SetCurrentWorkfile(book);
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
     return true;
 }
 
@@ -131,7 +127,7 @@ void Workfile(CommandProcessor& processor) {
         ClearError();
     }
     CreateWorkfileCommand(nullptr, processor.typedArguments.c_str(), nullptr, nullptr);
-    if (!ErrorPending()) RepaintStaleWindows();
+    if (!ErrorPending()) RepaintStaleObjectWindows();
 }
 
 void SelectWorkfile(CommandProcessor& processor) {
@@ -177,7 +173,7 @@ void SelectPage(CommandProcessor& processor) {
     workfile* page = book ? book->FindPage(name.c_str(), true) : nullptr;
     if (!page) return;
     book->SetActivePage(page);
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 void RenamePage(CommandProcessor& processor) {
@@ -189,7 +185,7 @@ void RenamePage(CommandProcessor& processor) {
         SetError(kErrorPageNameMissing);
         return;
     }
-    if (book->RenamePage(oldName.c_str(), newName.c_str())) RepaintStaleWindows();
+    if (book->RenamePage(oldName.c_str(), newName.c_str())) RepaintStaleObjectWindows();
 }
 
 void DeletePage(CommandProcessor& processor) {
@@ -197,7 +193,7 @@ void DeletePage(CommandProcessor& processor) {
     workbook* book = GetCurrentWorkbook();
     if (!book) return;
     std::string name = TypedWord(processor, 0);
-    if (book->DeletePage(name.c_str())) RepaintStaleWindows();
+    if (book->DeletePage(name.c_str())) RepaintStaleObjectWindows();
 }
 
 // EXPAND grows the page range to cover the dates; RANGE sets it to them,
@@ -227,7 +223,7 @@ void SetRange(CommandProcessor& processor) {
     else page->SetRange(start.c_str(), end.c_str(), !processor.programRunning);
     if (!ErrorPending()) {
         page->changed = 1;
-        RepaintStaleWindows();
+        RepaintStaleObjectWindows();
     }
 }
 
@@ -253,7 +249,7 @@ void Close(CommandProcessor& processor) {
     const int count = processor.typedArguments.CountWords();
     if (count == 0 && processor.IsKeyword("WFCLOSE")) {
         if (workbook* book = GetCurrentWorkbook()) CloseWorkbook(book);
-        RepaintStaleWindows();
+        RepaintStaleObjectWindows();
         return;
     }
     for (int index = 0; index < count && !ErrorPending(); ++index) {
@@ -279,7 +275,7 @@ void Close(CommandProcessor& processor) {
         if (databases.CloseOpenDatabase)
             databases.CloseOpenDatabase(word.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
     }
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 }  // namespace

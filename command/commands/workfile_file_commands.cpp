@@ -27,10 +27,6 @@ namespace {
 DatasetAccess datasetAccess;
 DatabaseCommandAccess databaseCommands;
 
-void RepaintStaleWindows() {
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
-}
-
 // The command's options as typed, for the file argument parser, which may
 // take some of them out.
 void CopyTypedOptions(const CommandProcessor& processor, vstring* options) {
@@ -121,7 +117,7 @@ void SaveWorkfileCommand(CommandProcessor& processor) {
     const std::string path = name.c_str();
     if (type == kFileDataset) {
         WriteDataset(path, argument, options);
-        RepaintStaleWindows();
+        RepaintStaleObjectWindows();
         return;
     }
     if (!SaveWorkfileAs(book, path, type, &list, true)) return;
@@ -130,7 +126,7 @@ void SaveWorkfileCommand(CommandProcessor& processor) {
         book->SetWorkfileName(WorkfileNameOfPath(path).c_str());
         book->SetFilePath(path);
     }
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 // SAVEPAGE, PAGESAVE: the current page alone into the file of the
@@ -201,7 +197,7 @@ void OpenWorkfileCommand(CommandProcessor& processor) {
             SetErrorWithChars(kErrorNotAvailableYet, "Reading a foreign dataset", "");
             break;
     }
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 // OPEN: a file by its kind: a workfile or a foreign dataset opens as
@@ -252,7 +248,7 @@ void OpenFileCommand(CommandProcessor& processor) {
             SetErrorWithChars(kErrorNotAvailableYet, "Reading a foreign dataset", "");
             break;
     }
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ void ShowNameStatus(const char* name, const char* what) {
     // Every assignment of a running program passes here, mostly with the
     // status text off: then no message is built at all, else a short one
     // on the stack.
-    const ProgramExecutorAccess& program = GetProgramExecutorAccess();
-    if (!(program.IsStatusOutputOn ? program.IsStatusOutputOn() : !IsProgramRunning())) return;
+    if (!IsStatusOutputOn()) return;
     char buffer[128];
     const size_t nameLength = std::strlen(name);
     const size_t whatLength = std::strlen(what);
@@ -273,7 +272,7 @@ EvalResult StatementEvaluator::CreateDeclaredObject(ParseNode& node, const vstri
     }
     if (!ErrorPending()) made->Rename(name.c_str(), 1, 1);
     if (ErrorPending()) {
-        if (GetCurrentPageAccess().RemoveObject) GetCurrentPageAccess().RemoveObject(GetCurrentPage(), made);
+        RemovePageObject(GetCurrentPage(), made);
         delete made;
         return EvalResult();
     }
@@ -365,7 +364,7 @@ EvalResult StatementEvaluator::EvaluateSizedDeclaration(ParseNode& node) {
         ~DropRefused() {
             if (!ErrorPending() || !created || created != target.value) return;
             SavedError keep;
-            if (GetCurrentPageAccess().RemoveObject) GetCurrentPageAccess().RemoveObject(GetCurrentPage(), created);
+            RemovePageObject(GetCurrentPage(), created);
             delete created;
             created = nullptr;
         }

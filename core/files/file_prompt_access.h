@@ -31,3 +31,16 @@ struct FilePromptAccess {
 };
 void RegisterFilePromptAccess(const FilePromptAccess& access);
 const FilePromptAccess& GetFilePromptAccess();
+
+// The calls of the hook. Without a front end no dialog shows: the message
+// gives answerWithoutDialog (the answer that lets its caller go on) and the
+// file dialog 0, no choice made.
+inline int ShowPromptDialog(const char* templateName, const char* text, int flags, int answerWithoutDialog) {
+    auto show = GetFilePromptAccess().ShowMsgDialog;
+    return show ? show(templateName, text, flags) : answerWithoutDialog;
+}
+inline int PromptForFile(int commandCode, const char* defaultName, int startFormat, char* path, int size,
+                         int* choiceKind) {
+    auto prompt = GetFilePromptAccess().PromptForFileName;
+    return prompt ? prompt(commandCode, defaultName, startFormat, path, size, choiceKind) : 0;
+}

@@ -234,12 +234,10 @@ int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& de
             extension = "";
         name.EnsureExtensionChars(extension);
     } else {
-        auto running = GetProgramExecutorAccess().IsProgramRunning;
-        if (running && running()) {
+        if (IsProgramRunning()) {
             SetError(kErrorNoFileName);
             return 0;
         }
-        const FilePromptAccess& prompt = GetFilePromptAccess();
         // The dialog starts on no particular dataset format: no dataset
         // library exists yet to name one from a type option.
         const int startFormat = -1;
@@ -249,8 +247,7 @@ int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& de
         }
         char chosen[1024] = {0};
         int choiceKind = 0;
-        int made = prompt.PromptForFileName &&
-                   prompt.PromptForFileName(commandCode, defaultName.c_str(), startFormat, chosen, sizeof chosen, &choiceKind);
+        int made = PromptForFile(commandCode, defaultName.c_str(), startFormat, chosen, sizeof chosen, &choiceKind);
         if (choiceKind == 1) {
             *type = kFileDataset;
             *qualify = false;

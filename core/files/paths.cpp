@@ -100,11 +100,6 @@ bool PathExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-bool ProgramRunning() {
-    auto running = GetProgramExecutorAccess().IsProgramRunning;
-    return running && running();
-}
-
 }  // namespace
 
 void RegisterFilePromptAccess(const FilePromptAccess& access) { filePrompt = access; }
@@ -302,10 +297,9 @@ bool RestoreBackupFile(const vstring& path) {
 
 bool ConfirmOverwrite(const vstring& path) {
     if (ErrorPending()) return false;
-    if (ProgramRunning() || !FileExists(path)) return true;
-    if (!filePrompt.ShowMsgDialog) return true;
+    if (IsProgramRunning() || !FileExists(path)) return true;
     std::string text = "File '" + Unquoted(Text(path)) + "' already exists.\r\n\r\nOverwrite?";
-    int answer = filePrompt.ShowMsgDialog("MSG_QUESTION_YN", text.c_str(), 0);
+    int answer = ShowPromptDialog("MSG_QUESTION_YN", text.c_str(), 0, 6);
     return answer != 7 && answer != 2;
 }
 

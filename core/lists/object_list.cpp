@@ -296,7 +296,6 @@ int PtrList<object>::DeleteByName(const char* name, int typeCode, bool report) {
 }
 
 void PtrList<object>::DeleteAll() {
-    const ProgramExecutorAccess& program = GetProgramExecutorAccess();
     for (int index = Count() - 1; index >= 0; --index) {
         object* element = At(index);
         Slots()[index] = nullptr;
@@ -304,7 +303,7 @@ void PtrList<object>::DeleteAll() {
         if (!element) continue;
         if (element->IsNamedObject()) {
             nobject* named = static_cast<nobject*>(element);
-            if (program.ForgetObject) program.ForgetObject(named);
+            ForgetProgramReferences(named);
             named->CloseWindow();
             if (named->GetTypeCode() == kTypeAlias) named->ClearName();
         }

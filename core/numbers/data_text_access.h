@@ -33,3 +33,10 @@ struct DataTextAccess {
 };
 void RegisterDataTextAccess(const DataTextAccess& access);
 const DataTextAccess& GetDataTextAccess();
+
+// Whether dates read and show the day before the month; false without the
+// data layer.
+inline bool DatesDayFirst() {
+    auto dayFirst = GetDataTextAccess().DayFirst;
+    return dayFirst && dayFirst();
+}

@@ -23,7 +23,6 @@ constexpr int kMillisecondsPerDay = 86400000;
 
 const DataTextAccess& Access() { return GetDataTextAccess(); }
 
-bool DayFirst() { return Access().DayFirst && Access().DayFirst(); }
 bool FrequencyLetters() { return Access().FrequencyInDateFormat && Access().FrequencyInDateFormat(); }
 
 char* DisplayBuffer() {
@@ -83,7 +82,7 @@ const char* FormatPeriodLabel(double x, uint16_t word, bool full) {
         int startMilliseconds = milliseconds;
         CurrentPagePeriodStart(&startDay, &startMilliseconds);
         if (startDay != day || startMilliseconds != milliseconds) {
-            std::string picture = DayFirst() ? "dd/mm/YYYY" : "mm/dd/YYYY";
+            std::string picture = DatesDayFirst() ? "dd/mm/YYYY" : "mm/dd/YYYY";
             return WriteDate(day, milliseconds, picture + FullTimeSuffix(milliseconds));
         }
     }
@@ -201,14 +200,14 @@ const char* FormatDateMode(double x, uint16_t word, bool full) {
                                               "HH:MI",    "HH:MI:SS",    "HH:MI:SS.SSS",
                                               "hm:MI am", "hm:MI:SS am", "hm:MI:SS.SSS am"};
         picture = u <= 8 ? kTimePictures[u] : y;
-        if (full && day > 0) picture = (DayFirst() ? "dd/mm/YYYY " : "mm/dd/YYYY ") + picture;
+        if (full && day > 0) picture = (DatesDayFirst() ? "dd/mm/YYYY " : "mm/dd/YYYY ") + picture;
     }
     return WriteDate(day, milliseconds, picture);
 }
 
 }  // namespace
 
-void DisplayFormat::InitDateDefault() { word = DayFirst() ? 0x2080 : kDefaultDate; }
+void DisplayFormat::InitDateDefault() { word = DatesDayFirst() ? 0x2080 : kDefaultDate; }
 
 void DisplayFormat::SetDigitsAndMode(int n) {
     int digits = n < 0 ? -n : n;
@@ -280,7 +279,7 @@ void DisplayFormat::Parse(const char* text) {
 int DisplayFormat::GetDateParseCode() const {
     int mode = Mode();
     if (mode < kModePeriod) return 0x2000000;
-    int base = DayFirst() ? 0x4000024 : 0x4000012;
+    int base = DatesDayFirst() ? 0x4000024 : 0x4000012;
     int c = word & kDigitsMask;
     if (mode != kModeTime && (word & kDayFirst)) c += 16;
     switch (mode) {

@@ -50,6 +50,10 @@ int CheckWorkfileAvailable(int needDataPages) {
     return 0;
 }
 
+int RemovePageObject(viewObject* page, nobject* object) {
+    return access.RemoveObject ? access.RemoveObject(page, object) : 0;
+}
+
 nobject* FindObjectIn(viewObject* page, const char* name, int typeCode) {
     return page && access.FindObject ? access.FindObject(page, name, typeCode) : nullptr;
 }

@@ -105,6 +105,9 @@ objectList* CurrentPlaceholderList(int create);
 // 0 when a current page exists and, with needDataPages, has an object list;
 // otherwise error 20 (no workfile) or 868 (no data pages) and 1.
 int CheckWorkfileAvailable(int needDataPages);
+// RemoveObject of the page: 1 when the object left its lists, 0 when the
+// page did not hold it or no page layer is registered.
+int RemovePageObject(viewObject* page, nobject* object);
 // The object of that name in the page (FindObject); null without a page.
 nobject* FindObjectIn(viewObject* page, const char* name, int typeCode);
 // The same in the current page.

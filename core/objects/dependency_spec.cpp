@@ -145,10 +145,9 @@ int dependencySpec::IsIndirectSource(object* other) const {
 }
 
 void dependencySpec::RefreshWindow(int now) {
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
     TBaseWindow* window = owner_ ? owner_->GetWindow() : nullptr;
     if (!window && viewer_) window = viewer_->GetViewWindow();
-    if (window && windows.RefreshWindow) windows.RefreshWindow(window, now);
+    if (window) RefreshObjectWindow(window, now);
 }
 
 object* dependencySpec::PlaceholderFor(nobject* deleted, nobject* dependent) {

@@ -219,8 +219,7 @@ bool nobject::HasName() const {
 int nobject::RemoveFromWorkfile() {
     viewObject* page = GetCurrentPage();
     if (!page || !HasName()) return 0;
-    const CurrentPageAccess& pages = GetCurrentPageAccess();
-    int removed = pages.RemoveObject ? pages.RemoveObject(page, this) : 0;
+    int removed = RemovePageObject(page, this);
     ClearName();
     return removed;
 }

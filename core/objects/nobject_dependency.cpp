@@ -138,8 +138,7 @@ void nobject::DropDependencies() {
         spec->DetachFromSources(true);
     }
     if (HasName()) {
-        const ProgramExecutorAccess& program = GetProgramExecutorAccess();
-        if (program.ForgetObject) program.ForgetObject(this);
+        ForgetProgramReferences(this);
         objectList* objects = CurrentObjectList();
         if (!(objects && objects->RemoveObject(this))) {
             if (objectList* local = CurrentLocalList()) local->RemoveObject(this);

@@ -82,8 +82,7 @@ int nobject::RenameInWorkfile(const char* name, int check, int state) {
     if (local && local->FindByName(oldName.c_str())) home = local;
     else if (objects && objects->FindObject(this)) home = objects;
     if (home) {
-        const ProgramExecutorAccess& program = GetProgramExecutorAccess();
-        if (program.ForgetObject) program.ForgetObject(this);
+        ForgetProgramReferences(this);
         home->RemoveObject(this);
         InvalidateDependents();
     }
@@ -165,8 +164,7 @@ nobject* nobject::StoreUnderName(const char* name, bool programRunning, bool ask
             question.Append(cut);
         }
         question.AppendChar('?');
-        const ObjectWindowAccess& windows = GetObjectWindowAccess();
-        int answer = windows.AskQuestion ? windows.AskQuestion("MSG_QUESTION_YN", question.c_str()) : kAnswerYes;
+        int answer = AskWindowQuestion("MSG_QUESTION_YN", question.c_str(), kAnswerYes);
         if (answer != kAnswerYes) {
             SetError(kErrorSilent);
             return this;

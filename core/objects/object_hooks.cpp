@@ -20,11 +20,6 @@ const ObjectWindowAccess& GetObjectWindowAccess() { return objectWindowAccess; }
 void RegisterModelMakerAccess(const ModelMakerAccess& access) { modelMakerAccess = access; }
 const ModelMakerAccess& GetModelMakerAccess() { return modelMakerAccess; }
 
-bool IsProgramRunning() {
-    const ProgramExecutorAccess& program = GetProgramExecutorAccess();
-    return program.IsProgramRunning && program.IsProgramRunning();
-}
-
 ChosenViewScope::ChosenViewScope() { ++chosenViews; }
 ChosenViewScope::~ChosenViewScope() { --chosenViews; }
 bool IsViewChosen() { return chosenViews > 0; }
@@ -37,7 +32,5 @@ void WriteStatusLine(const char* text) {
 }
 
 void ShowStatusText(const char* text) {
-    const ProgramExecutorAccess& program = GetProgramExecutorAccess();
-    bool statusOn = program.IsStatusOutputOn ? program.IsStatusOutputOn() : !IsProgramRunning();
-    if (statusOn) WriteStatusLine(text);
+    if (IsStatusOutputOn()) WriteStatusLine(text);
 }

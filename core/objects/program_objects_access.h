@@ -8,6 +8,8 @@
 // the name).
 #pragma once
 
+#include "core/text/program_executor_access.h"
+
 class nobject;
 class TBaseWindow;
 class TViewPane;
@@ -50,8 +52,26 @@ struct ObjectWindowAccess {
 void RegisterObjectWindowAccess(const ObjectWindowAccess& access);
 const ObjectWindowAccess& GetObjectWindowAccess();
 
-// Whether a program is running (the error channel's program state).
-bool IsProgramRunning();
+// The calls of the hook that more than one layer makes, each with what it
+// does without a window framework: nothing, or the answer given. The
+// window that took the view is null without windows.
+inline TBaseWindow* ShowInObjectWindow(nobject* object, viewObject* view, int option) {
+    auto show = GetObjectWindowAccess().ShowObjectWindow;
+    return show ? show(object, view, option) : nullptr;
+}
+inline void RefreshObjectWindow(TBaseWindow* window, int now) {
+    if (auto refresh = GetObjectWindowAccess().RefreshWindow) refresh(window, now);
+}
+inline void RepaintStaleObjectWindows() {
+    if (auto repaint = GetObjectWindowAccess().RepaintStaleWindows) repaint();
+}
+// The answer to the question, or answerWithoutWindows when no window asks
+// it (the callers differ: each takes the answer that lets it go on).
+inline int AskWindowQuestion(const char* templateName, const char* text, int answerWithoutWindows) {
+    auto ask = GetObjectWindowAccess().AskQuestion;
+    return ask ? ask(templateName, text) : answerWithoutWindows;
+}
+
 // Shows the text in the status bar when status output is on.
 void ShowStatusText(const char* text);
 // Shows the text in the status bar, whether status output is on or not

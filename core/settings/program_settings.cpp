@@ -309,12 +309,12 @@ void ProgramSettings::LoadAtStartup() {
     int numberFormat = cells.GetNumberFormat ? cells.GetNumberFormat() : kBuiltInNumberFormat;
     numberFormat = ReadInt(kSectionOptions, kKeyTableNumbFormat, numberFormat);
     options_[kKeyTableNumbFormat] = numberFormat;
-    if (cells.SetNumberFormat) cells.SetNumberFormat(numberFormat);
+    SetTableNumberFormat(numberFormat);
     int high = kBuiltInJustification / 16, low = kBuiltInJustification % 16;
     if (cells.GetJustification) cells.GetJustification(&high, &low);
     int justification = ReadInt(kSectionOptions, kKeyTableJustification, high * 16 + low);
     options_[kKeyTableJustification] = justification;
-    if (cells.SetJustification) cells.SetJustification(justification / 16, justification & 15);
+    SetTableJustification(justification / 16, justification & 15);
 
     // 20. Graph defaults and confirmation options.
     LoadGraphDefaults();
@@ -368,7 +368,5 @@ void ProgramSettings::SetWorkingDirectory(const vstring& path, bool save) {
     workingDirectory_.AssignFromChars(text.c_str());
     if (!save) return;
     WriteVString(kSectionPosition, kKeyPath, workingDirectory_);
-    auto statusOn = GetProgramExecutorAccess().IsStatusOutputOn;
-    auto refresh = GetErrorDisplay().RefreshStatusBar;
-    if (refresh && (!statusOn || statusOn())) refresh(false);
+    if (IsStatusOutputOn()) RedrawStatusBar(false);
 }

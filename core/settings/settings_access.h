@@ -52,3 +52,15 @@ struct ShellSettingsAccess {
 };
 void RegisterShellSettingsAccess(const ShellSettingsAccess& access);
 const ShellSettingsAccess& GetShellSettingsAccess();
+
+// The calls of the hook that the settings and the options dialogs both make;
+// without a shell they do nothing.
+inline void MakeAppFont(int kind, const FontRecord& font) {
+    if (auto make = GetShellSettingsAccess().CreateAppFont) make(kind, font);
+}
+inline void SetTableNumberFormat(int word) {
+    if (auto set = GetShellSettingsAccess().SetNumberFormat) set(word);
+}
+inline void SetTableJustification(int high, int low) {
+    if (auto set = GetShellSettingsAccess().SetJustification) set(high, low);
+}

@@ -53,7 +53,7 @@ void ProgramSettings::LoadFonts() {
     };
     for (const FontKeys& keys : kScreenFonts) {
         readFont(keys, fonts_[keys.kind]);
-        if (shell.CreateAppFont) shell.CreateAppFont(keys.kind, fonts_[keys.kind]);
+        MakeAppFont(keys.kind, fonts_[keys.kind]);
     }
 
     // The message-box font: the saved one, else the system's (at most 16
@@ -72,7 +72,7 @@ void ProgramSettings::LoadFonts() {
         if (message.height > 0) message.height = -message.height * pixelsPerInch / 72;
     }
     fonts_[kFontMessageBox] = message;
-    if (shell.CreateAppFont) shell.CreateAppFont(kFontMessageBox, message);
+    MakeAppFont(kFontMessageBox, message);
 
     const FontKeys printerKeys = {kFontPrinter, kSectionPrinters, kKeyPFH, kKeyPFW, kKeyPFI, kKeyPrinterFont};
     readFont(printerKeys, fonts_[kFontPrinter]);

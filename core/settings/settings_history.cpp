@@ -13,16 +13,6 @@ namespace {
 
 std::string Text(const vstring& text) { return std::string(text.c_str(), text.Length()); }
 
-bool ProgramRunning() {
-    auto running = GetProgramExecutorAccess().IsProgramRunning;
-    return running && running();
-}
-
-bool StatusOutputOn() {
-    auto statusOn = GetProgramExecutorAccess().IsStatusOutputOn;
-    return !statusOn || statusOn();
-}
-
 }  // namespace
 
 void ProgramSettings::LoadRecentFiles() {
@@ -36,7 +26,7 @@ void ProgramSettings::LoadRecentFiles() {
 }
 
 void ProgramSettings::AddRecentFile(const vstring& fileName, bool checkType) {
-    if (ErrorPending() || ProgramRunning()) return;
+    if (ErrorPending() || IsProgramRunning()) return;
     vstring name(fileName);
     name.Unquote();
     if (name.IsEmpty()) return;
@@ -84,7 +74,7 @@ vstring& ProgramSettings::NextRecentFile() {
 }
 
 void ProgramSettings::RecordOpenedDatabase(const vstring& fileName, bool serverFormat, const vstring& registryName) {
-    if (ErrorPending() || ProgramRunning()) return;
+    if (ErrorPending() || IsProgramRunning()) return;
     const vstring& name = serverFormat ? registryName : fileName;
     if (name.IsEmpty()) return;
     AddRecentFile(name, false);
@@ -105,8 +95,7 @@ vstring& ProgramSettings::GetDefaultDatabase() const {
 // run only: the settings file never holds it, so no password reaches it.
 void ProgramSettings::SetDefaultDatabase(const DBRegistryEntry& entry) {
     entry.CopyTo(defaultDatabase_);
-    auto refresh = GetErrorDisplay().RefreshStatusBar;
-    if (refresh && StatusOutputOn()) refresh(false);
+    if (IsStatusOutputOn()) RedrawStatusBar(false);
     auto repaint = GetShellSettingsAccess().RepaintMainFrame;
     if (repaint) repaint();
 }

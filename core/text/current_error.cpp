@@ -38,10 +38,6 @@ struct BreakState {
 };
 BreakState breakState;
 
-bool IsProgramRunning() { return programState.IsProgramRunning && programState.IsProgramRunning(); }
-
-bool IsStatusOutputOn() { return !programState.IsStatusOutputOn || programState.IsStatusOutputOn(); }
-
 bool IsInternalErrorCode(int code) { return code == 200 || (code >= 500 && code <= 599); }
 
 // Sets a code unless the channel is frozen by code 9191.
@@ -239,10 +235,10 @@ void ShowError(void* owner) {
         // description or redrawing the status bar (both take memory); the
         // log, which would keep a copy of the line, only counts it.
         ++errorLog.count;
-        if (errorDisplay.Beep) errorDisplay.Beep();
+        SoundBeep();
         ShowOutOfMemory(owner, error);
         errorLog.shownMarker = entryCode;
-        if (programState.HaltProgram) programState.HaltProgram(entryCode);
+        HaltRunningProgram(entryCode);
         ClearError();
         return;
     }
@@ -263,20 +259,18 @@ void ShowError(void* owner) {
         error.code = 0;
         ErrorLog::Append(message, false);
         if (ErrorLog::ShouldShowError(entryCode)) {
-            if (errorDisplay.Beep) errorDisplay.Beep();
+            SoundBeep();
             const char* templateName = message.Length() <= 120 ? "MSG_ERROR" : "MSG_ERROR_BIG";
-            if (errorDisplay.ShowMessageDialog) {
-                errorDisplay.ShowMessageDialog(owner, templateName, message.c_str());
-            } else {
+            if (!ShowMessageBox(owner, templateName, message.c_str())) {
                 std::fprintf(stderr, "%s\n", message.c_str());
                 std::fflush(stderr);
             }
-            if (IsStatusOutputOn() && errorDisplay.RefreshStatusBar) errorDisplay.RefreshStatusBar(true);
+            if (IsStatusOutputOn()) RedrawStatusBar(true);
         }
     }
     if (ErrorLog::ShouldShowError(entryCode)) {
         errorLog.shownMarker = entryCode;
-        if (programState.HaltProgram) programState.HaltProgram(entryCode);
+        HaltRunningProgram(entryCode);
     }
     ClearError();
 }
@@ -292,7 +286,7 @@ vstring& GetWindowsErrorText(bool askUnknown) {
 }
 
 void ClearStatusText() {
-    if (IsStatusOutputOn() && errorDisplay.RefreshStatusBar) errorDisplay.RefreshStatusBar(true);
+    if (IsStatusOutputOn()) RedrawStatusBar(true);
 }
 
 // --- scopes ------------------------------------------------------------------------

@@ -24,3 +24,18 @@ struct ErrorDisplay {
 };
 void RegisterErrorDisplay(const ErrorDisplay& display);
 const ErrorDisplay& GetErrorDisplay();
+
+// The calls of the hook that do nothing without a window framework.
+inline void RedrawStatusBar(bool clearMessage) {
+    if (auto refresh = GetErrorDisplay().RefreshStatusBar) refresh(clearMessage);
+}
+// Whether a dialog showed the message (false without a framework, when the
+// caller chooses where the text goes).
+inline bool ShowMessageBox(void* owner, const char* templateName, const char* text) {
+    auto show = GetErrorDisplay().ShowMessageDialog;
+    if (show) show(owner, templateName, text);
+    return show != nullptr;
+}
+inline void SoundBeep() {
+    if (auto beep = GetErrorDisplay().Beep) beep();
+}

@@ -36,3 +36,19 @@ struct ProgramExecutorAccess {
 };
 void RegisterProgramExecutorAccess(const ProgramExecutorAccess& access);
 const ProgramExecutorAccess& GetProgramExecutorAccess();
+
+// The calls of the hook, each with what it answers without an executor.
+inline bool IsProgramRunning() {
+    auto running = GetProgramExecutorAccess().IsProgramRunning;
+    return running && running();
+}
+inline bool IsStatusOutputOn() {
+    auto statusOn = GetProgramExecutorAccess().IsStatusOutputOn;
+    return !statusOn || statusOn();
+}
+inline void HaltRunningProgram(int code) {
+    if (auto halt = GetProgramExecutorAccess().HaltProgram) halt(code);
+}
+inline void ForgetProgramReferences(nobject* object) {
+    if (auto forget = GetProgramExecutorAccess().ForgetObject) forget(object);
+}

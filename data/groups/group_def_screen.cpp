@@ -59,18 +59,15 @@ int GroupDefScreen::Apply() {
     }
     modified_ = false;
     group_->MarkModified();
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+    RepaintStaleObjectWindows();
     return 1;
 }
 
 int GroupDefScreen::Refresh() {
     if (!modified_) return 1;
     if (IsProgramRunning()) return Apply();
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    const int answer = windows.AskQuestion
-                           ? windows.AskQuestion("MSG_QUESTION_YNC",
-                                                 "Changes have been made. Do you want to update the Group?")
-                           : kAnswerCancel;
+    const int answer = AskWindowQuestion("MSG_QUESTION_YNC", "Changes have been made. Do you want to update the Group?",
+                                         kAnswerCancel);
     if (answer == kAnswerCancel) return 0;
     if (answer == kAnswerNo) return 1;
     return Apply();

@@ -114,7 +114,7 @@ void series_list::SetColumnFormat(const OptionList& options, const vstring& argu
 
 void series_list::SetColumnWidth(const OptionList& options, const vstring& arguments) {
     SetRangeField(*this, kMatrixProcSetWidth, options, arguments, false, 0);
-    if (GetMatrixViewAccess().RedrawWindow) GetMatrixViewAccess().RedrawWindow(this);
+    RedrawMatrixWindow(this);
 }
 
 void series_list::SortSheet(const vstring* keys, int count) {
@@ -151,5 +151,5 @@ void series_list::SortSheet(const vstring* keys, int count) {
         positions[k] = descending ? -position : position;
     }
     SetSortKeys(positions[0], positions[1], positions[2], option);
-    if (GetMatrixViewAccess().RedrawWindow) GetMatrixViewAccess().RedrawWindow(this);
+    RedrawMatrixWindow(this);
 }

@@ -192,20 +192,15 @@ void sample::SetFromText(const char* textIn, int warnMode, bool restoreOnError) 
         SetErrorWithChars(kErrorInSample, "", detail.c_str());
     } else {
         UpdateBounds();
-        const ProgramExecutorAccess& program = GetProgramExecutorAccess();
-        bool programRunning = program.IsProgramRunning && program.IsProgramRunning();
-        if (warnMode != 0 && !programRunning) {
-            const ErrorDisplay& display = GetErrorDisplay();
+        if (warnMode != 0 && !IsProgramRunning()) {
             if (included == 0) {
-                if (display.ShowMessageDialog)
-                    display.ShowMessageDialog(nullptr, "MSG_EXCLAMATION", "WARNING: Sample contains no observations.");
+                ShowMessageBox(nullptr, "MSG_EXCLAMATION", "WARNING: Sample contains no observations.");
             } else if (clipped && warnMode == 1) {
-                if (display.ShowMessageDialog)
-                    display.ShowMessageDialog(
-                        nullptr, "MSG_EXCLAMATIONBIG",
-                        "WARNING: Sample specification includes observations outside of the workfile range. Only "
-                        "observations inside the workfile range have been included.\n\nHINT: Select "
-                        "Structure/Resize from the \\Workfile\\Proc menu if you want to expand the workfile range.");
+                ShowMessageBox(
+                    nullptr, "MSG_EXCLAMATIONBIG",
+                    "WARNING: Sample specification includes observations outside of the workfile range. Only "
+                    "observations inside the workfile range have been included.\n\nHINT: Select "
+                    "Structure/Resize from the \\Workfile\\Proc menu if you want to expand the workfile range.");
             } else if (clipped && warnMode == 2) {
                 SetError(kErrorSampleOutsideRange);
             }

@@ -106,5 +106,5 @@ void seriesAlpha::MakeMap(const vstring& arguments, const OptionList& options) {
         codes->MarkModified();
     }
     if (mapName.IsEmpty()) delete map;
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }

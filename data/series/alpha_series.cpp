@@ -218,8 +218,7 @@ viewObject* seriesAlpha::MakeView(int viewCode, int) {
     if (viewCode < 0) viewCode = GetCurrentViewCode();
     switch (viewCode) {
         case kAlphaViewSheet: {
-            const TableViewAccess& views = GetTableViewAccess();
-            return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;
+            return MakeSpreadsheetView(this);
         }
         case kAlphaViewMakeMap:
             MakeMap(vstring(), OptionList());

@@ -51,11 +51,8 @@ bool AskRefreshDatabaseLinks() {
         return false;
     }
     if (RefreshAnswer() >= 0) return RefreshAnswer() == 1;
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    const int reply =
-        windows.AskQuestion
-            ? windows.AskQuestion("MSG_QUESTION_YN", "The workfile contains links to external databases.\n\nRefresh the data now?")
-            : 0;
+    const int reply = AskWindowQuestion(
+        "MSG_QUESTION_YN", "The workfile contains links to external databases.\n\nRefresh the data now?", 0);
     RefreshAnswer() = reply == 6 ? 1 : 0;
     return RefreshAnswer() == 1;
 }

@@ -85,8 +85,7 @@ void FillFromTransform(series& target, series& source, int code) {
         if (ErrorPending()) break;
         target.SetValue(obs, value);
     }
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (TBaseWindow* window = target.GetWindow(); window && windows.RefreshWindow) windows.RefreshWindow(window, 0);
+    if (TBaseWindow* window = target.GetWindow()) RefreshObjectWindow(window, 0);
 }
 
 void SetTransformedValue(series& shown, double y, int obs, int lag, int code) {

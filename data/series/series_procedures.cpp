@@ -133,7 +133,7 @@ void series::FillFromOptions(const OptionList& options, const vstring& values) {
         if (!rest.empty()) SetError(kErrorFillCount);
     }
     MarkModified();
-    if (GetMatrixObjectServices().RecalculateDependents) GetMatrixObjectServices().RecalculateDependents(this);
+    RecalculateObjectDependents(this);
 }
 
 int ParseConversionOptions(const char* text) {

@@ -122,8 +122,7 @@ viewObject* series::MakeView(int viewCode, int flag) {
     if (viewCode >= 70 && viewCode <= 89) return SeriesGraph(this, viewCode);
     switch (viewCode) {
         case kSeriesViewSheet: {
-            const TableViewAccess& views = GetTableViewAccess();
-            return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;
+            return MakeSpreadsheetView(this);
         }
         // The histogram and its statistics are drawn by the graph library.
         case kSeriesViewHistogram: {

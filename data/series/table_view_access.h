@@ -26,3 +26,14 @@ struct TableViewAccess {
 };
 void RegisterTableViewAccess(const TableViewAccess& access);
 const TableViewAccess& GetTableViewAccess();
+
+// The views that more than one caller asks for; null before the output
+// layer registers them.
+inline viewObject* MakeSpreadsheetView(series* shown) {
+    auto make = GetTableViewAccess().MakeSpreadsheet;
+    return make ? make(shown) : nullptr;
+}
+inline viewObject* MakeValueMapTable(ValMap* map) {
+    auto make = GetTableViewAccess().MakeEditingTable;
+    return make ? make(map) : nullptr;
+}

@@ -595,11 +595,10 @@ void ValMap::RecalculateUsers() {
         }
     }
     // Collected first: a recalculated formula may change the page's lists.
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
     for (series* user : users) {
         user->RecalculateDependents(0, true);
         ClearError();
-        if (TBaseWindow* window = user->GetWindow(); window && windows.RefreshWindow) windows.RefreshWindow(window, 0);
+        if (TBaseWindow* window = user->GetWindow()) RefreshObjectWindow(window, 0);
     }
 }
 
@@ -627,7 +626,7 @@ viewObject* ValMap::MakeView(int viewCode, int) {
             if (RunDialog("VALMAP_SORT", record) != kDialogOk || ErrorPending()) return nullptr;
             SortEntries(record.order);
             RecalculateUsers();
-            return views.MakeEditingTable ? views.MakeEditingTable(this) : nullptr;
+            return MakeValueMapTable(this);
         }
         case kValMapViewUsage:
             if (views.MakeUsageTable) return views.MakeUsageTable(this);
@@ -648,9 +647,8 @@ viewObject* ValMap::RunProc(int* code, const OptionList& options, const vstring&
         ShowError();
         RecalculateUsers();
     }
-    const TableViewAccess& views = GetTableViewAccess();
     *code = kValMapViewSheet;
-    return views.MakeEditingTable ? views.MakeEditingTable(this) : nullptr;
+    return MakeValueMapTable(this);
 }
 
 // --- summaries -------------------------------------------------------------------------------

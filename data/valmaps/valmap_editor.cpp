@@ -28,8 +28,7 @@ std::string Unquoted(const char* text) {
 ValLabel EmptyEntry() { return ValLabel(); }
 
 int Ask(const char* templateName, const std::string& question) {
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    return windows.AskQuestion ? windows.AskQuestion(templateName, question.c_str()) : kAnswerYes;
+    return AskWindowQuestion(templateName, question.c_str(), kAnswerYes);
 }
 
 }  // namespace

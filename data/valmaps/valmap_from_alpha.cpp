@@ -47,10 +47,9 @@ bool ValMap::MakeFromAlpha(series& texts, bool alphabetical, int threshold) {
         if (seen.count(text)) continue;
         const int sequence = static_cast<int>(distinct.size());
         if (interactive && sequence == threshold) {
-            const ObjectWindowAccess& windows = GetObjectWindowAccess();
             const std::string question = "Series contains more than " + std::to_string(threshold) +
                                          " unique values.\n Are you sure you wish to make a value map?";
-            if (windows.AskQuestion && windows.AskQuestion("MSG_QUESTION_YN", question.c_str()) != kAnswerYes)
+            if (AskWindowQuestion("MSG_QUESTION_YN", question.c_str(), kAnswerYes) != kAnswerYes)
                 return false;
         }
         seen.emplace(text, sequence);

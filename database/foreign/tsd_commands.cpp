@@ -59,12 +59,10 @@ std::string FileArgument(CommandProcessor& processor, bool reading) {
             SetErrorWithChars(kErrorFileOpen, "", "- no file name");
             return std::string();
         }
-        const FilePromptAccess& prompt = GetFilePromptAccess();
         char chosen[1024] = "";
         int kind = 0;
         const int code = reading ? kFilePromptOpenAnyFile : kFilePromptSaveAnyFile;
-        if (!prompt.PromptForFileName || !prompt.PromptForFileName(code, "*.tsd", 0, chosen, sizeof chosen, &kind) ||
-            !chosen[0])
+        if (!PromptForFile(code, "*.tsd", 0, chosen, sizeof chosen, &kind) || !chosen[0])
             return std::string();
         name = chosen;
     }

@@ -50,8 +50,6 @@ void CheckPanelInstrumentCount(Equation& equation) {
         return;
     }
     if (count <= kInstrumentQuestionCount || IsProgramRunning()) return;
-    const auto ask = GetObjectWindowAccess().AskQuestion;
-    if (!ask) return;
     const std::string question = "Number of instruments is " + std::to_string(count) + ". Do you wish to continue.";
-    if (ask("MSG_QUESTION_YN", question.c_str()) != kAnswerYes) SetError(kErrorExcessiveInstruments);
+    if (AskWindowQuestion("MSG_QUESTION_YN", question.c_str(), kAnswerYes) != kAnswerYes) SetError(kErrorExcessiveInstruments);
 }

@@ -111,7 +111,7 @@ void GenrEveryCrossSection(Pool& pool, const std::string& text, const sample* ov
     }
     if (firstMathError) SetError(firstMathError);
     if (!StatusOutputOn()) return;
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+    RepaintStaleObjectWindows();
     if (!ErrorPending()) ShowStatusText("Pool variables successfully computed");
 }
 

@@ -272,10 +272,10 @@ bool System::MakeSystemFromSpec(const std::string* arguments, const OptionList* 
     std::unique_ptr<TextObject> text = BuildSystemSpecification(settings);
     if (!text) return false;
     if (!IsProgramRunning()) {
-        const ObjectWindowAccess& windows = GetObjectWindowAccess();
-        if (windows.AskQuestion &&
-            windows.AskQuestion("MSG_QUESTION_YNC", "Changes have been made to the System object. Saving changes will "
-                                                    "invalidate estimates.\nSave changes?") != 6)
+        if (AskWindowQuestion("MSG_QUESTION_YNC",
+                              "Changes have been made to the System object. Saving changes will "
+                              "invalidate estimates.\nSave changes?",
+                              6) != 6)
             return true;
     }
     SetText("");

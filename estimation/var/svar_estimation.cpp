@@ -129,12 +129,10 @@ int SVARhandler::CheckFixedMatrices() {
     SVARresults& r = results_;
     r.bIsIdentity = IsIdentity(*b_, k_);
     if (b_->FormulaCount() == 0 && !IsProgramRunning()) {
-        const FilePromptAccess& prompt = GetFilePromptAccess();
-        if (prompt.ShowMsgDialog &&
-            prompt.ShowMsgDialog("MSG_QUESTION_YN",
-                                 "The B matrix is fixed and the structural innovation variances are not estimated. "
-                                 "Are you sure you want to proceed?",
-                                 0) != 6)
+        if (ShowPromptDialog("MSG_QUESTION_YN",
+                             "The B matrix is fixed and the structural innovation variances are not estimated. "
+                             "Are you sure you want to proceed?",
+                             0, 6) != 6)
             return 0;
     }
     if (r.IsLongRun()) {

@@ -46,8 +46,7 @@ int TrailingTextStart(const vstring& text) {
 // Takes a series this compile made out of the page and deletes it.
 void RemoveCreatedTarget(nobject* target) {
     viewObject* page = GetCurrentPage();
-    const CurrentPageAccess& access = GetCurrentPageAccess();
-    if (page && access.RemoveObject && access.RemoveObject(page, target)) delete target;
+    if (page && RemovePageObject(page, target)) delete target;
 }
 
 }  // namespace

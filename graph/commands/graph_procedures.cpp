@@ -142,7 +142,7 @@ int Graph::RunMenuAction(int action) {
     else if (action == 9)
         frozenOnly = "Sorting can only be done on frozen graphs.\n\nFreeze this graph and then sort.";
     if (frozenOnly && IsObjectView()) {
-        if (const auto show = GetFilePromptAccess().ShowMsgDialog) show("MSG_EXCLAMATION", frozenOnly, 0);
+        ShowPromptDialog("MSG_EXCLAMATION", frozenOnly, 0, 0);
         return 0;
     }
     // Every action below changes the graph on this thread: the renders stop

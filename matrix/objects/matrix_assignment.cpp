@@ -24,8 +24,7 @@ bool ElementCompatible(int source, int destination) {
 }
 
 void RecalculateMatrixDependents(nobject* object) {
-    if (GetMatrixObjectServices().RecalculateDependents) GetMatrixObjectServices().RecalculateDependents(object);
-    else object->RecalculateDependents(-1, false);
+    if (!RecalculateObjectDependents(object)) object->RecalculateDependents(-1, false);
 }
 
 void RecordConversionHistory(nvMatrix* source, nobject* target, const SampleSelection& sample) {
@@ -155,7 +154,7 @@ void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const SampleSele
         }
     } else if (sourceType == kTypeGroup && destinationType == kTypeMatrix) {
         SampleSelection used = sample;
-        if (dropMissing && GetMatrixObjectServices().ExcludeMissing) GetMatrixObjectServices().ExcludeMissing(source, &used);
+        if (dropMissing) ExcludeMissingObservations(source, &used);
         GroupToMatrix(*static_cast<Matrix*>(this), source, used, false);
     } else if (sourceType == kTypeSym && destinationType == kTypeMatrix) {
         static_cast<TriangularMatrix*>(source)->ExpandToMatrix(static_cast<Matrix*>(this));
@@ -170,9 +169,7 @@ void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const SampleSele
         VectorToSeries(*source, sample, sourceType == kTypeMatrix && lagFlag, static_cast<Vector*>(this));
         if (!ErrorPending()) RecordConversionHistory(source, this, sample);
     } else if (sourceType == kTypeSeries && (destinationType == kTypeMatrix || destinationType == kTypeSym)) {
-        Vector* temporary = GetMatrixObjectServices().SeriesToVector
-                                ? GetMatrixObjectServices().SeriesToVector(source, sample, dropMissing, seriesOption)
-                                : nullptr;
+        Vector* temporary = SeriesAsVector(source, sample, dropMissing, seriesOption);
         if (temporary) {
             AssignFrom(temporary, true, nullptr, 0, false, true);
             delete temporary;

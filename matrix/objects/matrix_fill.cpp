@@ -126,8 +126,7 @@ void FillObject(BaseMatrix& object, const char* values, const char* options, boo
         if (!rest.empty()) SetError(kErrorFillCount);
     }
     object.MarkModified();
-    if (!symmetric && GetMatrixObjectServices().RecalculateDependents)
-        GetMatrixObjectServices().RecalculateDependents(&object);
+    if (!symmetric) RecalculateObjectDependents(&object);
 }
 
 }  // namespace

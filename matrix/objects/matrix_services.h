@@ -56,6 +56,23 @@ struct MatrixObjectServices {
 void RegisterMatrixObjectServices(const MatrixObjectServices& services);
 const MatrixObjectServices& GetMatrixObjectServices();
 
+// The calls of the services that several callers make. Without the data
+// layer a series gives no vector (null, no error set), the sample is left
+// whole, and no dependent is recalculated (false, for the caller to do its
+// own).
+inline Vector* SeriesAsVector(nobject* series, const SampleSelection& sample, bool dropMissing, int option) {
+    auto convert = GetMatrixObjectServices().SeriesToVector;
+    return convert ? convert(series, sample, dropMissing, option) : nullptr;
+}
+inline void ExcludeMissingObservations(nobject* groupOrSeries, SampleSelection* sample) {
+    if (auto exclude = GetMatrixObjectServices().ExcludeMissing) exclude(groupOrSeries, sample);
+}
+inline bool RecalculateObjectDependents(nobject* object) {
+    auto recalculate = GetMatrixObjectServices().RecalculateDependents;
+    if (recalculate) recalculate(object);
+    return recalculate != nullptr;
+}
+
 // The current page's sample (CurrentPageSample of the core) as a value, or
 // an empty one without a page or a sample.
 SampleSelection CurrentSampleSelection();

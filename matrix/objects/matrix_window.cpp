@@ -270,7 +270,7 @@ int MatrixDisplayProc(nvMatrix& object, int code, const char* options, const cha
         return 0;
     }
     if (!SetCellFormatField(object.cellFormat, code, arguments, " Value must be >0 and <200")) return 0;
-    if (code == kMatrixProcSetWidth && viewAccess.RedrawWindow) viewAccess.RedrawWindow(&object);
+    if (code == kMatrixProcSetWidth) RedrawMatrixWindow(&object);
     return 1;
 }
 

@@ -51,6 +51,11 @@ struct MatrixViewAccess {
 void RegisterMatrixViewAccess(const MatrixViewAccess& access);
 const MatrixViewAccess& GetMatrixViewAccess();
 
+// Redraws the object's window; nothing without the window layer.
+inline void RedrawMatrixWindow(nvMatrix* object) {
+    if (auto redraw = GetMatrixViewAccess().RedrawWindow) redraw(object);
+}
+
 // The view of the code (a negative code: the object's current view), handed
 // with the code recorded for it to FinishView. Returns the view, or null.
 viewObject* MatrixMakeView(nvMatrix& object, int code, int windowFlag);

@@ -64,12 +64,9 @@ bool FileExistsNow(const std::string& path) {
 void EmptyExistingTarget(const std::string& path, bool sameTarget, bool askAgain, const char* ddeFormat) {
     if (!FileExistsNow(path) || (sameTarget && !askAgain)) return;
     if (!IsProgramRunning()) {
-        const FilePromptAccess& prompt = GetFilePromptAccess();
-        if (prompt.ShowMsgDialog) {
-            const std::string text =
-                "The file\n" + path + " already exists.\nWould you like to remove it's current contents?";
-            if (prompt.ShowMsgDialog("MSG_QUESTION_YN", text.c_str(), 0) != 6) return;
-        }
+        const std::string text =
+            "The file\n" + path + " already exists.\nWould you like to remove it's current contents?";
+        if (ShowPromptDialog("MSG_QUESTION_YN", text.c_str(), 0, 6) != 6) return;
     }
     EmptyRedirectionFile(path, ddeFormat);
 }

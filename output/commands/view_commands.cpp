@@ -44,10 +44,6 @@ bool FreezesAsText(int typeCode) {
     return typeCode == kTypeModel || typeCode == kTypeSystem || typeCode == kTypeSspace || typeCode == kTypeLogl;
 }
 
-void RepaintStaleWindows() {
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
-}
-
 }  // namespace
 
 int PrintOrientationOverride() { return orientationOverride; }
@@ -92,7 +88,7 @@ void ShowResult(ObjectCommandResult& result) {
         if (shown) result.GiveToWindow();
     }
     DisposeViewResult(result);
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 // The table goes to OUTPUT's file when one is active, and is deleted; it is
@@ -378,7 +374,7 @@ void FreezeCommand(CommandProcessor& processor) {
     } else {
         delete frozen;
     }
-    RepaintStaleWindows();
+    RepaintStaleObjectWindows();
 }
 
 viewObject* FreezeCommandText(const vstring& text) {

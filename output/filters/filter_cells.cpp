@@ -35,11 +35,6 @@ int FilterCellText(Table& table, int column, int row, const TableWriteRequest& r
     return 1;
 }
 
-int ScreenPixelsPerInch() {
-    const OutputFrontEndAccess& display = GetOutputFrontEndAccess();
-    return display.PixelsPerInch ? display.PixelsPerInch() : 96;
-}
-
 int FontLineHeight(int points) {
     const int perInch = ScreenPixelsPerInch();
     const long long scaled = static_cast<long long>(perInch) * points;

@@ -27,7 +27,5 @@ private:
 // request's number form and missing-number text. 1 when text was given.
 int FilterCellText(Table& table, int column, int row, const TableWriteRequest& request, vstring& out);
 
-// Screen pixels per inch (the registered display's, else 96).
-int ScreenPixelsPerInch();
 // The line height in pixels of a font of the given points.
 int FontLineHeight(int points);

@@ -51,9 +51,7 @@ bool SplitNumbered(const std::string& name, std::string* stem, long long* number
 // Confirmation questions are asked only when a user types the command.
 bool Confirmed(const std::string& question) {
     if (IsProgramRunning()) return true;
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (!windows.AskQuestion) return true;
-    return windows.AskQuestion("MSG_QUESTION_YN", question.c_str()) == 6;
+    return AskWindowQuestion("MSG_QUESTION_YN", question.c_str(), 6) == 6;
 }
 
 // The integer a reference text stands for, or false when it is no number.
@@ -117,8 +115,7 @@ WinInfo WinInfo::CopyForNewMember() const {
 // --- construction --------------------------------------------------------------------------
 
 double SpoolViewObject::HorizontalFactor() {
-    const OutputFrontEndAccess& display = GetOutputFrontEndAccess();
-    return (display.PixelsPerInch ? display.PixelsPerInch() : 96) / 10.0;
+    return ScreenPixelsPerInch() / 10.0;
 }
 
 double SpoolViewObject::VerticalFactor() { return HorizontalFactor(); }

@@ -293,8 +293,7 @@ int DenseSheet::InsertDeleteCells(const int selection[4], int deleting) {
                                           "mode and delete cells?"
                                         : "Must be in edit mode to modify table.\n\nWould you like to switch to edit "
                                           "mode and insert cells?";
-        const ObjectWindowAccess& windows = GetObjectWindowAccess();
-        const int answer = windows.AskQuestion ? windows.AskQuestion("MSG_QUESTION_YN", question) : kAnswerYes;
+        const int answer = AskWindowQuestion("MSG_QUESTION_YN", question, kAnswerYes);
         if (answer != kAnswerYes) return 0;
     }
     const bool wholeRows = left == 0 && right >= GetColumnCount() - 1;

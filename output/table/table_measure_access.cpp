@@ -26,8 +26,7 @@ namespace {
 
 // -MulDiv(pixels per inch, points, 72), rounded as the window system does.
 int PixelHeightOf(const LogFont& font) {
-    const OutputFrontEndAccess& display = GetOutputFrontEndAccess();
-    const int perInch = display.PixelsPerInch ? display.PixelsPerInch() : 96;
+    const int perInch = ScreenPixelsPerInch();
     const long long scaled = static_cast<long long>(perInch) * font.height;
     return -static_cast<int>((scaled >= 0 ? scaled + 36 : scaled - 36) / 72);
 }

@@ -30,8 +30,7 @@ int JustificationOf(const vstring& text) {
 // The shown pane of the table repaints itself; without a window nothing.
 void RefreshPane(Table& table) {
     TBaseWindow* window = table.GetWindow();
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (window && windows.RefreshWindow) windows.RefreshWindow(window, 1);
+    if (window) RefreshObjectWindow(window, 1);
 }
 
 // Argument i, required: error 214 naming its 1-based position.

@@ -38,8 +38,7 @@ constexpr int kCancelAll = 6663;
 bool IsDateFormat(const DisplayFormat& format) { return format.Mode() >= DisplayFormat::kModeDate; }
 
 int AskYesNo(const std::string& question) {
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    return windows.AskQuestion ? windows.AskQuestion("MSG_QUESTION_YN", question.c_str()) : kAnswerYes;
+    return AskWindowQuestion("MSG_QUESTION_YN", question.c_str(), kAnswerYes);
 }
 
 // Names longer than 32 characters are shown as their first 30 and "...".

@@ -91,8 +91,7 @@ bool SpreadSheet::ConfirmEditMode(int deleting) {
                                       "mode and delete observations?"
                                     : "Must be in edit mode to modify table.\n\nWould you like to switch to edit "
                                       "mode and insert observations?";
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    const int answer = windows.AskQuestion ? windows.AskQuestion("MSG_QUESTION_YN", question) : kAnswerYes;
+    const int answer = AskWindowQuestion("MSG_QUESTION_YN", question, kAnswerYes);
     return answer == kAnswerYes;
 }
 

@@ -118,10 +118,9 @@ bool TramoSeats::SaveOutputSeries(series& source, const TramoSample& range, oxTr
     if (ErrorPending()) return false;
     // Typed or chosen from the menu, the new series come up together; a
     // program gets none of its windows. A window that opens takes the group.
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (group->Count() > 0 && !IsProgramRunning() && windows.ShowObjectWindow) {
+    if (group->Count() > 0 && !IsProgramRunning()) {
         SavedError aside;
-        if (windows.ShowObjectWindow(group.get(), nullptr, 1)) (void)group.release();
+        if (ShowInObjectWindow(group.get(), nullptr, 1)) (void)group.release();
     }
     return true;
 }

@@ -98,8 +98,7 @@ Graph* MakeGroupViewGraph(CommandProcessor& processor, series_list* group, const
 // it.
 void ShowUntitledGraph(Graph* graph) {
     if (!FinishNewObject(graph, nullptr, false, true, nullptr, nullptr, false)) return;
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (TheCommandProcessor().programRunning || !windows.ShowObjectWindow || !windows.ShowObjectWindow(graph, nullptr, 1))
+    if (TheCommandProcessor().programRunning || !ShowInObjectWindow(graph, nullptr, 1))
         delete graph;
 }
 

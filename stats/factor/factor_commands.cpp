@@ -53,7 +53,7 @@ void ShowUntitled(CommandProcessor& processor, std::unique_ptr<FactorAnalysis> m
     processor.target = &factor;
     viewObject* view = factor.MakeView(kFactorViewOutput, 0);
     if (!view || ErrorPending()) return;
-    if (!GetObjectWindowAccess().ShowObjectWindow || !GetObjectWindowAccess().ShowObjectWindow(&factor, view, 1))
+    if (!ShowInObjectWindow(&factor, view, 1))
         delete view;
 }
 

@@ -393,9 +393,7 @@ viewObject* ResampleSeries(series& source, const OptionList& options, const vstr
     ResampleRun run({&source}, {source.GetNameText().c_str()}, source.GetNameText().c_str());
     if (run.Run(options, arguments, showDialog) != 0 || run.Outputs().size() != 1) return nullptr;
     // Typed or chosen from the menu, the new series comes up in its window.
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (!TheCommandProcessor().programRunning && windows.ShowObjectWindow)
-        windows.ShowObjectWindow(run.Outputs()[0], nullptr, 0);
+    if (!TheCommandProcessor().programRunning) ShowInObjectWindow(run.Outputs()[0], nullptr, 0);
     return nullptr;
 }
 

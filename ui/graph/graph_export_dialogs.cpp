@@ -217,12 +217,10 @@ void GrFileSaveDialog::OnTypeChange() {
 }
 
 void GrFileSaveDialog::OnBrowse() {
-    const FilePromptAccess& prompt = GetFilePromptAccess();
     char chosen[2048] = {};
     int kind = 0;
-    const int made = prompt.PromptForFileName &&
-                     prompt.PromptForFileName(kFilePromptSaveGraph, ControlText(kSaveFileNameEdit).c_str(), settings_.fileType, chosen,
-                                              sizeof chosen, &kind);
+    const int made = PromptForFile(kFilePromptSaveGraph, ControlText(kSaveFileNameEdit).c_str(), settings_.fileType, chosen,
+                                   sizeof chosen, &kind);
     if (ErrorPending()) {
         ShowError();
         return;

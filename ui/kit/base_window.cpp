@@ -39,16 +39,6 @@ std::vector<TBaseWindow*>& OpenWindows() {
 TBaseWindow* untitledPlainWindow = nullptr;
 bool showingView = false;
 
-bool ProgramRunning() {
-    auto running = GetProgramExecutorAccess().IsProgramRunning;
-    return running && running();
-}
-
-bool StatusOutputOn() {
-    auto on = GetProgramExecutorAccess().IsStatusOutputOn;
-    return !on || on();
-}
-
 }  // namespace
 
 
@@ -520,7 +510,7 @@ void TBaseWindow::UpdateNow() { RefreshWindow(this, false); }
 bool TBaseWindow::AskSaveChanges() {
     FocusState focus;
     ShellFrame& frame = TheFrame();
-    if (!ProgramRunning() && this != frame.commandWindow && IsModified()) {
+    if (!IsProgramRunning() && this != frame.commandWindow && IsModified()) {
         frame.BringToTop(this);
         std::string text = GetTypeWord() + " \"" + (IsUntitled() ? std::string("Untitled") : nameText_) +
                            "\" has changed!\r\n\r\nSave?";
@@ -595,7 +585,7 @@ void TBaseWindow::MakeCurrent() {
 }
 
 int TBaseWindow::Activate(bool refresh) {
-    if (ProgramRunning() && workbook_ && workbook_ != GetCurrentWorkbook()) return 0;
+    if (IsProgramRunning() && workbook_ && workbook_ != GetCurrentWorkbook()) return 0;
     if (WindowUpdateDepth() > 0) return 0;
     if (!IsLive()) return 0;
     ShellFrame& frame = TheFrame();
@@ -627,7 +617,7 @@ bool SwitchToPageOf(TBaseWindow* window) {
 
 void TBaseWindow::SwitchToWindowPage() {
     if (!SwitchToPageOf(this)) return;
-    if (StatusOutputOn()) TheStatusBar().Refresh(false);
+    if (IsStatusOutputOn()) TheStatusBar().Refresh(false);
     WindowUpdateStaleWindows(this, 1);
 }
 

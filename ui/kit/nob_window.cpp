@@ -33,11 +33,6 @@
 
 namespace {
 
-bool ProgramRunning() {
-    auto running = GetProgramExecutorAccess().IsProgramRunning;
-    return running && running();
-}
-
 // An object that is itself a view (a specification held as text, such as
 // a system) shows itself; any other makes the view of the code through
 // its class.
@@ -379,7 +374,7 @@ bool TNOBWindow::AskSaveChanges() { return AskAboutUntitled("OBJ_DEL_UNTITLED", 
 
 bool TNOBWindow::CanClose() {
     if (Pane() && !PaneCanClose(Pane())) return false;
-    if (!ClosesWithoutQuestion(object_) && !ProgramRunning() && IsUntitled() && AsksAboutUntitled()) {
+    if (!ClosesWithoutQuestion(object_) && !IsProgramRunning() && IsUntitled() && AsksAboutUntitled()) {
         if (!AskSaveChanges()) return false;
     } else if (GetUntitledWindow() == this) {
         SetUntitledWindow(nullptr);
@@ -389,7 +384,7 @@ bool TNOBWindow::CanClose() {
 }
 
 bool TNOBWindow::CanReplace() {
-    if (!ProgramRunning() && IsUntitled() && AsksAboutUntitled() && !ClosesWithoutQuestion(object_)) {
+    if (!IsProgramRunning() && IsUntitled() && AsksAboutUntitled() && !ClosesWithoutQuestion(object_)) {
         if (!AskSaveChanges()) return false;
         if (object_ && !object_->HasName()) {
             SetObjectWindow(object_, nullptr);
@@ -464,7 +459,7 @@ TBaseWindow* ShowObjectWindow(nobject* object, viewObject* view, int option) {
         // as every view is: the error is reported and the object's default
         // view stands in its place, so that the window opens. A program
         // keeps the error, to report it at its line.
-        if (!view && ErrorPending() && code > 0 && !ProgramRunning())
+        if (!view && ErrorPending() && code > 0 && !IsProgramRunning())
             view = object->FinishView(code, nullptr, nullptr, true);
         if (!view && !ErrorPending() && code > 0) view = OpenViewOf(object, 0, false);
         // An object whose views are not built yet says so; no window opens.
@@ -606,7 +601,7 @@ void RenameObject(nobject* object) {
     int answer = RunModalDialog(new NameDialog(name, displayName), 1);
     if (answer != kIdOk || name.IsEmpty()) return;
     bool changes = oldName != name.c_str();
-    if (!ClosesSilently(object) && !ProgramRunning() && object->HasName() && object->ReferenceCount() > 1 &&
+    if (!ClosesSilently(object) && !IsProgramRunning() && object->HasName() && object->ReferenceCount() > 1 &&
         changes) {
         std::string question = oldName + " is in use by one or more objects.\r\n\r\nAre you sure you wish to rename it?";
         if (ShowMsgDialog("MSG_QUESTION_YN", question.c_str(), 1, 0) != kIdYes) return;

@@ -23,16 +23,6 @@
 
 namespace {
 
-bool ProgramRunning() {
-    auto running = GetProgramExecutorAccess().IsProgramRunning;
-    return running && running();
-}
-
-bool StatusOutputOn() {
-    auto on = GetProgramExecutorAccess().IsStatusOutputOn;
-    return !on || on();
-}
-
 std::string WorkingDirectory() {
     char buffer[4096];
     return getcwd(buffer, sizeof buffer) ? buffer : "";
@@ -69,7 +59,7 @@ void StatusBar::Layout() {
 
     std::string texts[kStatusPaneCount];
     texts[1] = message_.substr(0, kStatusMessageLimit);
-    if (ProgramRunning()) {
+    if (IsProgramRunning()) {
         texts[2] = " F1 key breaks out of program. ";
     } else if (dataTransfer_) {
         texts[2] = " F1 key cancels data transfer. ";
@@ -126,7 +116,7 @@ StatusBar& TheStatusBar() {
 }
 
 void ShowStatusMessage(const char* text) {
-    if (StatusOutputOn()) TheStatusBar().SetMessage(text);
+    if (IsStatusOutputOn()) TheStatusBar().SetMessage(text);
 }
 
 // --- posted messages ------------------------------------------------------------
@@ -147,7 +137,7 @@ PostedMessages& Posted() {
 }
 
 void TakePostedMessage(const std::string& text) {
-    if (StatusOutputOn()) TheStatusBar().SetMessage(text.c_str());
+    if (IsStatusOutputOn()) TheStatusBar().SetMessage(text.c_str());
 }
 
 void DispatchShellEvent(const platform::Event& event) {
@@ -211,7 +201,7 @@ void ReportProgress(double i, double n, long long& now, long long& last, const c
         text.AppendChars("% remaining)");
     }
     text.AppendChars(suffix ? suffix : "");
-    if (StatusOutputOn()) TheStatusBar().SetMessage(text.c_str());
+    if (IsStatusOutputOn()) TheStatusBar().SetMessage(text.c_str());
     last = now;
     PumpMessages();
 }
@@ -228,7 +218,7 @@ void ReportPercentDone(double done, double total, long long& now, long long& las
     vstring text(prefix ? prefix : "");
     text.Append(FormatNumberG12(std::floor(done / total * 1000) * 0.1));
     text.AppendChars("% done");
-    if (StatusOutputOn()) TheStatusBar().SetMessage(text.c_str());
+    if (IsStatusOutputOn()) TheStatusBar().SetMessage(text.c_str());
     last = now;
     PumpMessages();
 }

@@ -14,16 +14,6 @@
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
-namespace {
-
-
-bool ProgramRunning() {
-    auto running = GetProgramExecutorAccess().IsProgramRunning;
-    return running && running();
-}
-
-}  // namespace
-
 
 TSubWindow::TSubWindow(TBaseWindow* owner, viewObject* view) : owner_(owner), view_(view) {
     if (owner) originY_ = owner->BarHeight();
@@ -67,7 +57,7 @@ int TSubWindow::SetZoom(double factor) {
 
 void TSubWindow::OnSetFocus() {
     if (!owner_ || !owner_->IsLive()) return;
-    if (ProgramRunning() && owner_->Workbook() && owner_->Workbook() != GetCurrentWorkbook()) return;
+    if (IsProgramRunning() && owner_->Workbook() && owner_->Workbook() != GetCurrentWorkbook()) return;
     ShellFrame& frame = TheFrame();
     if (frame.currentWindow != owner_ || owner_ == frame.commandWindow) owner_->MakeCurrent();
     else owner_->SwitchToWindowPage();

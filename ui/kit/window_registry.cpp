@@ -22,16 +22,6 @@ int AskAboutUntitledObject(TBaseWindow* window, const char* templateName);
 
 namespace {
 
-bool ProgramRunning() {
-    auto running = GetProgramExecutorAccess().IsProgramRunning;
-    return running && running();
-}
-
-bool StatusOutputOn() {
-    auto on = GetProgramExecutorAccess().IsStatusOutputOn;
-    return !on || on();
-}
-
 TBaseWindow* activeWorkfileWindow = nullptr;
 
 // Raises WindowUpdateDepth for a scope.
@@ -50,7 +40,7 @@ int& WindowUpdateDepth() {
     return depth;
 }
 
-bool RefreshMayRun() { return ModalDepth() <= 0 && WindowUpdateDepth() <= 0 && StatusOutputOn(); }
+bool RefreshMayRun() { return ModalDepth() <= 0 && WindowUpdateDepth() <= 0 && IsStatusOutputOn(); }
 
 TBaseWindow* ActiveWorkfileWindow() { return activeWorkfileWindow; }
 void SetActiveWorkfileWindow(TBaseWindow* window) { activeWorkfileWindow = window; }
@@ -170,7 +160,7 @@ int WindowRegistry::CloseObjectWindows(workbook* book, int& answer, bool pageOnl
     for (TBaseWindow* window : windows) {
         if (ErrorPending() || refused) break;
         if (!window->Workbook()) continue;
-        if (ProgramRunning()) {
+        if (IsProgramRunning()) {
             window->DestroyAndUnregister();
             continue;
         }
@@ -181,7 +171,7 @@ int WindowRegistry::CloseObjectWindows(workbook* book, int& answer, bool pageOnl
         if (canClose) window->DestroyAndUnregister();
         else refused = true;
     }
-    if (ProgramRunning() || refused) return refused ? 0 : 1;
+    if (IsProgramRunning() || refused) return refused ? 0 : 1;
 
     frame.RepaintMainFrame();
     windows = collect();
@@ -211,7 +201,7 @@ int WindowRegistry::CloseObjectWindows(workbook* book, int& answer, bool pageOnl
 // --- refresh entry points --------------------------------------------------------------
 
 int UpdateStaleWindows(int currentOnly) {
-    if (!StatusOutputOn()) return 0;
+    if (!IsStatusOutputOn()) return 0;
     SavedError saved;
     ShellFrame& frame = TheFrame();
     TBaseWindow* active = ActiveWorkfileWindow();
@@ -227,7 +217,7 @@ int UpdateStaleWindows(int currentOnly) {
 }
 
 int UpdateAllWindows(int currentOnly) {
-    if (!StatusOutputOn()) return 0;
+    if (!IsStatusOutputOn()) return 0;
     SavedError saved;
     ShellFrame& frame = TheFrame();
     TBaseWindow* active = ActiveWorkfileWindow();
@@ -242,7 +232,7 @@ int UpdateAllWindows(int currentOnly) {
 }
 
 void UpdateWindowIfStale(TBaseWindow* window) {
-    if (!window || ModalDepth() > 0 || !StatusOutputOn()) return;
+    if (!window || ModalDepth() > 0 || !IsStatusOutputOn()) return;
     FocusState focus;
     window->UpdateIfStale();
     focus.Restore();
@@ -463,7 +453,7 @@ int OpenWorkfileList::Select(const char* text) {
     if (book && page) book->SetActivePage(page);
     TBaseWindow* window = FindWindow(book);
     SetActiveWorkfileWindow(window);
-    if (window && StatusOutputOn()) TheFrame().BringToTop(window);
+    if (window && IsStatusOutputOn()) TheFrame().BringToTop(window);
     PumpMessages();
     ClearStatusText();
     return 1;

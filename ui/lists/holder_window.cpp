@@ -2,6 +2,7 @@
 #include "ui/lists/holder_window.h"
 
 #include "ui/kit/file_dialog.h"
+#include "ui/kit/shell_frame.h"
 
 #include <algorithm>
 #include <cstring>

@@ -72,9 +72,7 @@ void PrintSelectedObjects(const std::vector<HolderRow>& rows, workfile* page, TB
         if (!object) continue;
         viewObject* view = object->OpenView(object->GetCurrentViewCode(), 1);
         if (!view) break;
-        const CommandOutputAccess& output = GetCommandOutputAccess();
-        if (output.PrintView) output.PrintView(object, view);
-        else PrintViewOnPrinter(object, view, 0);
+        if (!PrintObjectView(object, view)) PrintViewOnPrinter(object, view, 0);
         if (static_cast<nobject*>(view) != object) delete view;
     }
 }

@@ -100,9 +100,8 @@ bool TableDefaultDialog::DoDataExchange(bool save) {
     settings.SetOption(kKeyTableNumbFormat, word);
     settings.SetOption(kKeyTableJustification, code + 16 * indent);
     // The tables' own copy of the default cell format.
-    const ShellSettingsAccess& cells = GetShellSettingsAccess();
-    if (cells.SetNumberFormat) cells.SetNumberFormat(word);
-    if (cells.SetJustification) cells.SetJustification(indent, code);
+    SetTableNumberFormat(word);
+    SetTableJustification(indent, code);
     return true;
 }
 

@@ -249,8 +249,7 @@ int ChooseSettingsFont(int kind) {
     settings.WriteInt(kSectionOptions, keys[1], font.weight);
     settings.WriteInt(kSectionOptions, keys[2], font.italic);
     settings.WriteString(kSectionOptions, keys[3], font.face);
-    const ShellSettingsAccess& shell = GetShellSettingsAccess();
-    if (shell.CreateAppFont) shell.CreateAppFont(kind, font);
+    MakeAppFont(kind, font);
     // Every open window's pane takes the new fonts.
     TheWindowRegistry().NotifyPanes(nullptr);
     return 1;

@@ -467,13 +467,8 @@ int PrintViewAsked(TBaseWindow* window, nobject* object, viewObject* view, const
         layout.printRange = selectionExists && PrintSelectionChosen() ? 1 : 0;
         layout.includeHeaders = PrintHeadersChosen() ? 1 : 0;
     }
-    const CommandOutputAccess& output = GetCommandOutputAccess();
     printOptionsAsked = true;
-    if (output.PrintView) {
-        output.PrintView(object, view);
-    } else {
-        PrintViewOnPrinter(object, view, 0);
-    }
+    if (!PrintObjectView(object, view)) PrintViewOnPrinter(object, view, 0);
     printOptionsAsked = false;
     // The choice of range holds for this print only.
     layout.printRange = 0;

@@ -636,7 +636,7 @@ bool SeriesPropertyRecord::Apply() {
     const ObjectHeader* header = target.Header();
     if (header && header->window) {
         if (target.cellFormat.width != oldWidth) target.ShowWindow(nullptr, 1);
-        else if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+        else RepaintStaleObjectWindows();
     }
     return reopen;
 }

@@ -134,11 +134,9 @@ public:
 
     bool OnCommand(int id) override {
         if (id != kX12BrowseButton) return TPropertyPage::OnCommand(id);
-        const FilePromptAccess& files = GetFilePromptAccess();
-        if (!files.PromptForFileName) return true;
         char path[sizeof r_.modelFile] = {};
         int kind = 0;
-        if (files.PromptForFileName(kFilePromptOpenSeasonalFile, r_.modelFile, 0, path, sizeof path, &kind) == 1 && path[0]) {
+        if (PromptForFile(kFilePromptOpenSeasonalFile, r_.modelFile, 0, path, sizeof path, &kind) == 1 && path[0]) {
             std::snprintf(r_.modelFile, sizeof r_.modelFile, "%s", path);
             SetControlText(kX12ModelFileEdit, path);
         }

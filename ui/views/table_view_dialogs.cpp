@@ -259,12 +259,10 @@ private:
     }
 
     void Browse() {
-        const FilePromptAccess& files = GetFilePromptAccess();
-        if (!files.PromptForFileName) return;
         char chosen[1024] = "";
         int choiceKind = 0;
-        if (!files.PromptForFileName(kFilePromptSaveTable, settings_->path.c_str(), settings_->fileType, chosen, sizeof chosen,
-                                     &choiceKind) ||
+        if (!PromptForFile(kFilePromptSaveTable, settings_->path.c_str(), settings_->fileType, chosen, sizeof chosen,
+                           &choiceKind) ||
             !*chosen)
             return;
         std::string path(chosen);

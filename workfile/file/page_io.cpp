@@ -86,8 +86,7 @@ bool TakeIntoFixedObject(workfile* page, const char* name, object* loaded) {
 }  // namespace
 
 int ProgramDateOrder() {
-    const DataTextAccess& dates = GetDataTextAccess();
-    return dates.DayFirst && dates.DayFirst() ? 1 : 0;
+    return DatesDayFirst() ? 1 : 0;
 }
 
 bool ReadFileDescription(workbook* book, workIOFile* file) {

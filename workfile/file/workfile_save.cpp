@@ -30,11 +30,6 @@ namespace {
 
 bool storageDecided = false;
 
-bool ProgramRunning() {
-    auto running = GetProgramExecutorAccess().IsProgramRunning;
-    return running && running();
-}
-
 // The storage choice lasts for one save and is forgotten on every way out.
 class SeriesSaveScope {
 public:
@@ -61,7 +56,7 @@ int ChooseSeriesStorage(const OptionList* options) {
     if (storageDecided) return 1;
     const bool decidedByOptions = options && (options->Has("1") || options->Has("2") || options->Has("C"));
     int word = GetProgramSettings().Option(kKeyWFStorageOptions);
-    const bool ask = (word & kStoragePrompt) && !decidedByOptions && !ProgramRunning() && HasDialog("WF_SAVEOPT");
+    const bool ask = (word & kStoragePrompt) && !decidedByOptions && !IsProgramRunning() && HasDialog("WF_SAVEOPT");
     if (!ask) {
         PrepareSeriesSaveFormat(options);
     } else {
@@ -251,7 +246,7 @@ bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const
         return false;
     }
     if (ask && FileExists(vstring(path.c_str()))) {
-        if (ProgramRunning()) {
+        if (IsProgramRunning()) {
             if (LowerAscii(OptionValueOf(options, "mode")) == "create") {
                 SetErrorWithChars(kErrorExists, path.c_str(), "");
                 return false;

@@ -137,8 +137,7 @@ viewObject* seriesLink::MakeView(int viewCode, int flag) {
         const std::string question = std::string("Unlinking will convert this object into ") +
                                      (IsTextValued() ? "Alpha" : "Series") +
                                      " with its values fixed at their current levels.\n\nContinue?";
-        const ObjectWindowAccess& windows = GetObjectWindowAccess();
-        const int answer = windows.AskQuestion ? windows.AskQuestion("MSG_QUESTION_YN", question.c_str()) : 6;
+        const int answer = AskWindowQuestion("MSG_QUESTION_YN", question.c_str(), 6);
         if (answer != 7) Unlink(false);
         return nullptr;
     }

@@ -76,8 +76,7 @@ viewObject* workbook::RunPageCommand(int code, int flag) {
         workfile* page = ActivePage();
         ObjectFilter* filter = page ? page->displayFilter : nullptr;
         if (filter && filter->Edit(nullptr, this)) {
-            const ObjectWindowAccess& windows = GetObjectWindowAccess();
-            if (TBaseWindow* window = GetWindow(); window && windows.RefreshWindow) windows.RefreshWindow(window, 1);
+            if (TBaseWindow* window = GetWindow()) RefreshObjectWindow(window, 1);
         }
         return nullptr;
     }

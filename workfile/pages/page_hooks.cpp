@@ -85,8 +85,7 @@ int HookAddObject(viewObject* page, nobject* added) {
 int HookRemoveObject(viewObject* page, nobject* removed) {
     workfile* active = ActivePageOf(page);
     if (!active) return 0;
-    const ProgramExecutorAccess& program = GetProgramExecutorAccess();
-    if (program.ForgetObject) program.ForgetObject(removed);
+    ForgetProgramReferences(removed);
     if (workbook* book = active->GetWorkbook(); book && removed && removed->IsSeries())
         book->ForgetLinkSeries(static_cast<series*>(removed));
     return active->TakeOut(removed);

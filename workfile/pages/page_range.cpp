@@ -82,9 +82,8 @@ int workfile::SetRange(const char* startText, const char* endText, bool ask) {
     const long long removed = (n - c >= 1 ? n - c : 0) + (a >= 1 ? a : 0);
     if (inserted == 0 && removed == 0) return 0;
     if (ask && !IsProgramRunning()) {
-        const ObjectWindowAccess& windows = GetObjectWindowAccess();
-        if (windows.AskQuestion &&
-            windows.AskQuestion("MSG_QUESTION_YN", ResizeQuestionText(inserted, removed).c_str()) != kAnswerYes)
+        if (AskWindowQuestion("MSG_QUESTION_YN", ResizeQuestionText(inserted, removed).c_str(), kAnswerYes) !=
+            kAnswerYes)
             return 0;
     }
     if (c - a > kMaxPageObservations) {
@@ -182,7 +181,7 @@ int workfile::ResizePage(const char* startText, int newCount) {
     if (!page->RefreshLinks(-1)) failures.TakePending();
     delete oldRange;
     --resizeCounter;
-    if (windows.RepaintStaleWindows) windows.RepaintStaleWindows();
+    RepaintStaleObjectWindows();
     const bool failed = failures.Any();
     failures.Raise();
     return failed ? 0 : 1;

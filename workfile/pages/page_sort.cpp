@@ -108,8 +108,7 @@ int workfile::SortPage(const std::vector<int>& order, bool ask) {
     }
     const bool structured = !page->structure->IsUnstructured();
     if (ask && structured && !IsProgramRunning()) {
-        const ObjectWindowAccess& windows = GetObjectWindowAccess();
-        if (windows.AskQuestion && windows.AskQuestion("MSG_QUESTION_YN", kSortQuestion) != kAnswerYes) return 0;
+        if (AskWindowQuestion("MSG_QUESTION_YN", kSortQuestion, kAnswerYes) != kAnswerYes) return 0;
     }
     CurrentPageScope current(page);
     if (structured && !page->SetUndatedStructure()) return 0;

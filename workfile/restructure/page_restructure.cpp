@@ -299,8 +299,7 @@ int SetIdentifierStructure(workfile* page, IdentifierRequest request) {
     page->RefreshLinks(-1);
     page->changed = 1;
     s.RenewStamp();
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (windows.RepaintStaleWindows) windows.RepaintStaleWindows();
+    RepaintStaleObjectWindows();
     return ErrorPending() ? 0 : 1;
 }
 
@@ -311,8 +310,7 @@ int RunPageStruct(const PageStructRequest& request) {
     WFStructure& s = *page->structure;
     if (request.remove && s.hasIds) {
         s.ClearIdentifiers(false);
-        const ObjectWindowAccess& windows = GetObjectWindowAccess();
-        if (windows.RepaintStaleWindows) windows.RepaintStaleWindows();
+        RepaintStaleObjectWindows();
         return ErrorPending() ? 0 : 1;
     }
     std::string crossText, dateText;

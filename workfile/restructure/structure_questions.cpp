@@ -17,9 +17,7 @@ QuestionSwitchScope::QuestionSwitchScope(bool on) { questionsOn = on; }
 QuestionSwitchScope::~QuestionSwitchScope() { questionsOn = true; }
 
 bool AskYesNo(const std::string& text) {
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (IsProgramRunning() || !windows.AskQuestion) return true;
-    if (windows.AskQuestion("MSG_QUESTION_YN", text.c_str()) == kAnswerYes) return true;
+    if (IsProgramRunning() || AskWindowQuestion("MSG_QUESTION_YN", text.c_str(), kAnswerYes) == kAnswerYes) return true;
     SetError(kErrorSilent);
     ClearStatusText();
     return false;
@@ -28,13 +26,9 @@ bool AskYesNo(const std::string& text) {
 bool Confirm(const std::string& text) { return !questionsOn || AskYesNo(text); }
 
 int AskYesNoCancel(const std::string& text, int unattendedAnswer) {
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (IsProgramRunning() || !windows.AskQuestion) return unattendedAnswer;
-    return windows.AskQuestion("MSG_QUESTION_YNC", text.c_str());
+    return IsProgramRunning() ? unattendedAnswer : AskWindowQuestion("MSG_QUESTION_YNC", text.c_str(), unattendedAnswer);
 }
 
 void ShowNotice(const std::string& text) {
-    const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (IsProgramRunning() || !windows.AskQuestion) return;
-    windows.AskQuestion("MSG_EXCLAMATION", text.c_str());
+    if (!IsProgramRunning()) AskWindowQuestion("MSG_EXCLAMATION", text.c_str(), 0);
 }

@@ -224,8 +224,7 @@ double SeriesInnerProduct(series& a, series& b, const SampleSelection& over) {
 // A new symmetric matrix of the cross-products X'X of the group's members
 // over the sample's observations where no member is missing.
 TriangularMatrix* GroupMoments(nobject* group, SampleSelection over) {
-    const MatrixObjectServices& services = GetMatrixObjectServices();
-    if (services.ExcludeMissing) services.ExcludeMissing(group, &over);
+    ExcludeMissingObservations(group, &over);
     // The matrix is made of its order; the moments fill it.
     std::unique_ptr<TriangularMatrix> moments(new TriangularMatrix(static_cast<series_list*>(group)->Count()));
     moments->MomentsOfGroup(group, over);

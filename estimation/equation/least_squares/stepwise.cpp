@@ -571,13 +571,13 @@ bool StepwiseSearch(Equation& eq, const std::string& first, const std::string& s
                     SetError(kErrorStepwiseTooManyRegressions);
                     return false;
                 }
-            } else if (auto ask = GetObjectWindowAccess().AskQuestion) {
+            } else {
                 char text[160];
                 std::snprintf(text, sizeof text,
                               "You have chosen to perform %.8g regressions. This may take a long time to complete. "
                               "Continue?",
                               total);
-                if (ask("MSG_QUESTION_YN", text) != 6) {
+                if (AskWindowQuestion("MSG_QUESTION_YN", text, 6) != 6) {
                     SetError(kErrorUserBreak);
                     return false;
                 }
