@@ -6,8 +6,8 @@
 ' quoted as python3 -c "import csv,sys; csv.writer(sys.stdout).writerows(
 ' [['a','b,c',''],['',' 3.142',''],['','','say \"hi\"']])" quotes them.
 ' A folder of this run's own: two checkouts may run their tests at once.
-!r = @floor(@runif(0, 1) * 1000000)
-%d = "/tmp/ostrel-table-files-" + @str(!r)
+%tmp = @temppath
+%d = %tmp + "/table-files"
 shell rm -rf {%d} && mkdir -p {%d}
 wfcreate(wf=tables) u 5
 table(3,3) t
