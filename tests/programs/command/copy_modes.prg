@@ -34,4 +34,3 @@ mtos(ov, old1)
 stom(fcopy, fm)
 !f = fm(2)
 shell echo {!f}
-shell rm -r {%dir}

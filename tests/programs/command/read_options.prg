@@ -27,4 +27,3 @@ shell echo 1 > {%dir}/one.txt
 cd {%dir}
 read(skiprow=-1) one.txt y
 cd {%tmp}
-shell rm -r {%dir}

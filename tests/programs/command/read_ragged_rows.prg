@@ -16,4 +16,3 @@ shell seq 1 3000 >> {%dir}/long.txt
 read(t, nonames) {%dir}/long.txt s1 s2
 write(nonames) {%dir}/long_back.txt s1 s2
 shell cat {%dir}/long_back.txt
-shell rm -r {%dir}

@@ -36,4 +36,3 @@ show g
 %f = %d + "/d.csv"
 wfopen %f
 show when
-shell rm -rf {%d}

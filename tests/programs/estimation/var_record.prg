@@ -21,4 +21,3 @@ shell echo {!l}
 matrix s = v.@residcov
 !s = s(3, 3)
 shell echo {!s}
-shell rm -f {%file}

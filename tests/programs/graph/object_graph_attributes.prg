@@ -18,4 +18,3 @@ wfclose
 wfopen {%file}
 wfsave {%file}
 shell python3 ../../../tools/wf1_dump.py {%file} | grep -E "object (X|Y|G) "
-shell rm -f {%file}

@@ -15,4 +15,3 @@ wfstats
 wfopen %m
 wfstats
 show who
-shell rm -rf {%d}

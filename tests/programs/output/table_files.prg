@@ -8,7 +8,7 @@
 ' A folder of this run's own: two checkouts may run their tests at once.
 %tmp = @temppath
 %d = %tmp + "/table-files"
-shell rm -rf {%d} && mkdir -p {%d}
+shell mkdir {%d}
 wfcreate(wf=tables) u 5
 table(3,3) t
 t(1,1) = "a"
@@ -39,4 +39,3 @@ wfopen {%d}/tables
 t.save(t=html) {%d}/back
 t1.save(t=csv) {%d}/t1back
 shell cd {%d} && cmp out.htm back.htm && cmp t1.csv t1back.csv && echo same
-shell rm -rf {%d}

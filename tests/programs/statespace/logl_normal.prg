@@ -58,4 +58,3 @@ wfopen {%file}
 !l = @round(l1.@logl * 10000000) / 10000000
 !b = @round(l1.c(2) * 10000000) / 10000000
 shell echo {!l} {!b}
-shell rm -f {%file}

@@ -41,4 +41,3 @@ wfclose
 wfopen {%file}
 !l = ss1.@logl
 shell echo {!l}
-shell rm -f {%file}

@@ -29,4 +29,3 @@ copy a\xs q\back
 pageselect q
 write(nonames) {%dir}/back.txt back
 shell cat {%dir}/back.txt
-shell rm -r {%dir}

@@ -94,4 +94,3 @@ dd(1) = @dateval("2000-03-01")
 link byday.linkto a::x @date dd
 write(nonames) {%dir}/byday.txt byday
 shell cat {%dir}/byday.txt
-shell rm -r {%dir}

@@ -39,4 +39,3 @@ series q = @obsnum
 pagestruct(f=q, start=1990q1)
 show q
 run(20) pagestruct_body.txt
-shell rm -rf {%dir}

@@ -51,4 +51,3 @@ show two.stats
 freeze(st) two.stats
 show st
 show panel.stats
-shell rm -rf {%dir}

@@ -3,7 +3,7 @@
 ' workfile that is a symbolic link is saved into the file the link points
 ' at, whose backup stays beside it, and the link stays a link.
 %tmp = @temppath
-shell rm -rf {%tmp}/save-mode && mkdir -p {%tmp}/save-mode/data
+shell mkdir -p {%tmp}/save-mode/data
 cd {%tmp}/save-mode
 wfcreate u 3
 series x = @trend
