@@ -70,7 +70,9 @@ void RemoveScratchFolder() {
 // never share a file. Its path reads <scratch> in what ostrel printed.
 void MakeScratchFolder() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && base[0] == '/' ? base : "/tmp") + "/ostrel-program-XXXXXX";
+    std::string pattern = base && base[0] == '/' ? base : "/tmp";
+    while (pattern.size() > 1 && pattern.back() == '/') pattern.pop_back();
+    pattern += "/ostrel-program-XXXXXX";
     if (!::mkdtemp(pattern.data())) Fail("cannot make a folder " + pattern + ": " + std::strerror(errno));
     scratchFolder = pattern;
     if (::setenv("TMPDIR", scratchFolder.c_str(), 1) != 0) Fail("cannot set TMPDIR");
