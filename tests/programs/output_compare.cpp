@@ -1,9 +1,11 @@
-// The comparison of a program's output with its expected text.
+// The comparison of a program's output with its expected text, and the
+// naming of a folder of the run in that output.
 #include "programs/output_compare.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,6 +75,13 @@ std::vector<Token> Tokens(const std::string& text) {
     return tokens;
 }
 
+bool SameIgnoringCase(const char* text, const std::string& folder) {
+    for (size_t i = 0; i < folder.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(folder[i])))
+            return false;
+    return true;
+}
+
 std::string Shown(const std::string& text) {
     std::string shown;
     for (char c : text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
@@ -113,4 +122,22 @@ bool OutputsMatch(const std::string& expected, const std::string& actual, double
         }
     }
     return true;
+}
+
+void NameFolder(const std::string& folder, const std::string& name, std::string* text) {
+    if (folder.empty()) return;
+    std::string named;
+    size_t copied = 0;
+    for (size_t at = 0; at + folder.size() <= text->size();) {
+        if (!SameIgnoringCase(text->data() + at, folder)) {
+            ++at;
+            continue;
+        }
+        named.append(*text, copied, at - copied);
+        named += name;
+        at += folder.size();
+        copied = at;
+    }
+    named.append(*text, copied, std::string::npos);
+    *text = std::move(named);
 }

@@ -1,5 +1,6 @@
 // The comparison of what a program printed with its expected text, exactly
-// or with numbers allowed a relative difference.
+// or with numbers allowed a relative difference, and the naming of a folder
+// that differs from run to run.
 #pragma once
 
 #include <string>
@@ -10,3 +11,8 @@
 // must satisfy |a - e| <= tolerance * max(|a|, |e|), so a zero matches only
 // a zero. On a mismatch, why says where (line and what differs).
 bool OutputsMatch(const std::string& expected, const std::string& actual, double tolerance, std::string* why);
+
+// Every occurrence of folder in text, whatever the case of its ASCII
+// letters (ostrel echoes a command's options in capitals), replaced by
+// name; an empty folder leaves text as it is.
+void NameFolder(const std::string& folder, const std::string& name, std::string* text);

@@ -1,4 +1,5 @@
-// The end-to-end driver's comparison of output with expected text.
+// The end-to-end driver's comparison of output with expected text, and its
+// naming of the run's folder in that output.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,6 +57,34 @@ TEST(OutputCompareTest, SaysWhereTheOutputDiffers) {
     EXPECT_EQ(why, "expected 2, got 3 at line 2 (relative tolerance 0.000001)");
     EXPECT_FALSE(OutputsMatch("a\nb\nc\n", "a\nb\nd\n", 0, &why));
     EXPECT_EQ(why, "the texts differ from line 3");
+}
+
+struct NameFolderCase {
+    const char* text;
+    const char* named;
+};
+
+// The run's folder is /tmp/ostrel-program-aB3xZ9 in every row.
+const NameFolderCase kNameFolderCases[] = {
+    {"wrote /tmp/ostrel-program-aB3xZ9/out.csv\n", "wrote <scratch>/out.csv\n"},
+    // As ostrel echoes an option's value, in capitals; and twice on a line.
+    {"in \"STORE(D=/TMP/OSTREL-PROGRAM-AB3XZ9/DB) X\" of /tmp/ostrel-program-aB3xZ9/db\n",
+     "in \"STORE(D=<scratch>/DB) X\" of <scratch>/db\n"},
+    // Another folder, and the folder's name cut short, stay as printed.
+    {"/tmp/ostrel-program-aB3xZ8/x /tmp/ostrel-program-aB3x", "/tmp/ostrel-program-aB3xZ8/x /tmp/ostrel-program-aB3x"},
+    {"/tmp/ostrel-program-aB3xZ9", "<scratch>"},
+    {"", ""},
+};
+
+TEST(OutputCompareTest, NamesTheRunsFolderInAnyCase) {
+    for (const NameFolderCase& row : kNameFolderCases) {
+        std::string text = row.text;
+        NameFolder("/tmp/ostrel-program-aB3xZ9", "<scratch>", &text);
+        EXPECT_EQ(text, row.named) << row.text;
+    }
+    std::string text = "/tmp/a";
+    NameFolder("", "<scratch>", &text);
+    EXPECT_EQ(text, "/tmp/a");
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // one pipe, so in the order a user sees them) and its exit status with the
 // expected ones beside the program: <name>.out, and <name>.rc (0 when there
 // is none). Header lines at the top of the program set how it runs; see
-// tests/programs/README.md.
+// tests/programs/README.md. Each run has a fresh folder of its own for the
+// files the program writes, given to ostrel as TMPDIR and removed afterwards.
 //
 // Usage: program_driver OSTREL PROGRAM
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <iterator>
@@ -47,9 +49,33 @@ struct Headers {
     std::vector<std::regex> masks;
 };
 
+// The run's own folder (see MakeScratchFolder); empty until it is made.
+std::string scratchFolder;
+
+void RemoveScratchFolder() {
+    if (scratchFolder.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder, ignored);
+}
+
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
+    RemoveScratchFolder();
     std::exit(1);
+}
+
+// A fresh folder under the driver's TMPDIR (else /tmp), which ostrel is
+// given as its TMPDIR: a program writes its files under @temppath, so that
+// two checkouts, or two runs of one program, that test at the same time
+// never share a file. Its path reads <scratch> in what ostrel printed.
+void MakeScratchFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = base && base[0] == '/' ? base : "/tmp";
+    while (pattern.size() > 1 && pattern.back() == '/') pattern.pop_back();
+    pattern += "/ostrel-program-XXXXXX";
+    if (!::mkdtemp(pattern.data())) Fail("cannot make a folder " + pattern + ": " + std::strerror(errno));
+    scratchFolder = pattern;
+    if (::setenv("TMPDIR", scratchFolder.c_str(), 1) != 0) Fail("cannot set TMPDIR");
 }
 
 bool ReadFile(const std::string& path, std::string* contents) {
@@ -249,9 +275,14 @@ int main(int argc, char** argv) {
     if (!headers.standardInput) command.push_back(headers.program.empty() ? file : headers.program);
     command.insert(command.end(), headers.args.begin(), headers.args.end());
 
+    MakeScratchFolder();
     std::string actual;
     int status = Run(command, headers.standardInput ? file : "/dev/null", headers.interruptAfter, &actual);
+    RemoveScratchFolder();
 
+    // The folder is named before the masks apply, so that a mask sees what
+    // the expected file holds.
+    NameFolder(scratchFolder, "<scratch>", &actual);
     ApplyMasks(headers.masks, &actual);
     // A developer who changed what programs print reads the masked output
     // of each program here, to fold into its expected file.

@@ -4,8 +4,8 @@
 ' nothing that exists is replaced; C and RESID never match a pattern.
 ' A copy of a formula series keeps the formula: it follows its source.
 ' Expected: merge of new (1, NA, 3, NA) into old (9, 9, 9, 9) is 1, 9, 3, 9.
-!r = @floor(@runif(0, 1) * 1000000)
-%dir = "/tmp/ostrel-prg-modes-" + @str(!r)
+%tmp = @temppath
+%dir = %tmp + "/prg-modes"
 shell mkdir {%dir}
 wfcreate(wf=w1) u 4
 vector(4) nv
@@ -34,4 +34,3 @@ mtos(ov, old1)
 stom(fcopy, fm)
 !f = fm(2)
 shell echo {!f}
-shell rm -r {%dir}

@@ -8,8 +8,8 @@
 '   Rscript -e 'x<-1:8; y<-rep(2000:2001,each=4); tapply(x,y,sum); tapply(x,y,function(v) tail(v,1)); tapply(x,y,mean)'
 '   Rscript -e 'id<-c(1,2,1,3,2,1); s<-c(10,20,30,40,50,60); tapply(s[1:3],id[1:3],sum)[c("3","1","4")]'
 '   Rscript -e 'id<-c(1,2,1,3,2,1); s<-c(10,20,30,40,50,60); k<-c(3,1,4); sprintf("%.15g", tapply(s,id,mean)[as.character(k)]); tapply(s,id,sum)[as.character(k)]; table(factor(id,levels=1:4))[k]'
-!r = @floor(@runif(0, 1) * 1000000)
-%dir = "/tmp/ostrel-prg-copy-" + @str(!r)
+%tmp = @temppath
+%dir = %tmp + "/prg-copy"
 shell mkdir {%dir}
 wfcreate(wf=w1, page=q) q 2000q1 2001q4
 vector(8) v

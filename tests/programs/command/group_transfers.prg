@@ -3,8 +3,8 @@
 ' back over the sample, STOMNA leaves out the observations where a member
 ' is NA, and STOM of a group that is missing fails.
 ' Expected: Rscript -e 'm<-cbind(1:4,(1:4)^2); m[3,2]; x<-c(1,NA,3,4); nrow(na.omit(cbind(x,m[,2])))'  (9, 3)
-!r = @floor(@runif(0, 1) * 1000000)
-%dir = "/tmp/ostrel-prg-transfer-" + @str(!r)
+%tmp = @temppath
+%dir = %tmp + "/prg-transfer"
 shell mkdir {%dir}
 wfcreate(wf=w1) u 4
 matrix(4,2) m

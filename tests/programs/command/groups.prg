@@ -10,8 +10,8 @@ v(2) = 4
 v(3) = 9
 mtos(v, x)
 group g x x log(x)
-!r = @floor(@runif(0, 1) * 1000000)
-%dir = "/tmp/ostrel-prg-group-" + @str(!r)
+%tmp = @temppath
+%dir = %tmp + "/prg-group"
 shell mkdir {%dir}
 write {%dir}/g.txt g
 shell cat {%dir}/g.txt

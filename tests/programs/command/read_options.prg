@@ -3,8 +3,8 @@
 ' observations the file does not reach are NA, T writes and reads series
 ' as rows (names first), and a negative skip is refused (before the file is
 ' read).
-!r = @floor(@runif(0, 1) * 1000000)
-%dir = "/tmp/ostrel-prg-read-" + @str(!r)
+%tmp = @temppath
+%dir = %tmp + "/prg-read"
 shell mkdir {%dir}
 wfcreate(wf=w1) u 3
 vector(3) v
@@ -26,5 +26,4 @@ shell cat {%dir}/back.txt
 shell echo 1 > {%dir}/one.txt
 cd {%dir}
 read(skiprow=-1) one.txt y
-cd /tmp
-shell rm -r {%dir}
+cd {%tmp}

@@ -3,8 +3,8 @@
 ' numbers; what a short row does not reach is NA, and a row longer than
 ' the page is cut at its end. A long row over many short ones reads the
 ' cells where they lie, without a table of every row by every column.
-!r = @floor(@runif(0, 1) * 1000000)
-%dir = "/tmp/ostrel-prg-ragged-" + @str(!r)
+%tmp = @temppath
+%dir = %tmp + "/prg-ragged"
 shell mkdir {%dir}
 shell printf "A 1 2 3 4 5\nB 7\nZ\n" > {%dir}/ragged.txt
 wfcreate(wf=w1) u 4
@@ -16,4 +16,3 @@ shell seq 1 3000 >> {%dir}/long.txt
 read(t, nonames) {%dir}/long.txt s1 s2
 write(nonames) {%dir}/long_back.txt s1 s2
 shell cat {%dir}/long_back.txt
-shell rm -r {%dir}

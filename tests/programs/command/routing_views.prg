@@ -8,12 +8,13 @@
 ' table is refused; a list of series shows, prints (into a PDF file in
 ' the working folder) and freezes as a group. Views shown in the program
 ' print whole.
-shell rm -rf /tmp/ostrel-routing && mkdir -p /tmp/ostrel-routing
+%tmp = @temppath
+shell mkdir {%tmp}/routing
 wfcreate u 3
 series x = @trend + 1
 series y = x * 2
 group g x y
-output(t) /tmp/ostrel-routing/res
+output(t) {%tmp}/routing/res
 print log(x)
 print g(2).sheet
 freeze(fl) log(x)
@@ -23,10 +24,10 @@ pon
 x.sheet
 poff
 output off
-fl.save(t=csv) /tmp/ostrel-routing/fl
-f2.save(t=csv) /tmp/ostrel-routing/f2
-shell cd /tmp/ostrel-routing && tr -d "\r" < fl.csv; echo; tr -d "\r" < f2.csv; echo
-shell cd /tmp/ostrel-routing && tr -d "\r" < res.txt
+fl.save(t=csv) {%tmp}/routing/fl
+f2.save(t=csv) {%tmp}/routing/f2
+shell cd {%tmp}/routing && tr -d "\r" < fl.csv; echo; tr -d "\r" < f2.csv; echo
+shell cd {%tmp}/routing && tr -d "\r" < res.txt
 show log(y)
 table t
 run(20) routing_views_body.txt

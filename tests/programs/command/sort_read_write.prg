@@ -4,8 +4,8 @@
 ' and READ with a count names the series from the file's first row;
 ' READ without a file name fails.
 ' Expected order: Rscript -e 'x<-c(3,1,2,1,3,2); print(order(-x))'  (1 5 3 6 2 4)
-!r = @floor(@runif(0, 1) * 1000000)
-%dir = "/tmp/ostrel-prg-sort-" + @str(!r)
+%tmp = @temppath
+%dir = %tmp + "/prg-sort"
 shell mkdir {%dir}
 wfcreate(wf=w1) u 6
 vector(6) v

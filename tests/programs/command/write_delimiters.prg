@@ -1,8 +1,9 @@
 ' WRITE separates the cells of a text file by a tab unless a D option says
 ' otherwise: d=c commas, d=s blanks; with several D options a tab wins over
 ' a comma and a comma over a blank.
-shell rm -rf /tmp/ostrel-write-delimiters && mkdir -p /tmp/ostrel-write-delimiters
-cd /tmp/ostrel-write-delimiters
+%tmp = @temppath
+shell mkdir {%tmp}/write-delimiters
+cd {%tmp}/write-delimiters
 wfcreate u 2
 series x = @trend
 series y = 10 * x + 1
@@ -15,4 +16,3 @@ shell cat sc.txt
 write(d=c, d=t) ct.txt x y
 write t.txt x y
 shell cat -A ct.txt t.txt
-shell rm -rf /tmp/ostrel-write-delimiters

@@ -19,8 +19,8 @@ matrix m = @cov(g)
 !c = m(3,3)
 !n = @rows(g)
 shell echo {!a} {!b} {!c} {!n}
-!r = @floor(@runif(0, 1) * 1000000)
-%dir = "/tmp/ostrel-prg-lists-" + @str(!r)
+%tmp = @temppath
+%dir = %tmp + "/prg-lists"
 shell mkdir {%dir}
 group lags x(-1 to -2) z
 write(dates) {%dir}/lags.txt lags

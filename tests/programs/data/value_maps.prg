@@ -6,7 +6,8 @@
 ' bound to it. The errors of APPEND and MAP, and MAKEMAP of an alpha series
 ' numbering its texts in order of appearance, follow in the body.
 ' mask: Date: [0-9/]+   Time: [0-9:]+
-shell rm -rf /tmp/ostrel-valmaps && mkdir -p /tmp/ostrel-valmaps
+%tmp = @temppath
+shell mkdir {%tmp}/valmaps
 wfcreate u 6
 valmap sizes
 sizes.append 1 small 2 medium "[3,10)" large (-inf,0] none xl "extra large"
@@ -23,9 +24,9 @@ alpha code = @unmaptxt(a, sizes)
 series value = @unmap(a, sizes)
 alpha back = @map(code, sizes)
 group g x label a code value back
-write(t=txt) /tmp/ostrel-valmaps/g.txt g
-shell cat /tmp/ostrel-valmaps/g.txt
-output(t) /tmp/ostrel-valmaps/stats
+write(t=txt) {%tmp}/valmaps/g.txt g
+shell cat {%tmp}/valmaps/g.txt
+output(t) {%tmp}/valmaps/stats
 pon
 sizes.stats
 sizes.append "[5,20]" "overlaps large"
@@ -33,13 +34,12 @@ sizes.sheet
 sizes.usage
 poff
 output off
-shell cat /tmp/ostrel-valmaps/stats.txt
-wfsave /tmp/ostrel-valmaps/vm.wf1
+shell cat {%tmp}/valmaps/stats.txt
+wfsave {%tmp}/valmaps/vm.wf1
 wfclose
-wfopen /tmp/ostrel-valmaps/vm.wf1
+wfopen {%tmp}/valmaps/vm.wf1
 alpha again = @map(x)
 group h x again
-write(t=txt) /tmp/ostrel-valmaps/h.txt h
-shell cat /tmp/ostrel-valmaps/h.txt
+write(t=txt) {%tmp}/valmaps/h.txt h
+shell cat {%tmp}/valmaps/h.txt
 run(20) value_maps_body.txt
-shell rm -rf /tmp/ostrel-valmaps

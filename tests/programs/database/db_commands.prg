@@ -2,6 +2,6 @@
 ' of a missing one and DBCREATE of an open one fail, an alias after AS is
 ' taken once, a command without a database says so, and the maintenance
 ' commands copy, rename, rebuild, pack and delete whole databases.
-shell rm -rf /tmp/ostrel-db-commands && mkdir -p /tmp/ostrel-db-commands
+%tmp = @temppath
+shell mkdir {%tmp}/db-commands
 run(40) db_commands_body.txt
-shell rm -rf /tmp/ostrel-db-commands

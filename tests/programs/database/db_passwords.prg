@@ -2,6 +2,6 @@
 ' writing, a protected database opens with the right P= only, neither W nor
 ' R changes nothing, and N clears both. No password reaches the lines
 ' shown with an error.
-shell rm -rf /tmp/ostrel-db-passwords && mkdir -p /tmp/ostrel-db-passwords
+%tmp = @temppath
+shell mkdir {%tmp}/db-passwords
 run(40) db_passwords_body.txt
-shell rm -rf /tmp/ostrel-db-passwords

@@ -4,6 +4,6 @@
 ' database file opens it as DBOPEN does (never creating one), and CLOSE of
 ' its alias closes it, so that the alias is free again.
 ' Expected values by hand: gdp = 100 + t and rate = 0.5 for t = 0 ... 4.
-shell rm -rf /tmp/ostrel-db-workfile && mkdir -p /tmp/ostrel-db-workfile
+%tmp = @temppath
+shell mkdir {%tmp}/db-workfile
 run(40) db_workfile_body.txt
-shell rm -rf /tmp/ostrel-db-workfile

@@ -4,7 +4,8 @@
 ' a group of the same members; a matrix comes over as it is; a name the
 ' workfile lacks is reported with the workfile's name.
 ' Expected values by hand: A = 0, 1 for 2000 and 2001, B = 10.
-shell rm -rf /tmp/ostrel-fetch-open && mkdir -p /tmp/ostrel-fetch-open
+%tmp = @temppath
+shell mkdir {%tmp}/fetch-open
 wfcreate(wf=w1, page=p) a 2000 2001
 series a = @trend
 series b = 10
@@ -12,10 +13,9 @@ group g a b
 matrix(1, 2) mx = 9
 wfcreate(wf=w2, page=q) q 2000q1 2001q4
 fetch w1::g w1::mx
-write /tmp/ostrel-fetch-open/g.txt g
-shell cat /tmp/ostrel-fetch-open/g.txt
+write {%tmp}/fetch-open/g.txt g
+shell cat {%tmp}/fetch-open/g.txt
 !n = @columns(g)
 !m = mx(1, 2)
 shell echo {!n} {!m}
 fetch w1::nothing
-shell rm -rf /tmp/ostrel-fetch-open

@@ -10,6 +10,6 @@
 ' group GD = X Y X(-1) has 3 columns and the sample X > 1 holds the 3
 ' years 2002-2004 (in page A, X = 0 1 2 3, it holds 2); a sample object is
 ' record type 65 (4100).
-shell rm -rf /tmp/ostrel-group-forms && mkdir -p /tmp/ostrel-group-forms
+%tmp = @temppath
+shell mkdir {%tmp}/group-forms
 run(10) group_forms_body.txt
-shell rm -rf /tmp/ostrel-group-forms

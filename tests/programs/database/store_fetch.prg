@@ -14,38 +14,38 @@
 '   /usr/bin/python3 -c "import numpy as np; f=[np.float32((t*t)/7+1) for t in range(1,7)]; print([float('%.7g'%v) if np.float32(float('%.7g'%v))==v else float(v) for v in f])"
 '   /usr/bin/python3 -c "import pandas as pd; s=pd.Series([(t*t)/7+1 for t in range(1,25)], index=pd.date_range('1990-01-01',periods=24,freq='MS')); [print(f, list(getattr(s.resample('QS'),f)())) for f in ('mean','sum','first','last')]"
 '   /usr/bin/python3 -c "import numpy as np; from scipy.interpolate import CubicSpline; a=np.array([1.0,4.0,2.5,7.0]); q=np.arange(3,16)/4.0-0.75; print(list(np.interp(q,np.arange(4),a))); print(list(CubicSpline(np.arange(4),a,bc_type='natural')(q)))"
-shell rm -rf /tmp/ostrel-store-fetch && mkdir -p /tmp/ostrel-store-fetch
-dbcreate /tmp/ostrel-store-fetch/mydb
+%tmp = @temppath
+shell mkdir {%tmp}/store-fetch
+dbcreate {%tmp}/store-fetch/mydb
 wfcreate(wf=w, page=m) m 1990m01 1991m12
 series x = (@trend + 1)^2 / 7 + 1
-store(d=/tmp/ostrel-store-fetch/mydb) x
+store(d={%tmp}/store-fetch/mydb) x
 copy x xsingle
-store(1, d=/tmp/ostrel-store-fetch/mydb) xsingle
+store(1, d={%tmp}/store-fetch/mydb) xsingle
 copy x xpacked
-store(c, d=/tmp/ostrel-store-fetch/mydb) xpacked
+store(c, d={%tmp}/store-fetch/mydb) xpacked
 pagecreate(page=m2) m 1990m01 1991m12
-fetch(d=/tmp/ostrel-store-fetch/mydb) x xsingle xpacked
+fetch(d={%tmp}/store-fetch/mydb) x xsingle xpacked
 smpl 1990m01 1990m06
-write /tmp/ostrel-store-fetch/m.txt x xsingle xpacked
-shell cat /tmp/ostrel-store-fetch/m.txt
+write {%tmp}/store-fetch/m.txt x xsingle xpacked
+shell cat {%tmp}/store-fetch/m.txt
 pagecreate(page=q) q 1990q1 1991q4
-copy(c=a) /tmp/ostrel-store-fetch/mydb::x xa
-copy(c=s) /tmp/ostrel-store-fetch/mydb::x xs
-copy(c=f) /tmp/ostrel-store-fetch/mydb::x xf
-copy(c=l) /tmp/ostrel-store-fetch/mydb::x xl
-write /tmp/ostrel-store-fetch/q.txt xa xs xf xl
-shell cat /tmp/ostrel-store-fetch/q.txt
+copy(c=a) {%tmp}/store-fetch/mydb::x xa
+copy(c=s) {%tmp}/store-fetch/mydb::x xs
+copy(c=f) {%tmp}/store-fetch/mydb::x xf
+copy(c=l) {%tmp}/store-fetch/mydb::x xl
+write {%tmp}/store-fetch/q.txt xa xs xf xl
+shell cat {%tmp}/store-fetch/q.txt
 pagecreate(page=a) a 1990 1993
 series y = @recode(@trend = 0, 1, @recode(@trend = 1, 4, @recode(@trend = 2, 2.5, 7)))
-store(d=/tmp/ostrel-store-fetch/mydb) y
+store(d={%tmp}/store-fetch/mydb) y
 pagecreate(page=q2) q 1990q1 1993q4
-copy(c=i) /tmp/ostrel-store-fetch/mydb::y ylinear
-copy(c=c) /tmp/ostrel-store-fetch/mydb::y ycubic
+copy(c=i) {%tmp}/store-fetch/mydb::y ylinear
+copy(c=c) {%tmp}/store-fetch/mydb::y ycubic
 smpl 1990q4 1993q4
-write /tmp/ostrel-store-fetch/a.txt ylinear ycubic
-shell cat /tmp/ostrel-store-fetch/a.txt
+write {%tmp}/store-fetch/a.txt ylinear ycubic
+shell cat {%tmp}/store-fetch/a.txt
 pagecreate(page=trim) q 1985q1 2005q4
 series z = @recode(@date >= @dateval("1990-01-01") and @date < @dateval("2000-01-01"), @trend, na)
-store(d=/tmp/ostrel-store-fetch/mydb) z
-shell sqlite3 /tmp/ostrel-store-fetch/mydb.odb "select name, freq, start, ""end"", obs from records where name = 'Z'"
-shell rm -rf /tmp/ostrel-store-fetch
+store(d={%tmp}/store-fetch/mydb) z
+shell sqlite3 {%tmp}/store-fetch/mydb.odb "select name, freq, start, ""end"", obs from records where name = 'Z'"

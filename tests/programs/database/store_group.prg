@@ -9,6 +9,6 @@
 ' Expected values by hand: A = 1 ... 6 and B = 10 * A over 2000M01-2000M06;
 ' the quarterly sums are 6 and 15 for A, 60 and 150 for B; the means 2 and
 ' 5 for A; the page's own B of 1s sums to 2 beside the definition alone.
-shell rm -rf /tmp/ostrel-store-group && mkdir -p /tmp/ostrel-store-group
+%tmp = @temppath
+shell mkdir {%tmp}/store-group
 run(10) store_group_body.txt
-shell rm -rf /tmp/ostrel-store-group

@@ -10,28 +10,29 @@
 ' a group of both stored with G=T is one undated record over the whole page
 ' (1-6).
 ' Expected values by hand: 1 and 2 in 2000 and 2001, 3 and 4 in 2004 and 2005.
-shell rm -rf /tmp/ostrel-store-irregular && mkdir -p /tmp/ostrel-store-irregular
-dbcreate /tmp/ostrel-store-irregular/ir
+%tmp = @temppath
+shell mkdir {%tmp}/store-irregular
+dbcreate {%tmp}/store-irregular/ir
 wfcreate(wf=w, page=u) u 4
 series yr = @recode(@trend = 0, 2000, @recode(@trend = 1, 2001, @recode(@trend = 2, 2004, 2005)))
 series dd = @dateval(@str(yr) + "-01-01")
 pagestruct(freq=a) @date(dd)
 series x = @trend + 1
 alpha t = "y" + @str(yr)
-store(d=/tmp/ostrel-store-irregular/ir) x t
-shell sqlite3 /tmp/ostrel-store-irregular/ir.odb "select name, freq, start, ""end"", obs from records order by name"
+store(d={%tmp}/store-irregular/ir) x t
+shell sqlite3 {%tmp}/store-irregular/ir.odb "select name, freq, start, ""end"", obs from records order by name"
 pagecreate(page=a) a 1999 2006
-fetch(d=/tmp/ostrel-store-irregular/ir) x t
-write /tmp/ostrel-store-irregular/a.txt x t
-shell cat /tmp/ostrel-store-irregular/a.txt
+fetch(d={%tmp}/store-irregular/ir) x t
+write {%tmp}/store-irregular/a.txt x t
+shell cat {%tmp}/store-irregular/a.txt
 pageselect u
 group g x t
-store(g=t, d=/tmp/ostrel-store-irregular/ir) g
-shell sqlite3 /tmp/ostrel-store-irregular/ir.odb "select name, type, freq, start, ""end"", obs from records where name = 'G'"
+store(g=t, d={%tmp}/store-irregular/ir) g
+shell sqlite3 {%tmp}/store-irregular/ir.odb "select name, type, freq, start, ""end"", obs from records where name = 'G'"
 pagecreate(page=b) a 1999 2006
-fetch(d=/tmp/ostrel-store-irregular/ir) g
-write /tmp/ostrel-store-irregular/b.txt x t
-shell cat /tmp/ostrel-store-irregular/b.txt
+fetch(d={%tmp}/store-irregular/ir) g
+write {%tmp}/store-irregular/b.txt x t
+shell cat {%tmp}/store-irregular/b.txt
 pagecreate(page=p) u 6
 series firm = 1 + @floor(@trend / 3)
 series yr = 2000 + @trend - 3 * @floor(@trend / 3)
@@ -39,18 +40,17 @@ series year = @makedate(yr, "yyyy")
 series z = @recode(@trend = 0, na, @trend * 10)
 alpha s = @recode(@trend < 5, "s" + @str(@trend), "")
 pagestruct firm @date(year)
-store(d=/tmp/ostrel-store-irregular/ir) z s
-shell sqlite3 /tmp/ostrel-store-irregular/ir.odb "select name, freq, start, ""end"", obs from records where name in ('Z', 'S') order by name"
+store(d={%tmp}/store-irregular/ir) z s
+shell sqlite3 {%tmp}/store-irregular/ir.odb "select name, freq, start, ""end"", obs from records where name in ('Z', 'S') order by name"
 pagecreate(page=un) u 6
-fetch(d=/tmp/ostrel-store-irregular/ir) z s
-write /tmp/ostrel-store-irregular/u.txt z s
-shell cat /tmp/ostrel-store-irregular/u.txt
+fetch(d={%tmp}/store-irregular/ir) z s
+write {%tmp}/store-irregular/u.txt z s
+shell cat {%tmp}/store-irregular/u.txt
 pageselect p
 group gp z s
-store(g=t, d=/tmp/ostrel-store-irregular/ir) gp
-shell sqlite3 /tmp/ostrel-store-irregular/ir.odb "select name, type, freq, start, ""end"", obs from records where name = 'GP'"
+store(g=t, d={%tmp}/store-irregular/ir) gp
+shell sqlite3 {%tmp}/store-irregular/ir.odb "select name, type, freq, start, ""end"", obs from records where name = 'GP'"
 pagecreate(page=un2) u 6
-fetch(d=/tmp/ostrel-store-irregular/ir) gp
-write /tmp/ostrel-store-irregular/u2.txt z s
-shell cat /tmp/ostrel-store-irregular/u2.txt
-shell rm -rf /tmp/ostrel-store-irregular
+fetch(d={%tmp}/store-irregular/ir) gp
+write {%tmp}/store-irregular/u2.txt z s
+shell cat {%tmp}/store-irregular/u2.txt

@@ -6,8 +6,9 @@
 ' Expected values by hand: the sample 1991-1993 with @TREND > 1 holds the
 ' two years 1992-1993; Y = 1 + 2 * @TREND fits exactly with the coefficients 1
 ' and 2 and R-squared 1; the symmetric matrix holds 4 at (2, 1) and (1, 2).
-shell rm -rf /tmp/ostrel-store-objects && mkdir -p /tmp/ostrel-store-objects
-dbcreate /tmp/ostrel-store-objects/objs
+%tmp = @temppath
+shell mkdir {%tmp}/store-objects
+dbcreate {%tmp}/store-objects/objs
 wfcreate(wf=w, page=a) a 1990 1994
 alpha name = "n" + @str(@trend)
 sample s1 1991 1993 if @trend > 1
@@ -19,12 +20,12 @@ equation eq2.ls(noprint) y c @trend
 sym(2) sy = 3
 sy(2, 1) = 4
 alpha inner = @recode(@trend > 0 and @trend < 4, "t" + @str(@trend), "")
-store(d=/tmp/ostrel-store-objects/objs) name s1 vm eq2 sy inner
-shell sqlite3 /tmp/ostrel-store-objects/objs.odb "select name, type, start, ""end"" from records order by name"
+store(d={%tmp}/store-objects/objs) name s1 vm eq2 sy inner
+shell sqlite3 {%tmp}/store-objects/objs.odb "select name, type, start, ""end"" from records order by name"
 pagecreate(page=b) a 1990 1994
-fetch(d=/tmp/ostrel-store-objects/objs) name s1 vm eq2 sy inner
-write /tmp/ostrel-store-objects/name.txt name inner
-shell cat /tmp/ostrel-store-objects/name.txt
+fetch(d={%tmp}/store-objects/objs) name s1 vm eq2 sy inner
+write {%tmp}/store-objects/name.txt name inner
+shell cat {%tmp}/store-objects/name.txt
 smpl s1
 !n = @obssmpl
 smpl @all
@@ -35,15 +36,14 @@ smpl @all
 !s12 = sy(1, 2)
 shell echo {!n} {!c1} {!c2} {!r2} {!s21} {!s12}
 show vm
-store /tmp/ostrel-store-objects/name /tmp/ostrel-store-objects/s1 /tmp/ostrel-store-objects/sy
-shell cd /tmp/ostrel-store-objects && ls
+store {%tmp}/store-objects/name {%tmp}/store-objects/s1 {%tmp}/store-objects/sy
+shell cd {%tmp}/store-objects && ls
 pagecreate(page=c) a 1990 1994
-fetch /tmp/ostrel-store-objects/name /tmp/ostrel-store-objects/s1 /tmp/ostrel-store-objects/sy
-write /tmp/ostrel-store-objects/name2.txt name
-shell cat /tmp/ostrel-store-objects/name2.txt
+fetch {%tmp}/store-objects/name {%tmp}/store-objects/s1 {%tmp}/store-objects/sy
+write {%tmp}/store-objects/name2.txt name
+shell cat {%tmp}/store-objects/name2.txt
 smpl s1
 !n = @obssmpl
 smpl @all
 !s21 = sy(2, 1)
 shell echo {!n} {!s21}
-shell rm -rf /tmp/ostrel-store-objects

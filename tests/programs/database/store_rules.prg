@@ -20,6 +20,6 @@
 ' and 100 + year - 1990 for 2000-2005; 1/3, 2/3 and 1 for CPI in
 ' 2001-2003 and 10 + (year - 2003) for 2004-2006; the group
 ' sums 3 * 2 and, after the update, 3 * 20; 1BAD holds 3 and 4.
-shell rm -rf /tmp/ostrel-store-rules && mkdir -p /tmp/ostrel-store-rules
+%tmp = @temppath
+shell mkdir {%tmp}/store-rules
 run(40) store_rules_body.txt
-shell rm -rf /tmp/ostrel-store-rules

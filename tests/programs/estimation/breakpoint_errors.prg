@@ -7,4 +7,5 @@
 ' a regime whose regressors are singular, a Chow forecast test with
 ' too few observations before the breakpoint, and a date given twice (an
 ' empty regime) on the linear and the regime routes.
+%tmp = @temppath
 run(30) breakpoint_errors_body.txt

@@ -17,7 +17,8 @@
 '     d' O^-1 d (n - 3k) / S with d the differences of consecutive groups'
 '     coefficients (groups in the order high, low, mid) and O the band of
 '     vcov(fit_j) / sigma_j^2: 4.502459768
-shell rm -rf /tmp/ostrel-breakfactors && mkdir -p /tmp/ostrel-breakfactors
+%tmp = @temppath
+shell mkdir {%tmp}/breakfactors
 wfcreate q 1980q1 2009q4
 series t = @trend + 1
 series x1 = sin(0.7*t) + 0.1*@mod(t*17, 7)
@@ -30,11 +31,10 @@ alpha g = @recode(sex = 0, "low", @recode(sex = 1, "mid", "high"))
 c(1) = 1
 c(2) = 0.5
 c(3) = 0.3
-output(t) /tmp/ostrel-breakfactors/res
+output(t) {%tmp}/breakfactors/res
 equation eq1.ls y c x1 x2
 print eq1.facbreak g
 equation eq2.ls y2 = c(1) + c(2)*x1 + exp(c(3)*x2)
 print eq2.facbreak g
 output off
-shell tr -d "\r" < /tmp/ostrel-breakfactors/res.txt | awk "/^Test Equation:|^print|^equation/ {p = 0} /^Factor Breakpoint/ {p = 1} p"
-shell rm -rf /tmp/ostrel-breakfactors
+shell tr -d "\r" < {%tmp}/breakfactors/res.txt | awk "/^Test Equation:|^print|^equation/ {p = 0} /^Factor Breakpoint/ {p = 1} p"

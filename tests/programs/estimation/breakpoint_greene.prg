@@ -11,15 +11,16 @@
 '   largest at c = 31 (1958Q2), 4.31627147. gretl's qlrtest starts its
 '   candidates at position 29 (1957Q4, F 4.51847950, its maximum), which
 '   this trimming leaves out.
+%tmp = @temppath
 include specification_tests_greene_data.txt
 ' The probabilities of the Quandt-Andrews statistics are checked against
 ' another implementation of the response surfaces in the unit tests; here
 ' they are masked (the mask takes the statistic's last digit with them).
-shell rm -rf /tmp/ostrel-breakgreene && mkdir -p /tmp/ostrel-breakgreene
-output(t) /tmp/ostrel-breakgreene/res
+shell mkdir {%tmp}/breakgreene
+output(t) {%tmp}/breakgreene/res
 print eq1.chow 1975q1
 freeze(qa) eq1.ubreak 15
 output off
-shell tr -d "\r" < /tmp/ostrel-breakgreene/res.txt | awk "/^Chow/ {p = 1} /^print|^freeze/ {p = 0} p"
-qa.save(t=txt) /tmp/ostrel-breakgreene/qa
-shell tr -d "\r" < /tmp/ostrel-breakgreene/qa.txt | grep -E "Test Sample|Number of breaks|Maximum LR"
+shell tr -d "\r" < {%tmp}/breakgreene/res.txt | awk "/^Chow/ {p = 1} /^print|^freeze/ {p = 0} p"
+qa.save(t=txt) {%tmp}/breakgreene/qa
+shell tr -d "\r" < {%tmp}/breakgreene/qa.txt | grep -E "Test Sample|Number of breaks|Maximum LR"

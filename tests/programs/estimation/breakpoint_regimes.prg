@@ -33,7 +33,8 @@
 ' The probabilities of the Quandt-Andrews statistics are checked against
 ' another implementation of the response surfaces in the unit tests; here
 ' they are masked (the mask takes the statistic's last digit with them).
-shell rm -rf /tmp/ostrel-breakregimes && mkdir -p /tmp/ostrel-breakregimes
+%tmp = @temppath
+shell mkdir {%tmp}/breakregimes
 wfcreate q 1980q1 2009q4
 series t = @trend + 1
 series x1 = sin(0.7*t) + 0.1*@mod(t*17, 7)
@@ -44,7 +45,7 @@ series y2 = 1 + 0.5*x1 + exp(0.3*x2) + e
 c(1) = 1
 c(2) = 0.5
 c(3) = 0.3
-output(t) /tmp/ostrel-breakregimes/res
+output(t) {%tmp}/breakregimes/res
 equation eq2.ls y2 = c(1) + c(2)*x1 + exp(c(3)*x2)
 print eq2.chow 1990q1 2000q1
 print eq2.ubreak 30
@@ -56,4 +57,4 @@ print eqc.chow(f) 1995q1
 print eqc.chow 1995q1
 print eqc.ubreak 25
 output off
-shell tr -d "\r" < /tmp/ostrel-breakregimes/res.txt | awk "/^Test Equation:|^print|^smpl|^equation/ {p = 0} /^Chow|^Factor|^Quandt/ {p = 1} p"
+shell tr -d "\r" < {%tmp}/breakregimes/res.txt | awk "/^Test Equation:|^print|^smpl|^equation/ {p = 0} /^Chow|^Factor|^Quandt/ {p = 1} p"

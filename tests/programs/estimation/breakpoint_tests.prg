@@ -28,7 +28,8 @@
 ' The probabilities of the Quandt-Andrews statistics are checked against
 ' another implementation of the response surfaces in the unit tests; here
 ' they are masked (the mask takes the statistic's last digit with them).
-shell rm -rf /tmp/ostrel-breakpoints && mkdir -p /tmp/ostrel-breakpoints
+%tmp = @temppath
+shell mkdir {%tmp}/breakpoints
 wfcreate q 1980q1 2009q4
 series t = @trend + 1
 series x1 = sin(0.7*t) + 0.1*@mod(t*17, 7)
@@ -36,7 +37,7 @@ series x2 = cos(1.3*t) + 0.01*t
 series e = (@mod(t*7919, 1013)/1013 - 0.5) + 0.3*sin(5.1*t*t)
 series sex = @mod(t*13, 3)
 series y = 1 + 0.5*x1 - 0.3*x2 + e + 0.4*(t >= 41)*x1
-output(t) /tmp/ostrel-breakpoints/res
+output(t) {%tmp}/breakpoints/res
 equation eq1.ls y c x1 x2
 equation eqn.ls(n) y c x1 x2
 print eq1.chow 1990q1
@@ -50,7 +51,7 @@ print eq1.chow(f) 1995q1
 print eq1.ubreak 15
 print eq1.ubreak(h, lfname=lf, wfname=x1) 15
 output off
-shell tr -d "\r" < /tmp/ostrel-breakpoints/res.txt | awk "/^Test Equation:|^print/ {p = 0} /^Chow|^Factor|^Quandt/ {p = 1} p"
+shell tr -d "\r" < {%tmp}/breakpoints/res.txt | awk "/^Test Equation:|^print/ {p = 0} /^Chow|^Factor|^Quandt/ {p = 1} p"
 ' The LR series holds the statistics at the candidates, NA elsewhere; the
 ' Wald series took a free name, as X1 is taken.
 vector(3) check

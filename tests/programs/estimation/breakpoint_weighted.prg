@@ -28,7 +28,8 @@
 ' The probabilities of the Quandt-Andrews statistics are checked against
 ' another implementation of the response surfaces in the unit tests; here
 ' they are masked (the mask takes the statistic's last digit with them).
-shell rm -rf /tmp/ostrel-breakweighted && mkdir -p /tmp/ostrel-breakweighted
+%tmp = @temppath
+shell mkdir {%tmp}/breakweighted
 wfcreate q 1980q1 2009q4
 series t = @trend + 1
 series x1 = sin(0.7*t) + 0.1*@mod(t*17, 7)
@@ -36,12 +37,11 @@ series x2 = cos(1.3*t) + 0.01*t
 series e = (@mod(t*7919, 1013)/1013 - 0.5) + 0.3*sin(5.1*t*t)
 series w = 1 + @mod(t, 3)
 series y = 1 + 0.5*x1 - 0.3*x2 + e/w + 0.4*(t >= 41)*x1
-output(t) /tmp/ostrel-breakweighted/res
+output(t) {%tmp}/breakweighted/res
 equation eqw.ls(w=w) y c x1 x2
 print eqw.chow 1990q1
 print eqw.chow(h) 1990q1
 print eqw.chow(f) 1995q1
 print eqw.ubreak 15
 output off
-shell tr -d "\r" < /tmp/ostrel-breakweighted/res.txt | awk "/^Test Equation:|^print/ {p = 0} /^Chow|^Quandt/ {p = 1} p"
-shell rm -rf /tmp/ostrel-breakweighted
+shell tr -d "\r" < {%tmp}/breakweighted/res.txt | awk "/^Test Equation:|^print/ {p = 0} /^Chow|^Quandt/ {p = 1} p"

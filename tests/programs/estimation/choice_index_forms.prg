@@ -13,6 +13,7 @@
 '     sums of p and 1-p, and Andrews t(s) %*% MASS::ginv(crossprod(Z)) %*% s
 '     (Z the cell columns yb-p and the generalized residual times
 '     cbind(1,x1,x2), s = colSums(Z)), pchisq(A, 10, lower=FALSE)
+%tmp = @temppath
 wfcreate(wf=choice) u 60
 vector(60) v
 v.fill(o=1) -0.75, 0.615, -2.251, -0.307, 0.27, -0.137, 0.702, 0.795, -0.775, 1.041, -0.161, 0.052, -1.369, 0.806, 1.608, -1.023, 1.562, -2.454, 0.977, 1.152, 1.473, -1.506, -1.222, -0.813, 0.098, 3.126, 1.006, 0.456, 0.518, -0.033, -0.385, -0.602, 0.248, 0.814, -0.37, 0.904, -0.446, -0.232, 0.9, -1.376, -1.255, -0.651, -1.042, -0.037, 1.072, 0.85, 1.585, 0.939, -1.118, -1.119, -0.122, 0.085, -0.41, -0.407, -0.834, -0.583, 0.134, 0.996, 2.981, -1.595
@@ -34,12 +35,12 @@ vector(60) v
 v.fill(o=1) 1, 1, 1, 3, 2, 2, 2, 2, 2, 3, 2, 1, 2, 2, 2, 1, 3, 1, 1, 3, 3, 1, 1, 1, 1, 3, 1, 2, 1, 3, 1, 1, 2, 3, 1, 2, 2, 3, 3, 1, 2, 1, 1, 2, 1, 3, 1, 3, 1, 1, 2, 1, 2, 2, 1, 1, 3, 2, 3, 1
 series yo
 mtos(v, yo)
-output(t) /tmp/ostrel-choice-index-forms
+output(t) {%tmp}/choice-index-forms
 equation f1.binary(d=n) yb = c(1) + c(2)*x1 + x2/3
 equation p1.binary(d=l, c=1e-12) yb c x2 pdl(x1,3,2)
 equation eq1.binary(d=l, c=1e-12) yb c x1 x2
 output off
-shell rm -f /tmp/ostrel-choice-index-forms.txt
+shell rm -f {%tmp}/choice-index-forms.txt
 f1.forecast f1f
 !a = f1f(1)
 p1.forecast p1f

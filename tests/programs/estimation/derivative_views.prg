@@ -14,20 +14,21 @@
 '              control=nls.control(tol=1e-7, minFactor=1e-12)); a <- coef(fit)[1]; b <- coef(fit)[2]
 '   -exp(b*x[3]); -a*x[3]*exp(b*x[3])
 '   -2*exp(b*x[3])*resid(fit)[3]
+%tmp = @temppath
 wfcreate(wf=dv) u 20
 series x = @trend/4
 series y = 2*exp(0.3*x) + @mod(@trend,3)/10 - 0.1
 c(1) = 1
 c(2) = 0.1
-output(t) /tmp/ostrel-derivative-views
+output(t) {%tmp}/derivative-views
 equation eq1.ls(deriv=aa, c=1e-12, m=1000) y = c(1)*exp(c(2)*x)
 output off
 freeze(td) eq1.derivs
-td.save(t=txt) /tmp/ostrel-derivative-views-d
-shell tr -d "\r" < /tmp/ostrel-derivative-views-d.txt
+td.save(t=txt) {%tmp}/derivative-views-d
+shell tr -d "\r" < {%tmp}/derivative-views-d.txt
 freeze(tg) eq1.grads
-tg.save(t=txt) /tmp/ostrel-derivative-views-g
-shell tr -d "\r" < /tmp/ostrel-derivative-views-g.txt
+tg.save(t=txt) {%tmp}/derivative-views-g
+shell tr -d "\r" < {%tmp}/derivative-views-g.txt
 eq1.makederivs d1 d2 d3
 !a = d1(3)
 !b = d2(3)

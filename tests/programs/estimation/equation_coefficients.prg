@@ -4,6 +4,7 @@
 ' coefficient vector C. Expected values from R:
 '   i <- 1:8; x <- i + i %% 3; y <- 0.5 + 0.9*i + ((i*7) %% 5)/4
 '   coef(lm(y ~ c(NA, x[-8]) + sqrt(x)))[2:3]
+%tmp = @temppath
 wfcreate(wf=coefs) u 8
 vector(8) u
 vector(8) w
@@ -15,7 +16,7 @@ series x
 series y
 mtos(u, x)
 mtos(w, y)
-output(t) /tmp/ostrel-equation-coefficients
+output(t) {%tmp}/equation-coefficients
 equation eq1.ls y c x(-1) @sqrt(x)
 output off
 !a = c(2)

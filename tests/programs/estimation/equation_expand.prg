@@ -5,6 +5,7 @@
 ' left in C. Expected values from R:
 '   i <- 1:8; x <- i + i %% 3; y <- 0.5 + 0.9*i + ((i*7) %% 5)/4
 '   g <- i %% 2; k <- 2:8; coef(lm(y[k] ~ x[k] + I(g[k] == 1)))[2:3]
+%tmp = @temppath
 wfcreate(wf=expand) u 8
 vector(8) u
 vector(8) w
@@ -22,7 +23,7 @@ series g
 mtos(u, x)
 mtos(w, y)
 mtos(h, g)
-output(t) /tmp/ostrel-equation-expand-dummies
+output(t) {%tmp}/equation-expand-dummies
 equation eq1.ls y c x @expand(g, @dropfirst)
 output off
 !a = c(2)

@@ -5,10 +5,11 @@
 ' last category. Expected values from R:
 '   y <- (0:5)^2; north <- as.numeric(0:5 < 3)
 '   s <- summary(lm(y ~ north))$coefficients; s[, 1]; s[2, 2]
+%tmp = @temppath
 wfcreate u 1 6
 series y = @trend^2
 alpha region = @iif(@trend < 3, "north", "south")
-output(t) /tmp/ostrel-equation-expand-alpha
+output(t) {%tmp}/equation-expand-alpha
 equation e1.ls y c @expand(region, @droplast)
 output off
 !n = e1.@ncoef

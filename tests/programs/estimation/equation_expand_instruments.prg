@@ -7,12 +7,13 @@
 '   P <- Z %*% solve(crossprod(Z)) %*% t(Z); Xh <- P %*% X
 '   b <- solve(crossprod(Xh, X), crossprod(Xh, y)); e <- y - X %*% b
 '   1 - sum(e^2) / sum((y - mean(y))^2); b[2]
+%tmp = @temppath
 wfcreate(wf=expand) u 12
 series x = @trend + @sqrt(@trend + 1)
 series g = @mod(@trend, 3)
 series y = x^2 + g
 series z = x + @mod(@trend, 4)
-output(t) /tmp/ostrel-equation-expand-instruments
+output(t) {%tmp}/equation-expand-instruments
 equation eq1.tsls y c x @ z @expand(g, @droplast)
 output off
 !r = eq1.@r2

@@ -18,7 +18,8 @@
 ' Outside the forecast sample the forecast holds the actual values, or NA
 ' with F=NA (@obs counts the 20 forecasts). The estimation output goes to a
 ' file that is not shown.
-shell rm -rf /tmp/ostrel-forecast && mkdir -p /tmp/ostrel-forecast
+%tmp = @temppath
+shell mkdir {%tmp}/forecast
 wfcreate u 200
 series t = @trend + 1
 series x1 = sin(0.7*t) + 0.1*@mod(t*17, 7)
@@ -27,7 +28,7 @@ series yd = 1
 smpl 2 200
 yd = 0.4 + 0.6*yd(-1) + 0.5*x1 + e
 smpl 2 180
-output(t) /tmp/ostrel-forecast/estimation
+output(t) {%tmp}/forecast/estimation
 equation eq1.ls yd c yd(-1) x1
 output off
 smpl 181 200

@@ -28,6 +28,7 @@
 ' The MA(1) equation's first forecast is C + theta times its last residual,
 ' the next ones C; its FIT over the estimation sample is the dependent
 ' variable less the residuals (both differences print 0).
+%tmp = @temppath
 wfcreate u 200
 series t = @trend + 1
 series x = sin(0.7*t) + 0.1*@mod(t*17, 7)
@@ -39,7 +40,7 @@ smpl @all
 series y = 1 + 0.8*x + u
 series y2 = 1 + e + 0.5*e(-1)
 smpl 1 180
-output(t) /tmp/ostrel-forecast-arma
+output(t) {%tmp}/forecast-arma
 equation eq1.ls y c x ar(1) ar(2)
 equation eq2.ls y2 c ma(1)
 output off

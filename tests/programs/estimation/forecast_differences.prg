@@ -17,6 +17,7 @@
 '   the level: predict(arima(y[1:180], order=c(1,1,0), xreg=1:180, method="CSS",
 '     fixed=c(p, c), transform.pars=FALSE), n.ahead=20, newxreg=181:200)$pred[c(1, 20)]
 '                                     39.5597980888871 43.5259258657576
+%tmp = @temppath
 wfcreate u 200
 series t = @trend + 1
 series e = (@mod(t*7919, 1013)/1013 - 0.5) + 0.3*sin(5.1*t*t)
@@ -26,7 +27,7 @@ u = 0.5*u(-1) + e
 smpl @all
 series y = @cumsum(0.2 + u)
 smpl 1 180
-output(t) /tmp/ostrel-forecast-differences
+output(t) {%tmp}/forecast-differences
 equation eq1.ls d(y) c
 equation eq2.ls d(y) c ar(1)
 output off

@@ -12,13 +12,14 @@
 '   predict(fc, type="link")[c(1, 200)]      0.58025820378068826 0.79401994956237698
 ' A standard-error name is dropped for a choice model (no series is made:
 ' the last line's 0); I on a least-squares equation changes nothing (1).
+%tmp = @temppath
 wfcreate u 200
 series t = @trend + 1
 series x = sin(0.7*t) + 0.1*@mod(t*17, 7)
 series e = (@mod(t*7919, 1013)/1013 - 0.5)
 series yb = (x + e) > 0.3
 series yc = @floor(exp(0.5 + 0.3*x + e))
-output(t) /tmp/ostrel-forecast-index
+output(t) {%tmp}/forecast-index
 equation eqb.binary(d=l) yb c x
 equation eqc.count yc c x
 equation eql.ls yc c x

@@ -23,12 +23,13 @@
 '   c + th*est[-1]                              0.8462642225185566  (41, either)
 ' The first line printed is ostrel's estimate, the input of the lines above.
 ' A dynamic forecast is C + theta*e(20) at 21, then C.
+%tmp = @temppath
 wfcreate u 60
 series t = @trend + 1
 series e = (@mod(t*7919, 1013)/1013 - 0.5) + 0.3*sin(5.1*t*t)
 series y2 = 1 + e + 0.5*e(-1)
 smpl 2 40
-output(t) /tmp/ostrel-forecast-ma-backcast
+output(t) {%tmp}/forecast-ma-backcast
 equation eq2.ls y2 c ma(1)
 output off
 vector c2 = eq2.@coefs

@@ -26,6 +26,7 @@
 ' variance targeting with a threshold term (1419), EGARCH with either
 ' (1436, 1437); and the IGARCH equation saved and opened again keeps its
 ' implied coefficient.
+%tmp = @temppath
 wfcreate(wf=ig) u 500
 vector(500) v
 v.fill(o=1) 0.7206, -0.8190, 0.3330, 0.1252, -0.3426, -1.7609, -0.5686, -0.8291, 0.3149, -0.2425, -0.1584, -0.3999, 0.0246, 0.0344, -1.5297, 1.4352, 0.7988, 0.4013, -0.4892, 0.7749, -0.0630, 0.0774, -0.7579, 1.2773, 0.2384, 1.6001, 1.7008, 0.2575, 0.7882, 1.7025, -0.3244, 0.3558, -0.0204, 0.4670, 0.3363, 1.0044, 0.6207, -0.4007, 0.5828, -0.3190, -0.5104, 0.6896, -0.5350, 0.3934, -0.2887, 1.0121, 0.6374, -0.0380, 0.6420, 0.4294
@@ -47,11 +48,11 @@ vector b = eq1.@coefs
 shell echo {!b1} {!b2}
 !l = eq1.@logl
 shell echo {!l}
-wfsave /tmp/ostrel-garch-restrictions.wf1
+wfsave {%tmp}/garch-restrictions.wf1
 wfclose
-wfopen /tmp/ostrel-garch-restrictions.wf1
+wfopen {%tmp}/garch-restrictions.wf1
 show eq1
-shell rm -f /tmp/ostrel-garch-restrictions.wf1
+shell rm -f {%tmp}/garch-restrictions.wf1
 wfcreate(wf=vt) u 600
 vector(600) v
 v.fill(o=1) 1.6909, 1.8170, -0.7428, -0.6184, 1.1920, 0.9346, -1.0557, 0.0834, 0.1201, 1.1210, 1.4282, 1.2438, 0.6416, 0.8490, 1.2355, 0.7239, 0.6423, -4.0816, -0.3126, 1.1448, 1.3088, -2.3259, 3.1392, 1.2939, 1.7549, -0.8999, 0.3440, -0.2722, -1.6825, 0.4100, 4.0448, 0.4972, 2.9872, -1.4346, 0.8515, 3.1599, 1.3572, -0.0111, 0.1324, -0.3422, 0.5227, -1.7299, 0.5895, -0.0158, -0.3135, 0.4811, 2.7246, 0.1570, 1.2630, 0.6613, -0.0089, 0.0309, 0.6331, 0.7413, 1.1215, -0.0763, -0.4092, 0.5426, 1.2314, -0.2335

@@ -16,6 +16,7 @@
 ' omega; nll at ostrel's own estimates gives ostrel's log likelihood to 13
 ' digits (-869.650264641013 both). A constant as the variance regressor is
 ' refused: with the variance equation's own constant it is singular.
+%tmp = @temppath
 wfcreate(wf=g) u 600
 vector(600) v
 v.fill(o=1) 1.6909, 1.8170, -0.7428, -0.6184, 1.1920, 0.9346, -1.0557, 0.0834, 0.1201, 1.1210, 1.4282, 1.2438, 0.6416, 0.8490, 1.2355, 0.7239, 0.6423, -4.0816, -0.3126, 1.1448, 1.3088, -2.3259, 3.1392, 1.2939, 1.7549, -0.8999, 0.3440, -0.2722, -1.6825, 0.4100, 4.0448, 0.4972, 2.9872, -1.4346, 0.8515, 3.1599, 1.3572, -0.0111, 0.1324, -0.3422, 0.5227, -1.7299, 0.5895, -0.0158, -0.3135, 0.4811, 2.7246, 0.1570, 1.2630, 0.6613, -0.0089, 0.0309, 0.6331, 0.7413, 1.1215, -0.0763, -0.4092, 0.5426, 1.2314, -0.2335
@@ -31,7 +32,7 @@ v.fill(o=541) 0.4529, -0.1409, 0.1285, 0.9925, 1.1690, 1.1578, 0.6789, 0.0759, 1
 series y
 mtos(v, y)
 series z = 0.5 + 0.4*sin(@trend/7)
-output(t) /tmp/ostrel-garch-regressors
+output(t) {%tmp}/garch-regressors
 equation eq1.arch(1, 1, backcast=1) y c @ z
 output off
 vector b = eq1.@coefs

@@ -20,14 +20,14 @@
 '   645.61178203); its selected ranks from those statistics and the 5%
 '   Osterwald-Lenum values. The VAR's own estimates are gretl's `var 1 LRM
 '   LRY IBO IDE` (LRM_1 0.755611 (0.0977078), log-likelihood 639.0211).
+%tmp = @temppath
 wfcreate(wf=dk) u 55
 read denmark_data.txt lrm lry ibo ide
 var v.ls 1 1 lrm lry ibo ide
-output(t) /tmp/ostrel-johansen
+output(t) {%tmp}/johansen
 pon
 v.coint(c, cvtype=ol) 1 1
 v.coint(s, cvtype=ol) 1 1
 poff
 output off
-shell cat /tmp/ostrel-johansen.txt
-shell rm -f /tmp/ostrel-johansen.txt
+shell cat {%tmp}/johansen.txt

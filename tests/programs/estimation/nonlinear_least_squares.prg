@@ -12,6 +12,7 @@
 '   sqrt(diag((20/18) * B %*% t(J) %*% diag(e^2) %*% J %*% B))
 ' and the minimiser of e'Z(Z'Z)^-1Z'e with Z = cbind(1, x, x^2) by
 '   optim(c(1,0.1), obj, gr, method="BFGS", control=list(reltol=1e-15))
+%tmp = @temppath
 wfcreate(wf=nl) u 20
 series x = @trend/4
 series y = 2*exp(0.3*x) + @mod(@trend,3)/10 - 0.1
@@ -29,7 +30,7 @@ shell echo {!a} {!b}
 !s = eq1.@ssr
 !l = eq1.@logl
 shell echo {!s} {!l}
-output(t) /tmp/ostrel-nonlinear-least-squares
+output(t) {%tmp}/nonlinear-least-squares
 c(1) = 1
 c(2) = 0.1
 equation eq2.ls(h,c=1e-12) y = c(1)*exp(c(2)*x)

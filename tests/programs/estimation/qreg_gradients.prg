@@ -9,14 +9,15 @@
 '   w = (1 + x/5)/mean(1 + x/5), the weights over their mean, tau 0.5:
 '   -1.20653503, 1.24723677; -5.74894706, 3.51454663.
 ' The gradient series of a QREG equation are refused.
+%tmp = @temppath
 include qreg_data.txt
-output(t) /tmp/ostrel-qreg-gradients
+output(t) {%tmp}/qreg-gradients
 equation eq1.qreg y c x
 equation eq2.qreg(quant=0.3) y c x
 series w = 1 + x/5
 equation eq3.qreg(w=w) y c x
 output off
-shell rm -f /tmp/ostrel-qreg-gradients.txt
+shell rm -f {%tmp}/qreg-gradients.txt
 freeze(g1) eq1.grads
 show g1
 freeze(g2) eq2.grads

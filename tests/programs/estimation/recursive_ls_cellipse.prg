@@ -8,4 +8,5 @@
 ' RecursiveLS(cpi, add_constant(m1)).fit() recursive_coefficients.filtered
 ' gives too at the last point). Then the refusals: a name held by a scalar,
 ' a level of 1, one expression, a bad option and a weighted equation.
+%tmp = @temppath
 run(30) recursive_ls_cellipse_body.txt

@@ -8,12 +8,13 @@
 ' regression/tests/results/results_rls_R.csv (rows 1 and 201, observations
 ' 3 and 203: rec_resid 0.244954345907551 and -22.8916803003747, beta1 and
 ' beta2 of row 201 16.1941692820864 and 0.133070741096335).
+%tmp = @temppath
 wfcreate(wf=m) q 1959q1 2009q3
 read rls_macro.txt cpi m1
-output(t) /tmp/ostrel-rls-program
+output(t) {%tmp}/rls-program
 equation eq1.ls cpi c m1
 output off
-shell rm -f /tmp/ostrel-rls-program.txt
+shell rm -f {%tmp}/rls-program.txt
 eq1.rls(r, s)
 vector w = @convert(r_res)
 !a = w(3)

@@ -11,13 +11,14 @@
 '   sigma(lm(y ~ x))   # 0.752882931790464
 ' (tests/estimation/equation/views/resid_graph_test.cpp checks the graphs'
 ' series, scales and lines against R.)
+%tmp = @temppath
 wfcreate q 1990 1995
 series x = @sin(0.8 * @trend) + @trend / 4
 series y = 1 + 0.5 * x + @cos(1.9 * @trend)
-output(t) /tmp/ostrel-residual-graphs-ls
+output(t) {%tmp}/residual-graphs-ls
 equation e.ls y c x
 output off
-shell rm -f /tmp/ostrel-residual-graphs-ls.txt
+shell rm -f {%tmp}/residual-graphs-ls.txt
 !s = e.@se
 shell echo {!s}
 freeze(gaf) e.resids(g)

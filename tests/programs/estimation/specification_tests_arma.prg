@@ -34,54 +34,54 @@
 ' the rows 4..80 but 40 and 41 (z filtered by the AR term), each by
 ' Gauss-Newton on its AR(1) residuals: F (SSRr - SSRu)/(SSRu/71)
 ' 15.53723547, LR 75 log(SSRr/SSRu) 14.84211841.
-shell rm -rf /tmp/ostrel-spectests-arma && mkdir -p /tmp/ostrel-spectests-arma
+%tmp = @temppath
+shell mkdir {%tmp}/spectests-arma
 wfcreate u 80
 series t = @trend + 1
 series x = sin(0.7*t) + 0.1*@mod(t*17, 7)
 series e0 = (@mod(t*7919, 1013)/1013 - 0.5) + 0.3*sin(5.1*t*t)
 series y = 1 + 0.5*x + e0 + 0.7*e0(-1) + 0.4*e0(-2)
-output(t) /tmp/ostrel-spectests-arma/fit
+output(t) {%tmp}/spectests-arma/fit
 equation eqa.ls(c=1e-10) y c x ar(1)
 equation eqm.ls(z, c=1e-10) y c x ma(1)
 output off
 freeze(ta) eqa.auto(2)
-ta.save(t=txt) /tmp/ostrel-spectests-arma/a
-shell tr -d "\r" < /tmp/ostrel-spectests-arma/a.txt | awk "/^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 12"
+ta.save(t=txt) {%tmp}/spectests-arma/a
+shell tr -d "\r" < {%tmp}/spectests-arma/a.txt | awk "/^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 12"
 freeze(tb) eqa.hettest
-tb.save(t=txt) /tmp/ostrel-spectests-arma/b
-shell tr -d "\r" < /tmp/ostrel-spectests-arma/b.txt | awk "/^Test Equation:/ {exit} {print}"
+tb.save(t=txt) {%tmp}/spectests-arma/b
+shell tr -d "\r" < {%tmp}/spectests-arma/b.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tc) eqa.hettest(type=glejser) @regs
-tc.save(t=txt) /tmp/ostrel-spectests-arma/c
-shell tr -d "\r" < /tmp/ostrel-spectests-arma/c.txt | awk "/^Test Equation:/ {exit} {print}"
+tc.save(t=txt) {%tmp}/spectests-arma/c
+shell tr -d "\r" < {%tmp}/spectests-arma/c.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(td) eqa.white
-td.save(t=txt) /tmp/ostrel-spectests-arma/d
-shell tr -d "\r" < /tmp/ostrel-spectests-arma/d.txt | awk "/^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 8"
+td.save(t=txt) {%tmp}/spectests-arma/d
+shell tr -d "\r" < {%tmp}/spectests-arma/d.txt | awk "/^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 8"
 freeze(te) eqa.white(c)
-te.save(t=txt) /tmp/ostrel-spectests-arma/e
-shell tr -d "\r" < /tmp/ostrel-spectests-arma/e.txt | awk "/^Test Equation:/ {exit} {print}"
+te.save(t=txt) {%tmp}/spectests-arma/e
+shell tr -d "\r" < {%tmp}/spectests-arma/e.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tf) eqa.white(@comp)
-tf.save(t=txt) /tmp/ostrel-spectests-arma/f
-shell tr -d "\r" < /tmp/ostrel-spectests-arma/f.txt | awk "/^Test Equation:/ {exit} {print}"
+tf.save(t=txt) {%tmp}/spectests-arma/f
+shell tr -d "\r" < {%tmp}/spectests-arma/f.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tg) eqa.archtest(1)
-tg.save(t=txt) /tmp/ostrel-spectests-arma/g
-shell tr -d "\r" < /tmp/ostrel-spectests-arma/g.txt | awk "/^Test Equation:/ {exit} {print}"
+tg.save(t=txt) {%tmp}/spectests-arma/g
+shell tr -d "\r" < {%tmp}/spectests-arma/g.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(th) eqm.auto(2)
-th.save(t=txt) /tmp/ostrel-spectests-arma/h
-shell tr -d "\r" < /tmp/ostrel-spectests-arma/h.txt | awk "/^Test Equation:/ {exit} {print}"
+th.save(t=txt) {%tmp}/spectests-arma/h
+shell tr -d "\r" < {%tmp}/spectests-arma/h.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tj) eqm.hettest
-tj.save(t=txt) /tmp/ostrel-spectests-arma/j
-shell tr -d "\r" < /tmp/ostrel-spectests-arma/j.txt | awk "/^Test Equation:/ {exit} {print}"
+tj.save(t=txt) {%tmp}/spectests-arma/j
+shell tr -d "\r" < {%tmp}/spectests-arma/j.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tk) eqm.white
-tk.save(t=txt) /tmp/ostrel-spectests-arma/k
-shell tr -d "\r" < /tmp/ostrel-spectests-arma/k.txt | awk "/^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 8"
+tk.save(t=txt) {%tmp}/spectests-arma/k
+shell tr -d "\r" < {%tmp}/spectests-arma/k.txt | awk "/^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 8"
 series z = cos(1.1*t)
 smpl 40 40
 z = na
 smpl @all
-output(t) /tmp/ostrel-spectests-arma/fit2
+output(t) {%tmp}/spectests-arma/fit2
 equation eqd.ls(c=1e-10) y c x z ar(1)
 output off
 freeze(ti) eqd.testdrop z
-ti.save(t=txt) /tmp/ostrel-spectests-arma/i
-shell tr -d "\r" < /tmp/ostrel-spectests-arma/i.txt | awk "/^Test Equation:/ {exit} {print}"
-shell rm -rf /tmp/ostrel-spectests-arma
+ti.save(t=txt) {%tmp}/spectests-arma/i
+shell tr -d "\r" < {%tmp}/spectests-arma/i.txt | awk "/^Test Equation:/ {exit} {print}"

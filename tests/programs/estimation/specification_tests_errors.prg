@@ -15,4 +15,5 @@
 '   s <- summary(lm(abs(e) ~ dm)); s$fstatistic; 12*s$r.squared; coef(s)
 '   (F 1.293986, Obs*R-squared 1.374876, C 1.653409 (0.4195899),
 '   DM -1.653409 (1.4535019)).
+%tmp = @temppath
 run(30) specification_tests_errors_body.txt

@@ -25,56 +25,57 @@
 '   anova and lrtest of lm(y ~ x1 + x2 + lag(x1)) against f: F 7.011141,
 '   LR 7.029053; of lm(y ~ x1) against f: F 12.5181226, LR 12.3231829
 '   ARCH(2) on 200 rows: F 38.0152682 (2, 197), n R^2 55.693797
+%tmp = @temppath
 include specification_tests_greene_data.txt
-shell rm -rf /tmp/ostrel-spectests-greene && mkdir -p /tmp/ostrel-spectests-greene
+shell mkdir {%tmp}/spectests-greene
 freeze(ta) eq1.auto(4)
-ta.save(t=txt) /tmp/ostrel-spectests-greene/a
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/a.txt | awk "/^Test Equation:/ {exit} {print}"
+ta.save(t=txt) {%tmp}/spectests-greene/a
+shell tr -d "\r" < {%tmp}/spectests-greene/a.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(ta2) eq1.auto
-ta2.save(t=txt) /tmp/ostrel-spectests-greene/a2
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/a2.txt | awk "/^Test Equation:/ {exit} {print}"
+ta2.save(t=txt) {%tmp}/spectests-greene/a2
+shell tr -d "\r" < {%tmp}/spectests-greene/a2.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tb) eq1.archtest(4)
-tb.save(t=txt) /tmp/ostrel-spectests-greene/b
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/b.txt | awk "/^Test Equation:/ {exit} {print}"
+tb.save(t=txt) {%tmp}/spectests-greene/b
+shell tr -d "\r" < {%tmp}/spectests-greene/b.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tc) eq1.reset(2)
-tc.save(t=txt) /tmp/ostrel-spectests-greene/c
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/c.txt | awk "/^Test Equation:/ {exit} {print}"
+tc.save(t=txt) {%tmp}/spectests-greene/c
+shell tr -d "\r" < {%tmp}/spectests-greene/c.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tc1) eq1.reset
-tc1.save(t=txt) /tmp/ostrel-spectests-greene/c1
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/c1.txt | awk "/^Test Equation:/ {exit} {print}"
+tc1.save(t=txt) {%tmp}/spectests-greene/c1
+shell tr -d "\r" < {%tmp}/spectests-greene/c1.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(td) eq1.hettest
-td.save(t=txt) /tmp/ostrel-spectests-greene/d
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/d.txt | awk "/^Test Equation:/ {exit} {print}"
+td.save(t=txt) {%tmp}/spectests-greene/d
+shell tr -d "\r" < {%tmp}/spectests-greene/d.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(te) eq1.white
-te.save(t=txt) /tmp/ostrel-spectests-greene/e
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/e.txt | awk "/^Test Equation:/ {exit} {print}"
+te.save(t=txt) {%tmp}/spectests-greene/e
+shell tr -d "\r" < {%tmp}/spectests-greene/e.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tf) eq1.white(c)
-tf.save(t=txt) /tmp/ostrel-spectests-greene/f
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/f.txt | awk "/^Test Equation:/ {exit} {print}"
+tf.save(t=txt) {%tmp}/spectests-greene/f
+shell tr -d "\r" < {%tmp}/spectests-greene/f.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tg) eq1.hettest(type=harvey)
-tg.save(t=txt) /tmp/ostrel-spectests-greene/g
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/g.txt | awk "/^Test Equation:/ {exit} {print}"
+tg.save(t=txt) {%tmp}/spectests-greene/g
+shell tr -d "\r" < {%tmp}/spectests-greene/g.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(th) eq1.hettest(type=glejser)
-th.save(t=txt) /tmp/ostrel-spectests-greene/h
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/h.txt | awk "/^Test Equation:/ {exit} {print}"
+th.save(t=txt) {%tmp}/spectests-greene/h
+shell tr -d "\r" < {%tmp}/spectests-greene/h.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(ti) eq1.hettest @white(@regs)
-ti.save(t=txt) /tmp/ostrel-spectests-greene/i
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/i.txt | awk "/^Test Equation:/ {exit} {print}"
+ti.save(t=txt) {%tmp}/spectests-greene/i
+shell tr -d "\r" < {%tmp}/spectests-greene/i.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tj) eq1.testadd dy(-1)
-tj.save(t=txt) /tmp/ostrel-spectests-greene/j
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/j.txt | awk "/^Test Equation:/ {exit} {print}"
+tj.save(t=txt) {%tmp}/spectests-greene/j
+shell tr -d "\r" < {%tmp}/spectests-greene/j.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tk) eq1.testdrop dc(-1)
-tk.save(t=txt) /tmp/ostrel-spectests-greene/k
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/k.txt | awk "/^Test Equation:/ {exit} {print}"
+tk.save(t=txt) {%tmp}/spectests-greene/k
+shell tr -d "\r" < {%tmp}/spectests-greene/k.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tl) eq1.hettest(type=arch, lags=2)
-tl.save(t=txt) /tmp/ostrel-spectests-greene/l
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/l.txt | awk "/^Test Equation:/ {exit} {print}"
+tl.save(t=txt) {%tmp}/spectests-greene/l
+shell tr -d "\r" < {%tmp}/spectests-greene/l.txt | awk "/^Test Equation:/ {exit} {print}"
 ' An MA term estimated with backcasting: the nested tests warn that the
 ' backcasts differ (its statistics are left out here).
 smpl 1950q3 2000q4
-output(t) /tmp/ostrel-spectests-greene-estimation
+output(t) {%tmp}/spectests-greene-estimation
 equation eq2.ls dc c dy ma(1)
 output off
 freeze(tm) eq2.testadd dc(-1)
-tm.save(t=txt) /tmp/ostrel-spectests-greene/m
-shell tr -d "\r" < /tmp/ostrel-spectests-greene/m.txt | grep -A2 "^WARNING"
+tm.save(t=txt) {%tmp}/spectests-greene/m
+shell tr -d "\r" < {%tmp}/spectests-greene/m.txt | grep -A2 "^WARNING"

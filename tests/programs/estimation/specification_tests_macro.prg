@@ -14,20 +14,21 @@
 ' het_breuschpagan 0.7099244 with F 0.3509238; with e, s2 = sum(e^2)/199
 ' and a the OLS of e^2 on the White terms, a.ess/(2 s2^2) 59.6348404;
 ' 2 (llf - res.llf) of y on X, fitted^2 and fitted^3: 10.4290492.
+%tmp = @temppath
 include specification_tests_macro_data.txt
-shell rm -rf /tmp/ostrel-spectests-macro && mkdir -p /tmp/ostrel-spectests-macro
+shell mkdir {%tmp}/spectests-macro
 freeze(ta) eqm.auto(4)
-ta.save(t=txt) /tmp/ostrel-spectests-macro/a
-shell tr -d "\r" < /tmp/ostrel-spectests-macro/a.txt | awk "/^Test Equation:/ {exit} {print}"
+ta.save(t=txt) {%tmp}/spectests-macro/a
+shell tr -d "\r" < {%tmp}/spectests-macro/a.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tb) eqm.archtest(4)
-tb.save(t=txt) /tmp/ostrel-spectests-macro/b
-shell tr -d "\r" < /tmp/ostrel-spectests-macro/b.txt | awk "/^Test Equation:/ {exit} {print}"
+tb.save(t=txt) {%tmp}/spectests-macro/b
+shell tr -d "\r" < {%tmp}/spectests-macro/b.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tc) eqm.white(c)
-tc.save(t=txt) /tmp/ostrel-spectests-macro/c
-shell tr -d "\r" < /tmp/ostrel-spectests-macro/c.txt | awk "/^Test Equation:/ {exit} {print}"
+tc.save(t=txt) {%tmp}/spectests-macro/c
+shell tr -d "\r" < {%tmp}/spectests-macro/c.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(td) eqm.hettest
-td.save(t=txt) /tmp/ostrel-spectests-macro/d
-shell tr -d "\r" < /tmp/ostrel-spectests-macro/d.txt | awk "/^Test Equation:/ {exit} {print}"
+td.save(t=txt) {%tmp}/spectests-macro/d
+shell tr -d "\r" < {%tmp}/spectests-macro/d.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(te) eqm.reset(2)
-te.save(t=txt) /tmp/ostrel-spectests-macro/e
-shell tr -d "\r" < /tmp/ostrel-spectests-macro/e.txt | awk "/^Test Equation:/ {exit} {print}"
+te.save(t=txt) {%tmp}/spectests-macro/e
+shell tr -d "\r" < {%tmp}/spectests-macro/e.txt | awk "/^Test Equation:/ {exit} {print}"

@@ -6,19 +6,19 @@
 ' from R 4.2, with
 '   fr <- lm(inv ~ value + factor(firm), d); fu <- lm(inv ~ value + capital + factor(firm), d)
 '   anova(fr, fu): F 319.2141231, Pr 2.2e-42; 2*(logLik(fu) - logLik(fr)): 198.498257
-shell rm -rf /tmp/ostrel-spectests-panel && mkdir -p /tmp/ostrel-spectests-panel
+%tmp = @temppath
+shell mkdir {%tmp}/spectests-panel
 wfcreate(wf=grunfeld) u 200
 read ../panel/grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
-output(t) /tmp/ostrel-spectests-panel/fit
+output(t) {%tmp}/spectests-panel/fit
 equation fr.ls(cx=f) inv c value
 equation fu.ls(cx=f) inv c value capital
 output off
 freeze(ta) fr.testadd capital
-ta.save(t=txt) /tmp/ostrel-spectests-panel/a
-shell tr -d "\r" < /tmp/ostrel-spectests-panel/a.txt | awk "/^Test Equation:/ {exit} {print}"
+ta.save(t=txt) {%tmp}/spectests-panel/a
+shell tr -d "\r" < {%tmp}/spectests-panel/a.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tb) fu.testdrop capital
-tb.save(t=txt) /tmp/ostrel-spectests-panel/b
-shell tr -d "\r" < /tmp/ostrel-spectests-panel/b.txt | awk "/^Test Equation:/ {exit} {print}"
-shell rm -rf /tmp/ostrel-spectests-panel
+tb.save(t=txt) {%tmp}/spectests-panel/b
+shell tr -d "\r" < {%tmp}/spectests-panel/b.txt | awk "/^Test Equation:/ {exit} {print}"

@@ -12,17 +12,17 @@
 '   rho 22.7928705 and 22.79887901; L = 2 (rho_R - rho_U) / w 0.01691623414
 '   (p 0.8965170388), Lambda = 2 rho_U log(rho_R / rho_U) / w
 '   0.01691400485 (p 0.8965238194)
+%tmp = @temppath
 include qreg_data.txt
 series z = @mod((@trend)*7, 5)
-shell rm -rf /tmp/ostrel-spectests-qreg && mkdir -p /tmp/ostrel-spectests-qreg
-output(t) /tmp/ostrel-spectests-qreg/fits
+shell mkdir {%tmp}/spectests-qreg
+output(t) {%tmp}/spectests-qreg/fits
 equation eqr.qreg(spmethod=fit) y c x
 equation equ.qreg(spmethod=fit) y c x z
 output off
 freeze(ta) eqr.testadd z
-ta.save(t=txt) /tmp/ostrel-spectests-qreg/a
-shell tr -d "\r" < /tmp/ostrel-spectests-qreg/a.txt | awk "/^Test Equation:/ {exit} {print}"
+ta.save(t=txt) {%tmp}/spectests-qreg/a
+shell tr -d "\r" < {%tmp}/spectests-qreg/a.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tb) equ.testdrop z
-tb.save(t=txt) /tmp/ostrel-spectests-qreg/b
-shell tr -d "\r" < /tmp/ostrel-spectests-qreg/b.txt | awk "/^Test Equation:/ {exit} {print}"
-shell rm -rf /tmp/ostrel-spectests-qreg
+tb.save(t=txt) {%tmp}/spectests-qreg/b
+shell tr -d "\r" < {%tmp}/spectests-qreg/b.txt | awk "/^Test Equation:/ {exit} {print}"

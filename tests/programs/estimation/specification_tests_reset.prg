@@ -19,7 +19,8 @@
 '   regressor row times the coefficient difference at 0.5 +- h, over 2h)
 '   0.8502773873; L 9.662137308 (p 0.001881046477), Lambda 9.385984365
 '   (p 0.002186506168)
-shell rm -rf /tmp/ostrel-spectests-reset && mkdir -p /tmp/ostrel-spectests-reset
+%tmp = @temppath
+shell mkdir {%tmp}/spectests-reset
 wfcreate q 1980q1 2009q4
 series t = @trend + 1
 series x1 = sin(0.7*t) + 0.1*@mod(t*17, 7)
@@ -28,17 +29,16 @@ series e = (@mod(t*7919, 1013)/1013 - 0.5) + 0.3*sin(5.1*t*t)
 series z1 = sin(0.7*t)
 series z2 = @mod(t*17, 7)/10
 series y = 1 + 0.5*x1 - 0.3*x2 + e + 0.2*x1^2
-output(t) /tmp/ostrel-spectests-reset/fits
+output(t) {%tmp}/spectests-reset/fits
 equation eqt.tsls y c x1 x2 @ c x2 z1 z2
 equation eqq.qreg(spmethod=fit) y c x1 x2
 output off
 freeze(ta) eqt.reset(1)
-ta.save(t=txt) /tmp/ostrel-spectests-reset/a
-shell tr -d "\r" < /tmp/ostrel-spectests-reset/a.txt | awk "/^Test Equation:/ {exit} {print}"
+ta.save(t=txt) {%tmp}/spectests-reset/a
+shell tr -d "\r" < {%tmp}/spectests-reset/a.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tb) eqq.reset(1)
-tb.save(t=txt) /tmp/ostrel-spectests-reset/b
-shell tr -d "\r" < /tmp/ostrel-spectests-reset/b.txt | awk "/^Test Equation:/ {exit} {print}"
+tb.save(t=txt) {%tmp}/spectests-reset/b
+shell tr -d "\r" < {%tmp}/spectests-reset/b.txt | awk "/^Test Equation:/ {exit} {print}"
 ' The scratch series is gone again.
 !o = @isobject("fitted")
 shell echo {!o}
-shell rm -rf /tmp/ostrel-spectests-reset

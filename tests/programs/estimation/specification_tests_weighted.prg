@@ -16,7 +16,8 @@
 '   (sum(W e^2) - deviance(aux)) / (p deviance(aux)), n R^2 of aux:
 '   p = 2: F 3.79828639 (p 0.02527096767), 7.435678771 (p 0.02428638472)
 '   p = 4: F 4.491422959 (p 0.002096854896), 16.46143345 (p 0.00245855862)
-shell rm -rf /tmp/ostrel-spectests-weighted && mkdir -p /tmp/ostrel-spectests-weighted
+%tmp = @temppath
+shell mkdir {%tmp}/spectests-weighted
 wfcreate q 1980q1 2009q4
 series t = @trend + 1
 series x1 = sin(0.7*t) + 0.1*@mod(t*17, 7)
@@ -24,19 +25,18 @@ series x2 = cos(1.3*t) + 0.01*t
 series e = (@mod(t*7919, 1013)/1013 - 0.5) + 0.3*sin(5.1*t*t)
 series w = 1 + @mod(t, 3)
 series y = 1 + 0.5*x1 - 0.3*x2 + e/w + 0.4*(t >= 41)*x1
-output(t) /tmp/ostrel-spectests-weighted/fit
+output(t) {%tmp}/spectests-weighted/fit
 equation eqw.ls(w=w) y c x1 x2
 output off
 freeze(ta) eqw.reset(1)
-ta.save(t=txt) /tmp/ostrel-spectests-weighted/a
-shell tr -d "\r" < /tmp/ostrel-spectests-weighted/a.txt | awk "/^Test Equation:/ {exit} {print}"
+ta.save(t=txt) {%tmp}/spectests-weighted/a
+shell tr -d "\r" < {%tmp}/spectests-weighted/a.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tb) eqw.reset(2)
-tb.save(t=txt) /tmp/ostrel-spectests-weighted/b
-shell tr -d "\r" < /tmp/ostrel-spectests-weighted/b.txt | awk "/^Test Equation:/ {exit} {print}"
+tb.save(t=txt) {%tmp}/spectests-weighted/b
+shell tr -d "\r" < {%tmp}/spectests-weighted/b.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tc) eqw.auto(2)
-tc.save(t=txt) /tmp/ostrel-spectests-weighted/c
-shell tr -d "\r" < /tmp/ostrel-spectests-weighted/c.txt | awk "/^Test Equation:/ {exit} {print}"
+tc.save(t=txt) {%tmp}/spectests-weighted/c
+shell tr -d "\r" < {%tmp}/spectests-weighted/c.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(td) eqw.auto(4)
-td.save(t=txt) /tmp/ostrel-spectests-weighted/d
-shell tr -d "\r" < /tmp/ostrel-spectests-weighted/d.txt | awk "/^Weight series:/ {print} /^Test Equation:/ {p = 1} !p {print}"
-shell rm -rf /tmp/ostrel-spectests-weighted
+td.save(t=txt) {%tmp}/spectests-weighted/d
+shell tr -d "\r" < {%tmp}/spectests-weighted/d.txt | awk "/^Weight series:/ {print} /^Test Equation:/ {p = 1} !p {print}"

@@ -19,7 +19,8 @@
 '   21.41696127, ESS/(2 s^4) 19.58555664; with cross terms (ww^2, x1*ww^2,
 '   x2*ww^2, x1^2*ww^2, x2^2*ww^2, x1*x2*ww^2): F 5.687550336, 27.83366413,
 '   25.45355517
-shell rm -rf /tmp/ostrel-spectests-whet && mkdir -p /tmp/ostrel-spectests-whet
+%tmp = @temppath
+shell mkdir {%tmp}/spectests-whet
 wfcreate q 1980q1 2009q4
 series t = @trend + 1
 series x1 = sin(0.7*t) + 0.1*@mod(t*17, 7)
@@ -27,25 +28,24 @@ series x2 = cos(1.3*t) + 0.01*t
 series e = (@mod(t*7919, 1013)/1013 - 0.5) + 0.3*sin(5.1*t*t)
 series w = 1 + @mod(t, 3)
 series y = 1 + 0.5*x1 - 0.3*x2 + e/w + 0.4*(t >= 41)*x1
-output(t) /tmp/ostrel-spectests-whet/fit
+output(t) {%tmp}/spectests-whet/fit
 equation eqw.ls(w=w) y c x1 x2
 output off
 freeze(ta) eqw.hettest x1 x2
-ta.save(t=txt) /tmp/ostrel-spectests-whet/a
-shell tr -d "\r" < /tmp/ostrel-spectests-whet/a.txt | awk "/^Dependent Variable/ {print} /^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 8"
+ta.save(t=txt) {%tmp}/spectests-whet/a
+shell tr -d "\r" < {%tmp}/spectests-whet/a.txt | awk "/^Dependent Variable/ {print} /^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 8"
 freeze(tb) eqw.hettest(type=harvey) x1 x2
-tb.save(t=txt) /tmp/ostrel-spectests-whet/b
-shell tr -d "\r" < /tmp/ostrel-spectests-whet/b.txt | awk "/^Test Equation:/ {exit} {print}"
+tb.save(t=txt) {%tmp}/spectests-whet/b
+shell tr -d "\r" < {%tmp}/spectests-whet/b.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tc) eqw.hettest(type=glejser) @uw(x1) x2
-tc.save(t=txt) /tmp/ostrel-spectests-whet/c
-shell tr -d "\r" < /tmp/ostrel-spectests-whet/c.txt | awk "/^Dependent Variable/ {print} /^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 8"
+tc.save(t=txt) {%tmp}/spectests-whet/c
+shell tr -d "\r" < {%tmp}/spectests-whet/c.txt | awk "/^Dependent Variable/ {print} /^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 8"
 freeze(td) eqw.archtest(2)
-td.save(t=txt) /tmp/ostrel-spectests-whet/d
-shell tr -d "\r" < /tmp/ostrel-spectests-whet/d.txt | awk "/^Test Equation:/ {exit} {print}"
+td.save(t=txt) {%tmp}/spectests-whet/d
+shell tr -d "\r" < {%tmp}/spectests-whet/d.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(te) eqw.white
-te.save(t=txt) /tmp/ostrel-spectests-whet/e
-shell tr -d "\r" < /tmp/ostrel-spectests-whet/e.txt | awk "/^Test Equation:/ {exit} {print}"
+te.save(t=txt) {%tmp}/spectests-whet/e
+shell tr -d "\r" < {%tmp}/spectests-whet/e.txt | awk "/^Test Equation:/ {exit} {print}"
 freeze(tf) eqw.white(c)
-tf.save(t=txt) /tmp/ostrel-spectests-whet/f
-shell tr -d "\r" < /tmp/ostrel-spectests-whet/f.txt | awk "/^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 8"
-shell rm -rf /tmp/ostrel-spectests-whet
+tf.save(t=txt) {%tmp}/spectests-whet/f
+shell tr -d "\r" < {%tmp}/spectests-whet/f.txt | awk "/^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 8"

@@ -23,20 +23,21 @@
 ' (P kron I) plus the term of the structural coefficients through the
 ' central difference of vec(inv(A) B): 0.03778679, 0, 0 and 0.09118577,
 ' 0.07828250, 0.10301247.
+%tmp = @temppath
 wfcreate(wf=v) u 202
 read var_macro_data.txt y1 y2 y3
 var v.ls 1 2 y1 y2 y3 @ c
 v.append(svar) @e1 = c(1)*@u1
 v.append(svar) @e2 = c(2)*@e1 + c(3)*@u2
 v.append(svar) @e3 = c(4)*@e2 + c(5)*@u3
-output(t) /tmp/ostrel-svar
+output(t) {%tmp}/svar
 pon
 v.svar(rtype=text)
 v.impulse(2, t, imp=struct, se=a) y1
 poff
 output off
-shell cat /tmp/ostrel-svar.txt
-shell rm -f /tmp/ostrel-svar.txt
+shell cat {%tmp}/svar.txt
+shell rm -f {%tmp}/svar.txt
 matrix a = v.@svaramat
 !lr = v.@svaroverid
 !cvg = v.@svarcvgtype

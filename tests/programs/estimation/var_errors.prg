@@ -8,4 +8,5 @@
 ' log likelihood of the first estimation in place (statsmodels: VAR(x)
 ' .fit(2).llf = -800.53128754853590 with x the three columns of
 ' var_macro_data.txt).
+%tmp = @temppath
 run(20) var_errors_body.txt

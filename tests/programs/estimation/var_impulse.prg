@@ -9,16 +9,17 @@
 ' sqrt(diag(ir.cov(orth=True)[t])) for their errors,
 ' 100 * r.fevd(3).decomp[2] for the decomposition and
 ' sqrt(diag(r.mse(3)[t])) for its S.E. column.
+%tmp = @temppath
 wfcreate(wf=v) u 202
 read var_macro_data.txt y1 y2 y3
 var v.ls 1 2 y1 y2 y3 @ c
-output(t) /tmp/ostrel-var-impulse
+output(t) {%tmp}/var-impulse
 pon
 v.impulse(3, t, se=a, matbyr=byr) y1 y3 @ y2
 v.decomp(3, t) y3
 poff
 output off
-shell cat /tmp/ostrel-var-impulse.txt
-shell rm -f /tmp/ostrel-var-impulse.txt
+shell cat {%tmp}/var-impulse.txt
+shell rm -f {%tmp}/var-impulse.txt
 !r = @rows(byr)
 shell echo {!r}

@@ -4,14 +4,14 @@
 ' sigma_u[2, 2] = 15.677098954746247 with x the three columns of
 ' var_macro_data.txt).
 ' tolerance: 1e-12
-!r = @floor(@runif(0, 1) * 1000000)
-%file = "/tmp/ostrel-var-record-" + @str(!r) + ".wf1"
+%tmp = @temppath
+%file = %tmp + "/var-record.wf1"
 wfcreate(wf=v) u 202
 read var_macro_data.txt y1 y2 y3
-output(t) /tmp/ostrel-var-record
+output(t) {%tmp}/var-record
 var v.ls 1 2 y1 y2 y3 @ c
 output off
-shell rm -f /tmp/ostrel-var-record.txt
+shell rm -f {%tmp}/var-record.txt
 wfsave {%file}
 shell python3 ../../../tools/wf1_dump.py {%file} | grep "type=10"
 wfclose
@@ -21,4 +21,3 @@ shell echo {!l}
 matrix s = v.@residcov
 !s = s(3, 3)
 shell echo {!s}
-shell rm -f {%file}

@@ -23,9 +23,10 @@
 '     statistic: n m3^2/6 and n (m4-3)^2/24 of the components C0^-1/2 u,
 '     untransformed, which the script prints as 10.231158620656354 and
 '     73.98466554424714.
+%tmp = @temppath
 wfcreate(wf=lv) u 203
 read var_macro_levels.txt cons gdp inv
-output(t) /tmp/ostrel-var-residual-tests
+output(t) {%tmp}/var-residual-tests
 var v.ls 1 4 cons gdp inv @ c
 output off
 freeze(q5) v.qstats(5)

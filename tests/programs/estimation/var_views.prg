@@ -12,18 +12,18 @@
 '     .roots) (moduli) and fit(2).test_causality(c, [v], kind='wald');
 '   numpy: the modified LR (T - m_q - k)(ln|S_q| - ln|S_q+1|) on the common
 '     rows 9..202 and the lag-0 log likelihood -T/2 (ln|S_0| + 3(1 + ln 2pi)).
+%tmp = @temppath
 wfcreate(wf=v) u 202
 read var_macro_data.txt y1 y2 y3
-output(t) /tmp/ostrel-var-views
+output(t) {%tmp}/var-views
 var v.ls 1 2 y1 y2 y3 @ c
 output off
-shell cat /tmp/ostrel-var-views.txt
-output(t) /tmp/ostrel-var-views
+shell cat {%tmp}/var-views.txt
+output(t) {%tmp}/var-views
 pon
 v.laglen(8)
 v.arroots
 v.testexog
 poff
 output off
-shell cat /tmp/ostrel-var-views.txt
-shell rm -f /tmp/ostrel-var-views.txt
+shell cat {%tmp}/var-views.txt

@@ -15,7 +15,8 @@
 '     155.88334136 (F = 77.94167068); g = 0.3663589090 -0.4517218692,
 '     sqrt(diag(D %*% V %*% t(D))) = 0.03542809526 0.08552645181
 ' The tables go to a text file, shown from the first "Wald Test:" on.
-shell rm -rf /tmp/ostrel-wald && mkdir -p /tmp/ostrel-wald
+%tmp = @temppath
+shell mkdir {%tmp}/wald
 wfcreate u 200
 series t = @trend + 1
 series x1 = sin(0.7*t) + 0.1*@mod(t*17, 7)
@@ -23,10 +24,10 @@ series x2 = cos(1.3*t) + 0.01*t
 series x3 = @mod(t*37, 11)/10
 series e = (@mod(t*7919, 1013)/1013 - 0.5) + 0.3*sin(5.1*t*t)
 series y = 1 + 0.5*x1 - 0.3*x2 + 0.2*x3 + e
-output(t) /tmp/ostrel-wald/res
+output(t) {%tmp}/wald/res
 equation eq1.ls y c x1 x2 x3
 print eq1.wald c(2)=0, c(3)=2*c(4)
 print eq1.wald c(2) = @nan(c(1), 0)/10, c(1) = exp(c(2))
 output off
-shell tr -d "\r" < /tmp/ostrel-wald/res.txt | awk "/^Wald Test:/ {p = 1} p"
+shell tr -d "\r" < {%tmp}/wald/res.txt | awk "/^Wald Test:/ {p = 1} p"
 eq1.wald c(5)=0

@@ -18,12 +18,13 @@
 '     0.9923739552 0.20826050665  2.0170221995 0.17847332277
 '     0.6946879194 0.03376548641
 ' R's nls stops at its default tolerance, near enough for 1e-6.
+%tmp = @temppath
 wfcreate u 100
 series x = @trend/50
 series e = (@mod(@trend*7919, 1013)/1013 - 0.5)
 series w = 1 + @mod(@trend, 3)
 series y = 1 + 2*exp(0.7*x) + e/w
-output(t) /tmp/ostrel-weighted-formulas
+output(t) {%tmp}/weighted-formulas
 equation eq1.ls(w=w) y = c(1) + c(2)*exp(c(3)*x)
 equation eq2.ls(w=w) y = c(1) + c(2)*x
 equation eq3.tsls(w=w) y = c(1) + c(2)*exp(c(3)*x) @ c x x^2

@@ -4,8 +4,8 @@
 ' save, and again after the workfile is opened and saved anew, with the
 ' frame of 3 by 4 inches the views gave them (300 by 400 hundredths). The
 ' views are frozen here, as a program shows none.
-!r = @floor(@runif(0, 1) * 1000000)
-%file = "/tmp/ostrel-object-attributes-" + @str(!r) + ".wf1"
+%tmp = @temppath
+%file = %tmp + "/object-attributes.wf1"
 wfcreate q 2000q1 2004q4
 series x = @trend
 series y = 2 * @trend
@@ -18,4 +18,3 @@ wfclose
 wfopen {%file}
 wfsave {%file}
 shell python3 ../../../tools/wf1_dump.py {%file} | grep -E "object (X|Y|G) "
-shell rm -f {%file}

@@ -1,11 +1,10 @@
 ' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
-' mask: ostrel-csv-dates-\d+
 ' A CSV file whose column holds dates written as text makes a dated page:
 ' quarters ("1974Q1"), ISO days of months ("2001-01-01"), and a column of
 ' names that are no dates stays text. The ranges are the files' own first
 ' and last dates.
-!r = @floor(@runif(0, 1) * 1000000)
-%d = "/tmp/ostrel-csv-dates-" + @str(!r)
+%tmp = @temppath
+%d = %tmp + "/csv-dates"
 shell mkdir -p {%d}
 shell printf "quarter,x\n1974Q1,1\n1974Q2,2\n1974Q3,3\n1974Q4,4\n1975Q1,5\n" > {%d}/q.csv
 shell printf "day,y,who\n2001-01-01,1.5,ann\n2001-02-01,2.5,bob\n2001-03-01,3.5,cy\n" > {%d}/m.csv
@@ -16,4 +15,3 @@ wfstats
 wfopen %m
 wfstats
 show who
-shell rm -rf {%d}

@@ -14,6 +14,4 @@
 '     -> g 1 2 3 4, x 1.5 3.0 NA 6.0; value.labels three 3, two 2, one 1
 '   sqlite3 out.db 'select * from out'  -> 1.0|1.5  2.0|3.0  3.0|  4.0|6.0
 ' Each error is reported and the program goes on.
-' mask: /tmp/ostrel-prg-datasets-[0-9]+
-' mask: /TMP/OSTREL-PRG-DATASETS-[0-9]+
 run(10) datasets_body.txt

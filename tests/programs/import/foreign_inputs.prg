@@ -16,6 +16,4 @@
 '       print([s.row_values(r) for r in range(s.nrows)])"
 '     -> [['OBS', 'A', 'S'], ['1', 0.5, 'one'], ['2', -1.25, 'two, too'], ['3', 1e+20, '']]
 ' Each error is reported and the program goes on.
-' mask: /tmp/ostrel-prg-foreign-[0-9]+
-' mask: /TMP/OSTREL-PRG-FOREIGN-[0-9]+
 run(10) foreign_inputs_body.txt

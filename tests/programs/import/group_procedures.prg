@@ -2,8 +2,9 @@
 ' their names, G.READ fills them from the file's columns in order (the names
 ' row of the file is passed over, not used), and a lagged member cannot be
 ' read into.
-shell rm -rf /tmp/ostrel-import-groups && mkdir -p /tmp/ostrel-import-groups
-cd /tmp/ostrel-import-groups
+%tmp = @temppath
+shell mkdir {%tmp}/import-groups
+cd {%tmp}/import-groups
 wfcreate u 3
 series x = @trend
 series y = x * x
@@ -16,5 +17,4 @@ g.write(d=s, nonames) back.txt
 shell cat back.txt
 group h x(-1)
 h.read in.csv
-cd /tmp
-shell rm -rf /tmp/ostrel-import-groups
+cd {%tmp}

@@ -3,4 +3,5 @@
 ' a symmetric matrix keeps the lower triangle of the block read, and names
 ' are refused for matrix reads.
 ' Each error is reported and the program goes on.
+%tmp = @temppath
 run(10) matrices_body.txt

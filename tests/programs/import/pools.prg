@@ -7,4 +7,5 @@
 ' Expected files: tests/programs/import/pools_peer.py (pandas stack,
 ' reindex and pivot of the same values).
 ' Each error is reported and the program goes on.
+%tmp = @temppath
 run(10) pools_body.txt

@@ -4,4 +4,5 @@
 ' cell of a spreadsheet READ is given by CELL=, and a missing sheet, an
 ' illegal upper-left cell and a WRITE over a workbook fail.
 ' Each error is reported and the program goes on.
+%tmp = @temppath
 run(10) spreadsheets_body.txt

@@ -5,4 +5,5 @@
 ' SKIPCOL= cut a rectangle, T reads series in rows; options that disagree
 ' are refused.
 ' Each error is reported and the program goes on.
+%tmp = @temppath
 run(10) text_files_body.txt

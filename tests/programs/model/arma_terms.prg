@@ -14,6 +14,7 @@
 ' 1801-1990, s2 = mean(residuals(fy)[2:190]^2) = 0.506327514451069, filtered
 ' through the AR term: the h-step variance is s2 * cumsum(0.36^(0:9)), each
 ' checked within 3 Monte Carlo standard errors of 10,000 repetitions.
+%tmp = @temppath
 wfcreate(wf=arma) a 1801 2000
 series t = @trend
 series x = @sin(0.7*t)
@@ -68,10 +69,10 @@ shell echo stochastic horizons outside 3 s.e.: {!bad}
 ' An estimated equation with AR and MA terms links with its bracket, and
 ' UNLINK writes the estimates into it: the solution stays the same.
 smpl 1802 1990
-output(t) /tmp/ostrel-arma-terms-estimates
+output(t) {%tmp}/arma-terms-estimates
 equation eq1.ls y c x ar(1) ma(1)
 output off
-shell rm -f /tmp/ostrel-arma-terms-estimates.txt
+shell rm -f {%tmp}/arma-terms-estimates.txt
 eq1.makemodel(m2)
 smpl 1991 2000
 m2.solve(d=d, g=n, z=n)

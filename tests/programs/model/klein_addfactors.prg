@@ -7,17 +7,18 @@
 ' printed as whether it is below 1e-10), as does MAKERESIDS at the actuals.
 ' A stochastic solve over 1932-1939 makes the mean, the standard deviation
 ' and the bounds series, and the page of repetitions (200 x 8 rows).
+%tmp = @temppath
 wfcreate(wf=klein) a 1919 1941
 read klein_data.txt cn p wp i k x wg g t
 series w = wp + wg
 series a = @trend - 12
 smpl 1921 1941
-output(t) /tmp/ostrel-klein-af
+output(t) {%tmp}/klein-af
 equation eqc.ls cn c p p(-1) w
 equation eqi.ls i c p p(-1) k(-1)
 equation eqwp.ls wp c x x(-1) a
 output off
-shell rm -f /tmp/ostrel-klein-af.txt
+shell rm -f {%tmp}/klein-af.txt
 model klein
 klein.append :eqc
 klein.append :eqi

@@ -8,17 +8,18 @@
 ' "fcast 1932 1939 --static" (D=S) and of F1 - F0 after "Wg = Wgsave +
 ' ((t > obsnum(1932))? 0.5 : 0)" (Scenario 1 overriding WG with WG + 0.5
 ' from 1933, series *_1 less *_0).
+%tmp = @temppath
 wfcreate(wf=klein) a 1919 1941
 read klein_data.txt cn p wp i k x wg g t
 series w = wp + wg
 series a = @trend - 12
 smpl 1921 1941
-output(t) /tmp/ostrel-klein-estimates
+output(t) {%tmp}/klein-estimates
 equation eqc.ls cn c p p(-1) w
 equation eqi.ls i c p p(-1) k(-1)
 equation eqwp.ls wp c x x(-1) a
 output off
-shell rm -f /tmp/ostrel-klein-estimates.txt
+shell rm -f {%tmp}/klein-estimates.txt
 model klein
 klein.append :eqc
 klein.append :eqi
@@ -86,13 +87,13 @@ next
 ' The blocks: one simultaneous block of the six equations CN, I, WP, P, W
 ' and X, then K alone (scipy 1.10 connected_components(connection=
 ' "strong") of the equations' same-period incidence).
-shell rm -f /tmp/ostrel-klein-block.txt
-output(t) /tmp/ostrel-klein-block
+shell rm -f {%tmp}/klein-block.txt
+output(t) {%tmp}/klein-block
 print klein.block
 output off
-shell tr -d "\r" < /tmp/ostrel-klein-block.txt | grep -E "^Number of"
-shell tr -d "\r" < /tmp/ostrel-klein-block.txt | grep -oE "^Block [0-9]+: [0-9]+ [A-Za-z]+"
-shell rm -f /tmp/ostrel-klein-block.txt
+shell tr -d "\r" < {%tmp}/klein-block.txt | grep -E "^Number of"
+shell tr -d "\r" < {%tmp}/klein-block.txt | grep -oE "^Block [0-9]+: [0-9]+ [A-Za-z]+"
+shell rm -f {%tmp}/klein-block.txt
 ' The residuals of the linked fits: R 4.2 resid() of lm(cn ~ p + p1 + w),
 ' lm(i ~ p + p1 + k1), lm(wp ~ x + x1 + a) over 1921-1941.
 klein.scenario actuals

@@ -26,17 +26,18 @@
 ' to each fit's s.e., V(t) = Phi V(t-1) Phi' + A^-1 S A^-T from 1931):
 ' CN mean 51.87615500353132, variance 18.44634359737111; X mean
 ' 55.522142261412064, variance 49.79248418984272.
+%tmp = @temppath
 wfcreate(wf=klein) a 1919 1941
 read klein_data.txt cn p wp i k x wg g t
 series w = wp + wg
 series a = @trend - 12
 smpl 1921 1941
-output(t) /tmp/ostrel-klein-stochastic
+output(t) {%tmp}/klein-stochastic
 equation eqc.ls cn c p p(-1) w
 equation eqi.ls i c p p(-1) k(-1)
 equation eqwp.ls wp c x x(-1) a
 output off
-shell rm -f /tmp/ostrel-klein-stochastic.txt
+shell rm -f {%tmp}/klein-stochastic.txt
 model klein
 klein.append :eqc
 klein.append :eqi
@@ -80,8 +81,8 @@ series tid = @obsid
 !t = @max(tid)
 shell echo REPS is a panel of {!c} repetitions of {!t} years
 group kept obsid repid cn_0 x_0
-kept.write(d=c) /tmp/ostrel-klein-stochastic-reps.csv
-shell rm -f /tmp/ostrel-klein-stochastic-reps.csv
+kept.write(d=c) {%tmp}/klein-stochastic-reps.csv
+shell rm -f {%tmp}/klein-stochastic-reps.csv
 pageselect untitled
 rndseed 12345
 klein.stochastic(r=1000, m=2, p="")

@@ -13,6 +13,7 @@
 '   options(digits = 15); fitted(lm(y ~ x)); fitted(lm(y ~ x + id))
 '   fitted(lm(y ~ x + id + yr)); fitted(lm(y ~ x + yr))
 ' printed here as US and KR side by side per year.
+%tmp = @temppath
 wfcreate a 2001 2006
 vector(6) v
 v.fill 1.0, 2.1, 2.9, 4.2, 5.1, 5.8
@@ -24,7 +25,7 @@ mtos(v, xkr)
 v.fill 2.0, 3.1, 4.9, 6.2, 7.8, 8.9
 mtos(v, ykr)
 pool p us kr
-output(t) /tmp/ostrel-makemodel-pool-estimates
+output(t) {%tmp}/makemodel-pool-estimates
 p.ls y? c x?
 output off
 p.makemodel(mp)
@@ -36,10 +37,10 @@ for !r = 1 to 6
   !b = m(!r,2)
   shell echo {!a} {!b}
 next
-output(t) /tmp/ostrel-makemodel-pool-estimates
+output(t) {%tmp}/makemodel-pool-estimates
 p.ls(cx=f) y? c x?
 output off
-shell rm -f /tmp/ostrel-makemodel-pool-estimates.txt
+shell rm -f {%tmp}/makemodel-pool-estimates.txt
 ' Compiled again, the model reads the pool's new estimate.
 mp.append ' with cross-section fixed effects
 mp.solve(d=s, g=n, z=n)
@@ -51,7 +52,7 @@ for !r = 1 to 6
 next
 ' Period effects stand in the model as the equation of PER_EFFECT, which
 ' every cross-section's equation adds: two-way and period fixed effects.
-output(t) /tmp/ostrel-makemodel-pool-estimates
+output(t) {%tmp}/makemodel-pool-estimates
 p.ls(cx=f, per=f) y? c x?
 output off
 p.makemodel(m2)
@@ -62,10 +63,10 @@ for !r = 1 to 6
   !b = m(!r,2)
   shell echo {!a} {!b}
 next
-output(t) /tmp/ostrel-makemodel-pool-estimates
+output(t) {%tmp}/makemodel-pool-estimates
 p.ls(per=f) y? c x?
 output off
-shell rm -f /tmp/ostrel-makemodel-pool-estimates.txt
+shell rm -f {%tmp}/makemodel-pool-estimates.txt
 p.makemodel(m3)
 m3.solve(d=s, g=n, z=n)
 stom(fit, m)
@@ -74,10 +75,9 @@ for !r = 1 to 6
   !b = m(!r,2)
   shell echo {!a} {!b}
 next
-output(t) /tmp/ostrel-makemodel-pool-text
+output(t) {%tmp}/makemodel-pool-text
 print mp.text
 print mp.vars
 print mp.eqs
 output off
-shell tr -d "\r" < /tmp/ostrel-makemodel-pool-text.txt
-shell rm -f /tmp/ostrel-makemodel-pool-text.txt
+shell tr -d "\r" < {%tmp}/makemodel-pool-text.txt

@@ -6,6 +6,7 @@
 ' list and never enters the text. In LOG(W) = 0.1 + 0.5*X a variable add
 ' factor A shifts W itself and an intercept one the right side (R:
 ' exp(0.1 + 0.5*x) + a and exp(0.1 + 0.5*x + a), a = 0.05*(0:5) - 0.2).
+%tmp = @temppath
 wfcreate u 6
 vector(6) vx
 vx.fill 1, 2, 3, 4, 5, 6
@@ -16,19 +17,19 @@ va.fill -0.2, -0.15, -0.1, -0.05, 0, 0.05
 mtos(vx, x)
 mtos(vy, y)
 mtos(va, a)
-output(t) /tmp/ostrel-model-editing-estimates
+output(t) {%tmp}/model-editing-estimates
 equation eq1.ls y c x
 output off
-shell rm -f /tmp/ostrel-model-editing-estimates.txt
+shell rm -f {%tmp}/model-editing-estimates.txt
 model m1
 m1.append :eq1
 m1.append @trace y
 m1.unlink y
-output(t) /tmp/ostrel-model-editing
+output(t) {%tmp}/model-editing
 print m1.text
 output off
-shell tr -d "\r" < /tmp/ostrel-model-editing.txt
-shell rm -f /tmp/ostrel-model-editing.txt
+shell tr -d "\r" < {%tmp}/model-editing.txt
+shell rm -f {%tmp}/model-editing.txt
 m1.solve(d=s, g=n, z=n)
 stom(y_0, v0)
 for !r = 1 to 6

@@ -5,6 +5,7 @@
 ' equation's new estimates when it is compiled again. Expected values: R 4.2,
 ' fitted(lm(y ~ x)) on the six observations and predict(lm(y ~ x, subset =
 ' 1:4)) at every x.
+%tmp = @temppath
 wfcreate u 6
 vector(6) vx
 vx.fill 1, 2, 3, 4, 5, 6
@@ -12,7 +13,7 @@ vector(6) vy
 vy.fill 1.2, 1.9, 3.4, 3.8, 5.3, 5.9
 mtos(vx, x)
 mtos(vy, y)
-output(t) /tmp/ostrel-model-links-estimates
+output(t) {%tmp}/model-links-estimates
 equation eq1.ls y c x
 output off
 model m1
@@ -25,11 +26,11 @@ for !r = 1 to 6
   !a = v0(!r)
   shell echo {!a}
 next
-output(t) /tmp/ostrel-model-links-estimates
+output(t) {%tmp}/model-links-estimates
 smpl 1 4
 equation eq1.ls y c x
 output off
-shell rm -f /tmp/ostrel-model-links-estimates.txt
+shell rm -f {%tmp}/model-links-estimates.txt
 smpl @all
 m1.append ' estimates of the first four observations
 m1.solve(d=s, g=n, z=n)
@@ -40,10 +41,9 @@ for !r = 1 to 6
 next
 model m2
 m2.append :eq1 + yaf
-output(t) /tmp/ostrel-model-links
+output(t) {%tmp}/model-links
 print m1.eqs
 print m2.eqs
 print m2.text
 output off
-shell tr -d "\r" < /tmp/ostrel-model-links.txt
-shell rm -f /tmp/ostrel-model-links.txt
+shell tr -d "\r" < {%tmp}/model-links.txt

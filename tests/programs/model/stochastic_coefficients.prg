@@ -9,6 +9,7 @@
 ' p$se.fit^2 0.752453492792913. Each check allows 3 Monte Carlo standard
 ' errors of 10,000 repetitions (mean: sqrt(v / 10000); variance: v sqrt(2 /
 ' 10000)).
+%tmp = @temppath
 wfcreate(wf=cu) a 2001 2012
 vector(12) vx
 vx.fill 1.0, 1.5, 2.2, 2.9, 3.1, 4.0, 4.4, 5.1, 5.9, 6.2, 6.8, 14.0
@@ -18,10 +19,10 @@ mtos(vx, x)
 mtos(ve, e)
 series y = 2 + 0.5*x + e
 smpl 2001 2011
-output(t) /tmp/ostrel-stochastic-coefficients
+output(t) {%tmp}/stochastic-coefficients
 equation eq1.ls y c x
 output off
-shell rm -f /tmp/ostrel-stochastic-coefficients.txt
+shell rm -f {%tmp}/stochastic-coefficients.txt
 eq1.makemodel(m1)
 rndseed 2026
 smpl 2012 2012

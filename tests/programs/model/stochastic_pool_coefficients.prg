@@ -14,6 +14,7 @@
 ' (numpy's lstsq on the stacked rows agrees). The checks allow 3 Monte
 ' Carlo standard errors of 10,000 repetitions (mean: sqrt(v / 10000);
 ' variance: v sqrt(2 / 10000)).
+%tmp = @temppath
 wfcreate(wf=pc) a 2001 2012
 vector(12) vx
 vx.fill 1.0, 1.5, 2.2, 2.9, 3.1, 4.0, 4.4, 5.1, 5.9, 6.2, 6.8, 14.0
@@ -26,10 +27,10 @@ series yus = 2 + 0.5*xus + e
 series ykr = yus
 pool p us kr
 smpl 2001 2011
-output(t) /tmp/ostrel-stochastic-pool-coefficients
+output(t) {%tmp}/stochastic-pool-coefficients
 p.ls y? c x?
 output off
-shell rm -f /tmp/ostrel-stochastic-pool-coefficients.txt
+shell rm -f {%tmp}/stochastic-pool-coefficients.txt
 p.makemodel(mp)
 rndseed 2026
 smpl 2012 2012

@@ -14,6 +14,7 @@
 '   y2: fit -3.252257433303106, sigma^2 0.123075587160682, sigma^2 + se.fit^2 0.462636274431160
 ' Each check allows 3 Monte Carlo standard errors of 20,000 repetitions
 ' (mean: sqrt(v / 20000); variance: v sqrt(2 / 20000)).
+%tmp = @temppath
 wfcreate(wf=sc) a 2001 2012
 vector(12) vx
 vx.fill 1.0, 1.5, 2.2, 2.9, 3.1, 4.0, 4.4, 5.1, 5.9, 6.2, 6.8, 14.0
@@ -30,10 +31,10 @@ smpl 2001 2011
 system s
 s.append y1 = c(1) + c(2)*x
 s.append y2 = c(3) + c(4)*x
-output(t) /tmp/ostrel-stochastic-system-coefficients
+output(t) {%tmp}/stochastic-system-coefficients
 s.ls
 output off
-shell rm -f /tmp/ostrel-stochastic-system-coefficients.txt
+shell rm -f {%tmp}/stochastic-system-coefficients.txt
 s.makemodel(ms)
 rndseed 2026
 smpl 2012 2012

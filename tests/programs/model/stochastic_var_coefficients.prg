@@ -14,6 +14,7 @@
 '       sigma^2 + se.fit^2 0.0228983094670292
 ' Each check allows 3 Monte Carlo standard errors of 10,000 repetitions
 ' (mean: sqrt(v / 10000); variance: v sqrt(2 / 10000)).
+%tmp = @temppath
 wfcreate(wf=vc) a 2001 2012
 vector(12) v1
 v1.fill 1.0, 1.4, 0.9, 1.8, 1.5, 2.3, 1.7, 2.6, 2.0, 2.9, 2.4, 0
@@ -22,10 +23,10 @@ v2.fill 0.5, 0.2, 0.9, 0.4, 1.1, 0.6, 1.3, 0.8, 1.6, 1.0, 1.7, 0
 mtos(v1, y1)
 mtos(v2, y2)
 smpl 2002 2011
-output(t) /tmp/ostrel-stochastic-var-coefficients
+output(t) {%tmp}/stochastic-var-coefficients
 var v.ls 1 1 y1 y2
 output off
-shell rm -f /tmp/ostrel-stochastic-var-coefficients.txt
+shell rm -f {%tmp}/stochastic-var-coefficients.txt
 v.makemodel(mv)
 rndseed 2026
 smpl 2012 2012

@@ -3,8 +3,9 @@
 ' into the working folder; pdfinfo reads its landscape page) and shown;
 ' freezing over a name that is taken needs MODE=OVERWRITE, so the last line
 ' stops the program.
-shell mkdir -p /tmp/ostrel-output-print && rm -f /tmp/ostrel-output-print/t2.pdf
-cd /tmp/ostrel-output-print
+%tmp = @temppath
+shell mkdir -p {%tmp}/output-print && rm -f {%tmp}/output-print/t2.pdf
+cd {%tmp}/output-print
 wfcreate u 5
 shell(out=t) echo name,value; echo alpha,1.5
 freeze(t2) t

@@ -3,8 +3,9 @@
 ' turned by PRINT(L) on landscape pages laid out as tables print, as many
 ' as its rows need. pdfinfo counts and measures the pages; pdftotext finds
 ' every row once.
-shell rm -rf /tmp/ostrel-print-pages && mkdir -p /tmp/ostrel-print-pages
-cd /tmp/ostrel-print-pages
+%tmp = @temppath
+shell mkdir {%tmp}/print-pages
+cd {%tmp}/print-pages
 wfcreate q 1960q1 1999q4
 series y = @trend
 freeze(gr) y.line

@@ -3,8 +3,9 @@
 ' RTF file, the graph is one PNG picture group (\pngblip), whose data starts
 ' with the PNG signature (89 50 4E 47).
 ' Expected values: one picture of one graph, the PNG file signature.
-shell rm -rf /tmp/ostrel-spool-graphs && mkdir -p /tmp/ostrel-spool-graphs
-cd /tmp/ostrel-spool-graphs
+%tmp = @temppath
+shell mkdir {%tmp}/spool-graphs
+cd {%tmp}/spool-graphs
 wfcreate q 1990q1 1999q4
 series y = @trend
 freeze(gr) y.line

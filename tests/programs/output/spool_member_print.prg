@@ -3,8 +3,9 @@
 ' the pages, pdfimages lists the one picture), and the table T1 in its own
 ' layout in t1.pdf, its cell read back by pdftotext.
 ' Expected values: one page of one picture; the table's cell.
-shell rm -rf /tmp/ostrel-spool-member-print && mkdir -p /tmp/ostrel-spool-member-print
-cd /tmp/ostrel-spool-member-print
+%tmp = @temppath
+shell mkdir {%tmp}/spool-member-print
+cd {%tmp}/spool-member-print
 wfcreate q 1990q1 1999q4
 series y = @trend
 freeze(gr) y.line

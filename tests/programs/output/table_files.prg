@@ -6,9 +6,9 @@
 ' quoted as python3 -c "import csv,sys; csv.writer(sys.stdout).writerows(
 ' [['a','b,c',''],['',' 3.142',''],['','','say \"hi\"']])" quotes them.
 ' A folder of this run's own: two checkouts may run their tests at once.
-!r = @floor(@runif(0, 1) * 1000000)
-%d = "/tmp/ostrel-table-files-" + @str(!r)
-shell rm -rf {%d} && mkdir -p {%d}
+%tmp = @temppath
+%d = %tmp + "/table-files"
+shell mkdir {%d}
 wfcreate(wf=tables) u 5
 table(3,3) t
 t(1,1) = "a"
@@ -39,4 +39,3 @@ wfopen {%d}/tables
 t.save(t=html) {%d}/back
 t1.save(t=csv) {%d}/t1back
 shell cd {%d} && cmp out.htm back.htm && cmp t1.csv t1back.csv && echo same
-shell rm -rf {%d}

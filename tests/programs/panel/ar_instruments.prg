@@ -5,11 +5,12 @@
 ' VALUE(-1)), and estimates the AR-filtered equation by Gauss-Newton on
 ' its instrumental solve. Expected values from R 4: Rscript
 ' ar_instruments_peer.R (beside this file).
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
-output(t) /tmp/ostrel-panel-ar-instruments
+output(t) {%tmp}/panel-ar-instruments
 equation et.tsls(cx=f, c=1e-12) inv c value ar(1) @ capital
 output off
 vector b = et.@coefs

@@ -22,11 +22,12 @@
 '   pchisq(H, 2, lower.tail = FALSE); diag(W); 2 * pnorm(-abs(d / sqrt(diag(W))))
 ' (plm's phtest gives 2.33037 with its own V_R); the fixed-effects test
 ' equation as in effects_grunfeld.
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
-output(t) /tmp/ostrel-panel-effects-tests
+output(t) {%tmp}/panel-effects-tests
 equation fe.ls(cx=f) inv c value capital
 equation re.ls(cx=r) inv c value capital
 output off

@@ -12,11 +12,12 @@
 '   l <- function(f) logLik(lm(f, Grunfeld)); lt <- l(inv ~ value + capital + factor(firm) + factor(year))
 '   2*(lt - l(inv ~ value + capital + factor(year))); 2*(lt - l(inv ~ value + capital + factor(firm)));
 '   2*(lt - l(inv ~ value + capital)) and their pchisq(., 9 | 19 | 28, lower.tail = FALSE)
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
-output(t) /tmp/ostrel-panel-effects-twoway
+output(t) {%tmp}/panel-effects-twoway
 equation tw.ls(cx=f, per=f) inv c value capital
 output off
 tw.fixedtest

@@ -8,11 +8,12 @@
 '   (0.0205027507249318), c3 0.302846181688144 (0.0219191647776617),
 '   n 160, instrument rank 30, SSR 397029.490577589.
 ' The list form of the same equation gives the same numbers.
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
-output(t) /tmp/ostrel-panel-formula-instruments
+output(t) {%tmp}/panel-formula-instruments
 equation ef.tsls(cx=f, c=1e-10) inv = c(1) + c(2)*value + c(3)*capital @ value(-1) pdl(capital,4,3) @sysper
 output off
 vector b = ef.@coefs
@@ -25,7 +26,7 @@ next
 !n = ef.@regobs
 !r = ef.@ssr
 shell echo n {!n} ssr {!r}
-output(t) /tmp/ostrel-panel-formula-instruments
+output(t) {%tmp}/panel-formula-instruments
 equation el.tsls(cx=f) inv c value capital @ value(-1) pdl(capital,4,3) @sysper
 output off
 vector b = el.@coefs
@@ -33,4 +34,3 @@ for !i = 1 to 3
   !b = b(!i)
   shell echo el {!i} {!b}
 next
-shell rm -f /tmp/ostrel-panel-formula-instruments*

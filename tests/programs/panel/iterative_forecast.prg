@@ -18,11 +18,12 @@
 ' formula's x holds its derivatives. Expected values from R 4: Rscript iterative_forecast_peer.R
 ' (beside this file; Gauss-Newton on the formulas with firm dummies, then
 ' the forecasts written from their formulas).
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
-output(t) /tmp/ostrel-panel-iterative-forecast
+output(t) {%tmp}/panel-iterative-forecast
 equation ea.ls(cx=f, c=1e-12) inv c value capital ar(1)
 output off
 ea.fit ya
@@ -60,7 +61,7 @@ smpl if yr >= 1950
 smpl @all
 shell echo forecast {!d16} {!d20} {!d196} {!d200} {!s}
 c = 0
-output(t) /tmp/ostrel-panel-iterative-forecast
+output(t) {%tmp}/panel-iterative-forecast
 equation ex.ls(cx=f, c=1e-12) inv = c(1) + c(2)*value + c(3)*capital + [ar(1)=c(4)]
 output off
 smpl if yr >= 1950
@@ -93,7 +94,7 @@ c(1) = 20
 c(2) = 1e-6
 c(3) = 2.3
 c(4) = 0.3
-output(t) /tmp/ostrel-panel-iterative-forecast
+output(t) {%tmp}/panel-iterative-forecast
 equation en.ls(cx=f, c=1e-12) inv = c(1) + c(2)*value^c(3) + c(4)*capital
 output off
 en.fit yn sn

@@ -21,6 +21,7 @@
 ' Expected values from R 4, written from the formulas
 ' (Rscript iterative_weighting_peer.R, beside this file); the Durbin-Watson
 ' statistic as the panel output scales it (n / (1 + pairs within firms)).
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
@@ -37,7 +38,7 @@ vector fx = ea.@effects
 shell echo ea effects {!e1} {!e10}
 c = 0
 equation el.tsls(cx=f, c=1e-10) inv = c(1) + c(2)*value + c(3)*capital + [ar(1)=c(4)] @ value capital
-output(t) /tmp/ostrel-panel-iterative-weighting
+output(t) {%tmp}/panel-iterative-weighting
 equation ew.ls(cx=f, wgt=cxdiag, c=1e-10) inv c value capital ar(1)
 c(1) = -50
 c(2) = 0.1
@@ -45,7 +46,7 @@ c(3) = 0.3
 c(4) = 1
 equation et.tsls(cx=f, c=1e-10) inv = c(1) + c(2)*value + c(3)*capital^c(4) @ value(-1) capital(-1) capital
 output off
-shell rm -f /tmp/ostrel-panel-iterative-weighting*
+shell rm -f {%tmp}/panel-iterative-weighting*
 ew.makegrads w1 w2 w3 w4
 et.makegrads t1 t2 t3 t4
 for %g w t
@@ -59,11 +60,11 @@ for %g w t
     endif
   next
 next
-output(t) /tmp/ostrel-panel-iterative-weighting
+output(t) {%tmp}/panel-iterative-weighting
 equation eb.ls(cx=f, wgt=cxdiag, iter=oneb, c=1e-10) inv c value capital ar(1)
 equation eq.ls(cx=f, wgt=cxdiag, iter=seq, c=1e-10) inv c value capital ar(1)
 output off
-shell rm -f /tmp/ostrel-panel-iterative-weighting*
+shell rm -f {%tmp}/panel-iterative-weighting*
 for %e eb eq
   freeze(tb_{%e}) {%e}.output
   for !r = 8 to 10
@@ -84,12 +85,12 @@ c(1) = 20
 c(2) = 1e-6
 c(3) = 2.3
 c(4) = 0.3
-output(t) /tmp/ostrel-panel-iterative-weighting
+output(t) {%tmp}/panel-iterative-weighting
 equation sn.ls(cx=f, showopts, deriv=aa) inv = c(1) + c(2)*value^c(3) + c(4)*capital
 equation sl.ls(cx=f, showopts, deriv=aa) inv = c(1) + c(2)*value + c(4)*capital
 equation sw.ls(cx=f, wgt=cxdiag, iter=seq, showopts) inv c value capital
 output off
-shell rm -f /tmp/ostrel-panel-iterative-weighting*
+shell rm -f {%tmp}/panel-iterative-weighting*
 for %e sn sl sw
   freeze(tb_{%e}) {%e}.output
   for !r = 8 to 9

@@ -13,19 +13,20 @@
 '   tw <- plm(inv ~ value + capital, p, model = "within", effect = "twoways")
 '   fixef(tw, effect = "individual", type = "dmean")[c(1, 10)]   # -54.0639132553030 72.7732095507643
 '   fixef(tw, effect = "time", type = "dmean")[c(1, 20)]         # 47.3274785591915 -46.1987425384836
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
-output(t) /tmp/ostrel-panel-effects-saved-ls
+output(t) {%tmp}/panel-effects-saved-ls
 equation fe.ls(cx=f) inv c value capital
 equation re.ls(cx=r) inv c value capital
 equation tw.ls(cx=f, per=f) inv c value capital
 output off
-shell rm -rf /tmp/ostrel-panel-effects-saved /tmp/ostrel-panel-effects-saved-ls.txt && mkdir -p /tmp/ostrel-panel-effects-saved
-wfsave /tmp/ostrel-panel-effects-saved/grunfeld.wf1
+shell rm -rf {%tmp}/panel-effects-saved {%tmp}/panel-effects-saved-ls.txt && mkdir -p {%tmp}/panel-effects-saved
+wfsave {%tmp}/panel-effects-saved/grunfeld.wf1
 wfclose
-wfopen /tmp/ostrel-panel-effects-saved/grunfeld.wf1
+wfopen {%tmp}/panel-effects-saved/grunfeld.wf1
 inv = na
 value = na
 pon
@@ -41,6 +42,6 @@ vector ev = tw.@effects
 !p1 = ev(11)
 !p20 = ev(30)
 shell echo {!nc} {!np} {!n} {!c1} {!c10} {!p1} {!p20}
-shell /usr/bin/python3 ../../../tools/wf1_dump.py /tmp/ostrel-panel-effects-saved/grunfeld.wf1 | grep -o "object [A-Z]* type=3 record=19 ncross=[0-9]* nperiods=[0-9]* weights=[0-9]* dimension=[0-9]*"
-shell rm -rf /tmp/ostrel-panel-effects-saved
+shell /usr/bin/python3 ../../../tools/wf1_dump.py {%tmp}/panel-effects-saved/grunfeld.wf1 | grep -o "object [A-Z]* type=3 record=19 ncross=[0-9]* nperiods=[0-9]* weights=[0-9]* dimension=[0-9]*"
+shell rm -rf {%tmp}/panel-effects-saved
 run(9) panel_effects_saved_body.txt

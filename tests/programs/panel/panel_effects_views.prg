@@ -15,18 +15,19 @@
 '   tw <- plm(inv ~ value + capital, p, model = "within", effect = "twoways")
 '   fixef(tw, effect = "individual", type = "dmean")[c(1, 10)]   # -54.0639132553030 72.7732095507643
 '   fixef(tw, effect = "time", type = "dmean")[c(1, 20)]         # 47.3274785591915 -46.1987425384836
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
-output(t) /tmp/ostrel-panel-effects-views-ls
+output(t) {%tmp}/panel-effects-views-ls
 equation fe.ls(cx=f) inv c value capital
 equation pe.ls(per=f) inv c value capital
 equation re.ls(cx=r) inv c value capital
 equation po.ls inv c value capital
 equation tw.ls(cx=f, per=f) inv c value capital
 output off
-shell rm -f /tmp/ostrel-panel-effects-views-ls.txt
+shell rm -f {%tmp}/panel-effects-views-ls.txt
 pon
 fe.effects
 pe.effects(period)

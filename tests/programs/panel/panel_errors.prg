@@ -10,4 +10,5 @@
 ' a formula with an AR term and fewer instruments than coefficients, a SAR
 ' term in a formula's bracket; AR terms of a first-difference GMM equation
 ' are not allowed.
+%tmp = @temppath
 run(30) panel_errors_body.txt

@@ -21,11 +21,12 @@
 '   e <- resid(lm(inv ~ value + capital, Grunfeld)); s2i <- tapply(e^2, Grunfeld$firm, mean)
 '   w2 <- mean(e^2) / s2i[as.character(Grunfeld$firm)]; m <- lm(inv ~ value + capital, Grunfeld, weights = w2)
 '   V <- vcov(m); fitted(m)[c(1, 96, 200)]; sqrt(rowSums((X %*% V) * X) + summary(m)$sigma^2)[c(1, 96, 200)]
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
-output(t) /tmp/ostrel-panel-forecast
+output(t) {%tmp}/panel-forecast
 equation fe.ls(cx=f) inv c value capital
 equation tw.ls(cx=f, per=f) inv c value capital
 output off
@@ -59,10 +60,10 @@ smpl if firm = 1
 !s1 = @sum(ya)
 smpl @all
 shell echo {!d} {!n} {!s1}
-output(t) /tmp/ostrel-panel-forecast-weighted
+output(t) {%tmp}/panel-forecast-weighted
 equation ew.ls(wgt=cxdiag) inv c value capital
 output off
-shell rm -f /tmp/ostrel-panel-forecast-weighted*
+shell rm -f {%tmp}/panel-forecast-weighted*
 ew.forecast yw sw
 !f1 = yw(1)
 !f96 = yw(96)

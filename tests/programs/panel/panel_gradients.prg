@@ -12,11 +12,12 @@
 ' after VALUE changed at the first observation uses the estimated
 ' coefficients and firm 1's stored effect, also once the workfile was
 ' saved and opened again: predict(f)[1] + coef(f)["value"] * (4000 - 3078.5).
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
-output(t) /tmp/ostrel-panel-gradients
+output(t) {%tmp}/panel-gradients
 equation fe.ls(cx=f) inv c value capital
 output off
 fe.makegrads gc gv gk
@@ -50,7 +51,7 @@ c = 0
 c(2) = 0.1
 c(3) = 1
 c(4) = 0.3
-output(t) /tmp/ostrel-panel-gradients
+output(t) {%tmp}/panel-gradients
 equation fn.ls(cx=f) inv = c(1) + c(2)*value^c(3) + c(4)*capital
 equation fl.ls(cx=f) inv = c(1) + c(2)*value + c(4)*capital
 output off
@@ -61,17 +62,17 @@ for %e fn fl
     shell echo {%e} {%a}
   next
 next
-shell rm -f /tmp/ostrel-panel-gradients*
+shell rm -f {%tmp}/panel-gradients*
 value(1) = 4000
 fe.forecast yf
 vector vf = @convert(yf)
 !f1 = vf(1)
 shell echo {!f1}
-shell rm -rf /tmp/ostrel-panel-gradients-wf && mkdir -p /tmp/ostrel-panel-gradients-wf
-wfsave /tmp/ostrel-panel-gradients-wf/grunfeld.wf1
+shell mkdir {%tmp}/panel-gradients-wf
+wfsave {%tmp}/panel-gradients-wf/grunfeld.wf1
 wfclose
-wfopen /tmp/ostrel-panel-gradients-wf/grunfeld.wf1
-shell rm -rf /tmp/ostrel-panel-gradients-wf
+wfopen {%tmp}/panel-gradients-wf/grunfeld.wf1
+shell rm -rf {%tmp}/panel-gradients-wf
 fe.forecast yg
 vector vg = @convert(yg)
 !g1 = vg(1)

@@ -15,11 +15,12 @@
 ' and the same covariances of the instrumental fit (its k_eff 2 + 9):
 '   sqrt(diag(vcovHC(iv, method = "arellano", cluster = "group", type = "HC0"))) * sqrt(200/189)
 '   sqrt(diag(vcovHC(iv, method = "arellano", cluster = "time", type = "HC0")))
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
-output(t) /tmp/ostrel-panel-tsls-cov
+output(t) {%tmp}/panel-tsls-cov
 equation iv.tsls(cx=f) inv c value @ capital capital^2
 equation cw.ls(cx=f, cov=cxwhite) inv c value capital
 equation cn.ls(cx=f, cov=cxwhite, nodf) inv c value capital

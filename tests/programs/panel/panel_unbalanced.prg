@@ -14,6 +14,7 @@
 '   predict(t, newdata = Grunfeld)[c(1, 13, 96, 200)]; sum(predict(t, newdata = Grunfeld))
 ' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' mask: =+\nVariable[\s\S]*?Substituted Coefficients:\n[^\n]*\n[^\n]*\n\n
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
@@ -21,7 +22,7 @@ pagestruct firm @date(year)
 smpl if @mod(@obsnum, 13) = 0
 inv = na
 smpl @all
-output(t) /tmp/ostrel-panel-unbalanced
+output(t) {%tmp}/panel-unbalanced
 equation tw.ls(cx=f, per=f) inv c value capital
 equation re.ls(cx=r) inv c value capital
 output off

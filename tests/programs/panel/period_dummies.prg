@@ -28,6 +28,7 @@
 '     lag_v + capital + factor(year) - 1, data=h)))[1:3, ]
 '     value 0.1203264 (0.006896283), capital 0.2105964 (0.033765225),
 '     1936 -43.9207248 (32.346228217)
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
@@ -39,11 +40,11 @@ smpl @all
 !f = yf(20)
 !s = yse(20)
 shell echo forecast {!f} {!s}
-output(t) /tmp/ostrel-panel-period-dummies
+output(t) {%tmp}/panel-period-dummies
 equation eq.tsls inv value capital @sysper @ value(-1) capital @sysper
 equation ef.ls(cx=f) inv value capital @sysper
 output off
-shell rm -f /tmp/ostrel-panel-period-dummies*
+shell rm -f {%tmp}/panel-period-dummies*
 vector b = eq.@coefs
 vector s = eq.@stderrs
 for !i = 1 to 3

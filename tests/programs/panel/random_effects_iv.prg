@@ -9,11 +9,12 @@
 ' (plm 2.6, plm(inv ~ value | capital + I(capital^2), model = "random",
 ' inst.method = "bvk", random.dfcor = 3) has the same within quadratic
 ' form: its sigma2 idios 27831.15 = 27255.06 * 192.995 / 189.)
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
-output(t) /tmp/ostrel-panel-random-iv
+output(t) {%tmp}/panel-random-iv
 equation sa.tsls(cx=r) inv c value @ capital capital^2
 equation wh.tsls(cx=r, rancalc=wh) inv c value @ capital capital^2
 output off

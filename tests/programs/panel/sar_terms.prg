@@ -9,14 +9,15 @@
 ' the product of both terms. Expected values from R 4, Gauss-Newton on the
 ' expanded quasi-differenced equation with firm intercepts
 ' (Rscript sar_terms_peer.R, beside this file).
+%tmp = @temppath
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
-output(t) /tmp/ostrel-panel-sar-terms
+output(t) {%tmp}/panel-sar-terms
 equation es.ls(cx=f, c=1e-10) inv c value capital ar(1) sar(3)
 output off
-shell rm -f /tmp/ostrel-panel-sar-terms*
+shell rm -f {%tmp}/panel-sar-terms*
 vector b = es.@coefs
 vector s = es.@stderrs
 for !i = 1 to 5

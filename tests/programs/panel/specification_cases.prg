@@ -13,4 +13,5 @@
 '   f <- lm(inv ~ value + factor(firm), g)
 '   coef(f)["value"]                                        # 0.1898775618
 '   mean(g$inv) - coef(f)["value"] * mean(g$value)          # C, -59.42871994
+%tmp = @temppath
 run(30) specification_cases_body.txt

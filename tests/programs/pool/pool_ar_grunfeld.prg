@@ -33,4 +33,5 @@
 ' effects, period fixed effects (with period weights and period
 ' regressors too only the last is named), and an AR order that is no
 ' number.
+%tmp = @temppath
 run(20) pool_ar_grunfeld_body.txt

@@ -14,4 +14,5 @@
 ' lists alike) gives the same numbers.
 ' Then the refusals of the list words: an MA term, a zero AR order, a
 ' non-integer key value.
+%tmp = @temppath
 run(20) pool_expand_ls_body.txt

@@ -17,4 +17,5 @@
 '   s$sigma; sum(resid(f)^2); logLik(f); s$fstatistic; mean(y); sd(y);
 '   the information criteria -2*ll/n + 2*k/n, + k*log(n)/n, + 2*k*log(log(n))/n;
 '   Durbin-Watson over the pairs within each cross-section scaled by 40/39.
+%tmp = @temppath
 run(20) pool_handler_cases_body.txt

@@ -3,13 +3,14 @@
 ' cross-section effects by Wansbeek-Kapteyn (the between regression needs
 ' more cross-sections than coefficients). The comparison covers all 149
 ' coefficients but the constant, from X? to Z?--1948, and nothing beyond.
+%tmp = @temppath
 wfcreate a 1801 1948
 rndseed 11
 pool p a b c d e f g h i j
 p.genr x? = nrnd
 p.genr z? = nrnd
 p.genr y? = 1 + x? + 0.5*z? + nrnd
-output(t) /tmp/ostrel-pool-h
+output(t) {%tmp}/pool-h
 p.ls(cx=r, rancalc=wk) y? c x? @perreg z?
 output off
 freeze(th) p.ranhaus
@@ -24,4 +25,3 @@ next
 %b = th(162,1)
 %c = th(163,1)
 shell echo {%a} {%b} {%c}
-shell rm -f /tmp/ostrel-pool-h*

@@ -14,4 +14,5 @@
 ' Then cross-section SUR on 112 and 113 cross-sections of 120 periods:
 ' the 112 x 112 residual covariance (50,624 bytes) is kept, the 113 x 113
 ' one (51,528 bytes) only with KEEPWGTS.
+%tmp = @temppath
 run(20) pool_kept_weights_body.txt

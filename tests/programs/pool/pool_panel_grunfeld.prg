@@ -28,6 +28,7 @@
 ' cross-section random effects equals the panel page's (2.131366 with its
 ' comparisons, tests/programs/panel/effects_tests.prg, from R), its test
 ' equation the fixed-effects fit above.
+%tmp = @temppath
 wfcreate(wf=g, page=pn) u 200
 read ../panel/grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
@@ -106,7 +107,7 @@ subroutine compare(string %opt, string %name, string %inst, string %pinst)
   shell echo {%name} {%v}
 endsub
 
-output(t) /tmp/ostrel-pool-grunfeld
+output(t) {%tmp}/pool-grunfeld
 call compare("", "pooled", "", "")
 call compare("cx=f", "cx-fixed", "", "")
 call compare("per=f", "period-fixed", "", "")
@@ -139,7 +140,7 @@ pageselect pl
 smpl @all
 call compare("cx=f", "tsls-cx-fixed", "value(-1) capital", "f?(-1) k?")
 output off
-shell rm -f /tmp/ostrel-pool-grunfeld*
+shell rm -f {%tmp}/pool-grunfeld*
 
 ' Cross-section SUR and White cross-section standard errors without
 ' d.f. correction against their peers.
@@ -152,20 +153,20 @@ subroutine printcoefs(string %what)
     shell echo {%what} {!i} {!b} {!s}
   next
 endsub
-output(t) /tmp/ostrel-pool-grunfeld
+output(t) {%tmp}/pool-grunfeld
 p.ls(wgt=cxsur) i? c f? k?
 call printcoefs("cxsur")
 p.ls(cov=cxwhite, nodf) i? c f? k?
 call printcoefs("cxwhite")
 p.ls(cx=f) i? c f? k?
 output off
-shell rm -f /tmp/ostrel-pool-grunfeld*
+shell rm -f {%tmp}/pool-grunfeld*
 p.fixedtest
 pool pr 1 2 3 4 5 6 7 8 9 10
-output(t) /tmp/ostrel-pool-grunfeld
+output(t) {%tmp}/pool-grunfeld
 pr.ls(cx=r) i? c f? k?
 output off
-shell rm -f /tmp/ostrel-pool-grunfeld*
+shell rm -f {%tmp}/pool-grunfeld*
 vector ef = pr.@effects
 for !i = 1 to 10
   !v = ef(!i)

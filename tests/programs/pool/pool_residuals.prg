@@ -12,6 +12,7 @@
 '   t <- 0:19; k <- 5:19; x <- c(t, k + 3); y <- c(2 + 0.5*t + 0.05*t^2, 1 + 0.1*k^1.5)
 '   f <- lm(y ~ x); e <- resid(f); eu <- e[1:20]; ek <- e[21:35]; coef(f)
 '   sum(eu^2)/20; sum(eu[6:20]*ek)/20; sum(ek^2)/15; and the correlation of those
+%tmp = @temppath
 wfcreate a 1990 2009
 series xus = @trend
 series yus = 2 + 0.5*@trend + 0.05*@trend^2
@@ -21,10 +22,10 @@ smpl 1990 1994
 xkr = na
 smpl @all
 pool s us kr
-output(t) /tmp/ostrel-pool-residuals
+output(t) {%tmp}/pool-residuals
 s.ls y? c x?
 output off
-shell rm -f /tmp/ostrel-pool-residuals*
+shell rm -f {%tmp}/pool-residuals*
 s.makeresids
 !a = residus(1)
 !b = residkr(1)

@@ -7,6 +7,7 @@
 ' 'JP':[0,10,20,30],'UK':[3,2,1,0]}); print(d.mean(axis=1).tolist(),
 ' d.std(axis=1).tolist())" gives 1, 4.333333, 7.666667, 11 and 1.732051,
 ' 4.932883, 10.69268, 16.52271.
+%tmp = @temppath
 wfcreate u 4
 series xus = @trend
 series xjp = @trend * 10
@@ -22,10 +23,10 @@ show g
 p.makestats x? @ mean sd
 group s xmean xsd
 show s
-wfsave /tmp/ostrel-pool-series.wf1
+wfsave {%tmp}/pool-series.wf1
 wfclose
-wfopen /tmp/ostrel-pool-series.wf1
-shell rm -f /tmp/ostrel-pool-series.wf1
+wfopen {%tmp}/pool-series.wf1
+shell rm -f {%tmp}/pool-series.wf1
 %b = p.@idname(1)
 %c = p.@idname(3)
 !m = p.@ncross

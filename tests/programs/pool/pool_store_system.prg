@@ -12,4 +12,5 @@
 ' term for the others; the common AR terms' coefficients after the
 ' regressors', then each cross-section's own. Expected texts written out
 ' by hand from those rules.
+%tmp = @temppath
 run(20) pool_store_system_body.txt

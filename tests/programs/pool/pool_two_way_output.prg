@@ -7,6 +7,7 @@
 '   m <- plm(y ~ x, pdata.frame(d, index = c("id", "yr")), model = "within", effect = "twoways")
 '   coef(m); fixef(m, effect = "individual", type = "dmean"); fixef(m, effect = "time", type = "dmean")
 '   C: mean(y - coef(m) * x)
+%tmp = @temppath
 wfcreate a 1990 1992
 pool p us jp uk
 series xus = 1 + @trend
@@ -15,10 +16,10 @@ series xuk = 2*@trend + 0.5
 series yus = 2 + xus + 0.3*@trend
 series yjp = 1 + 0.5*xjp - @trend
 series yuk = 4 - xuk + 0.2*@trend^2
-output(t) /tmp/ostrel-pool-tw
+output(t) {%tmp}/pool-tw
 p.ls(cx=f, per=f) y? c x?
 output off
-shell rm -f /tmp/ostrel-pool-tw*
+shell rm -f {%tmp}/pool-tw*
 freeze(tw) p.results
 for !r = 11 to 25
   %a = tw(!r,1)
@@ -28,10 +29,10 @@ next
 ' Random cross-section with fixed period effects (case 7) stores the
 ' period effects first: the output's cross-section block shows the
 ' stored entries 6 to 8, its period block the entries 3 to 5.
-output(t) /tmp/ostrel-pool-tw
+output(t) {%tmp}/pool-tw
 p.ls(cx=r, per=f) y? c x?
 output off
-shell rm -f /tmp/ostrel-pool-tw*
+shell rm -f {%tmp}/pool-tw*
 freeze(t7) p.results
 vector b7 = p.@coefs
 !d = 0

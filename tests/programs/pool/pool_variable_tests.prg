@@ -14,4 +14,5 @@
 '   f <- lm(inv ~ value + capital + factor(firm), Grunfeld); b <- coef(f)[2:3]
 '   V <- vcov(f)[2:3, 2:3]; d <- b[1] - b[2]; v <- V[1,1] + V[2,2] - 2*V[1,2]
 '   d^2 / v (66.99663, F(1, 188) and chi-square(1)), d, sqrt(v)
+%tmp = @temppath
 run(20) pool_variable_tests_body.txt

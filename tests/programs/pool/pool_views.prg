@@ -11,6 +11,7 @@
 '     jb <- n / 6 * (s^2 + (k - 3)^2 / 4)
 '     cat(mean(v), median(v), max(v), min(v), sd(v), s, k, jb,
 '         pchisq(jb, 2, lower.tail = FALSE), sum(v), sum(d^2), "\n") }
+%tmp = @temppath
 wfcreate a 1990 1993
 series xus = @trend
 series xjp = @trend + 1
@@ -23,10 +24,10 @@ yjp(2) = 3.5
 yjp(3) = 6
 yjp(4) = 5.5
 pool s us jp
-output(t) /tmp/ostrel-pool-views
+output(t) {%tmp}/pool-views
 s.ls y? c x?
 output off
-shell rm -f /tmp/ostrel-pool-views*
+shell rm -f {%tmp}/pool-views*
 freeze(rgraph) s.resids(g)
 freeze(egraph) s.ellipse
 s.makegroup(pg) x? y?

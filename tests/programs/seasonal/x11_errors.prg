@@ -1,4 +1,4 @@
-' mask: /\S*ostrel-seasonal-\d+
+' mask: ostrel-seasonal-\d+
 ' The errors of X11, each logged and the run going on: trading-day
 ' adjustment (the program's message, then no table), holiday adjustment
 ' of an additive run (237), sliding spans on 107 months (238), 35 months

@@ -50,12 +50,11 @@ shell echo {!l}
 !n = l2.@ncoef
 shell echo {!n}
 ' Saved and opened again, the estimated object answers from its record.
-!r = @floor(@runif(0, 1) * 1000000)
-%file = "/tmp/ostrel-logl-record-" + @str(!r) + ".wf1"
+%tmp = @temppath
+%file = %tmp + "/logl-record.wf1"
 wfsave {%file}
 wfclose
 wfopen {%file}
 !l = @round(l1.@logl * 10000000) / 10000000
 !b = @round(l1.c(2) * 10000000) / 10000000
 shell echo {!l} {!b}
-shell rm -f {%file}

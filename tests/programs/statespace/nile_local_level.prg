@@ -33,12 +33,11 @@ ss2.ml
 shell echo {!m}
 ' Saved and opened again: the independent dumper reads record 49's prefix,
 ' and the reopened object answers with its stored log likelihood.
-!r = @floor(@runif(0, 1) * 1000000)
-%file = "/tmp/ostrel-sspace-record-" + @str(!r) + ".wf1"
+%tmp = @temppath
+%file = %tmp + "/sspace-record.wf1"
 wfsave {%file}
 shell python3 ../../../tools/wf1_dump.py {%file} | grep "type=13"
 wfclose
 wfopen {%file}
 !l = ss1.@logl
 shell echo {!l}
-shell rm -f {%file}

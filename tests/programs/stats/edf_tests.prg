@@ -14,16 +14,16 @@
 '     cramervonmises(y, "norm", args=(0, sigma)); mean and sd(ddof=1) of y
 ' The adjusted values and probability bounds follow from these by the
 ' modifications and tables the view applies.
+%tmp = @temppath
 wfcreate u 20
 series t = @trend + 1
 series y = 2 * (-@log(1 - ((t - 0.5) / 20 + 0.01 * @sin(t))))^(1/1.5)
-shell mkdir -p /tmp/ostrel-stats-edf
-output(t) /tmp/ostrel-stats-edf/views
+shell mkdir -p {%tmp}/stats-edf
+output(t) {%tmp}/stats-edf/views
 pon
 y.edftest(type=weibull)
 y.edftest(type=xmin)
 y.edftest(type=normal, p1=0)
 poff
 output off
-shell cat /tmp/ostrel-stats-edf/views.txt
-shell rm -r /tmp/ostrel-stats-edf
+shell cat {%tmp}/stats-edf/views.txt

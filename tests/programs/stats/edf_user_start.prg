@@ -5,4 +5,5 @@
 ' shape 1.533669: the root of the profile score in R, see edf_tests.prg);
 ' C keeps its values after that fit and after one that fails (an
 ' observation at -1 outside the Weibull support, error 612, logged).
+%tmp = @temppath
 run(10) edf_user_start_body.txt

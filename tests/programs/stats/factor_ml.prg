@@ -20,6 +20,7 @@
 '   control=list(opt=list(factr=1, pgtol=0))): objective 0.00699272823624,
 '   STATISTIC 0.3880964171, uniquenesses 0.2034146 0.3561433 0.5756270
 '   0.1745366 0.7344774 0.3500012.
+%tmp = @temppath
 wfcreate u 60
 sym(6) ability
 ability.fill 24.641, 5.991, 33.520, 6.023, 20.755, 29.701, 6.700, 18.137, 1.782, 4.936, 7.204, 149.831, 19.424, 31.430, 50.753, 12.711, 4.757, 9.075, 52.604, 66.762, 135.292
@@ -56,12 +57,11 @@ series x6 = 0.7*f + 0.5*sin(t*1.7+2)
 group g x1 x2 x3 x4 x5 x6
 factor f3.ml(n=1, c=1e-12, showopts) g
 show f3.output
-shell rm -rf /tmp/ostrel-factor && mkdir -p /tmp/ostrel-factor
-wfsave /tmp/ostrel-factor/fa.wf1
+shell mkdir {%tmp}/factor
+wfsave {%tmp}/factor/fa.wf1
 wfclose
-wfopen /tmp/ostrel-factor/fa.wf1
+wfopen {%tmp}/factor/fa.wf1
 !o = f1.@objective
 shell echo reopened {!o}
 show f3.output
-shell /usr/bin/python3 ../../../tools/wf1_dump.py /tmp/ostrel-factor/fa.wf1 | grep "type=17"
-shell rm -rf /tmp/ostrel-factor
+shell /usr/bin/python3 ../../../tools/wf1_dump.py {%tmp}/factor/fa.wf1 | grep "type=17"

@@ -19,4 +19,5 @@
 ' and 3 of factor 2), and normalize=TRUE gives 0.5011376133 0.9568017462
 ' 0.5418827556 0.8592776334. The tables' numbers are masked: only these
 ' and the messages are compared.
+%tmp = @temppath
 run(20) factor_rotate_body.txt

@@ -5,6 +5,7 @@
 ' 30 less observation 1 (no lag) and observations 6 and 7 (X missing at
 ' 6). A pair without a common observation gets no rows: A is present only
 ' on observations 1 to 15, B only on 16 to 30.
+%tmp = @temppath
 wfcreate u 30
 series x = @sin(1.3 * @trend) + 0.1 * @trend
 smpl 6 6
@@ -19,12 +20,11 @@ b = na
 smpl @all
 group dup x x
 group apart a b
-shell mkdir -p /tmp/ostrel-stats-granger
-output(t) /tmp/ostrel-stats-granger/views
+shell mkdir -p {%tmp}/stats-granger
+output(t) {%tmp}/stats-granger/views
 pon
 dup.cause(1)
 apart.cause(1)
 poff
 output off
-shell cat /tmp/ostrel-stats-granger/views.txt
-shell rm -r /tmp/ostrel-stats-granger
+shell cat {%tmp}/stats-granger/views.txt

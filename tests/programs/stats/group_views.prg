@@ -13,6 +13,7 @@
 '   Granger: for each pair, anova(lm(e ~ e1 + e2), lm(e ~ e1 + e2 + c1 + c2))
 '   over the complete cases of e, c and their first two lags (the same as
 '   lmtest::grangertest(e ~ c, order=2) on the pair's complete data).
+%tmp = @temppath
 wfcreate u 30
 series x = @sin(1.3 * @trend) + 0.1 * @trend
 series y = @cos(0.7 * @trend) + 0.5 * @sin(1.3 * (@trend - 1))
@@ -25,8 +26,8 @@ z = na
 smpl @all
 group g x y z
 group h y w
-shell mkdir -p /tmp/ostrel-stats-group
-output(t) /tmp/ostrel-stats-group/views
+shell mkdir -p {%tmp}/stats-group
+output(t) {%tmp}/stats-group/views
 pon
 g.stats
 g.stats(i)
@@ -34,5 +35,4 @@ h.cross(4)
 g.cause(2)
 poff
 output off
-shell cat /tmp/ostrel-stats-group/views.txt
-shell rm -r /tmp/ostrel-stats-group
+shell cat {%tmp}/stats-group/views.txt

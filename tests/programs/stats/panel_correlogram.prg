@@ -5,14 +5,14 @@
 ' would add 1.5 x 1.5 to c_1), so AC 0.25 and -0.3, PAC 0.25 and (-0.3 -
 ' 0.25^2) / (1 - 0.25^2), and by R 4.2: q1 <- 80 * 0.25^2 / 7;
 ' q2 <- q1 + 80 * 0.09 / 6; pchisq(c(q1, q2), 1:2, lower.tail=FALSE).
+%tmp = @temppath
 wfcreate a 2001 2004 2
 series x
 x.fill 1, 2, 3, 4, 4, 3, 2, 1
-shell mkdir -p /tmp/ostrel-stats-panel
-output(t) /tmp/ostrel-stats-panel/views
+shell mkdir -p {%tmp}/stats-panel
+output(t) {%tmp}/stats-panel/views
 pon
 x.correl(2)
 poff
 output off
-shell cat /tmp/ostrel-stats-panel/views.txt
-shell rm -r /tmp/ostrel-stats-panel
+shell cat {%tmp}/stats-panel/views.txt

@@ -5,15 +5,15 @@
 '   e1071::kurtosis(x, type=1) + 3; jb <- 4/6 * (0 + (1.64 - 3)^2 / 4)
 '   pchisq(jb, 2, lower.tail=FALSE); sum(x); sum((x - mean(x))^2)
 '   acf(x, 3); pacf(x, 3); Box.test(x, k, type="Ljung-Box") for k = 1..3
+%tmp = @temppath
 wfcreate u 4
 series x
 x.fill 1, 2, 3, 4
-shell mkdir -p /tmp/ostrel-stats-series
-output(t) /tmp/ostrel-stats-series/views
+shell mkdir -p {%tmp}/stats-series
+output(t) {%tmp}/stats-series/views
 pon
 x.stats
 x.correl(3)
 poff
 output off
-shell cat /tmp/ostrel-stats-series/views.txt
-shell rm -r /tmp/ostrel-stats-series
+shell cat {%tmp}/stats-series/views.txt

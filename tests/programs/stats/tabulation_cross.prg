@@ -15,12 +15,13 @@
 '   summary(t3) (18.547, df 7); MASS::loglm(~tension+wool+h, t3)$lrt
 '   per layer, its empty rows dropped: chisq.test(s, correct=FALSE) and
 '   MASS::loglm(~1+2, as.table(s))$lrt, Phi, V and C from the statistic
+%tmp = @temppath
 wfcreate u 100
 series a = 1 + (@obsnum > 30)
 series b = 1 + (@obsnum > 10 and @obsnum <= 30) + (@obsnum > 60)
 group g a b
-shell mkdir -p /tmp/ostrel-tabulation-cross
-output(t) /tmp/ostrel-tabulation-cross/views
+shell mkdir -p {%tmp}/tabulation-cross
+output(t) {%tmp}/tabulation-cross/views
 pon
 g.xtab(exp, test)
 poff
@@ -37,5 +38,4 @@ g2.freq
 g3.xtab(noa)
 poff
 output off
-shell cat /tmp/ostrel-tabulation-cross/views.txt
-shell rm -r /tmp/ostrel-tabulation-cross
+shell cat {%tmp}/tabulation-cross/views.txt

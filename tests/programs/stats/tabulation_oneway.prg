@@ -11,11 +11,12 @@
 '   v <- (1:1000) %% 101; t <- table(cut(v, c(0, 50, 100, 150), right=FALSE))
 '   t; 100 * prop.table(t); cumsum(t)
 '   a <- as.character((1:5) %% 4); a[2] <- "Z"; table(a)
+%tmp = @temppath
 wfcreate u 4
 series x
 x.fill 1, 1, 2, NA
-shell mkdir -p /tmp/ostrel-tabulation-oneway
-output(t) /tmp/ostrel-tabulation-oneway/views
+shell mkdir -p {%tmp}/tabulation-oneway
+output(t) {%tmp}/tabulation-oneway/views
 pon
 x.freq(noa)
 x.freq(noa, keepna)
@@ -36,5 +37,4 @@ a.freq
 w.freq
 poff
 output off
-shell cat /tmp/ostrel-tabulation-oneway/views.txt
-shell rm -r /tmp/ostrel-tabulation-oneway
+shell cat {%tmp}/tabulation-oneway/views.txt

@@ -9,9 +9,10 @@
 ' loses them; GMM without options starts again from the default HAC
 ' settings and prints no option. Expected texts written out by hand from the rules of the
 ' builder and of the estimation options.
+%tmp = @temppath
 include klein_body.txt
-shell rm -rf /tmp/ostrel-sysbuild && mkdir -p /tmp/ostrel-sysbuild
-output(t) /tmp/ostrel-sysbuild/res
+shell mkdir {%tmp}/sysbuild
+output(t) {%tmp}/sysbuild/res
 system s
 s.makesystem consump invest @eqreg c wages @comreg gnp
 print s.spec
@@ -42,4 +43,4 @@ g.ls
 print g.representations
 output off
 ' The substituted lines (numbers after "= ") are left out: only the texts are checked.
-shell tr -d "\r" < /tmp/ostrel-sysbuild/res.txt | grep -v -E "= -?[0-9]"
+shell tr -d "\r" < {%tmp}/sysbuild/res.txt | grep -v -E "= -?[0-9]"

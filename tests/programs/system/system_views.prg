@@ -21,9 +21,10 @@
 '   0.971494175203 17.225452861618 -1.173136204273. The Jacobian's values:
 '   1, -2*0.5*pw (pw = 35.4 in 1925, 28.8 in 1920, the first observation),
 '   -0.25, 1.
+%tmp = @temppath
 include klein_body.txt
-shell rm -rf /tmp/ostrel-sysviews && mkdir -p /tmp/ostrel-sysviews
-output(t) /tmp/ostrel-sysviews/res
+shell mkdir {%tmp}/sysviews
+output(t) {%tmp}/sysviews/res
 klein.sur
 print klein.wald c(2)=c(3), c(6)=0
 klein.ls
@@ -42,4 +43,4 @@ print s2.jacobian(v) 1925
 print s2.jacobian(v)
 print klein.jacobian(v) 1900
 output off
-shell tr -d "\r" < /tmp/ostrel-sysviews/res.txt
+shell tr -d "\r" < {%tmp}/sysviews/res.txt

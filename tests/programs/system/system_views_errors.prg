@@ -9,4 +9,5 @@
 ' d <- read.table("klein_data.txt"); -2*sum(d$V12*d$V1)), the zero
 ' coefficient's gradient 0, and the Newton direction NA without an error;
 ' DERIVS leaves out the coefficient whose derivative is 0.
+%tmp = @temppath
 run(20) system_views_errors_body.txt

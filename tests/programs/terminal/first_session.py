@@ -40,9 +40,13 @@ with open(os.path.join(folder, "broken.prg"), "w") as program:
 pid, master = pty.fork()
 if pid == 0:
     # Settings of its own, as a new user has: the save asks its storage.
+    # Its temporary files stay in the session's folder too, apart from
+    # those of another checkout's session.
     os.makedirs(os.path.join(folder, "home"))
+    os.makedirs(os.path.join(folder, "tmp"))
     os.environ["HOME"] = os.path.join(folder, "home")
     os.environ["XDG_CONFIG_HOME"] = os.path.join(folder, "home", ".config")
+    os.environ["TMPDIR"] = os.path.join(folder, "tmp")
     os.chdir(folder)
     # Started with SIGINT blocked, as some job runners start their jobs (the
     # mask is inherited through exec): Ctrl-C must still reach the dialog.

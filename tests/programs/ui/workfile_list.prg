@@ -3,6 +3,7 @@
 ' range and sample, then each object's name, type and, for a series, the
 ' first line of its label; the workfile is named without the extension of
 ' its file; saving a shown graph writes its file without a word.
+%tmp = @temppath
 wfcreate(wf=macro) q 1990q1 1999q4
 series gdp = 100 + @trend
 gdp.label(d) Gross domestic product
@@ -16,4 +17,4 @@ show untitled
 show annual
 wfstats
 graph g1.line z
-g1.save(t=png) /tmp/ostrel-workfile-list-g1.png
+g1.save(t=png) {%tmp}/workfile-list-g1.png

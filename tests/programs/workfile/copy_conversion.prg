@@ -6,8 +6,8 @@
 ' Expected values:
 '   python3 -c "x=list(range(1,9)); q=[x[0:4],x[4:8]]; print([sum(v) for v in q], [min(v) for v in q], [sum(v)/4 for v in q], sum(x[0:2]))"
 '   python3 -c "print([v/4 for v in (10, 26) for _ in range(4)])"
-!r = @floor(@runif(0, 1) * 1000000)
-%dir = "/tmp/ostrel-prg-copyconv-" + @str(!r)
+%tmp = @temppath
+%dir = %tmp + "/prg-copyconv"
 shell mkdir {%dir}
 wfcreate(wf=w1, page=q) q 2000q1 2001q4
 series xs = @trend + 1
@@ -29,4 +29,3 @@ copy a\xs q\back
 pageselect q
 write(nonames) {%dir}/back.txt back
 shell cat {%dir}/back.txt
-shell rm -r {%dir}

@@ -17,8 +17,8 @@
 '   python3 -c "x=[100]+list(range(2,9)); q=[x[0:4],x[4:8]]; print([sum(v)/4 for v in q], [sum(v) for v in q])"
 '   python3 -c "s=[11,21,31,41,51,61]; i=[1,2,1,3,2,1]; print([max([v for v, j in zip(s, i) if j == k], default=None) for k in (3, 1, 4)])"
 '   Rscript -e 'id<-c(1,2,1,3,2,1); s<-c(10,20,30,40,50,60); k<-c(3,1,4); sprintf("%.15g", tapply(s,id,mean)[as.character(k)]); tapply(s,id,sum)[as.character(k)]; table(factor(id,levels=1:4))[k]; tapply(s[1:3],id[1:3],sum)[as.character(k)]'
-!r = @floor(@runif(0, 1) * 1000000)
-%dir = "/tmp/ostrel-prg-links-" + @str(!r)
+%tmp = @temppath
+%dir = %tmp + "/prg-links"
 shell mkdir {%dir}
 wfcreate(wf=w1, page=q) q 2000q1 2001q4
 vector(8) v
@@ -94,4 +94,3 @@ dd(1) = @dateval("2000-03-01")
 link byday.linkto a::x @date dd
 write(nonames) {%dir}/byday.txt byday
 shell cat {%dir}/byday.txt
-shell rm -r {%dir}

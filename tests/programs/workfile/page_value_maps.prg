@@ -10,6 +10,7 @@
 ' and the fit from R: fitted(lm(c(1, 4, 9) ~ c(1, 2, 3)))
 '   0.66666666666666652 4.66666666666666696 8.66666666666666607
 ' tolerance: 1e-9
+%tmp = @temppath
 wfcreate(wf=stacks, page=wide) u 3
 valmap sizes
 sizes.append 1 small 2 medium 3 large
@@ -36,7 +37,7 @@ alpha luk = @map(sizeuk)
 group h t lus luk
 show h
 pageselect wide
-output(t) /tmp/ostrel-page-value-maps
+output(t) {%tmp}/page-value-maps
 equation eq1.ls sq c sizeus
 output off
 pagecopy(page=copied)

@@ -7,8 +7,8 @@
 ' Expected rows, firm, year and x (NA where inserted), from pandas:
 '   /usr/bin/python3 -c "import pandas as pd; df = pd.DataFrame({'firm': [1,2,1,3,1,2,1,3,1], 'year': [2003,2004,2001,2004,2005,2003,2002,2002,2004], 'x': range(1, 10)}); print(df.set_index(['firm','year']).reindex(pd.MultiIndex.from_product([[1,2,3], range(2001, 2006)])))"
 '   /usr/bin/python3 -c "import pandas as pd; print(pd.infer_freq(pd.to_datetime(['2000-01-01','2000-02-01','2000-03-01','2000-04-01'])))"  (MS)
-!r = @floor(@runif(0, 1) * 1000000)
-%dir = "/tmp/ostrel-prg-pagestruct-" + @str(!r)
+%tmp = @temppath
+%dir = %tmp + "/prg-pagestruct"
 shell mkdir {%dir}
 wfcreate(wf=panel) u 9
 vector(9) vf
@@ -39,4 +39,3 @@ series q = @obsnum
 pagestruct(f=q, start=1990q1)
 show q
 run(20) pagestruct_body.txt
-shell rm -rf {%dir}

@@ -12,8 +12,8 @@
 ' once each, counts 751 (C), 100 (the alpha series), 4, 6, 6; on SECOND 44
 ' (&&CONST, RESID), 43 and 5 (TB). The hidden &&CONST is no object of the
 ' page's list and is not counted.
-!r = @floor(@runif(0, 1) * 1000000)
-%dir = "/tmp/ostrel-prg-pagestruct-views-" + @str(!r)
+%tmp = @temppath
+%dir = %tmp + "/prg-pagestruct-views"
 shell mkdir {%dir}
 wfcreate(wf=panel) u 5
 vector(5) vf
@@ -51,4 +51,3 @@ show two.stats
 freeze(st) two.stats
 show st
 show panel.stats
-shell rm -rf {%dir}

@@ -2,8 +2,9 @@
 ' WFSAVE (and its backup, the old file under a second name) and by WRITE; a
 ' workfile that is a symbolic link is saved into the file the link points
 ' at, whose backup stays beside it, and the link stays a link.
-shell rm -rf /tmp/ostrel-save-mode && mkdir -p /tmp/ostrel-save-mode/data
-cd /tmp/ostrel-save-mode
+%tmp = @temppath
+shell mkdir -p {%tmp}/save-mode/data
+cd {%tmp}/save-mode
 wfcreate u 3
 series x = @trend
 wfsave w
@@ -22,4 +23,3 @@ wfclose
 wfopen w
 !n = @sum(x)
 shell echo reopened through the link, sum of x {!n}
-shell rm -rf /tmp/ostrel-save-mode

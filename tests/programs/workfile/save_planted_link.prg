@@ -4,8 +4,9 @@
 ' contents and the saved workfile is a plain file that opens again. A link
 ' planted under the number of a process that has ended is removed, and what
 ' it pointed at stays as it was.
-shell rm -rf /tmp/ostrel-planted-link && mkdir -p /tmp/ostrel-planted-link
-cd /tmp/ostrel-planted-link
+%tmp = @temppath
+shell mkdir {%tmp}/planted-link
+cd {%tmp}/planted-link
 shell echo precious > victim && ln -s victim .w.wf1.tmp-$PPID
 shell true & wait; ln -s victim .w.wf1.tmp-$!
 wfcreate u 3
@@ -17,4 +18,3 @@ wfclose
 wfopen w
 !n = @sum(x)
 shell echo reopened, sum of x {!n}
-shell rm -rf /tmp/ostrel-planted-link
