@@ -148,6 +148,10 @@ uint32_t Dataset::FormatFlags() const {
 
 int Dataset::Open(int mode) {
     if (ErrorPending()) return 0;
+    if (spec.format < 0 && !spec.typeName.IsEmpty()) {
+        SetDatasetError(("Unknown dataset type '" + std::string(spec.typeName.c_str()) + "'").c_str());
+        return 0;
+    }
     const int status = DsOpenDataset(&handle, spec.format, spec.path.c_str(), mode, writing, spec.server.c_str(),
                                      spec.userName.c_str(), spec.password.c_str(), spec.firstTimeout,
                                      spec.secondTimeout, nullptr);

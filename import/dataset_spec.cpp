@@ -41,6 +41,7 @@ DatasetSpec::DatasetSpec(const vstring& text, const vstring* options) { Parse(te
 
 void DatasetSpec::Reset() {
     format = -1;
+    typeName.Clear();
     path.Clear();
     table.Clear();
     server.Clear();
@@ -101,6 +102,7 @@ void DatasetSpec::Parse(const vstring& text, const vstring* options) {
         const std::string key = Upper1252(TrimmedBlanks(option.substr(0, equals), kSpacesAndTabs));
         const std::string value = Unquoted(TrimmedBlanks(option.substr(equals + 1), kSpacesAndTabs));
         if (key == "TYPE") {
+            typeName = value.c_str();
             format = FindDatasetFormat(value.c_str());
         } else if (key == "MODE") {
             if (Upper1252(value) == "CREATE") overwrite = 0;
@@ -130,7 +132,7 @@ void DatasetSpec::Parse(const vstring& text, const vstring* options) {
     if (ErrorPending()) return;
     path = word;
     path.Unquote();
-    if (format == -1 && !path.IsEmpty()) DsFormatFromFilename(&format, path.c_str());
+    if (format == -1 && typeName.IsEmpty() && !path.IsEmpty()) DsFormatFromFilename(&format, path.c_str());
     if (format != -1) {
         const DsFormatAttr* attr = DsGetFormatAttr(format);
         const uint32_t flags = attr ? attr->flags : 0;

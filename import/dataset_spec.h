@@ -27,6 +27,11 @@ public:
     void CheckWritePath();
 
     int format = -1;
+    // The TYPE= value as given, empty without one. A type the library does
+    // not know leaves the format at -1 (the file name is not asked), so
+    // that the open fails naming this type rather than reading the file
+    // by its extension.
+    vstring typeName;
     vstring path;
     vstring table;
     vstring server;

@@ -18,7 +18,10 @@
 #include "model/model_window_access.h"
 
 int IsModelLinkType(int typeCode) {
-    return typeCode == 3 || typeCode == 8 || typeCode == 9 || typeCode == 10 || typeCode == 12 ? 1 : 0;
+    return typeCode == kTypeEquation || typeCode == kTypeModel || typeCode == kTypeSystem || typeCode == kTypeVar ||
+                   typeCode == kTypePool || typeCode == kTypeSspace || typeCode == kTypeLogl
+               ? 1
+               : 0;
 }
 
 void ModelTraceTable::Reset(int rows, int columns) {

@@ -119,7 +119,7 @@ std::vector<std::string> ArgumentWords(const std::string& text);
 bool EditNameList(const std::string& entry, std::string& list, bool removeOnly);
 
 // 1 for the object types a model line can link to or merge from: EQUATION,
-// MODEL, SYSTEM, VAR and POOL.
+// MODEL, SYSTEM, VAR, POOL, SSPACE and LOGL.
 int IsModelLinkType(int typeCode);
 
 class Model : public RPNModel {

@@ -23,6 +23,8 @@
 #include "estimation/equation/core/equation.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_handler.h"
+#include "estimation/statespace/logl_object.h"
+#include "estimation/statespace/state_space.h"
 #include "estimation/system/system.h"
 #include "estimation/var/var.h"
 #include "expr/compiler/formula_checks.h"
@@ -413,6 +415,24 @@ void Model::ExpandLink(ModNode& entry) {
             stamp = static_cast<long>(linked->GetEstimationTime());
             scale = linked->GetInnovationScale();
         }
+    } else if (dynamic_cast<StateSpace*>(found) || dynamic_cast<MLEobject*>(found)) {
+        // A state-space or likelihood object's formulas read its estimates
+        // as @COEF(i), drawn from its coefficient covariance as an
+        // equation's are.
+        auto* space = dynamic_cast<StateSpace*>(found);
+        auto* likelihood = dynamic_cast<MLEobject*>(found);
+        std::unique_ptr<vstring> specification(space ? space->GetIndexedSpecificationText()
+                                                     : likelihood->GetIndexedSpecificationText());
+        if (specification)
+            for (const std::string& line : SplitLines(specification->c_str()))
+                if (!TrimmedBlanks(line).empty()) lines.push_back(TrimmedBlanks(line));
+        std::unique_ptr<SimulationCoef> values(space ? space->MakeSimulationCoefficients()
+                                                     : likelihood->MakeSimulationCoefficients());
+        if (!ErrorPending() && values) {
+            for (int i = 0; i < values->GetLength(); ++i) coefficients.push_back(values->Data()[i]);
+            factor = values->Factor();
+        }
+        stamp = static_cast<long>(space ? space->estimationTime : likelihood->estimationTime);
     } else {
         std::unique_ptr<vstring> specification(found->GetSpecificationText());
         if (specification)

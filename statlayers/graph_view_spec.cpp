@@ -110,7 +110,9 @@ uint64_t ParseSeasonal(const Options& options, const GraphViewSubject& subject) 
         SetError(kErrorSeasonalGraphFrequency);
         return 0;
     }
-    const uint32_t type = options.Has("M") ? 0x4000000u : 0x3000000u;
+    // M (multiple lines in one frame) or S (the seasons stacked, as the
+    // SEASPLOT command has long called it) overlays the seasons.
+    const uint32_t type = options.Has("M") || options.Has("S") ? 0x4000000u : 0x3000000u;
     return Words(type, subject.seriesCount >= 2 ? 0x10u : 0u);
 }
 

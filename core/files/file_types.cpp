@@ -121,10 +121,12 @@ int FileTypeFromArgument(int* format, const vstring& name, bool asWorkfile, cons
             for (const TypeKeyword& entry : kTypeKeywords)
                 if (type == entry.keyword) return entry.code == kFileText ? textCode : entry.code;
             // A word the table does not hold is offered to the dataset
-            // library; one it does not know falls back to the extension.
+            // library. One it does not know is still a dataset type, of no
+            // format, when the file opens as a workfile: the read then
+            // fails naming the type instead of guessing from the extension.
             if (foreignFormats.FindFormat) {
                 const int found = foreignFormats.FindFormat(type.c_str());
-                if (found >= 0) {
+                if (found >= 0 || asWorkfile) {
                     *format = found;
                     return kFileDataset;
                 }

@@ -17,7 +17,10 @@ int GraphViewCodeFromWord(const char* word) {
                   {"ERRBAR", kGraphViewErrorBar}, {"PIE", kGraphViewPie},            {"SCAT", kGraphViewScatter},
                   {"SCATPAIR", kGraphViewScatterPairs}, {"XYLINE", kGraphViewXYLine}, {"XY", kGraphViewXYLine},
                   {"XYPAIR", kGraphViewXYPairs},  {"XYBAR", kGraphViewXYBar},        {"XYAREA", kGraphViewXYArea},
-                  {"BOXPLOT", kGraphViewBoxPlot}, {"DOT", kGraphViewDot},            {"BAND", kGraphViewBand}};
+                  {"DISTPLOT", kGraphViewDistributionPlot}, {"QQPLOT", kGraphViewQuantilePlot},
+                  {"SEASPLOT", kGraphViewSeasonalPlot},
+                  {"SCATMAT", kGraphViewScatterMatrix}, {"BOXPLOT", kGraphViewBoxPlot}, {"DOT", kGraphViewDot},
+                  {"BAND", kGraphViewBand}};
     for (const auto& entry : kWords)
         if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
     return -1;

@@ -25,14 +25,18 @@ enum GraphViewCode {
     kGraphViewXYPairs = 80,
     kGraphViewXYBar = 81,
     kGraphViewXYArea = 82,
+    kGraphViewDistributionPlot = 83,
+    kGraphViewQuantilePlot = 84,
+    kGraphViewSeasonalPlot = 85,
     kGraphViewBoxPlot = 86,
+    kGraphViewScatterMatrix = 87,
     kGraphViewDot = 88,
     kGraphViewBand = 89,
 };
 
 // The code of a graph view word (LINE and PLOT, BAR, SPIKE, AREA, HILO,
 // ERRBAR, PIE, SCAT, SCATPAIR, XYLINE and XY, XYPAIR, XYBAR, XYAREA,
-// BOXPLOT, DOT, BAND), or -1.
+// DISTPLOT, QQPLOT, SEASPLOT, BOXPLOT, SCATMAT, DOT, BAND), or -1.
 int GraphViewCodeFromWord(const char* word);
 
 // Without a registration a series or a group has no graph view and no

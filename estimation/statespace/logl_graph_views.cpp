@@ -140,23 +140,50 @@ viewObject* MLEobject::MakeEllipseView(const OptionList& options, const std::str
     return MakeConfidenceEllipseGraph(UpperAsciiOutsideQuotes(expressions), covariance, JoinedNames(*this), ellipse);
 }
 
-vstring* MLEobject::GetSpecificationText() {
+namespace {
+
+// The formula lines of an estimated likelihood object, its coefficients as
+// the estimates (or as @COEF(i) when indexed); null with error when not
+// estimated.
+vstring* LoglModelText(MLEobject& object, bool indexed) {
     if (ErrorPending()) return nullptr;
-    if (!estimated) {
+    if (!object.estimated) {
         Invalid();
         return nullptr;
     }
     std::string made;
-    for (const std::string& line : SplitSpecLines(Text() ? Text() : "")) {
+    for (const std::string& line : SplitSpecLines(object.Text() ? object.Text() : "")) {
         const std::string upper = UpperOutsideQuotes(TrimSpecText(line));
         const std::string word = FirstSpecWord(upper, nullptr);
         // Statement lines (@LOGL, @DERIV ...), comments and blank lines stay out.
         if (upper.empty() || !IsSpecificationEquationLine(word)) continue;
-        std::string substituted = SubstituteCoefficients(upper, JoinedNames(*this), estimates, false);
+        std::string substituted = SubstituteCoefficients(upper, JoinedNames(object), object.estimates, indexed);
         const size_t first = substituted.find_first_not_of(' ');
         made += (first == std::string::npos ? std::string() : substituted.substr(first)) + "\r\n\r\n";
     }
     return new vstring(made.c_str());
+}
+
+}  // namespace
+
+vstring* MLEobject::GetIndexedSpecificationText() { return LoglModelText(*this, true); }
+
+SimulationCoef* MLEobject::MakeSimulationCoefficients() const {
+    if (!estimated || k <= 0 || static_cast<int>(estimates.size()) != k) return nullptr;
+    auto made = std::make_unique<SimulationCoef>(k);
+    if (ErrorPending()) return nullptr;
+    for (int i = 0; i < k; ++i) made->Data()[i] = estimates[static_cast<size_t>(i)];
+    PackedSymMatrix packed;
+    const bool withCovariance = static_cast<int>(covariance.size()) == k * k && packed.Allocate(k);
+    if (withCovariance)
+        for (int r = 0; r < k; ++r)
+            for (int c = 0; c <= r; ++c) packed(r, c) = covariance[static_cast<size_t>(r) * k + c];
+    made->SetCovariance(estimates, withCovariance ? &packed : nullptr);
+    return made.release();
+}
+
+vstring* MLEobject::GetSpecificationText() {
+    return LoglModelText(*this, false);
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "expr/symbolic/rpn_equation_list.h"
 
 class ParallelPasses;
+class SimulationCoef;
 class Table;
 class coef_list;
 class nvMatrix;
@@ -90,6 +91,12 @@ public:
     viewObject* MakeEllipseView(const OptionList& options, const std::string& expressions);
     // The formula lines with the estimates in place of the coefficients.
     vstring* GetSpecificationText() override;
+    // The same lines with @COEF(i) for the i-th coefficient, to be read
+    // from the vector of MakeSimulationCoefficients (a model's link).
+    vstring* GetIndexedSpecificationText();
+    // The estimates with their covariance, from which a stochastic solve
+    // draws; null when not estimated. The caller owns it.
+    SimulationCoef* MakeSimulationCoefficients() const;
     // Takes back the text edited in the object's window. An estimated
     // object asks first, outside a program, whether the edits may discard
     // its estimates: Yes clears them and commits, No drops the edits,

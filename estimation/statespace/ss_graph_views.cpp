@@ -374,20 +374,25 @@ viewObject* StateSpace::MakeEllipseView(const OptionList& options, const std::st
     return MakeConfidenceEllipseGraph(UpperAsciiOutsideQuotes(expressions), covariance, names, ellipse);
 }
 
-vstring* StateSpace::GetSpecificationText() {
+namespace {
+
+// The signal and state equations of an estimated state-space object, its
+// coefficients as the estimates (or as @COEF(i) when indexed); null with
+// the "estimates not valid" error when not estimated.
+vstring* StateSpaceModelText(const StateSpace& object, bool indexed) {
     if (ErrorPending()) return nullptr;
-    if (!estimated) {
+    if (!object.estimated) {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
         return nullptr;
     }
     std::string names;
     std::vector<double> values;
-    for (size_t i = 0; i < coefficientNames.size(); ++i) {
-        names += (names.empty() ? "" : " ") + UpperAscii(coefficientNames[i]);
-        values.push_back(coefficients.Present() && static_cast<int>(i) < coefficients.rows ? coefficients(static_cast<int>(i), 0) : NA);
+    for (size_t i = 0; i < object.coefficientNames.size(); ++i) {
+        names += (names.empty() ? "" : " ") + UpperAscii(object.coefficientNames[i]);
+        values.push_back(object.coefficients.Present() && static_cast<int>(i) < object.coefficients.rows ? object.coefficients(static_cast<int>(i), 0) : NA);
     }
     std::string made;
-    for (const std::string& line : Lines()) {
+    for (const std::string& line : object.Lines()) {
         std::string upper = UpperOutsideQuotes(TrimSpecText(line));
         std::string rest;
         const std::string word = FirstSpecWord(upper, &rest);
@@ -397,7 +402,30 @@ vstring* StateSpace::GetSpecificationText() {
         SplitSpecificationLine(upper, left, right, bracket, after);
         if (ErrorPending()) return nullptr;
         std::string equation = TrimSpecText(left) + " = " + TrimSpecText(right);
-        made += LeadingBlanksRemoved(SubstituteCoefficients(equation, names, values, false)) + "\r\n\r\n";
+        made += LeadingBlanksRemoved(SubstituteCoefficients(equation, names, values, indexed)) + "\r\n\r\n";
     }
     return new vstring(made.c_str());
+}
+
+}  // namespace
+
+vstring* StateSpace::GetSpecificationText() { return StateSpaceModelText(*this, false); }
+
+vstring* StateSpace::GetIndexedSpecificationText() { return StateSpaceModelText(*this, true); }
+
+SimulationCoef* StateSpace::MakeSimulationCoefficients() const {
+    const int k = static_cast<int>(coefficientNames.size());
+    if (!estimated || k <= 0 || !coefficients.Present() || coefficients.rows < k) return nullptr;
+    auto made = std::make_unique<SimulationCoef>(k);
+    if (ErrorPending()) return nullptr;
+    std::vector<double> centre(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i) made->Data()[i] = centre[static_cast<size_t>(i)] = coefficients(i, 0);
+    PackedSymMatrix packed;
+    const bool withCovariance =
+        coefficientCovariance.rows >= k && coefficientCovariance.columns >= k && packed.Allocate(k);
+    if (withCovariance)
+        for (int r = 0; r < k; ++r)
+            for (int c = 0; c <= r; ++c) packed(r, c) = coefficientCovariance(r, c);
+    made->SetCovariance(centre, withCovariance ? &packed : nullptr);
+    return made.release();
 }

@@ -18,6 +18,8 @@ class Table;
 class series_list;
 
 // A row-major matrix of results; absent when it has no rows.
+class SimulationCoef;
+
 struct SSMatrix {
     int rows = 0;
     int columns = 0;
@@ -209,6 +211,12 @@ public:
     // The model lines of the specification with the estimates in place of
     // the coefficients; error 635 when not estimated.
     vstring* GetSpecificationText() override;
+    // The same lines with @COEF(i) for the i-th coefficient, to be read
+    // from the vector of MakeSimulationCoefficients (a model's link).
+    vstring* GetIndexedSpecificationText();
+    // The estimates with their covariance, from which a stochastic solve
+    // draws; null when not estimated. The caller owns it.
+    SimulationCoef* MakeSimulationCoefficients() const;
 
     // --- fields ------------------------------------------------------------------------------
     std::string text;

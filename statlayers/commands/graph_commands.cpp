@@ -1,5 +1,6 @@
-// The MakeGraph command handler: line, dot and spike graphs of a list, the other kinds as the view graph of a
-// temporary group, box plots, seasonal, categorical and merged graphs.
+// The MakeGraph command handler: line, dot and spike graphs of a list, the other kinds (distribution,
+// quantile and scatter-matrix plots among them) as the view graph of a temporary group, box plots,
+// categorical and merged graphs.
 #include "statlayers/commands/graph_commands.h"
 
 #include <memory>
@@ -15,13 +16,11 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
-#include "data/samples/sample.h"
 #include "data/series/graph_view_access.h"
 #include "graph/categorical/categorical_command.h"
 #include "graph/commands/graph_type_commands.h"
 #include "graph/commands/graph_views.h"
 #include "graph/graph.h"
-#include "graph/kinds/seasonal_graphs.h"
 #include "graph/layers/box_plot_layer.h"
 #include "statlayers/ob_view_graph.h"
 #include "workfile/pages/workfile.h"
@@ -52,28 +51,21 @@ bool IsOtherKindOfView(int viewCode) {
     }
 }
 
+// Whether a graph view draws statistics of its series (densities,
+// quantiles, a matrix of scatters, season by season) that the group's view
+// computes itself; the command makes it as the typed view of a group does,
+// options and words alike, so that both draw the same graph.
+bool IsStatisticalView(int viewCode) {
+    return viewCode == kGraphViewDistributionPlot || viewCode == kGraphViewQuantilePlot ||
+           viewCode == kGraphViewSeasonalPlot || viewCode == kGraphViewScatterMatrix;
+}
+
 // The view of a graph keyword: LINE (also for no keyword and NEW), PLOT,
 // DOT and SPIKE; -1 for the other graph kinds.
 int ViewCodeOfKeyword(const vstring& keyword) {
     if (keyword.IsEmpty() || keyword.EqualsChars("NEW")) return kGraphViewLine;
     const int code = GraphViewCodeFromWord(keyword.c_str());
-    return IsOtherKindOfView(code) ? -1 : code;
-}
-
-// SEASPLOT: the seasonal split graph of a series with its season means, or
-// with S the stacked graph of one line per season across the years.
-Graph* MakeSeasonalGraph(CommandProcessor& processor, series_list* group) {
-    workfile* page = ActivePageOf(GetCurrentWorkfile());
-    if (!page || !page->pageSample) {
-        SetError(kErrorIncompleteInBatch);
-        return nullptr;
-    }
-    const uint32_t type = processor.HasOption("S") ? kSeasonalStackedType : kSeasonalSplitType;
-    auto* graph = new Graph(type, 0, nullptr);
-    graph->BuildSeasonalGraph(type, 0, group, *page->pageSample, 0);
-    if (ErrorPending()) return graph;
-    graph->PrepareLayers();
-    return graph;
+    return IsOtherKindOfView(code) || IsStatisticalView(code) ? -1 : code;
 }
 
 // The other kinds are the temporary group's graph view, made as a typed
@@ -155,10 +147,11 @@ void MakeGraphCommand(CommandProcessor& processor) {
         SetErrorWithText(kErrorNotAView, processor.keyword, EmptyVString());
         return;
     }
-    const bool seasonal = processor.keyword.EqualsChars("SEASPLOT");
     // The quick graph of a list: the group's default graph, as a new view.
     const bool quick = processor.keyword.EqualsChars("QUICKGRAPH");
-    const int viewCode = seasonal || quick ? kGraphViewLine : ViewCodeOfKeyword(processor.keyword);
+    const int statisticalView = GraphViewCodeFromWord(processor.keyword.c_str());
+    const bool statistical = IsStatisticalView(statisticalView);
+    const int viewCode = quick || statistical ? kGraphViewLine : ViewCodeOfKeyword(processor.keyword);
     uint32_t type = viewCode < 0 ? GraphTypeOfKeyword(processor.keyword) : 0;
     if (viewCode < 0 && type == 0) {
         SetErrorWithText(kErrorNotAvailableYet, processor.keyword, EmptyVString());
@@ -197,15 +190,15 @@ void MakeGraphCommand(CommandProcessor& processor) {
         processor.arguments = list;
         if (list.IsEmpty()) return;
     }
-    const bool categorical = IsCategoricalCommand(processor);
+    const bool categorical = !statistical && IsCategoricalCommand(processor);
     auto group = std::make_unique<series_list>(30);
     if (!categorical) group->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
     if (ErrorPending()) return;
     Graph* graph = nullptr;
     if (quick) {
         graph = MakeGroupViewGraph(processor, group.get(), words, kNewDefaultGraphView);
-    } else if (seasonal) {
-        graph = MakeSeasonalGraph(processor, group.get());
+    } else if (statistical) {
+        graph = MakeGroupViewGraph(processor, group.get(), words, statisticalView);
     } else if (categorical) {
         graph = MakeCategoricalGraph(processor, type != 0 ? type : LayerTypeOfView(viewCode));
     } else if (type != 0) {

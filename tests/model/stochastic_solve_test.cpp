@@ -9,6 +9,8 @@
 
 #include "core/numbers/na.h"
 #include "core/text/error_codes.h"
+#include "estimation/statespace/logl_object.h"
+#include "estimation/statespace/state_space.h"
 #include "model/simulation_innov.h"
 #include "model_fixture.h"
 #include "numerics/random/rnd_gen.h"
@@ -403,6 +405,65 @@ TEST_F(StochasticSolveTest, CoefficientsWithoutAFactorAreNamedInTheLog) {
             EXPECT_EQ(at != std::string::npos, option[2] == 'T') << text;
             if (at != std::string::npos) {
                 EXPECT_EQ(text.find(note, at + 1), std::string::npos) << text;
+            }
+        }
+    }
+}
+
+// A linked state-space object and a linked likelihood object lend their
+// estimates and covariance: with C=T every repetition redraws them, so the
+// spread of the solved values is that of the coefficients. With x = 1,
+// z = c1 x has variance var(c1) = 0.04 and w = c1 + c2 x has variance
+// var(c1) + var(c2) + 2 cov(c1, c2) = 0.09 + 0.16 + 0.06 = 0.31 (by hand);
+// with C=F both stay at their estimates.
+TEST_F(StochasticSolveTest, LinkedStateSpaceAndLikelihoodObjectsLendTheirCoefficients) {
+    Build(2, 1);  // x = 1 from the second observation
+    auto space = std::make_unique<StateSpace>();
+    space->text = "@signal z = c(1)*x";
+    space->coefficientNames = {"C(1)"};
+    space->coefficients.Reset(1, 1, 2.0);
+    space->coefficientCovariance.Reset(1, 1, 0.04);
+    space->estimated = 1;
+    space->SetNameText("SS1");
+    Page()->AddObject(space.release());
+    auto likelihood = std::make_unique<MLEobject>();
+    likelihood->SetText("@logl ll\r\nw = c(1) + c(2)*x\r\nll = -w^2");
+    likelihood->coefficientNames = {"C(1)", "C(2)"};
+    likelihood->k = 2;
+    likelihood->estimates = {1.0, 0.5};
+    likelihood->covariance = {0.09, 0.03, 0.03, 0.16};
+    likelihood->estimated = 1;
+    likelihood->SetNameText("LL1");
+    Page()->AddObject(likelihood.release());
+
+    auto model = Compiled({"y = 0.5*y(-1) + x", ":SS1", ":LL1"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    SetSample(9, 11);
+    const int r = 20000;
+    const struct {
+        const char* series;
+        double mean, variance;  // under C=T
+    } cases[] = {{"Z_1", 2.0, 0.04}, {"W_1", 1.5, 0.31}};
+    for (const char* option : {"C=T", "C=F"}) {
+        SCOPED_TRACE(option);
+        CurrentRndGen().Seed(2024);
+        Proc(*model, kModelProcStochastic, {"R=20000", option}, "");
+        model->SolveWithOptions(Options({"S=S"}));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+        const bool drawn = option[2] == 'T';
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.series);
+            const std::string mean = std::string(c.series) + "M", deviation = std::string(c.series) + "S";
+            for (int t = 9; t <= 11; ++t) {
+                const double s = At(deviation.c_str(), t);
+                if (drawn) {
+                    EXPECT_NEAR(At(mean.c_str(), t), c.mean, 3 * std::sqrt(c.variance / r)) << t;
+                    EXPECT_NEAR(s * s, c.variance, 3 * c.variance * std::sqrt(2.0 / r)) << t;
+                } else {
+                    EXPECT_DOUBLE_EQ(At(mean.c_str(), t), c.mean) << t;
+                    EXPECT_NEAR(s, 0.0, 1e-12) << t;
+                }
             }
         }
     }

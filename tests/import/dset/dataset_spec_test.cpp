@@ -84,9 +84,9 @@ TEST_F(DatasetSpecTest, Options) {
     spec = Parse("/d/x.sav", {"TIMEOUT=2*3", "MAPVAL"});
     EXPECT_EQ(spec.firstTimeout, 6);
     EXPECT_EQ(spec.writeLabels, 1);
-    // An unknown type leaves the choice to the file name.
+    // An unknown type leaves no format: the file name is not asked.
     spec = Parse("/d/x.sav", {"TYPE=nosuch"});
-    EXPECT_EQ(spec.format, kDsFormatSpss);
+    EXPECT_EQ(spec.format, -1);
     EXPECT_EQ(FindDatasetFormat("STATA"), kDsFormatStata);
     EXPECT_EQ(FindDatasetFormat("nosuch"), -1);
 }
@@ -131,6 +131,22 @@ TEST_F(DatasetSpecTest, OpenCommandsKnowTheLibrarysFormats) {
     EXPECT_NE(message.find(PathOf("x.dta")), std::string::npos) << message;
 }
 
+TEST_F(DatasetSpecTest, AnUnknownTypeIsNotGuessedFromTheExtension) {
+    Write("ds.csv", "a,b\n1,2\n3,4\n");
+    // The extension alone chooses the text format ...
+    DatasetSpec spec = Parse(PathOf("ds.csv").c_str());
+    EXPECT_EQ(spec.format, kDsFormatText);
+    // ... but a TYPE= the library does not know leaves no format, and the
+    // open fails naming that type instead of reading the file as text.
+    spec = Parse(PathOf("ds.csv").c_str(), {"TYPE=nosuchtype"});
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_EQ(spec.format, -1);
+    EXPECT_STREQ(spec.typeName.c_str(), "nosuchtype");
+    EXPECT_EQ(Run("wfopen " + PathOf("ds.csv")), 0) << message;
+    EXPECT_EQ(Run("wfopen(type=nosuchtype) " + PathOf("ds.csv")), kErrorDatasetLibrary);
+    EXPECT_NE(message.find("Unknown dataset type 'nosuchtype'"), std::string::npos) << message;
+}
+
 TEST_F(DatasetSpecTest, FileTypesOfTheOpenAndSaveCommands) {
     struct Case {
         const char* name;
@@ -146,7 +162,10 @@ TEST_F(DatasetSpecTest, FileTypesOfTheOpenAndSaveCommands) {
         {"x.txt", "", false, kFileText, -1},
         {"x", "type=SPSS", true, kFileDataset, kDsFormatSpss},
         {"x.wf1", "", true, kFileWorkfile, -1},
-        {"x.nosuch", "type=nosuch", true, kFileUnknown, -1},
+        // A type the library does not know is still a dataset of no
+        // format, whatever the extension says.
+        {"x.nosuch", "type=nosuch", true, kFileDataset, -1},
+        {"ds.csv", "type=nosuchtype", true, kFileDataset, -1},
     };
     for (const Case& c : cases) {
         vstring options[kMaxOptions];
