@@ -104,6 +104,10 @@ void DatasetSpec::Parse(const vstring& text, const vstring* options) {
         if (key == "TYPE") {
             typeName = value.c_str();
             format = FindDatasetFormat(value.c_str());
+            // A type written as one of a format's file extensions (TYPE=CSV,
+            // TYPE=TXT) names that format, as the file name would.
+            if (format == -1 && !value.empty() && value.find_first_of("./\\") == std::string::npos)
+                DsFormatFromFilename(&format, ("file." + value).c_str());
         } else if (key == "MODE") {
             if (Upper1252(value) == "CREATE") overwrite = 0;
         } else if (key == "S" || key == "SERVER") {

@@ -433,8 +433,11 @@ void ShowFitMatrixView(series_list* shown, const OptionList* options, const vstr
     const int observations = static_cast<int>(range->count);
     const std::vector<int> included = IncludedObservations(*range, observations);
     std::vector<std::vector<double>> columns;
-    for (int m = 0; m < spec.seriesCount; ++m)
-        columns.push_back(SeriesValues(*shown->GetMemberSeries(m), observations, shown->GetMemberLag(m)));
+    for (int m = 0; m < spec.seriesCount; ++m) {
+        series* member = shown->GetMemberSeriesOrError(m);
+        if (!member) return;
+        columns.push_back(SeriesValues(*member, observations, shown->GetMemberLag(m)));
+    }
 
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     for (const auto& [first, second] : spec.MatrixMembers()) {

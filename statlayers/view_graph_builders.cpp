@@ -78,7 +78,7 @@ bool ReadColumns(nobject* object, ViewColumns* data) {
         if (code == kTypeGroup) {
             auto* group = static_cast<series_list*>(object);
             for (int i = 0; i < group->Count() && !ErrorPending(); ++i) {
-                data->members.push_back(group->GetMemberSeries(i));
+                data->members.push_back(group->GetMemberSeriesOrError(i));
                 // A lagged link is drawn from its values on this page.
                 data->written.push_back(group->GetMemberLag(i) == 0 ? group->GetMember(i) : data->members.back());
             }

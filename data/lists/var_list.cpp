@@ -113,6 +113,12 @@ series* var_list::GetMemberSeries(int i) {
     return member->IsSeries() ? static_cast<series*>(member)->GetSeries() : nullptr;
 }
 
+series* var_list::GetMemberSeriesOrError(int i) {
+    series* member = GetMemberSeries(i);
+    if (!member) SetErrorWithChars(kErrorNotASeries, GetMemberName(i).c_str(), "");
+    return member;
+}
+
 vstring& var_list::GetMemberName(int i) const { return Temporary(entries_[static_cast<size_t>(i)].writtenText.c_str()); }
 
 vstring& var_list::GetMemberLabel(int i) {

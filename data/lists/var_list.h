@@ -107,8 +107,12 @@ public:
     // Null with error 132 (subject "(i+1)", detail the list's name) outside
     // 0..count-1.
     nobject* GetMember(int i);
-    // The series member i stands for; i must be valid.
+    // The series member i stands for; i must be valid. Null for a member
+    // that is no series (the constant C of a list of regressors).
     series* GetMemberSeries(int i);
+    // The same, but a member that is no series is error 805 naming it, for
+    // views that need every member's values.
+    series* GetMemberSeriesOrError(int i);
     const VarListEntry& Entry(int i) const { return entries_[static_cast<size_t>(i)]; }
     // For the list's own records (texts, formats, row specifications); the
     // object and shift change only through the member operations.

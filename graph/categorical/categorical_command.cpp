@@ -43,7 +43,7 @@ Graph* MakeCategoricalGraph(CommandProcessor& processor, uint32_t type) {
     auto group = std::make_unique<series_list>(30);
     group->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
     if (ErrorPending()) return nullptr;
-    for (int i = 0; i < group->Count() && !ErrorPending(); ++i) request.data.push_back(group->GetMemberSeries(i));
+    for (int i = 0; i < group->Count() && !ErrorPending(); ++i) request.data.push_back(group->GetMemberSeriesOrError(i));
     if (ErrorPending()) return nullptr;
     // Without factors the builder takes the series as the one factor.
     ParseByOptions(&request.options, words, static_cast<int>(request.data.size()), request.statistic);

@@ -66,7 +66,7 @@ Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode, ui
 
 Graph* MakeGroupLineGraph(series_list* group, int viewCode, uint32_t flags) {
     std::vector<series*> members;
-    for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
+    for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeriesOrError(i));
     if (ErrorPending()) return nullptr;
     return MakeSeriesLineGraph(members, viewCode, flags);
 }

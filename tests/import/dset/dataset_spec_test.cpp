@@ -145,6 +145,13 @@ TEST_F(DatasetSpecTest, AnUnknownTypeIsNotGuessedFromTheExtension) {
     EXPECT_EQ(Run("wfopen " + PathOf("ds.csv")), 0) << message;
     EXPECT_EQ(Run("wfopen(type=nosuchtype) " + PathOf("ds.csv")), kErrorDatasetLibrary);
     EXPECT_NE(message.find("Unknown dataset type 'nosuchtype'"), std::string::npos) << message;
+    // A type written as the format's extension still names the format.
+    for (const char* type : {"TYPE=csv", "TYPE=txt"}) {
+        spec = Parse(PathOf("ds.csv").c_str(), {type});
+        EXPECT_EQ(spec.format, kDsFormatText) << type;
+    }
+    EXPECT_EQ(Run("wfopen(type=csv) " + PathOf("ds.csv")), 0) << message;
+    EXPECT_EQ(Run("wfopen(type=txt) " + PathOf("ds.csv")), 0) << message;
 }
 
 TEST_F(DatasetSpecTest, FileTypesOfTheOpenAndSaveCommands) {
