@@ -41,8 +41,10 @@ size_t OstrelObjectAllocator::SizeOf(const void* p) {
 MemBlock* OstrelObjectAllocator::TakeKeptBlock(int64_t total) {
     const int64_t pages = (total + kPage - 1) / kPage * kPage;
     int best = -1;
+    // By its committed pages, not its size: a block that took a whole free
+    // block may be larger than the pages its first request committed.
     for (int index = keptCount_ - 1; index >= 0 && best < 0; --index)
-        if (kept_[index]->size == pages) best = index;  // the most recently freed first
+        if (kept_[index]->committed == pages) best = index;  // the most recently freed first
     if (best < 0) return nullptr;
     MemBlock* block = kept_[best];
     for (int index = best; index + 1 < keptCount_; ++index) kept_[index] = kept_[index + 1];

@@ -67,11 +67,13 @@ public:
 
     // Freed single-object blocks kept committed for reuse: up to the limit
     // in bytes of address space (0, the default, keeps none) and at most
-    // kMaxKeptBlocks of them, the oldest given back first. A request of the
-    // same number of pages as a kept block takes it (the most recently freed
-    // first), so its pages need not be faulted in again; when the address
-    // space has no room for a new block the kept ones go back first. Lowering
-    // the limit gives back the blocks beyond it at once.
+    // kMaxKeptBlocks of them, the oldest given back first. A request of as
+    // many pages as a kept block has committed takes it (the most recently
+    // freed first), so its pages need not be faulted in again; a block that
+    // took a whole free block rather than leave a splinter spans up to two
+    // pages more than it committed, and those are never handed out. When the
+    // address space has no room for a new block the kept ones go back first.
+    // Lowering the limit gives back the blocks beyond it at once.
     static constexpr int kMaxKeptBlocks = 16;
     static constexpr int64_t kProcessKeepLimit = int64_t{1} << 30;
     void SetKeepLimit(int64_t bytes);

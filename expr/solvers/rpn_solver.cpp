@@ -43,7 +43,6 @@ long long NowMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
-long long lastStatusUpdate = 0;
 
 }  // namespace
 
@@ -276,9 +275,9 @@ void RPNsolver::ReportBlock(int level) {
     if (block == blockCount_ - 1 || ErrorPending()) {
         const char* text = ErrorPending() ? "Not solved" : "Solved successfully";
         long long now = NowMilliseconds();
-        if (now - lastStatusUpdate > 50) {
+        if (now - lastStatusUpdate_ > 50) {
             model_->ShowStatus(ObsLabel() + " -  " + text);
-            lastStatusUpdate = now;
+            lastStatusUpdate_ = now;
         }
     }
 }

@@ -114,6 +114,10 @@ protected:
     int lastTracedObs_ = -1, lastTracedBlock_ = -1;
     // Lag and lead extents already found good or bad in this block.
     int goodLag_ = 0, badLag_ = -1000000000, goodLead_ = 0, badLead_ = 1000000000;
+    // When this solver last showed its status (steady clock, ms): updates
+    // come at most every 50 ms, and a solver's first always shows, however
+    // soon after another solver's it comes.
+    long long lastStatusUpdate_ = 0;
 };
 
 class GSRPNSolver : public RPNsolver {

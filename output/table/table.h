@@ -136,6 +136,11 @@ public:
     virtual void SetSelection(const int values[6]);
     virtual void GetScrollPosition(int* row, int* column) const;
     virtual void SetScrollPosition(int row, int column);
+    // The page of the Table Options sheet left last, which the sheet opens
+    // on next time; 0, the first, for a new table. Kept with the table, so
+    // that it goes with it.
+    int OptionsPage() const { return optionsPage_; }
+    void SetOptionsPage(int page) { optionsPage_ = page; }
     virtual int IsStoredTable() const { return 0; }
     virtual int GetEditRowLimit() const { return 0; }
     virtual int GetEditColumnLimit() const { return 0; }
@@ -415,6 +420,7 @@ protected:
     int selection_[6] = {-1, -1, -1, -1, -1, -1};
     int scrollRow_ = -1;
     int scrollColumn_ = -1;
+    int optionsPage_ = 0;
 
 private:
     int SetColourEntry(CellRecord& record, Colour colour, bool text);

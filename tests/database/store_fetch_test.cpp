@@ -140,8 +140,10 @@ TEST_F(StoreFetch, ThreeGroupsAskTheGroupOptionsOnceAndAllTakeTheAnswer) {
     const std::string database = entry.path.c_str();
     MakeSeries("A", {1, 2, 3});
     MakeSeries("B", {4, 5, 6});
-    static int asked = 0;
+    static int asked;
     static std::string templateAsked;
+    asked = 0;
+    templateAsked.clear();
     ScopedDialogs kit;
     for (const char* name : {"DB_GroupStore", "DB_GroupFetch"})
         kit.On<GroupStorageRecord>(name, [name](GroupStorageRecord& record) {
@@ -228,6 +230,8 @@ TEST_F(StoreFetch, IllegalFetchedNamesAreAskedOnceOkToAllIsGiven) {
     };
     static std::vector<Answer> answers;
     static std::vector<std::string> asked;
+    answers.clear();
+    asked.clear();
     ScopedDialogs kit;
     kit.On<FetchNameRecord>("DB_BadFetchName", [](FetchNameRecord& record) {
         asked.push_back(record.message + " [" + record.name + "]");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/objects/nobject.h"
@@ -123,8 +124,15 @@ TEST(GraphAttributesTest, ElementColoursPastTheCountReadTheDefaults) {
 }
 
 TEST(GraphFontTest, EqualFontsAreInternedOnce) {
+    // The table lasts as long as the process and only grows: each run of
+    // this test interns faces of its own, so that a second run in the same
+    // process appends as the first did.
+    static int run = 0;
+    static char otherFace[32];
+    ++run;
     LogFontRecord base = GlobalDefaultLogFont();
-    std::strcpy(base.faceName, "Interned Face");
+    std::snprintf(base.faceName, sizeof base.faceName, "Interned Face %d", run);
+    std::snprintf(otherFace, sizeof otherFace, "Other Face %d", run);
     GraphFont first;
     first.SetFromLogFont(base);
     ASSERT_GT(first.index, 0);
@@ -140,7 +148,7 @@ TEST(GraphFontTest, EqualFontsAreInternedOnce) {
         {"strikeout", [](LogFontRecord& f) { f.strikeOut = 1; }, true},
         {"pitch", [](LogFontRecord& f) { f.pitchAndFamily = 0x21; }, true},
         {"family", [](LogFontRecord& f) { f.pitchAndFamily = 0x12; }, true},
-        {"face", [](LogFontRecord& f) { std::strcpy(f.faceName, "Other Face"); }, true},
+        {"face", [](LogFontRecord& f) { std::strcpy(f.faceName, otherFace); }, true},
         {"width", [](LogFontRecord& f) { f.width = 9; }, false},
         {"orientation", [](LogFontRecord& f) { f.orientation = 900; }, false},
         {"character set", [](LogFontRecord& f) { f.charSet = 2; }, false},
@@ -172,7 +180,7 @@ TEST(GraphFontTest, EqualFontsAreInternedOnce) {
     font.ToLogFont(&back);
     EXPECT_EQ(back.height, -2400);
     EXPECT_EQ(back.escapement, 900);
-    EXPECT_STREQ(back.faceName, "Interned Face");
+    EXPECT_STREQ(back.faceName, base.faceName);
 }
 
 TEST(GraphUnitsTest, MulDiv) {

@@ -5,25 +5,43 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/loaded_library.h"
 
 namespace {
 
-// Each test runs in a process of its own, so nothing else of this program
-// has opened giflib before.
-TEST(LoadedLibrary, AStubOpensItsLibraryAtItsFirstCallAndNotBefore) {
-    EXPECT_EQ(dlopen("libgif.so.7", RTLD_LAZY | RTLD_NOLOAD), nullptr);
+bool GiflibIsOpen() {
+    void* opened = dlopen("libgif.so.7", RTLD_LAZY | RTLD_NOLOAD);
+    if (opened) dlclose(opened);
+    return opened != nullptr;
+}
+
+// Makes a colour map through the stub and writes to standard error whether
+// giflib was open before and after, then ends the process.
+[[noreturn]] void ReportGiflibOpening() {
+    const bool openBefore = GiflibIsOpen();
     const GifColorType colours[2] = {{0, 0, 0}, {255, 255, 255}};
     ColorMapObject* map = GifMakeMapObject(2, colours);
-    ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->ColorCount, 2);
-    EXPECT_EQ(map->Colors[1].Blue, 255);
+    if (!map) {
+        std::fprintf(stderr, "no colour map\n");
+        std::_Exit(1);
+    }
+    std::fprintf(stderr, "before %d, colours %d, blue %d, after %d\n", openBefore ? 1 : 0, map->ColorCount,
+                 map->Colors[1].Blue, GiflibIsOpen() ? 1 : 0);
     GifFreeMapObject(map);
-    void* opened = dlopen("libgif.so.7", RTLD_LAZY | RTLD_NOLOAD);
-    EXPECT_NE(opened, nullptr);
-    if (opened) dlclose(opened);
+    std::_Exit(0);
+}
+
+// Once opened, giflib stays open for the life of the process, so the stub is
+// watched in a fresh process, where nothing has opened giflib before: the
+// threadsafe style runs the statement in a new run of this executable, not
+// in a fork of this process.
+TEST(LoadedLibrary, AStubOpensItsLibraryAtItsFirstCallAndNotBefore) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReportGiflibOpening(), testing::ExitedWithCode(0), "before 0, colours 2, blue 255, after 1");
 }
 
 TEST(LoadedLibrary, AFunctionFoundIsTheLibrarysOwn) {

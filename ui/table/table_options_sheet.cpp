@@ -4,7 +4,6 @@
 #include "ui/table/table_options_sheet.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,12 +34,6 @@ const char* const kKindItems[] = {"Fixed characters", "Significant digits", "Fix
                                   "Percentage", "Fraction", "Period", "Day", "Day-Time", "Time"};
 const char* const kDigitsLabels[] = {"Number of chars:", "Number of digits:", "Decimal places:", "Number of digits:",
                                      "Decimal places:", "Max denom digits:"};
-
-// The sheet opens on the page last left for the same table.
-std::map<const Table*, int>& RememberedPages() {
-    static std::map<const Table*, int> pages;
-    return pages;
-}
 
 // The controls of a number-format record, shared by the Format page and the
 // display-format dialog.
@@ -321,22 +314,18 @@ private:
 
 class TablePropertySheet : public TPropertySheet {
 public:
-    TablePropertySheet(TBaseWindow* owner, const Table* table) : TPropertySheet(owner, "Table Options"), table_(table) {}
+    TablePropertySheet(TBaseWindow* owner, Table* table) : TPropertySheet(owner, "Table Options"), table_(table) {}
+    // The sheet opens on the page last left for the same table.
     int OnInitDialog() override {
         TPropertySheet::OnInitDialog();
-        const int start = PageFor(table_);
+        const int start = table_->OptionsPage();
         if (start > 0 && start < PageCount()) SetActivePage(start);
         return 1;
     }
-    ~TablePropertySheet() override { RememberedPages()[table_] = std::max(0, ActivePageIndex()); }
-    // The page to open on: the one left last time for this table.
-    static int PageFor(const Table* table) {
-        const auto found = RememberedPages().find(table);
-        return found == RememberedPages().end() ? 0 : found->second;
-    }
+    ~TablePropertySheet() override { table_->SetOptionsPage(std::max(0, ActivePageIndex())); }
 
 private:
-    const Table* table_;
+    Table* table_;
 };
 
 // --- the display-format dialog -------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/text/current_error.h"
+#include "support/fresh_string_cells.h"
 
 #ifndef OSTREL_SYSTEM_MALLOC
 #include "core/memory/address_space.h"
@@ -27,6 +28,7 @@ TEST(AllocatorsFacade, StringCellsCarryTheirSizeBeforeThePointer) {
         uint32_t n;
         int32_t cell;
     } rows[] = {{10, 20}, {9, 20}, {13, 24}, {1000, 1008}};
+    FreshStringCells fresh;
     for (const auto& row : rows) {
         void* p = StringCellAllocate(row.n);
         ASSERT_NE(p, nullptr);

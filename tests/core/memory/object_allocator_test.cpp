@@ -122,6 +122,43 @@ TEST_F(ObjectAllocatorTest, FreedLargeBlocksAreKeptCommittedForReuseUpToTheLimit
     EXPECT_EQ(space.HandedOut(), handedOut);
 }
 
+// A block that took a whole free block rather than leave a splinter spans a
+// page more than its request committed; kept, it serves only requests of
+// the pages it has committed, never one that would write past them.
+TEST_F(ObjectAllocatorTest, AKeptBlockServesOnlyThePagesItHasCommitted) {
+    constexpr size_t kPage = 4096;
+    constexpr size_t kPrefix = 16;
+    // A hole of 177 pages between two blocks in use.
+    void* hole = objects.Allocate(177 * kPage - kPrefix);
+    void* after = objects.Allocate(130049);
+    ASSERT_NE(hole, nullptr);
+    ASSERT_NE(after, nullptr);
+    objects.Free(hole);
+
+    objects.SetKeepLimit(1 * MB);
+    auto* shorter = static_cast<char*>(objects.Allocate(176 * kPage - kPrefix));
+    ASSERT_NE(shorter, nullptr);
+    const MemBlock* block = space.Blocks()[space.Blocks().Find(shorter)];
+    ASSERT_EQ(block->size, static_cast<int64_t>(177 * kPage));
+    ASSERT_EQ(block->committed, static_cast<int64_t>(176 * kPage));
+    objects.Free(shorter);
+    ASSERT_EQ(objects.KeptBlockCount(), 1);
+
+    auto* wider = static_cast<char*>(objects.Allocate(177 * kPage - kPrefix));
+    ASSERT_NE(wider, nullptr);
+    EXPECT_NE(wider, shorter);
+    const MemBlock* widerBlock = space.Blocks()[space.Blocks().Find(wider)];
+    ASSERT_GE(widerBlock->committed, widerBlock->used);
+    std::memset(wider, 0x5A, 177 * kPage - kPrefix);  // every byte is writable
+    auto* same = objects.Allocate(176 * kPage - kPrefix - 100);
+    EXPECT_EQ(same, shorter);
+
+    objects.Free(wider);
+    objects.Free(same);
+    objects.Free(after);
+    objects.SetKeepLimit(0);
+}
+
 TEST_F(ObjectAllocatorTest, KeptBlocksGoBackWhenTheSpaceIsFull) {
     objects.SetKeepLimit(256 * MB);
     // Two blocks of 100 MB fill most of the 256 MB space; once kept, a

@@ -306,7 +306,10 @@ TEST(SortingTest, ShufflesEveryPermutationOfThree) {
     // A generator scripted through every pair of draws reaches every
     // permutation: the first draw over 0 .. 2, the second over 0 .. 1.
     static int script[12];
-    static int next = 0;
+    static int next;
+    // The draws are counted afresh each time the test runs.
+    next = 0;
+    drawsLeft = 0;
     for (int t = 0; t < 6; ++t) {
         script[2 * t] = t % 3;
         script[2 * t + 1] = t / 3;

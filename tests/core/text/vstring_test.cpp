@@ -10,6 +10,7 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/text_length.h"
+#include "support/fresh_string_cells.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ class VstringTest : public ::testing::Test {
 protected:
     void SetUp() override { ClearError(); }
     void TearDown() override { ClearError(); }
+
+    // The cell sizes below are those of cells cut fresh, not of whatever
+    // earlier tests left free.
+    FreshStringCells freshCells_;
 };
 
 TEST_F(VstringTest, EmptyTextOwnsNoBlockAndReadsAsEmpty) {

@@ -103,6 +103,7 @@ TEST(SampleText, ClippedPairWarnsOrIsErrorUnderTheStrictWarningMode) {
     FakeSamplePage page(FakeSamplePage::Regular(kFrequencyAnnual, "1980", 21));
     ErrorDisplay display;
     display.ShowMessageDialog = [](void*, const char* templateName, const char*) { shownTemplate = templateName; };
+    shownTemplate.clear();
     sample s(page.Page(), -1, nullptr);
     {
         ScopedHook<RegisterErrorDisplay, GetErrorDisplay> scopedDisplay(display);

@@ -13,6 +13,7 @@
 #include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
+#include "core/objects/view_services.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_window.h"
 #include "ui/matrix/matrix_object_window.h"
@@ -240,6 +241,15 @@ TEST_F(MatrixWindowTest, ColumnWidthRedrawsTheOpenWindow) {
 }
 
 TEST_F(MatrixWindowTest, CommonProceduresTakeTheOptionTextAsAList) {
+    // A label procedure that clears nothing asks for the label view; the
+    // fake makes none, whether or not the output layer has registered its own.
+    static int labelViewsAsked;
+    ViewServicesAccess services = GetViewServicesAccess();
+    services.MakeLabelView = [](nobject*) -> viewObject* {
+        ++labelViewsAsked;
+        return nullptr;
+    };
+    ScopedHook<RegisterViewServicesAccess, GetViewServicesAccess> scopedServices(services);
     struct Case {
         const char* options;
         bool cleared;
@@ -248,9 +258,11 @@ TEST_F(MatrixWindowTest, CommonProceduresTakeTheOptionTextAsAList) {
         Matrix* m = MakeMatrix("M", 1, 1, {1});
         m->SetDescription("Kept unless cleared");
         int code = kProcLabel;
+        labelViewsAsked = 0;
         EXPECT_EQ(MatrixRunProc(*m, &code, c.options, ""), nullptr);
         EXPECT_FALSE(ErrorPending()) << c.options;
         EXPECT_EQ(m->GetLabel(0) == nullptr, c.cleared) << "options \"" << c.options << "\"";
+        EXPECT_EQ(labelViewsAsked, c.cleared ? 0 : 1) << "options \"" << c.options << "\"";
     }
 }
 

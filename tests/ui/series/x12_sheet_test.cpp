@@ -25,8 +25,22 @@ protected:
         Type("wfcreate m 1990m01 1999m12");
         Type("series x = 100 + @trend");
         options().Reset();
+        // The sheet's own choices are kept from sheet to sheet for the
+        // process, past Reset: they start from a fresh record's too.
+        const X12Options fresh;
+        options().tradingDayKind = fresh.tradingDayKind;
+        options().stockDay = fresh.stockDay;
+        options().calendarStep = fresh.calendarStep;
+        for (int k = 0; k < 4; ++k) {
+            options().holidays[k] = fresh.holidays[k];
+            options().holidayDays[k] = fresh.holidayDays[k];
+        }
+        options().constant = fresh.constant;
+        options().seasonalDummies = fresh.seasonalDummies;
         options().x11Outliers.clear();
         options().arimaOutliers.clear();
+        options().lastSheetSeries = nullptr;
+        options().lastSheetPage = nullptr;
         frontend.ClearTranscript();
         range_.periodsPerYear = 12;
         range_.firstYear = 1990;

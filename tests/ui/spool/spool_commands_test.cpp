@@ -6,15 +6,20 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "command/command_output_access.h"
+#include "core/numbers/data_text_access.h"
 #include "core/objects/class_info.h"
 #include "core/objects/object_label.h"
 #include "core/objects/text_object.h"
 #include "core/objects/view_services.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
+#include "data/series/table_view_access.h"
+#include "matrix/objects/matrix_services.h"
 #include "output/output_startup.h"
 #include "output/spool/print_manager.h"
 #include "output/table/dense_table.h"
@@ -31,6 +36,7 @@
 #include "ui/table/table_window.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
+#include "workfile/restructure/workbook_statistics_access.h"
 
 namespace spooltest {
 namespace {
@@ -40,7 +46,26 @@ protected:
     void TearDown() override {
         TheSpoolPrintOptions() = SpoolPrintOptions{};
         SpoolWindowTest::TearDown();
+        startedLayers_.reset();
     }
+    // Starts the data and output layers, whose FREEZE makes the copies a
+    // spool takes in, for this test only: the hooks of theirs that other
+    // tests read (PRINT's road, the label view, the table views) are
+    // registered again as they were when the test ends.
+    void StartDataAndOutput() {
+        startedLayers_.emplace();
+        StartData();
+        StartOutput();
+    }
+    struct StartedLayers {
+        ScopedHook<RegisterCommandOutputAccess, GetCommandOutputAccess> commandOutput{GetCommandOutputAccess()};
+        ScopedHook<RegisterViewServicesAccess, GetViewServicesAccess> viewServices{GetViewServicesAccess()};
+        ScopedHook<RegisterTableViewAccess, GetTableViewAccess> tableViews{GetTableViewAccess()};
+        ScopedHook<RegisterWorkbookStatistics, GetWorkbookStatistics> statistics{GetWorkbookStatistics()};
+        ScopedHook<RegisterDataTextAccess, GetDataTextAccess> texts{GetDataTextAccess()};
+        ScopedHook<RegisterMatrixObjectServices, GetMatrixObjectServices> matrices{GetMatrixObjectServices()};
+    };
+    std::optional<StartedLayers> startedLayers_;
     // Makes the member current as a click on it would.
     void Select(SpoolViewObject* spool, int index) {
         spool->SelectMember(index, false, false);
@@ -308,8 +333,7 @@ TEST_F(SpoolCommandsTest, ARemarkLongerThanTheDialogBufferComesBackWhole) {
 }
 
 TEST_F(SpoolCommandsTest, AppendingStopsAtTheFirstNameThatDoesNotExist) {
-    StartData();
-    StartOutput();
+    StartDataAndOutput();
     workbook* book = uitest::MakeBook("SPW", "ANNUAL");
     SetCurrentWorkfile(book);
     for (const char* name : {"T1", "T3"}) {
@@ -721,8 +745,7 @@ TEST_F(SpoolCommandsTest, MembersGetThePaneOfTheirKind) {
 }
 
 TEST_F(SpoolCommandsTest, DroppedObjectsAreFrozenUpToTheFirstMissingName) {
-    StartData();
-    StartOutput();
+    StartDataAndOutput();
     workbook* book = uitest::MakeBook("DROP", "ANNUAL");
     SetCurrentWorkfile(book);
     for (const char* name : {"T1", "T2"}) {
