@@ -44,7 +44,9 @@ void ForEachValid(const double* values, int n, int stride, Body& body) {
                 if (!IsMissing(x2)) body.template Add<2>(x2);
                 if (!IsMissing(x3)) body.template Add<3>(x3);
             }
-            body.EndBlock();
+            // The last group's remainder joins the open lanes, so that a
+            // short column is summed as it always was.
+            if (k + 4 <= n) body.EndBlock();
         }
     }
     for (int inBlock = 0; k < n; ++k) {
