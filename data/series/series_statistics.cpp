@@ -3,6 +3,7 @@
 // covariance and dot product of two series.
 #include <cmath>
 
+#include "core/numbers/compensated_sum.h"
 #include "core/objects/current_page.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
@@ -190,15 +191,15 @@ double series::MeanAtLag(int lag) { return MomentField(*this, lag, &SampleMoment
 double series::MedianAtLag(int lag) { return MomentField(*this, lag, &SampleMoments::median); }
 double series::SumAtLag(int lag) {
     if (ErrorPending()) return NA;
-    double sum = 0;
-    for (double x : ValuesOverSample(nullptr, lag, true)) sum += x;
-    return sum;
+    CompensatedSum sum;
+    for (double x : ValuesOverSample(nullptr, lag, true)) sum.Add(x);
+    return sum.Value();
 }
 double series::SumSqAtLag(int lag) {
     if (ErrorPending()) return NA;
-    double sum = 0;
-    for (double x : ValuesOverSample(nullptr, lag, true)) sum += x * x;
-    return sum;
+    CompensatedSum sum;
+    for (double x : ValuesOverSample(nullptr, lag, true)) sum.Add(x * x);
+    return sum.Value();
 }
 double series::SkewnessAtLag(int lag) { return MomentField(*this, lag, &SampleMoments::skewness); }
 double series::KurtosisAtLag(int lag) { return MomentField(*this, lag, &SampleMoments::kurtosis); }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/numbers/compensated_sum.h"
 #include "core/numbers/na.h"
 #include "core/numbers/sorting.h"
 #include "core/objects/current_page.h"
@@ -507,12 +508,15 @@ bool RPNSpecialFunction::ComputeWholeSample() {
     }
     case OP_COV: case OP_COVP: case OP_COVS: case OP_COR: case OP_CROSS: {
         if (v.empty()) break;
-        double my = std::accumulate(w.begin(), w.end(), 0.0) / n, sxy = 0, syy = 0, cross = 0;
+        CompensatedSum totalY, sumXY, sumYY, sumCross;
+        for (double value : w) totalY.Add(value);
+        const double my = totalY.Value() / n;
         for (size_t i = 0; i < v.size(); ++i) {
-            sxy += (v[i] - m.s.mean) * (w[i] - my);
-            syy += (w[i] - my) * (w[i] - my);
-            cross += v[i] * w[i];
+            sumXY.Add((v[i] - m.s.mean) * (w[i] - my));
+            sumYY.Add((w[i] - my) * (w[i] - my));
+            sumCross.Add(v[i] * w[i]);
         }
+        const double sxy = sumXY.Value(), syy = sumYY.Value(), cross = sumCross.Value();
         if (token_ == OP_CROSS) r = cross;
         else if (token_ == OP_COVS) r = n > 1 ? sxy / (n - 1) : NA;
         else if (token_ == OP_COR) r = m.s.sumSqDev > 0 && syy > 0 ? sxy / std::sqrt(m.s.sumSqDev * syy) : NA;

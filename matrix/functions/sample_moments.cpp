@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/numbers/compensated_sum.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/functions/value_quantiles.h"
@@ -19,32 +20,58 @@ void SampleMoments::Clear() {
 namespace {
 double ValueAt(const double* values, int k, int stride) { return values[static_cast<ptrdiff_t>(k) * stride]; }
 
+// Values per block: each block is summed plainly in the lanes, and the
+// block totals go into compensated sums, so that the rounding of a sum
+// grows with the block's length and not with the count (10^7 copies of
+// 0.1 come to 1000000 within 1e-8), at one compensated addition per block.
+constexpr int kBlockLength = 256;
+
 // Calls body(lane, x) for every valid value, lane 0 to 3 in turn over
-// blocks of four, so that the sums of one pass kept per lane do not wait
-// on each other; the lanes are added at the end. Lanes are template
-// arguments, so each lives in a register of its own.
+// groups of four, so that the sums of one pass kept per lane do not wait
+// on each other, and body.EndBlock() after every kBlockLength values and
+// at the end. Lanes are template arguments, so each lives in a register of
+// its own.
 template <class Body>
 void ForEachValid(const double* values, int n, int stride, Body& body) {
     int k = 0;
     if (stride == 1) {
-        for (; k + 4 <= n; k += 4) {
-            const double x0 = values[k], x1 = values[k + 1], x2 = values[k + 2], x3 = values[k + 3];
-            if (!IsMissing(x0)) body.template Add<0>(x0);
-            if (!IsMissing(x1)) body.template Add<1>(x1);
-            if (!IsMissing(x2)) body.template Add<2>(x2);
-            if (!IsMissing(x3)) body.template Add<3>(x3);
+        while (k + 4 <= n) {
+            const int blockEnd = std::min(n, k + kBlockLength);
+            for (; k + 4 <= blockEnd; k += 4) {
+                const double x0 = values[k], x1 = values[k + 1], x2 = values[k + 2], x3 = values[k + 3];
+                if (!IsMissing(x0)) body.template Add<0>(x0);
+                if (!IsMissing(x1)) body.template Add<1>(x1);
+                if (!IsMissing(x2)) body.template Add<2>(x2);
+                if (!IsMissing(x3)) body.template Add<3>(x3);
+            }
+            // The last group's remainder joins the open lanes, so that a
+            // short column is summed as it always was.
+            if (k + 4 <= n) body.EndBlock();
         }
     }
-    for (; k < n; ++k) {
+    for (int inBlock = 0; k < n; ++k) {
         const double x = ValueAt(values, k, stride);
         if (!IsMissing(x)) body.template Add<0>(x);
+        if (++inBlock == kBlockLength) body.EndBlock(), inBlock = 0;
     }
+    body.EndBlock();
+}
+
+// Moves the four lane sums into the compensated total and clears them.
+void FoldLanes(double lanes[4], CompensatedSum& sum) {
+    sum.Add((lanes[0] + lanes[1]) + (lanes[2] + lanes[3]));
+    lanes[0] = lanes[1] = lanes[2] = lanes[3] = 0.0;
 }
 
 struct FirstPass {
     int count = 0;
     double total[4] = {}, squares[4] = {};
+    CompensatedSum totalSum, squareSum;
     double smallest = 0.0, largest = 0.0;
+    void EndBlock() {
+        FoldLanes(total, totalSum);
+        FoldLanes(squares, squareSum);
+    }
     template <int lane>
     void Add(double x) {
         if (count == 0) smallest = largest = x;
@@ -57,8 +84,15 @@ struct FirstPass {
 };
 
 struct SecondPass {
-    double first, inverse;
+    double first = 0.0, inverse = 0.0;
     double z1[4] = {}, z2[4] = {}, z3[4] = {}, z4[4] = {};
+    CompensatedSum s1, s2, s3, s4;
+    void EndBlock() {
+        FoldLanes(z1, s1);
+        FoldLanes(z2, s2);
+        FoldLanes(z3, s3);
+        FoldLanes(z4, s4);
+    }
     template <int lane>
     void Add(double x) {
         const double z = (x - first) * inverse;
@@ -70,7 +104,6 @@ struct SecondPass {
     }
 };
 
-double LaneTotal(const double lanes[4]) { return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]); }
 }  // namespace
 
 // Two passes. The first gives the count, the sums of x and x^2 and the
@@ -91,11 +124,11 @@ void ColumnMoments(SampleMoments& moments, const double* values, int n, int stri
     const double smallest = pass.smallest, largest = pass.largest;
     moments.count = count;
     if (count == 0) return;
-    const double sum = LaneTotal(pass.total);
+    const double sum = pass.totalSum.Value();
     const double first = sum / count;
     const double scale = std::max(largest - first, first - smallest);
     moments.sum = sum;
-    moments.sumOfSquares = LaneTotal(pass.squares);
+    moments.sumOfSquares = pass.squareSum.Value();
     moments.minimum = smallest;
     moments.maximum = largest;
     if (!(scale > 0.0) || !std::isfinite(scale)) {
@@ -106,11 +139,13 @@ void ColumnMoments(SampleMoments& moments, const double* values, int n, int stri
         return;
     }
     const double inverse = 1.0 / scale;
-    SecondPass second{first, inverse};
+    SecondPass second;
+    second.first = first;
+    second.inverse = inverse;
     ForEachValid(values, n, stride, second);
     const double c = count;
-    const double m = LaneTotal(second.z1) / c;
-    const double s2 = LaneTotal(second.z2), s3 = LaneTotal(second.z3), s4 = LaneTotal(second.z4);
+    const double m = second.s1.Value() / c;
+    const double s2 = second.s2.Value(), s3 = second.s3.Value(), s4 = second.s4.Value();
     double c2 = s2 - c * m * m;
     if (c2 < 0.0) c2 = 0.0;
     const double c3 = s3 - 3.0 * m * s2 + 2.0 * c * m * m * m;

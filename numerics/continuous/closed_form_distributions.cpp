@@ -35,7 +35,9 @@ double ExponentialUpperTail(double x, double m) {
 
 double ExponentialCdf(double x, double m) {
     if (IsMissing(x) || CheckPositiveArg(m)) return NA;
-    return 1.0 - ExponentialUpperTail(x, m);
+    if (x <= 0) return 0.0;
+    // 1 - exp(-x/m) through expm1, so that a small x keeps its digits.
+    return -std::expm1(-x / m);
 }
 
 double ExponentialQuantile(double p, double m) {
@@ -61,10 +63,13 @@ double LogisticCdf(double x) {
 
 double LogisticUpperTail(double x) { return LogisticCdf(-x); }
 
+// e^-|x| / (1 + e^-|x|)^2, symmetric, so that the upper tail does not form
+// F - F^2 with F rounded to 1.
 double LogisticDensity(double x) {
-    double f = LogisticCdf(x);
-    if (IsMissing(f)) return NA;
-    return f - f * f;
+    if (IsMissing(x)) return NA;
+    double e = std::exp(-std::fabs(x));
+    double onePlus = 1.0 + e;
+    return e / (onePlus * onePlus);
 }
 
 double LogisticQuantile(double p) {
@@ -136,7 +141,10 @@ double ExtremeUpperTail(double x) {
 
 double ExtremeCdf(double x) {
     if (IsMissing(x)) return NA;
-    return 1.0 - ExtremeUpperTail(x);
+    // 1 - exp(-e^x) through expm1: below x = -37 the difference would
+    // round to 0 while the probability is about e^x.
+    if (x > kExpOverflowBound) return 1.0;
+    return -std::expm1(-std::exp(x));
 }
 
 double ExtremeQuantile(double p) {
@@ -178,7 +186,7 @@ double WeibullCdf(double x, double b, double c) {
     if (CheckPositiveArg(c) || CheckPositiveArg(b)) return NA;
     if (IsMissing(x)) return NA;
     if (x <= 0) return 0.0;
-    return 1.0 - std::exp(-std::pow(x / b, c));
+    return -std::expm1(-std::pow(x / b, c));
 }
 
 double WeibullQuantile(double p, double b, double c) {
@@ -208,7 +216,8 @@ double ParetoCdf(double x, double k, double a) {
     if (CheckPositiveArg(k) || CheckPositiveArg(a)) return NA;
     if (IsMissing(x)) return NA;
     if (x < k) return 0.0;
-    return 1.0 - CheckedPow(k / x, a);
+    // 1 - (k/x)^a as -expm1(a log(k/x)), exact near x = k.
+    return -std::expm1(a * std::log(k / x));
 }
 
 double ParetoQuantile(double p, double k, double a) {
@@ -315,8 +324,8 @@ double GEDUpperTail(double x, double r) {
         double f = GEDDensity(x, r);
         return IsMissing(f) ? NA : 0.5 - x * f;
     }
-    double lower = IncompleteGamma(1.0 / r, big);
-    return IsMissing(lower) ? NA : (1.0 - lower) * 0.5;
+    double tail = IncompleteGammaComplement(1.0 / r, big);
+    return IsMissing(tail) ? NA : tail * 0.5;
 }
 
 double GEDCdf(double x, double r) {

@@ -50,7 +50,7 @@ double BinomialCdf(double x, double n, double p) {
     if (p == 0) return 1.0;
     if (p == 1) return 0.0;
     double k = std::floor(x);
-    return IncompleteBeta(1.0 - p, n - k, k + 1.0, 0);
+    return IncompleteBetaPair(1.0 - p, p, n - k, k + 1.0, 0);
 }
 
 double BinomialQuantile(double q, double n, double p) {
@@ -130,8 +130,9 @@ double PoissonDensity(double x, double m) {
 double PoissonCdf(double x, double m) {
     if (IsMissing(x) || CheckPositiveArg(m)) return NA;
     if (x <= 0) return PoissonDensity(x, m);
-    double upper = IncompleteGamma(std::floor(x + 1.0), m);
-    return IsMissing(upper) ? NA : 1.0 - upper;
+    // P(X <= k) = Q(k + 1, m), formed directly so that the lower tail
+    // keeps its digits.
+    return IncompleteGammaComplement(std::floor(x + 1.0), m);
 }
 
 double PoissonQuantile(double q, double m) {

@@ -139,8 +139,7 @@ double ChiSquareCdf(double x, double df, int upper) {
         if (!ErrorPending()) SetError(kErrorPositiveArgumentExpected);
         return NA;
     }
-    if (df < 1e14) return upper ? IncompleteGammaComplement(df / 2.0, x / 2.0) : IncompleteGamma(df / 2.0, x / 2.0);
-    return NormalCdf((x - df) / std::sqrt(df) * (1.0 / std::sqrt(2.0)), upper);
+    return upper ? IncompleteGammaComplement(df / 2.0, x / 2.0) : IncompleteGamma(df / 2.0, x / 2.0);
 }
 
 double ChiSquareProb(double x, double df) { return ChiSquareCdf(x, df, 1); }
@@ -149,15 +148,16 @@ double FDistCdf(double x, double d1, double d2, int upper) {
     if (IsMissing(x)) return NA;
     if (CheckPositiveArg(d1) || CheckPositiveArg(d2)) return NA;
     if (x <= 0) return upper ? 1.0 : 0.0;
-    if (d1 >= 1e6 && d2 >= 1e6) {
-        double m = d2 / (d2 - 2.0);
-        double s = m * std::sqrt(2.0 * (d1 + d2 - 2.0) / (d1 * (d2 - 4.0)));
-        return NormalCdf((x - m) / s, upper);
-    }
     double c1 = std::min(d1, 100000.0 * d2);
     double c2 = std::min(d2, 100000.0 * d1);
-    double w = c2 / (c2 + c1 * x);
-    double r = IncompleteBeta(w, c2 / 2.0, c1 / 2.0, upper ? 0 : 1);
+    // P(F <= x) = I_w'(d1/2, d2/2) with w' = d1 x / (d1 x + d2), taken as the
+    // mirror 1 - I_w(d2/2, d1/2), w = d2 / (d2 + d1 x). Both weights are
+    // formed from their own numerators, so that the one near 1 does not
+    // decide the digits of the other: a small x has a tiny w'.
+    double denominator = c2 + c1 * x;
+    double w = c2 / denominator;
+    double wc = std::isfinite(denominator) ? (c1 * x) / denominator : 1.0;
+    double r = IncompleteBetaPair(w, wc, c2 / 2.0, c1 / 2.0, upper ? 0 : 1);
     if (IsMissing(r)) return NA;
     if (c1 < d1 && r > 0 && r < 1) {
         // The limit for infinite d1: d2 / F is chi-square with d2.

@@ -10,6 +10,11 @@ double BetaFunction(double a, double b);
 // I_x(a, b), or 1 - I_x(a, b) when upper is nonzero. NA with 63 when the
 // continued fraction does not converge within its step limit.
 double IncompleteBeta(double x, double a, double b, int upper);
+// The same with y = 1 - x given by the caller, who can often form it
+// without the rounding of 1 - x (an F statistic's two weights, a
+// probability near 1): the side near 1 then keeps its digits. x and y must
+// lie in [0, 1] and add up to 1.
+double IncompleteBetaPair(double x, double y, double a, double b, int upper);
 // The continued fraction of the incomplete beta; NA with 63 when it does
 // not converge within its step limit.
 double BetaContinuedFraction(double x, double a, double b);

@@ -9,6 +9,7 @@
 #include "numerics/special/conventions.h"
 #include "numerics/special/gamma_family.h"
 #include "numerics/special/shape_memo.h"
+#include "numerics/special/stirling_terms.h"
 
 namespace {
 
@@ -105,23 +106,69 @@ double BetaContinuedFraction(double x, double a, double b) {
     return NA;
 }
 
-double IncompleteBeta(double x, double a, double b, int upper) {
-    if (CheckPositiveArg(a) || CheckPositiveArg(b) || CheckProbabilityArg(x)) return NA;
-    if (x == 0) return 0.0;
-    if (x == 1) return 1.0;
-    double logScale = LogBetaScaleOf(a, b);
-    if (IsMissing(logScale)) return NA;
-    double bt = std::exp(logScale + b * std::log(1.0 - x) + a * std::log(x));
+namespace {
+
+// From this shape on, a shape's log-gammas are taken apart into their
+// Stirling terms in the power term of the incomplete beta.
+constexpr double kStirlingShape = 15.0;
+
+// log(x^a y^b / B(a, b)) with y = 1 - x given exactly. With both shapes
+// large, x0 = a / (a + b) and u = (b x - a y) / a, v = (a y - b x) / b (so
+// that x = x0 (1 + u), y = y0 (1 + v)), it is
+//   -(a D(u) + b D(v)) + log sqrt(a b / (2 pi (a + b)))
+//   + S(a + b) - S(a) - S(b),
+// D the deficit d - log(1 + d) and S the Stirling error: every term is
+// small where the probability is not, where the plain sum of log-gammas
+// and logarithms loses about log10(a + b) digits. With one large shape b
+// and a small one,
+//   a log((a + b) x) + b log y + (b - 1/2) log(1 + a / b) - a
+//   + S(a + b) - S(b) - log Gamma(a),
+// and the mirror image for a large a.
+double LogBetaPowerTerm(double x, double y, double a, double b) {
+    constexpr double kHalfLogTwoPi = 0.91893853320467274178;
+    if (a >= kStirlingShape && b >= kStirlingShape) {
+        const double cross = b * x - a * y;
+        const double u = cross / a, v = -cross / b;
+        return -(a * LogOnePlusDeficit(u) + b * LogOnePlusDeficit(v)) +
+               0.5 * (std::log(a) + std::log(b) - std::log(a + b)) - kHalfLogTwoPi + StirlingError(a + b) -
+               StirlingError(a) - StirlingError(b);
+    }
+    if (a >= kStirlingShape) std::swap(x, y), std::swap(a, b);
+    if (b >= kStirlingShape) {
+        return a * std::log((a + b) * x) + b * std::log(y) + (b - 0.5) * std::log1p(a / b) - a +
+               StirlingError(a + b) - StirlingError(b) - LogGamma(a);
+    }
+    const double logScale = LogBetaScaleOf(a, b);
+    return logScale + b * std::log(y) + a * std::log(x);
+}
+
+}  // namespace
+
+double IncompleteBetaPair(double x, double y, double a, double b, int upper) {
+    if (CheckPositiveArg(a) || CheckPositiveArg(b) || CheckProbabilityArg(x) || CheckProbabilityArg(y)) return NA;
+    if (x == 0) return upper ? 1.0 : 0.0;
+    if (y == 0) return upper ? 0.0 : 1.0;
+    double logPower = LogBetaPowerTerm(x, y, a, b);
+    if (IsMissing(logPower)) return NA;
+    double bt = logPower < kExpUnderflowBound ? 0.0 : std::exp(logPower);
+    // The fraction is taken on the side of the switch point where it
+    // converges and gives the smaller tail, which is then never formed as
+    // 1 minus its complement.
     if (x < (a + 1.0) / (a + b + 2.0)) {
         double fraction = BetaContinuedFraction(x, a, b);
         if (IsMissing(fraction)) return NA;
         double r = bt * fraction / a;
         return upper ? 1.0 - r : r;
     }
-    double fraction = BetaContinuedFraction(1.0 - x, b, a);
+    double fraction = BetaContinuedFraction(y, b, a);
     if (IsMissing(fraction)) return NA;
     double r = bt * fraction / b;
     return upper ? r : 1.0 - r;
+}
+
+double IncompleteBeta(double x, double a, double b, int upper) {
+    if (CheckPositiveArg(a) || CheckPositiveArg(b) || CheckProbabilityArg(x)) return NA;
+    return IncompleteBetaPair(x, 1.0 - x, a, b, upper);
 }
 
 double IncompleteBetaInverse(double p, double a, double b, int* swappedOut) {

@@ -9,6 +9,7 @@
 #include "numerics/special/gamma_family.h"
 #include "numerics/special/normal_family.h"
 #include "numerics/special/shape_memo.h"
+#include "numerics/special/stirling_terms.h"
 
 namespace {
 
@@ -34,6 +35,51 @@ const ShapeMemoEntry* LogGammasOf(double a) {
     return &entry;
 }
 
+// The shape from which the prefactor x^a e^-x / Gamma(a + 1) is formed
+// from its Stirling terms, and the shape from which Temme's uniform
+// expansion replaces the series and the continued fraction (whose steps
+// grow as the square root of the shape near x = a).
+constexpr double kStirlingShape = 10.0;
+constexpr double kTemmeShape = 1e7;
+
+// log(x^a e^-x / Gamma(a + 1)) for a >= kStirlingShape, as
+//   -a (d - log(1 + d)) - StirlingError(a) - log(2 pi a) / 2, d = (x - a) / a,
+// whose terms are small where the probability is not: the plain
+// a log x - x - log Gamma(a + 1) loses about log10(a x) digits.
+double LogScaledPowerTerm(double a, double x) {
+    constexpr double kHalfLogTwoPi = 0.91893853320467274178;
+    return -a * LogOnePlusDeficit((x - a) / a) - StirlingError(a) - kHalfLogTwoPi - 0.5 * std::log(a);
+}
+
+// Temme's uniform asymptotic expansion (DLMF 8.12.3-8.12.8) for a >=
+// kTemmeShape: with lambda = x / a and eta = sign(lambda - 1)
+// sqrt(2 (lambda - 1 - log lambda)),
+//   Q(a, x) = erfc(eta sqrt(a/2)) / 2 + R,  P(a, x) = erfc(-eta sqrt(a/2)) / 2 - R,
+//   R = exp(-a eta^2 / 2) / sqrt(2 pi a) (c0(eta) + c1(eta) / a),
+// c0 = 1/(lambda - 1) - 1/eta, c1 = 1/eta^3 - 1/(lambda-1)^3 - 1/(lambda-1)^2
+// - 1/(12 (lambda - 1)), taken from their Taylor series near eta = 0 where
+// the differences cancel. The next term is below 1e-17 of the result at
+// this shape, and each tail is formed directly, so both keep their digits.
+double TemmeTail(double a, double x, bool upper) {
+    constexpr double kInverseSqrtTwoPi = 0.39894228040143267794;
+    const double d = (x - a) / a;
+    const double deficit = LogOnePlusDeficit(d);
+    const double eta = std::copysign(std::sqrt(2.0 * deficit), d);
+    double c0, c1;
+    if (std::fabs(eta) < 0.01) {
+        c0 = -1.0 / 3.0 + eta * (1.0 / 12.0 + eta * (-2.0 / 135.0 + eta * (1.0 / 864.0 + eta * (1.0 / 2835.0))));
+        c1 = -1.0 / 540.0 + eta * (-1.0 / 288.0 + eta * (1.0 / 378.0 + eta * (-77.0 / 77760.0)));
+    } else {
+        c0 = 1.0 / d - 1.0 / eta;
+        c1 = 1.0 / (eta * eta * eta) - 1.0 / (d * d * d) - 1.0 / (d * d) - 1.0 / (12.0 * d);
+    }
+    const double exponent = -a * deficit;
+    const double r =
+        exponent < kExpUnderflowBound ? 0.0 : std::exp(exponent) * kInverseSqrtTwoPi / std::sqrt(a) * (c0 + c1 / a);
+    const double z = eta * std::sqrt(a);
+    return upper ? NormalCdf(z, 1) + r : NormalCdf(z, 0) - r;
+}
+
 // P(a, x), or Q(a, x) = 1 - P(a, x) when upper is set. The series gives P
 // and the continued fraction Q, and each tail is formed from the one that is
 // computed, so the continued fraction's side keeps its relative accuracy
@@ -47,29 +93,25 @@ double IncompleteGammaTail(double a, double x, bool upper) {
         return NA;
     }
     if (x == 0) return upper ? 1.0 : 0.0;
-    if (a > 1000) {
-        // Wilson-Hilferty: the cube root of x/a is nearly normal.
-        double z = 3.0 * std::sqrt(a) * (std::pow(x / a, 0.3333333333333333) + 1.0 / (9.0 * a) - 1.0);
-        return NormalCdf(z, upper);
-    }
-    if (x > 1e8) return upper ? 0.0 : 1.0;
+    if (a >= kTemmeShape) return TemmeTail(a, x, upper);
     const ShapeMemoEntry* logGammas = LogGammasOf(a);
     if (!logGammas) return NA;
+    const bool stirling = a >= kStirlingShape;
     if (x <= 1 || x < a) {
         // Series: the terms x^k / ((a+1)...(a+k)) fall since x < a + k.
-        double arg = a * std::log(x) - x - logGammas->second;
+        double arg = stirling ? LogScaledPowerTerm(a, x) : a * std::log(x) - x - logGammas->second;
         double c = 1.0, s = 1.0, shape = a;
         do {
             shape += 1.0;
             c *= x / shape;
             s += c;
-        } while (c >= 1e-14);
+        } while (c >= 1e-17 * s);
         arg += std::log(s);
         double lower = arg < kExpUnderflowBound ? 0.0 : std::exp(arg);
         return upper ? 1.0 - lower : lower;
     }
     // Continued fraction for the upper tail.
-    double arg = a * std::log(x) - x - logGammas->value;
+    double arg = stirling ? LogScaledPowerTerm(a, x) + std::log(a) : a * std::log(x) - x - logGammas->value;
     double pa = 1.0 - a, pb = pa + x + 1.0, pc = 0.0;
     double pn1 = 1.0, pn2 = x, pn3 = x + 1.0, pn4 = x * pb;
     double g = pn3 / pn4;
@@ -82,7 +124,7 @@ double IncompleteGammaTail(double a, double x, bool upper) {
         double pn6 = pb * pn4 - an * pn2;
         if (pn6 != 0) {
             double r = pn5 / pn6;
-            if (std::fabs(g - r) <= std::min(1e-14, 1e-14 * r)) {
+            if (std::fabs(g - r) <= 4.0 * 2.220446049250313e-16 * r) {
                 arg += std::log(g);
                 double tail = arg < kExpUnderflowBound ? 0.0 : std::exp(arg);
                 return upper ? tail : 1.0 - tail;

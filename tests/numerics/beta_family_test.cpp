@@ -38,7 +38,7 @@ TEST_F(BetaFamilyTest, IncompleteBetaMatchesTheReference) {
         EXPECT_TRUE(CloseTo(IncompleteBeta(row.x, row.a, row.b, 0), row.lower, tolerance)) << row.x << " " << row.a;
         EXPECT_TRUE(CloseTo(IncompleteBeta(row.x, row.a, row.b, 1), row.upper, tolerance)) << row.x << " " << row.a;
     }
-    EXPECT_EQ(IncompleteBeta(0.0, 2, 3, 1), 0.0);
+    EXPECT_EQ(IncompleteBeta(0.0, 2, 3, 1), 1.0);  // 1 - I_0
     EXPECT_EQ(IncompleteBeta(1.0, 2, 3, 0), 1.0);
 }
 

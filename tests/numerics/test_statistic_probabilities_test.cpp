@@ -143,9 +143,9 @@ TEST_F(TestStatisticTest, ChiSquareProbabilities) {
         {200, 40, 1, 3.7648935760014743e-23, 1e-13},
         {1000, 10, 1, 1.8702907209159495e-208, 1e-13},
         {1e-05, 0.05, 0.74734419415168729, 0.25265580584831271, 1e-13},
-        // Above 2000 degrees of freedom the incomplete gamma is the
-        // Wilson-Hilferty approximation, good to a few units in 1e-5.
-        {1900, 2100, 0.0007376531744852573, 0.99926234682551485, 3e-3},
+        // Above 2000 degrees of freedom the prefactor of the series comes
+        // from its Stirling terms and keeps its digits.
+        {1900, 2100, 0.0007376531744852573, 0.99926234682551485, 1e-13},
     };
     for (const Row& row : rows) {
         EXPECT_TRUE(CloseTo(ChiSquareCdf(row.x, row.v, 0), row.lower, row.tolerance)) << row.x << " " << row.v;
@@ -158,8 +158,11 @@ TEST_F(TestStatisticTest, ChiSquareProbabilities) {
     EXPECT_TRUE(IsMissing(ChiSquareProb(2, 0)));
     EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
     ClearError();
-    // The normal approximation at 2e14 degrees of freedom.
-    EXPECT_EQ(ChiSquareCdf(2e14 + 2e7, 2e14, 0), NormalCdf(2e7 / std::sqrt(2e14) / std::sqrt(2.0), 0));
+    // 2e14 degrees of freedom: the skewness still shows in the 13th digit,
+    // where a normal approximation would not. mpmath, mp.dps = 50:
+    // 1 - quad(lambda t: exp((a-1)*log(t) - t - loggamma(a)), [x, ..., inf])
+    // with a = 1e14, x = 1e14 + 1e7.
+    EXPECT_TRUE(CloseTo(ChiSquareCdf(2e14 + 2e7, 2e14, 0), 0.84134474606854335187, 1e-13));
 }
 
 TEST_F(TestStatisticTest, ValuesDoNotDependOnWhatWasEvaluatedBefore) {
@@ -197,11 +200,12 @@ TEST_F(TestStatisticTest, FProbabilities) {
         {0.8, 7.5, 1000, 0.59523215216590519, 1e-11},
         {200, 3, 10, 3.1831481745761725e-09, 1e-13},
         {1e4, 5, 50, 9.8521388654689892e-74, 1e-12},
-        // Past 10^6 degrees of freedom R takes the limits itself; these
-        // come from scipy (stats.f.sf). With both above 10^6 the normal
-        // approximation ignores the skewness, which costs about 2.4e-4 at
-        // the centre.
-        {1, 2e6, 3e6, 0.49996213227506076, 5e-4},
+        // Both above 10^6: mpmath, mp.dps = 50, the integral of the beta
+        // density exp((a-1)*log(t) + (b-1)*log(1-t) - logbeta(a, b)) over
+        // [0.4, 1] with a = 1e6, b = 1.5e6 and breakpoints every standard
+        // deviation around the mode (scipy's stats.f.sf, 0.49996213227506076,
+        // is off in the sixth digit here).
+        {1, 2e6, 3e6, 0.49996566451330287166, 3e-13},
         // One above 100000 times the other: blended with the chi-square limit.
         {2, 3, 1e6, 0.11161095482937519, 1e-9},
         {1.2, 2e6, 30, 0.274969026820984, 3e-9},
