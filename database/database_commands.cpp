@@ -92,8 +92,7 @@ oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector
     if (oxDatabase* open = FindOpenDatabaseByEntry(entry)) {
         if (!create) return open;
         // The open database comes to the top, and the command still fails.
-        if (GetDatabaseWindowAccess().ShowDatabaseWindow && !IsProgramRunning())
-            GetDatabaseWindowAccess().ShowDatabaseWindow(open);
+        if (!IsProgramRunning()) BringUpDatabaseWindow(open);
         SetErrorWithChars(kErrorDatabaseExists, "", name.c_str());
         if (broughtToTop) *broughtToTop = true;
         return nullptr;
@@ -131,10 +130,9 @@ oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector
 // program runs).
 void ShowOpenedDatabase(oxDatabase* database) {
     if (!database) return;
-    const DatabaseWindowAccess& windows = GetDatabaseWindowAccess();
     // A program's databases open without a window: the window would own
     // the database past the program's end, with nobody left to close it.
-    if (windows.ShowDatabaseWindow && !IsProgramRunning()) windows.ShowDatabaseWindow(database);
+    if (!IsProgramRunning()) BringUpDatabaseWindow(database);
     const DBRegistryEntry& entry = database->Entry();
     const oxdb_format_attributes* attributes = get_format_attributes(entry.format);
     if (attributes && attributes->dialogKind == 1) {

@@ -22,3 +22,7 @@ struct DatabaseWindowAccess {
 };
 void RegisterDatabaseWindowAccess(const DatabaseWindowAccess& access);
 const DatabaseWindowAccess& GetDatabaseWindowAccess();
+// Brings the database's window up; nothing without a window layer.
+inline void BringUpDatabaseWindow(oxDatabase* database) {
+    if (auto show = GetDatabaseWindowAccess().ShowDatabaseWindow) show(database);
+}

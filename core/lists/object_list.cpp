@@ -416,13 +416,12 @@ vstring& PtrList<object>::ListAsText() const {
 // --- selection and sorting ------------------------------------------------------------
 
 int PtrList<object>::SelectFromCommand(command& words, int typeCode, bool allowDuplicate, bool report) {
-    const CurrentPageAccess& pages = GetCurrentPageAccess();
     viewObject* page = GetCurrentPage();
     while (!ErrorPending()) {
         vstring word = words.NextWord();
         if (ErrorPending() || word.IsEmpty()) break;
         objectList matches(10, false);
-        if (page && pages.SelectObjects) pages.SelectObjects(page, &matches, word.c_str(), 0);
+        SelectPageObjects(page, &matches, word.c_str(), 0);
         int added = 0;
         for (int index = 0; index < matches.Count() && !ErrorPending(); ++index) {
             object* match = matches.At(index);

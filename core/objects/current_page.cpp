@@ -54,6 +54,18 @@ int RemovePageObject(viewObject* page, nobject* object) {
     return access.RemoveObject ? access.RemoveObject(page, object) : 0;
 }
 
+void MarkPageModifiedIn(viewObject* page) {
+    if (page && access.MarkPageModified) access.MarkPageModified(page);
+}
+
+int SelectPageObjects(viewObject* page, objectList* list, const char* pattern, int typeCode) {
+    return page && access.SelectObjects ? access.SelectObjects(page, list, pattern, typeCode) : 0;
+}
+
+const char* PageSampleText(viewObject* page) {
+    return page && access.CurrentSampleText ? access.CurrentSampleText(page) : nullptr;
+}
+
 nobject* FindObjectIn(viewObject* page, const char* name, int typeCode) {
     return page && access.FindObject ? access.FindObject(page, name, typeCode) : nullptr;
 }

@@ -108,6 +108,13 @@ int CheckWorkfileAvailable(int needDataPages);
 // RemoveObject of the page: 1 when the object left its lists, 0 when the
 // page did not hold it or no page layer is registered.
 int RemovePageObject(viewObject* page, nobject* object);
+// MarkPageModified of the page; nothing without a page or a page layer.
+void MarkPageModifiedIn(viewObject* page);
+// SelectObjects of the page into the list: its answer, 0 without a page or
+// a page layer (the list is left as it was).
+int SelectPageObjects(viewObject* page, objectList* list, const char* pattern, int typeCode);
+// CurrentSampleText of the page; null without a page or a page layer.
+const char* PageSampleText(viewObject* page);
 // The object of that name in the page (FindObject); null without a page.
 nobject* FindObjectIn(viewObject* page, const char* name, int typeCode);
 // The same in the current page.

@@ -122,9 +122,7 @@ void nobject::SetFlagByte(int position, int value) {
     uint8_t byte = static_cast<uint8_t>(value);
     if (header->flagBytes[position] == byte) return;
     header->flagBytes[position] = byte;
-    viewObject* page = GetCurrentPage();
-    const CurrentPageAccess& pages = GetCurrentPageAccess();
-    if (page && pages.MarkPageModified) pages.MarkPageModified(page);
+    MarkPageModifiedIn(GetCurrentPage());
 }
 
 GrAttributes* nobject::GetAttributes(int) {
@@ -158,8 +156,7 @@ void nobject::PassStampToPage(const ModificationStamp& stamp) {
     if (!page) return;
     if (!HasName() && page != this) return;
     if (ObjectHeader* pageHeader = page->Header()) pageHeader->modified = stamp;
-    const CurrentPageAccess& pages = GetCurrentPageAccess();
-    if (pages.MarkPageModified) pages.MarkPageModified(page);
+    MarkPageModifiedIn(page);
 }
 
 void nobject::MarkModified() {

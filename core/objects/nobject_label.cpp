@@ -273,10 +273,8 @@ void nobject::RecordModification(const char* commandText, const char* sampleText
     vstring sample;
     if (sampleText) {
         sample.AssignFromChars(sampleText);
-    } else {
-        const CurrentPageAccess& pages = GetCurrentPageAccess();
-        viewObject* page = GetCurrentPage();
-        if (page && pages.CurrentSampleText) sample.AssignFromChars(pages.CurrentSampleText(page));
+    } else if (const char* pageSample = PageSampleText(GetCurrentPage())) {
+        sample.AssignFromChars(pageSample);
     }
     label->AddHistory(sample.c_str(), commandText);
     MarkModified();

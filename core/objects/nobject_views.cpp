@@ -187,8 +187,7 @@ viewObject* nobject::FinishView(int viewCode, viewObject* view, ButtonBar* butto
     if (!view) {
         if (!ErrorPending()) {
             if (viewCode != kViewLabel) return nullptr;
-            const ViewServicesAccess& services = GetViewServicesAccess();
-            view = services.MakeLabelView ? services.MakeLabelView(this) : nullptr;
+            view = MakeObjectLabelView(this);
             if (!view) fallBack = true;
         } else {
             fallBack = true;
@@ -263,8 +262,7 @@ viewObject* nobject::ApplyLabelProc(const vstring& text, const OptionList& optio
         AddComment(text.c_str());
         return nullptr;
     }
-    const ViewServicesAccess& services = GetViewServicesAccess();
-    return services.MakeLabelView ? services.MakeLabelView(this) : nullptr;
+    return MakeObjectLabelView(this);
 }
 
 nobject* nobject::Copy(const vstring&) {

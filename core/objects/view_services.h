@@ -38,3 +38,8 @@ struct ViewServicesAccess {
 };
 void RegisterViewServicesAccess(const ViewServicesAccess& access);
 const ViewServicesAccess& GetViewServicesAccess();
+// The registered label view of the object; null before registration.
+inline viewObject* MakeObjectLabelView(nobject* object) {
+    auto make = GetViewServicesAccess().MakeLabelView;
+    return make ? make(object) : nullptr;
+}

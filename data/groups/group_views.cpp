@@ -238,8 +238,7 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
         case kGroupViewCrossCorrelogram:
         case kGroupViewStatistics:
         case kGroupViewGrangerCausality: {
-            const StatisticalViewAccess& views = GetStatisticalViewAccess();
-            if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);
+            ApplyStatisticalViewOptions(this, code, options);
             return nullptr;
         }
         case kGroupViewCointegration:

@@ -382,10 +382,9 @@ int var_list::AddSplitItem(ListItemParts parts, const ListItemSettings& settings
     }
     std::vector<nobject*> matches;
     if (settings.wildcards && name.find_first_of("*?") != std::string::npos) {
-        const CurrentPageAccess& page = GetCurrentPageAccess();
-        if (page.SelectObjects && GetCurrentPage()) {
+        if (GetCurrentPage()) {
             objectList selected(20);
-            page.SelectObjects(GetCurrentPage(), &selected, upperName.c_str(), 0);
+            SelectPageObjects(GetCurrentPage(), &selected, upperName.c_str(), 0);
             for (int i = 0; i < selected.Count(); ++i) {
                 auto* match = dynamic_cast<nobject*>(selected.At(i));
                 if (match && IsSeriesLikeObject(match)) matches.push_back(match);

@@ -205,8 +205,7 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
             ApplySheetOptions(this, options, arguments);
             return nullptr;
         case kSeriesViewCorrelogram: {
-            const StatisticalViewAccess& views = GetStatisticalViewAccess();
-            if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);
+            ApplyStatisticalViewOptions(this, code, options);
             return nullptr;
         }
         case kSeriesViewUnitRoot:

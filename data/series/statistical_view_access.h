@@ -48,3 +48,7 @@ viewObject* MakeViewWithOptions(nobject* shown, int viewCode, const OptionList& 
 viewObject* MakeViewWithArguments(nobject* shown, int viewCode, const OptionList& options, const vstring& arguments);
 void RegisterStatisticalViewAccess(const StatisticalViewAccess& access);
 const StatisticalViewAccess& GetStatisticalViewAccess();
+// The registered ApplyViewOptions; nothing before registration.
+inline void ApplyStatisticalViewOptions(nobject* shown, int* viewCode, const OptionList& options) {
+    if (auto apply = GetStatisticalViewAccess().ApplyViewOptions) apply(shown, viewCode, options);
+}

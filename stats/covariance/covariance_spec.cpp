@@ -112,9 +112,8 @@ CovarBaseSpecTran::CovarBaseSpecTran() {
         methodKeywords[i] = kMethodKeywords[i];
     }
     // The current sample of the current page, as a sample edit shows it.
-    const CurrentPageAccess& pages = GetCurrentPageAccess();
-    viewObject* page = GetCurrentPage();
-    SetSample(page && pages.CurrentSampleText ? pages.CurrentSampleText(page) : "");
+    const char* sampleText = PageSampleText(GetCurrentPage());
+    SetSample(sampleText ? sampleText : "");
 }
 
 void CovarBaseSpecTran::SetSample(const char* text) {

@@ -679,12 +679,11 @@ std::string WorkfileWindowText(workbook* book, workfile* page) {
         text += " Range:  " + std::string(page->structure->GetRangeText()) + "   --   " +
                 std::to_string(page->obsCount) + " obs\n";
     const CurrentPageAccess& access = GetCurrentPageAccess();
-    if (access.CurrentSampleText) {
+    if (const char* sampleText = PageSampleText(page)) {
         int included = 0;
         if (access.CurrentSample)
             if (const ObservationSample* current = access.CurrentSample(page)) included = current->IncludedCount();
-        text += " Sample: " + std::string(access.CurrentSampleText(page)) + "   --   " + std::to_string(included) +
-                " obs\n";
+        text += " Sample: " + std::string(sampleText) + "   --   " + std::to_string(included) + " obs\n";
     }
     // The rows as the window lists them: name, type, and the first line of
     // a series' label (its description).

@@ -175,7 +175,7 @@ std::string TWFWindowSub::SampleText() const {
     std::string sampleText;
     int included = 0;
     const CurrentPageAccess& access = GetCurrentPageAccess();
-    if (access.CurrentSampleText) sampleText = access.CurrentSampleText(page);
+    if (const char* text = PageSampleText(page)) sampleText = text;
     if (access.CurrentSample)
         if (const ObservationSample* current = access.CurrentSample(page)) included = current->IncludedCount();
     return sampleText + "   --   " + std::to_string(included) + " obs";
