@@ -72,11 +72,12 @@ bool IsInteger(const std::string& text, int* value) {
     return true;
 }
 
-// The error of an ARMA order that is no positive integer: a number too
-// large for any sample is an illegal lag, any other text is error 430.
+// The error of an ARMA order that is no positive integer: digits too many
+// for int are an illegal lag, any other text and 0 are error 430.
 void SetArmaOrderError(const std::string& text, const std::string& term) {
     const std::string digits = TrimmedBlanks(text);
-    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos)
+    int order = 0;
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && !IsInteger(digits, &order))
         SetErrorWithChars(kErrorIllegalLagOrIndex, "", term.c_str());
     else
         SetError(kErrorNonPositiveArmaTerm);
