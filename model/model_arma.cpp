@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <map>
 
@@ -86,8 +88,9 @@ bool SplitArmaBracket(std::string& text, std::unique_ptr<ModArmaTerms>& terms) {
         }
         char* end = nullptr;
         const std::string lag = TrimmedBlanks(item.substr(bracket + 1, close - bracket - 1));
-        const long value = std::strtol(lag.c_str(), &end, 10);
-        if (lag.empty() || end != lag.c_str() + lag.size() || value < 1) {
+        errno = 0;
+        const long long value = std::strtoll(lag.c_str(), &end, 10);
+        if (lag.empty() || end != lag.c_str() + lag.size() || value < 1 || errno == ERANGE || value > INT_MAX) {
             SetErrorWithChars(kErrorNonPositiveArmaTerm, item.c_str(), "");
             return false;
         }

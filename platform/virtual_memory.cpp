@@ -3,7 +3,10 @@
 // commit limit; committing turns pages readable and writable.
 #include "platform/virtual_memory.h"
 
+#include <cstdio>
+
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace platform {
@@ -56,6 +59,21 @@ void* AllocateScratchBlock(size_t size) {
 
 void FreeScratchBlock(void* block, size_t size) {
     if (block && size) munmap(block, size);
+}
+
+uint64_t AddressSpaceLeftUnderLimit() {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kNoAddressSpaceLimit;
+    // The first number of statm is the size of every mapping, in pages.
+    unsigned long long mappedPages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%llu", &mappedPages) != 1) mappedPages = 0;
+        std::fclose(statm);
+    }
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const uint64_t mapped = static_cast<uint64_t>(mappedPages) * static_cast<uint64_t>(pageSize > 0 ? pageSize : 4096);
+    const uint64_t cap = static_cast<uint64_t>(limit.rlim_cur);
+    return cap > mapped ? cap - mapped : 0;
 }
 
 uint64_t PhysicalMemoryBytes() {

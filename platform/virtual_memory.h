@@ -36,4 +36,10 @@ void FreeScratchBlock(void* block, size_t size);
 // Bytes of physical memory of the machine; 0 when the system does not say.
 uint64_t PhysicalMemoryBytes();
 
+// Bytes of address space the process may still map under its limit
+// (RLIMIT_AS, as `ulimit -v` sets it): the limit less what is mapped now.
+// kNoAddressSpaceLimit when there is no limit or the system does not say.
+constexpr uint64_t kNoAddressSpaceLimit = UINT64_MAX;
+uint64_t AddressSpaceLeftUnderLimit();
+
 }  // namespace platform

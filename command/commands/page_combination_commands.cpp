@@ -43,7 +43,7 @@ void IncompleteInBatch(const char* keyword) { SetErrorWithChars(kErrorIncomplete
 
 // PAGEAPPEND source [object list]
 void AppendToPage(CommandProcessor& processor) {
-    if (CheckWorkfileAvailable(0)) return;
+    if (CheckWorkfileAvailable(1)) return;
     AppendSpec spec;
     spec.destination = ActivePageOf(GetCurrentWorkfile());
     const std::string arguments = TrimmedText(processor.typedArguments.c_str());
@@ -83,7 +83,7 @@ void AppendToPage(CommandProcessor& processor) {
 
 // PAGECONTRACT sample
 void ContractPageCommand(CommandProcessor& processor) {
-    if (CheckWorkfileAvailable(0)) return;
+    if (CheckWorkfileAvailable(1)) return;
     std::string text = TrimmedText(processor.typedArguments.c_str());
     if (text.empty()) {
         // Typed without a sample, the one-line dialog asks for it, holding
@@ -124,7 +124,7 @@ bool IsNumberText(const std::string& text, double* value) {
 
 // PAGECOPY and WFEXTRACT [object list]
 void CopyPageCommand(CommandProcessor& processor) {
-    if (CheckWorkfileAvailable(0)) return;
+    if (CheckWorkfileAvailable(1)) return;
     workfile* source = ActivePageOf(GetCurrentWorkfile());
     CopySpec spec;
     spec.byLink = processor.HasOption("BYLINK") ? 1 : 0;
@@ -194,7 +194,7 @@ bool SplitAtList(const std::string& text, std::string* before, std::string* afte
 
 // PAGESTACK identifiers [@ series list]
 void StackPageCommand(CommandProcessor& processor) {
-    if (CheckWorkfileAvailable(0)) return;
+    if (CheckWorkfileAvailable(1)) return;
     StackSpec spec;
     spec.destination.book = GetCurrentWorkbook();
     const std::string wf = Option(processor, "WF");
@@ -227,7 +227,7 @@ void StackPageCommand(CommandProcessor& processor) {
 
 // PAGEUNSTACK unstacking-identifier observation-identifiers [@ series list]
 void UnstackPageCommand(CommandProcessor& processor) {
-    if (CheckWorkfileAvailable(0)) return;
+    if (CheckWorkfileAvailable(1)) return;
     UnstackSpec spec;
     spec.destination.book = GetCurrentWorkbook();
     if (!spec.destination.ReadOptions(Option(processor, "WF"), Option(processor, "PAGE"), true)) return;

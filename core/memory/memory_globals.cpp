@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include "core/memory/address_space.h"
 #include "core/memory/allocator_lock.h"
@@ -14,6 +15,17 @@
 namespace {
 
 constexpr uint64_t kGiB = 1024ull * 1024 * 1024;
+constexpr uint64_t kMiB = 1024ull * 1024;
+
+// The threads OpenBLAS starts: OPENBLAS_NUM_THREADS when set to a positive
+// number, else one for each processor.
+int LibraryThreadCount() {
+    if (const char* text = std::getenv("OPENBLAS_NUM_THREADS")) {
+        const int n = std::atoi(text);
+        if (n > 0) return std::min(n, 1024);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 struct MemoryArrangement {
     AddressSpace* space;
@@ -59,12 +71,24 @@ MemoryArrangement& Arrangement() {
 }  // namespace
 
 uint64_t AddressSpaceToChooseFrom() {
+    uint64_t chosen = std::max<uint64_t>(platform::PhysicalMemoryBytes(), 4 * kGiB);
     if (const char* text = std::getenv("OSTREL_ADDRESS_SPACE_MB")) {
         char* end = nullptr;
         unsigned long long megabytes = std::strtoull(text, &end, 10);
-        if (end != text && *end == 0 && megabytes > 0) return megabytes * 1048576ull;
+        if (end != text && *end == 0 && megabytes > 0) chosen = megabytes * 1048576ull;
     }
-    return std::max<uint64_t>(platform::PhysicalMemoryBytes(), 4 * kGiB);
+    // Under an address-space limit the libraries map their own memory
+    // outside the reservation, after it is made, and OpenBLAS retries a
+    // refused mapping for ever: each of its threads maps a 128 MB buffer,
+    // has malloc reserve an arena of up to 128 MB and takes a stack of 8 MB,
+    // and Qt and the rest want some 512 MB. The reservation leaves them
+    // that, but takes at least a quarter of what the limit leaves.
+    const uint64_t left = platform::AddressSpaceLeftUnderLimit();
+    if (left != platform::kNoAddressSpaceLimit) {
+        const uint64_t room = 512 * kMiB + static_cast<uint64_t>(LibraryThreadCount()) * 272 * kMiB;
+        chosen = std::min(chosen, left > room + left / 4 ? left - room : left / 4);
+    }
+    return chosen;
 }
 
 AddressSpace& GlobalAddressSpace() { return *Arrangement().space; }

@@ -20,5 +20,6 @@ void StartMemoryAllocators();
 // The size of the one free region that stands for the process's address
 // space when the regions to reserve are chosen: the environment variable
 // OSTREL_ADDRESS_SPACE_MB when set to a positive number, else the machine's
-// physical memory, at least 4 GiB.
+// physical memory, at least 4 GiB; under an address-space limit what the
+// limit leaves less the libraries' room (see the definition).
 uint64_t AddressSpaceToChooseFrom();

@@ -12,6 +12,10 @@
 // The provider is the workfile layer's page (workfile/pages/page_hooks.h).
 #pragma once
 
+// The most observations a page holds; a lag or lead beyond it leaves every
+// page.
+constexpr int kMaxPageObservations = 15000000;
+
 class viewObject;
 class nobject;
 class objectList;

@@ -256,6 +256,11 @@ int var_list::AddSplitItem(ListItemParts parts, const ListItemSettings& settings
     }
     long long integerValue = 0;
     bool isInteger = ArgumentAsInteger(argument, &integerValue);
+    // A lag past every page is illegal, never cut to its low 32 bits.
+    if (isInteger && (integerValue < -kMaxPageObservations || integerValue > kMaxPageObservations)) {
+        SetErrorWithChars(kErrorIllegalLagOrIndex, "", item.c_str());
+        return 0;
+    }
     int shift = isInteger ? static_cast<int>(integerValue) : 0;
 
     nobject* candidate = nullptr;
@@ -550,6 +555,10 @@ int var_list::AddNamedSplitItem(const ListItemParts& parts, bool report, bool du
         long long lag = 0;
         if (!parts.arguments.empty() && !ArgumentAsInteger(parts.arguments[0], &lag)) {
             ReportBadArgument(parts.arguments[0], name);
+            return 0;
+        }
+        if (lag < -kMaxPageObservations || lag > kMaxPageObservations) {
+            SetErrorWithChars(kErrorIllegalLagOrIndex, "", parts.item.c_str());
             return 0;
         }
         shift = static_cast<int>(lag);

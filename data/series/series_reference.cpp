@@ -3,6 +3,7 @@
 #include "data/series/series_reference.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -63,20 +64,19 @@ bool IsPlainName(const std::string& name) {
     return true;
 }
 
-// The integer an argument reads as (0 for none or a text that is not one).
-int ReadInteger(const std::string& text) {
-    if (text.empty()) return 0;
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    return end && *end == '\0' ? static_cast<int>(value) : 0;
-}
-
+// Whether an argument is an integer lag: digits with an optional sign, no
+// further than the largest page reaches (a longer one is left to the
+// formula compiler, which calls it illegal, rather than cut to int).
 bool IsInteger(const std::string& text) {
     if (text.empty()) return false;
     char* end = nullptr;
-    std::strtol(text.c_str(), &end, 10);
-    return end && *end == '\0';
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    return end && *end == '\0' && errno != ERANGE && value >= -kMaxPageObservations && value <= kMaxPageObservations;
 }
+
+// The integer an argument reads as (0 for none or a text that is not one).
+int ReadInteger(const std::string& text) { return IsInteger(text) ? static_cast<int>(std::strtoll(text.c_str(), nullptr, 10)) : 0; }
 
 bool StartsWithTrend(const std::string& text) {
     static const char kTrend[] = "@TREND";

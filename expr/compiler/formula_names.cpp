@@ -3,6 +3,8 @@
 // coefficients, numeric and text series with constant or computed lags,
 // groups and samples, the group argument of row functions, the parameter
 // references @COEF(i), the observation functions and the assignment target.
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -102,17 +104,22 @@ bool SplitFormulaArguments(const vstring& group, std::vector<vstring>& out, cons
 }
 
 // The integer a lag or index text spells: an optional sign and digits.
+// A number outside the range of int is no integer here (false), never one
+// cut to its low 32 bits.
 bool ParseFormulaInteger(const vstring& text, int* value) {
     vstring compact(text);
     compact.RemoveBlanks();
     const char* s = compact.c_str();
     if (*s == '+') ++s;
     char* end = nullptr;
-    long v = std::strtol(s, &end, 10);
-    if (end == s || *end != 0) return false;
+    errno = 0;
+    const long long v = std::strtoll(s, &end, 10);
+    if (end == s || *end != 0 || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
     *value = static_cast<int>(v);
     return true;
 }
+
+bool ParseFormulaLag(const vstring& text, int* lag) { return ParseFormulaInteger(text, lag) && IsFormulaLag(*lag); }
 
 void RPNCompiler::ReadToken() {
     const char* s = cursor_.c_str();
@@ -322,7 +329,7 @@ void RPNCompiler::ClassifyWord() {
         int lag = 0;
         group = cursor_.ReadParenGroup();
         if (ErrorPending() || (!group.IsEmpty() && !SplitFormulaArguments(group, arguments, word_))) return;
-        if (!arguments.empty() && !ParseFormulaInteger(arguments[0], &lag)) {
+        if (!arguments.empty() && !ParseFormulaLag(arguments[0], &lag)) {
             SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), word_);
             return;
         }
@@ -395,7 +402,7 @@ void RPNCompiler::ResolveAtWord() {
             offset = -static_cast<int>(PageCalendarIndex(*structure, 0));
         }
         const size_t lagArgument = trends ? 1 : 0;
-        if (arguments.size() > lagArgument && !ParseFormulaInteger(arguments[lagArgument], &lag)) {
+        if (arguments.size() > lagArgument && !ParseFormulaLag(arguments[lagArgument], &lag)) {
             SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), word_);
             return;
         }
@@ -499,7 +506,7 @@ void RPNCompiler::ReadSeasonFunction() {
     if (!SplitFormulaArguments(group, arguments, word_)) return;
     int season = 0, lag = 0;
     if (arguments.empty() || arguments.size() > 2 || !ParseFormulaInteger(arguments[0], &season) ||
-        (arguments.size() == 2 && !ParseFormulaInteger(arguments[1], &lag))) {
+        (arguments.size() == 2 && !ParseFormulaLag(arguments[1], &lag))) {
         SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), word_);
         return;
     }
@@ -670,7 +677,7 @@ void RPNCompiler::ResolveName() {
     const bool text = type == kTypeAlpha;
     int lag = 0;
     bool dependent = false;
-    if (argumentCount == 1 && !EvaluateIndexText(arguments[0], &lag, &dependent)) {
+    if (argumentCount == 1 && (!EvaluateIndexText(arguments[0], &lag, &dependent) || !IsFormulaLag(lag))) {
         if (!ErrorPending()) SetErrorWithDetail(kErrorIllegalLagOrIndex, "for series ", word_);
         return;
     }
@@ -697,7 +704,7 @@ void RPNCompiler::ResolveSample(nobject* found, const std::vector<vstring>& argu
         return;
     }
     int lag = 0;
-    if (!arguments.empty() && !ParseFormulaInteger(arguments[0], &lag)) {
+    if (!arguments.empty() && !ParseFormulaLag(arguments[0], &lag)) {
         SetErrorWithDetail(kErrorIllegalLagOrIndex, "for sample ", word_);
         return;
     }
@@ -788,7 +795,7 @@ void RPNCompiler::ReadTarget() {
     std::vector<vstring> arguments;
     if (!group.IsEmpty() && !SplitFormulaArguments(group, arguments, word_)) return;
     int lag = 0;
-    if (!arguments.empty() && (arguments.size() > 1 || !ParseFormulaInteger(arguments[0], &lag))) {
+    if (!arguments.empty() && (arguments.size() > 1 || !ParseFormulaLag(arguments[0], &lag))) {
         SetErrorWithDetail(kErrorIllegalLagOrIndex, "for series ", word_);
         return;
     }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/objects/current_page.h"
+
 class command;
 class vstring;
 
@@ -52,5 +54,16 @@ int FunctionArity(int32_t token);
 // content.
 bool SplitFormulaArguments(const vstring& group, std::vector<vstring>& out, const vstring& word);
 
-// The integer a lag or index text spells: an optional sign and digits.
+// The integer a lag or index text spells: an optional sign and digits;
+// false for a text that is none or a number outside the range of int.
 bool ParseFormulaInteger(const vstring& text, int* value);
+
+// The largest lag or lead a formula may write: the most observations a page
+// holds. A lag up to it that leaves the page reads NA; a larger one is an
+// illegal lag (error 428), so that the observation plus the lag, and the sums
+// of the lags of nested terms, stay far inside int.
+constexpr int kMaxFormulaLag = kMaxPageObservations;
+inline bool IsFormulaLag(int lag) { return lag >= -kMaxFormulaLag && lag <= kMaxFormulaLag; }
+
+// ParseFormulaInteger of a lag: false also for a lag beyond kMaxFormulaLag.
+bool ParseFormulaLag(const vstring& text, int* lag);

@@ -435,3 +435,41 @@ TEST(FormulaScanner, FunctionTablePositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lag or index text is read whole: a number outside int is no integer
+// (a cut to 32 bits read 4294967297 as 1 and 99999999999999999999 as -1),
+// and a lag past the largest page is no lag.
+TEST(FormulaInteger, ReadsTheWholeNumberOrNothing) {
+    struct Case {
+        const char* text;
+        bool integer;
+        int value;
+        bool lag;
+    };
+    const Case cases[] = {
+        {"12", true, 12, true},
+        {" + 3 ", true, 3, true},
+        {"-15000000", true, -15000000, true},
+        {"15000001", true, 15000001, false},
+        {"2147483647", true, 2147483647, false},
+        {"-2147483648", true, -2147483647 - 1, false},
+        {"2147483648", false, 0, false},
+        {"4294967297", false, 0, false},
+        {"-4294967297", false, 0, false},
+        {"99999999999999999999", false, 0, false},
+        {"1e3", false, 0, false},
+        {"", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        int value = 0, lag = 0;
+        EXPECT_EQ(ParseFormulaInteger(vstring(c.text), &value), c.integer) << c.text;
+        if (c.integer) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+        EXPECT_EQ(ParseFormulaLag(vstring(c.text), &lag), c.lag) << c.text;
+    }
+}
+
+}  // namespace

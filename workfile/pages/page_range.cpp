@@ -2,6 +2,7 @@
 // confirmation, the resize of every object and the refresh afterwards.
 #include <string>
 
+#include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
@@ -20,7 +21,6 @@ namespace {
 int resizeCounter = 0;
 int refreshCounter = 0;
 constexpr int kAnswerYes = 6;
-constexpr int kMaxPageObservations = 15000000;
 
 // The first error of a run of steps that each clear theirs: kept aside and
 // raised again when the run ends.

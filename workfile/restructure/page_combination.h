@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/current_page.h"
+
 class nobject;
 class series;
 class seriesAlpha;
@@ -41,9 +43,6 @@ struct DestSpec {
     // destination workfile current). Null with the error set.
     workfile* MakePage(int n, const char* defaultName);
 };
-
-// The most observations a page holds.
-constexpr long long kMaxPageObservations = 15000000;
 
 // The texts of the commands (names as the user typed them).
 std::string TrimmedText(const std::string& text);

@@ -419,7 +419,9 @@ bool EqHandler::PrepareArmaData(ArmaData& data, const ARMAstruct& arma) {
     }
     data.weights.clear();
     if (!weights.empty() && n > 0 && !ScaledWeights(weights, data.rows, data.weights)) return false;
-    if (n <= static_cast<int>(data.columns.size()) - 1 + arma.TotalCoefficients()) {
+    // An MA lag as long as the sample reaches only back-cast innovations:
+    // no observation would inform its coefficient.
+    if (n <= static_cast<int>(data.columns.size()) - 1 + arma.TotalCoefficients() || arma.LargestMaLag() >= n) {
         SetError(kErrorInsufficientObservations);
         return false;
     }

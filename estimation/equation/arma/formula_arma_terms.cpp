@@ -5,6 +5,8 @@
 #include "estimation/equation/arma/formula_arma_terms.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -130,9 +132,14 @@ bool FormulaArmaTerms::Read(const char* bracket) {
         }
         const std::string lagText = TrimmedBlanks(key.substr(paren + 1, key.size() - paren - 2));
         char* end = nullptr;
-        const long lag = std::strtol(lagText.c_str(), &end, 10);
+        errno = 0;
+        const long long lag = std::strtoll(lagText.c_str(), &end, 10);
         if (lagText.empty() || *end) {
             SetErrorWithChars(kErrorSyntax, "", item.c_str());
+            return false;
+        }
+        if (errno == ERANGE || lag > INT_MAX) {
+            SetErrorWithChars(kErrorIllegalLagOrIndex, "", item.c_str());
             return false;
         }
         if (lag < 1) {

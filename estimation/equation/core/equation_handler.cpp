@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -58,13 +60,27 @@ std::unique_ptr<RPNequation> CompileSide(const std::string& text) {
 
 bool IsArmaHead(const std::string& head) { return head == "AR" || head == "MA" || head == "SAR" || head == "SMA"; }
 
+// An integer that fits int; a longer one is no integer (false), never one
+// cut to its low 32 bits.
 bool IsInteger(const std::string& text, int* value) {
     if (text.empty()) return false;
     char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0') return false;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
     *value = static_cast<int>(v);
     return true;
+}
+
+// The error of an ARMA order that is no positive integer: digits too many
+// for int are an illegal lag, any other text and 0 are error 430.
+void SetArmaOrderError(const std::string& text, const std::string& term) {
+    const std::string digits = TrimmedBlanks(text);
+    int order = 0;
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && !IsInteger(digits, &order))
+        SetErrorWithChars(kErrorIllegalLagOrIndex, "", term.c_str());
+    else
+        SetError(kErrorNonPositiveArmaTerm);
 }
 
 // Member i of a list is the constant: the page's coefficient vector
@@ -407,8 +423,9 @@ void EqHandler::ParseFormulaSpec() {
                 SetErrorWithChars(kErrorSyntax, "", item.c_str());
                 return;
             }
-            if (!IsInteger(key.substr(paren + 1, key.size() - paren - 2), &lag) || lag < 1) {
-                SetError(kErrorNonPositiveArmaTerm);
+            const std::string order = key.substr(paren + 1, key.size() - paren - 2);
+            if (!IsInteger(order, &lag) || lag < 1) {
+                SetArmaOrderError(order, key);
                 return;
             }
             armaCoefficients.push_back(UpperAscii(TrimmedBlanks(item.substr(sign + 1))));
@@ -709,7 +726,8 @@ void EqHandler::ParseListSpec() {
             }
             int lag = 0;
             if (arguments.empty() || !IsInteger(arguments[0], &lag) || lag < 1) {
-                SetError(kErrorNonPositiveArmaTerm);
+                if (arguments.empty()) SetError(kErrorNonPositiveArmaTerm);
+                else SetArmaOrderError(arguments[0], word);
                 return;
             }
             if (++armaTerms > 24) {

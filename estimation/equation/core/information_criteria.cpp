@@ -1,6 +1,8 @@
 // The count parser of ARMA term specifications.
 #include "estimation/equation/core/information_criteria.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,7 +10,14 @@
 #include "core/text/current_error.h"
 
 int ParsePositiveCount(const char* text) {
-    const int value = std::atoi(text ? text : "");
+    // The leading number as atoi reads it, but one past int is an illegal
+    // lag rather than its low 32 bits.
+    errno = 0;
+    const long long value = std::strtoll(text ? text : "", nullptr, 10);
+    if (errno == ERANGE || value > INT_MAX) {
+        SetErrorWithChars(kErrorIllegalLagOrIndex, "", text);
+        return 0;
+    }
     if (value <= 0) SetError(kErrorNonPositiveArmaTerm);
-    return value;
+    return static_cast<int>(value);
 }

@@ -7,5 +7,6 @@
 #include "numerics/random/information_criteria.h"
 
 // The integer value of a count text (C atoi rules); a value of 0 or below
-// leaves error 430 set. The value is returned either way.
+// leaves error 430 set, one past int error 428 (and 0). The value is
+// returned either way.
 int ParsePositiveCount(const char* text);
