@@ -248,8 +248,14 @@ QWidget* DesktopFrame::MakeView(TBaseWindow& window) {
         });
         return view;
     }
-    // Text and program windows edit their text in the pane's own model.
-    if (auto* pane = dynamic_cast<TTextSubWindow*>(window.Pane())) return new EditClientView(&pane->Client());
+    // Text and program windows edit their text in the pane's own model; an
+    // item of its right-button menu that is no edit (a program's Run) is
+    // the window's.
+    if (auto* pane = dynamic_cast<TTextSubWindow*>(window.Pane())) {
+        auto* view = new EditClientView(&pane->Client());
+        view->SetWindowCommand([&window](int id) { RunDesktopCommand([id, &window] { RunWindowCommand(window, id); }); });
+        return view;
+    }
     auto* text = new QPlainTextEdit;
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -362,7 +368,7 @@ QWidget* DesktopFrame::MakeButtonBar(TBaseWindow& window) {
                 ShowObjectMenu(window, ObjectMenuItems(window, *which), button->mapToGlobal(QPoint(0, button->height())));
                 return;
             }
-            RunDesktopCommand([id, &window] { RunMenuCommand(&window, id); });
+            RunDesktopCommand([id, &window] { RunWindowCommand(window, id); });
         });
         row->addWidget(button);
     }
@@ -383,7 +389,8 @@ void DesktopFrame::SyncButtonBar(TBaseWindow& window) {
     if (old ? old->property("bar-controls").toString() == now : now.isEmpty()) return;
     if (old) {
         layout->removeWidget(old);
-        old->deleteLater();
+        old->hide();
+        Retire(old);
     }
     if (QWidget* bar = MakeButtonBar(window)) {
         bar->setParent(body);
@@ -483,7 +490,8 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
         // go of it now (the kit told them when the pane went; a pane the
         // window kept is let go of here).
         ReleasePaneViewsOf(old, window);
-        old->deleteLater();
+        old->hide();
+        Retire(old);
     }
     sub->setWidget(body);
     sub->setWindowTitle(ToQt(window.Caption()));
@@ -561,7 +569,8 @@ void DesktopFrame::CloseWindow(TBaseWindow& window) {
         for (auto* list : body->findChildren<HolderListView*>()) list->ReleaseModel();
     }
     mdi_->removeSubWindow(sub);
-    sub->deleteLater();
+    sub->hide();
+    Retire(sub);
     if (TheFrame().currentWindow == &window) TheFrame().currentWindow = CurrentWindow();
     RebuildMenuBar();
     UpdateActiveMark();
@@ -618,11 +627,11 @@ void DesktopFrame::RebuildMenuBar() {
     // The bar's menus are the bar's children, which clear() leaves behind:
     // each rebuild lets the old ones go. One may be on the stack (its item
     // ran the command that switched windows), so they go once the events
-    // come round again, never at once.
+    // come round again after the command, never at once.
     for (const QPointer<QMenu>& old : barMenus_)
         if (old) {
             old->hide();
-            old->deleteLater();
+            Retire(old);
         }
     barMenus_.clear();
     bar->clear();
@@ -867,6 +876,12 @@ void DesktopFrame::CloseWindowsOfClosedWorkfiles() {
     for (TBaseWindow* window : orphans) window->DestroyAndUnregister();
 }
 
+void DesktopFrame::Retire(QObject* old) {
+    if (!old) return;
+    if (DesktopCommandRunning()) retired_.emplace_back(old);
+    else old->deleteLater();
+}
+
 void DesktopFrame::OnCommandEnded() {
     // The command window's model took the line and what the command wrote.
     strip_->update();
@@ -897,6 +912,12 @@ void DesktopFrame::OnCommandEnded() {
     for (QMdiSubWindow* sub : mdi_->subWindowList()) subsAtCommandEnd_.push_back(sub);
     // The Window menu lists the windows by their captions of now.
     RebuildMenuBar();
+    // The command is over: what it replaced goes once the events come
+    // round, after the event that started it has been delivered.
+    std::vector<QPointer<QObject>> retired;
+    retired.swap(retired_);
+    for (const QPointer<QObject>& old : retired)
+        if (old) old->deleteLater();
     if (!closeHeld_) return;
     closeHeld_ = false;
     QTimer::singleShot(0, this, [this] { close(); });

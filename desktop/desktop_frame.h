@@ -151,6 +151,12 @@ private:
     // the pane, and the body goes later.
     QMdiSubWindow* FillSubWindow(TBaseWindow& window);
     void OnCommandEnded();
+    // Lets a widget the frame replaced go (a menu of the bar, a button bar,
+    // a window's body or sub-window). While a command runs, its event may
+    // still be on the stack (the menu item or button that started the
+    // command), and the pump that runs Qt's events inside the command
+    // would delete it under that event: it waits until the command ends.
+    void Retire(QObject* old);
     void CloseWindowsOfClosedWorkfiles();
     void RunDroppedCommands();
     // The Window menu's list of the open windows, each item activating its
@@ -179,6 +185,8 @@ private:
     // The menus of the bar's last rebuild, and whether a rebuild waits
     // for an open one of them to close.
     std::vector<QPointer<QMenu>> barMenus_;
+    // What Retire holds until the running command ends.
+    std::vector<QPointer<QObject>> retired_;
     bool barRebuildPending_ = false;
     bool closeHeld_ = false;
     bool closing_ = false;

@@ -31,6 +31,7 @@ void EditClientView::ReleaseModel() {
     CloseFindWindow();
     if (menu_) menu_->close();
     client_ = nullptr;
+    windowCommand_ = nullptr;
     update();
 }
 
@@ -79,7 +80,12 @@ void EditClientView::RunEditCommand(int command) {
     // A paste takes what another program copied; a copy or cut leaves the
     // text for other programs too.
     if (command == kEditPaste) PullClipboardFromQt();
-    client_->RunCommand(command);
+    if (!client_->RunCommand(command)) {
+        // The handler may replace this view (a run that reopens windows):
+        // nothing of it is touched afterwards.
+        if (std::function<void(int)> handler = windowCommand_) handler(command);
+        return;
+    }
     if (command == kEditCopy || command == kEditCut) PushClipboardToQt();
     ShowFindDialog();
     update();

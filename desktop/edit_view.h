@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QPainter;
 class TEditClient;
 
@@ -30,8 +32,12 @@ public:
     // The model painted through the canvas onto an image of the view's size.
     QImage PaintModel() const;
     // Runs an edit command of the model (the context menu's and the Edit
-    // menu's), the clipboard bridged around it, and shows what it opened.
+    // menu's), the clipboard bridged around it, and shows what it opened;
+    // a command the model does not know goes to the window's handler.
     void RunEditCommand(int command);
+    // What runs the context menu's commands that are the window's own (a
+    // program window's Run); none by default. Dropped with the model.
+    void SetWindowCommand(std::function<void(int)> handler) { windowCommand_ = std::move(handler); }
     // Shows the model's Find or Replace dialog when it opened one, closes
     // the window of one it let go of.
     void ShowFindDialog();
@@ -65,4 +71,5 @@ private:
     // The model's serial of the dialog the window shows.
     int findSerial_ = -1;
     QPointer<QMenu> menu_;
+    std::function<void(int)> windowCommand_;
 };

@@ -640,7 +640,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
                                        workfileName.empty() ? nullptr : workfileName.c_str());
     if (ErrorPending()) return nullptr;
     page = ActivePageOf(made);
-    std::string historyLine = "New Page: " + LowerAscii(path);
+    std::string historyLine = "New Page: " + path;
     if (!table.resolved.empty()) historyLine += " // " + table.resolved;
     page->AddHistoryLine(historyLine.c_str());
 

@@ -20,6 +20,8 @@
 #include "command/program/program.h"
 #include "command/program/program_executor.h"
 #include "command/program/statement_services.h"
+#include "core/files/file_prompt_access.h"
+#include "core/files/file_types.h"
 #include "core/memory/memory_report.h"
 #include "core/objects/program_objects_access.h"
 #include "core/settings/program_settings.h"
@@ -260,6 +262,26 @@ void ChangeDirectory(CommandProcessor& processor) {
     ChangeTo(directory);
 }
 
+// The run of a found program in the mode given; a program loaded for the
+// run alone is deleted after it.
+void RunFoundProgram(CommandProcessor& processor, Program* program, const vstring& arguments, const ExecutionMode& mode) {
+    const bool loaded = program->LoadedHere();
+    program->SetLoadedHere(false);
+    CurrentExecutionMode() = mode;
+    ErrorLog::SetLimit(mode.errorLimit);
+    ProgramExecutor* head = HeadExecutor();
+    if (head && head->RunsProgram() && processor.programRunning) {
+        if (loaded) head->AdoptProgram(program);
+        program->Run(arguments);
+        return;
+    }
+    ShowStatusText(mode.verbose ? "Running program in verbose mode." : "Running program in quiet mode.");
+    // The run ends with the processor's record reused by the program's own
+    // commands: nothing of it is read afterwards.
+    program->Run(arguments);
+    if (loaded) delete program;
+}
+
 // RUN(options) file arguments.
 void RunProgram(CommandProcessor& processor) {
     ExecutionMode mode = SettingsExecutionMode();
@@ -285,27 +307,22 @@ void RunProgram(CommandProcessor& processor) {
     name.Dequote();
     vstring arguments(words.GetRest().TrimmedLeft());
     if (name.IsEmpty()) {
-        // The run dialog belongs to the desktop.
-        SetError(kErrorNoProgramFile);
-        return;
+        // Typed or chosen from a menu, RUN asks for the file; a program
+        // line, or a run where no dialog can show, must name it.
+        const bool asks = CanShowDialog() && GetFilePromptAccess().PromptForFileName;
+        if (!asks) {
+            SetError(kErrorNoProgramFile);
+            return;
+        }
+        char chosen[4096] = {};
+        int kind = 0;
+        // Cancelled: the command ends quietly (a refused name says why).
+        if (!PromptForFile(kFileCommandOpenProgram, "*.prg", 0, chosen, sizeof chosen, &kind) || !chosen[0]) return;
+        name.AssignFromChars(chosen);
     }
     Program* program = FindOrLoadProgram(name, vstring(""));
     if (!program) return;
-    const bool loaded = program->LoadedHere();
-    program->SetLoadedHere(false);
-    CurrentExecutionMode() = mode;
-    ErrorLog::SetLimit(mode.errorLimit);
-    ProgramExecutor* head = HeadExecutor();
-    if (head && head->RunsProgram() && processor.programRunning) {
-        if (loaded) head->AdoptProgram(program);
-        program->Run(arguments);
-        return;
-    }
-    ShowStatusText(mode.verbose ? "Running program in verbose mode." : "Running program in quiet mode.");
-    // The run ends with the processor's record reused by the program's own
-    // commands: nothing of it is read afterwards.
-    program->Run(arguments);
-    if (loaded) delete program;
+    RunFoundProgram(processor, program, arguments, mode);
 }
 
 void SetMode(CommandProcessor& processor) {
@@ -334,6 +351,11 @@ void ShowMemory(CommandProcessor&) { ShowMemoryReport(); }
 }  // namespace
 
 int LastChildExitCode() { return lastExitCode; }
+
+void RunProgramInSettingsMode(Program& program) {
+    if (ErrorPending()) return;
+    RunFoundProgram(TheCommandProcessor(), &program, vstring(""), SettingsExecutionMode());
+}
 
 void RegisterProgramCommands() {
     RegisterCommandHandler(kHandlerSpawn, Spawn);

@@ -202,6 +202,7 @@ void ProgramSettings::WriteInt(int section, int key, int n) {
 
 void ProgramSettings::SetOption(int key, int value) {
     options_[key] = value;
+    if (key == kKeyWFLowerCase) settingsWords_[0] = value != 0 ? 1 : 0;
     WriteInt(SectionOfKey(key), key, value);
 }
 
@@ -342,7 +343,9 @@ void ProgramSettings::LoadConfirmOptions() {
     notCommandFocus_ = !commandFocus_;
     options_[kKeyWFLowerCase] = wfLowerCase_;
     options_[kKeyCommandFocus6] = commandFocus_;
-    settingsWords_[0] = 1;
+    // Names show in lower case as the stored option says (on when none is
+    // stored), so that a user who turned it off keeps upper case.
+    settingsWords_[0] = wfLowerCase_ != 0 ? 1 : 0;
     settingsWords_[1] = 0;
     settingsWords_[2] = 0;
 }

@@ -114,7 +114,8 @@ public:
     int* OneUnOption(int kind) { return &oneUn_[kind]; }
     static constexpr int kUntitledWindowSlots = 32;
     void** UntitledWindowSlot(int index) { return &untitledWindows_[index]; }
-    // The lower-case flag that vstring::ApplyCaseSetting reads, and the two
+    // The lower-case flag that vstring::ApplyCaseSetting reads (the stored
+    // "WF LowerCase" option, which SetOption keeps it in step with), and the two
     // settings words beside it.
     int SettingsWord(int index) const { return settingsWords_[index]; }
     static const char* PredefinedTemplateName(int index);

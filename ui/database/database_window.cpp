@@ -864,8 +864,8 @@ bool DBSpecDialog::OnCommand(int id) {
             DBRegistryEntry chosen;
             if (BrowseDatabaseRegistry(&chosen) != kBrowseSelect) return true;
             EntryToForm(chosen, form_);
-            // A file path is taken in lower case; a server's name stays.
-            if (chosen.server.IsEmpty()) form_->path = LowerAscii(form_->path);
+            // A file path keeps its case: the file system tells names
+            // apart by it.
             // The form of the chosen entry may need another template.
             EndDialog(kBrowseRegistry);
             return true;
@@ -909,7 +909,7 @@ int EditDatabaseSpec(DBSpecForm& form, int mode) {
 std::string RegistryListLine(const DBRegistryEntry& entry) {
     std::string line = UpperAscii(entry.alias.c_str()) + " = ";
     if (!entry.server.IsEmpty()) line += "[" + std::string(entry.server.c_str()) + "] ";
-    line += LowerAscii(entry.path.c_str());
+    line += entry.path.c_str();
     const oxdb_format_attributes* attributes = Attributes(entry.format);
     if (attributes && attributes->typeKeyword && attributes->typeKeyword[0])
         line += " (" + std::string(attributes->typeKeyword) + ")";

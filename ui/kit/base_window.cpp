@@ -181,7 +181,8 @@ void TBaseWindow::UpdateCaption() {
     }
     std::string type = LowerAscii(typeText_);
     if (!type.empty() && type[0] >= 'a' && type[0] <= 'z') type[0] = static_cast<char>(type[0] - 32);
-    SetCaptionText(type + " - (" + LowerAscii(name) + ")");
+    // The name is a file's path: it shows as the file system spells it.
+    SetCaptionText(type + " - (" + name + ")");
 }
 
 void TBaseWindow::SetTitle(const char* text) {
@@ -191,7 +192,6 @@ void TBaseWindow::SetTitle(const char* text) {
             char directory[4096];
             if (getcwd(directory, sizeof directory)) nameText_ = std::string(directory) + "/" + nameText_;
         }
-        nameText_ = LowerAscii(nameText_);
     }
     UpdateCaption();
 }

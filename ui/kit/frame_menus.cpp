@@ -110,6 +110,13 @@ std::vector<MenuItem> MakeViewEq() {
         {MenuItem::Command(24321, "&Undo"), MenuItem::Command(24322, "Cu&t"), MenuItem::Command(24323, "&Copy"),
          MenuItem::Command(24324, "&Paste"), MenuItem::Command(24325, "&Delete"), MenuItem::Command(24351, "&Find..."),
          MenuItem::Command(24352, "&Replace..."), MenuItem::Command(24353, "&Next")});
+    // A program window's: its Run first, then the text window's items.
+    popups[kProgramWindowPopup] = MenuItem::Popup(
+        "ProgramWindow-RButton-74",
+        {MenuItem::Command(228, "&Run"), MenuItem::Command(0, ""), MenuItem::Command(24321, "&Undo"),
+         MenuItem::Command(24322, "Cu&t"), MenuItem::Command(24323, "&Copy"), MenuItem::Command(24324, "&Paste"),
+         MenuItem::Command(24325, "&Delete"), MenuItem::Command(24351, "&Find..."),
+         MenuItem::Command(24352, "&Replace..."), MenuItem::Command(24353, "&Next")});
     popups[kModelEquationPopup] = MenuItem::Popup(
         "ModelEquationView-RButton-84",
         {MenuItem::Command(1213, "&Open Link"), MenuItem::Command(1214, "&Update Link"),

@@ -35,6 +35,8 @@ constexpr int kMainMenuObjectsPopup = 61;
 constexpr int kPageMenuPopup = 92;
 constexpr int kNewPagePopup = 97;
 constexpr int kMdiClientPopup = 103;
+// A program window's right-button menu: Run, then the text window's items.
+constexpr int kProgramWindowPopup = 74;
 // The right-click menus of a model's equation and variables views.
 constexpr int kModelEquationPopup = 84;
 constexpr int kModelVariablePopup = 85;

@@ -64,10 +64,12 @@ void StatusBar::Layout() {
     } else if (dataTransfer_) {
         texts[2] = " F1 key cancels data transfer. ";
     } else {
-        texts[2] = " Path = " + LowerAscii(WorkingDirectory().c_str()) + " ";
+        // Paths show as the file system spells them: a folder's name is
+        // told apart by its case.
+        texts[2] = " Path = " + std::string(WorkingDirectory().c_str()) + " ";
     }
     const char* database = SettingDefaultDatabaseName();
-    texts[3] = " DB = " + ((database && *database) ? LowerAscii(database) : std::string("none")) + " ";
+    texts[3] = " DB = " + ((database && *database) ? std::string(database) : std::string("none")) + " ";
     // The current workfile by its name as commands name it: its file's
     // base name, without folder or extension.
     const workbook* book = GetCurrentWorkbook();

@@ -49,6 +49,7 @@
 #include "ui/spool/spool_window.h"
 #include "ui/table/table_window.h"
 #include "ui/text/text_pane.h"
+#include "ui/text/text_window.h"
 #include "workfile/restructure/page_combination.h"
 
 extern char** environ;
@@ -408,6 +409,13 @@ Graph* GraphShownIn(TBaseWindow* window) {
     if (!window) return nullptr;
     if (auto* graph = dynamic_cast<Graph*>(window->GetShownObject())) return graph;
     return window->Pane() ? dynamic_cast<Graph*>(window->Pane()->View()) : nullptr;
+}
+
+bool RunWindowCommand(TBaseWindow& window, int id) {
+    // A program window's Run and Encrypt are its own: they run (or copy)
+    // its program, where File > Run asks for a file.
+    if (auto* program = dynamic_cast<TProgramWindow*>(&window); program && program->OnCommand(id)) return true;
+    return RunMenuCommand(&window, id);
 }
 
 bool RunMenuCommand(TBaseWindow* window, int id) {

@@ -39,6 +39,9 @@ const char* MenuCommandText(int id, bool* inWindow);
 // Runs a menu item for the window that received it (null: the frame's
 // current window); false when no handler knows the id.
 bool RunMenuCommand(TBaseWindow* window, int id);
+// A command of the window's own button bar or right-button menu: what the
+// window does itself (a program window's Run), else RunMenuCommand.
+bool RunWindowCommand(TBaseWindow& window, int id);
 // The graph a window shows (its object, or the view its pane shows), null
 // when it shows none; and the ids of the graph's menu actions.
 Graph* GraphShownIn(TBaseWindow* window);

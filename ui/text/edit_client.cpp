@@ -769,7 +769,7 @@ void TEditClient::VerticalScroll(int code) {
 }
 
 void TEditClient::RightButtonUp(int x, int y, unsigned) {
-    requests_.menus.push_back(ContextMenuRequest{kTextWindowPopup, x, y});
+    requests_.menus.push_back(ContextMenuRequest{contextPopup_, x, y});
 }
 
 void TEditClient::EnsureCaretVisible() {

@@ -217,9 +217,10 @@ public:
     void KeyDown(int key, unsigned modifiers, int repeat) override;
     void Char(int character, unsigned modifiers) override;
     void SetFocus() override;
-    // The right button asks for the context menu kTextWindowPopup at the
-    // click point.
+    // The right button asks for the client's context menu (kTextWindowPopup
+    // unless its window chose another) at the click point.
     void RightButtonUp(int x, int y, unsigned modifiers) override;
+    void SetContextPopup(int popup) { contextPopup_ = popup; }
     // Three display lines a notch; in command-line mode, while another
     // window is current, the request goes to that window's active pane
     // instead (the command window keeps its place).
@@ -318,6 +319,7 @@ private:
     std::unique_ptr<CFindReplaceDialog> findDialog_;
     int findSerial_ = 0;
     ViewRequests requests_;
+    int contextPopup_ = kTextWindowPopup;
 };
 
 // Normalises line breaks to the control's single CR: CR LF and lone LF

@@ -9,6 +9,7 @@
 
 #include "command/command_processor.h"
 #include "command/program/program.h"
+#include "command/commands/program_commands.h"
 #include "command/program/program_executor.h"
 #include "core/objects/text_object.h"
 #include "core/settings/program_settings.h"
@@ -17,7 +18,9 @@
 #include "database/db_io_specification.h"
 #include "output/spool/print_manager.h"
 #include "ui/kit/busy_cursor.h"
+#include "ui/kit/class_descriptors.h"
 #include "ui/kit/file_dialog.h"
+#include "ui/kit/frame_menus.h"
 #include "ui/kit/frontend.h"
 #include "ui/kit/shell_frame.h"
 #include "ui/kit/status_bar.h"
@@ -34,8 +37,8 @@ bool ProgramColouringOn() { return GetProgramSettings().Option(kKeyProgramColori
 
 // --- text windows ------------------------------------------------------------------------------
 
-TTextEditWindow::TTextEditWindow(const char* caption, const char* fileName, TextObject* text, int kind)
-    : TBaseWindow(nullptr, caption, fileName, nullptr, 0), text_(text) {
+TTextEditWindow::TTextEditWindow(const char* caption, const char* fileName, TextObject* text, int kind, ButtonBar* bar)
+    : TBaseWindow(nullptr, caption, fileName, bar, 0), text_(text) {
     SetKind(kind);
 }
 
@@ -61,6 +64,8 @@ TSubWindow* TTextEditWindow::ShowViewCode(int, int) {
     MarkUpdated();
     const bool colouring = Kind() == kWindowProgram && ProgramColouringOn();
     auto* pane = new TTextSubWindow(this, text_, CommandLineMode(), colouring, metrics_ ? *metrics_ : ScreenMetrics());
+    // A program's right-button menu begins with Run.
+    if (Kind() == kWindowProgram) pane->Client().SetContextPopup(kProgramWindowPopup);
     SetPane(pane);
     CreatePaneWindow(pane, this);
     return pane;
@@ -126,8 +131,50 @@ void TTextEditWindow::AppendText(const std::string& text, bool newLine) {
 
 // --- program windows ------------------------------------------------------------------------------
 
+// The program windows' standard bar: Run, the file and edit commands,
+// Encrypt.
+constexpr int kProgramBarEntry = 862;
+constexpr int kRunCommand = 228;
+constexpr int kEncryptCommand = 250;
+
 TProgramWindow::TProgramWindow(const char* fileName, Program* program)
-    : TTextEditWindow(fileName, fileName, program, kWindowProgram) {}
+    : TTextEditWindow(fileName, fileName, program, kWindowProgram, StandardButtonBar(kProgramBarEntry)) {}
+
+void TProgramWindow::RunProgram() {
+    Program* program = GetProgram();
+    TTextSubWindow* pane = TextPane();
+    if (!program || ErrorPending()) return;
+    // An encrypted program's pane never commits: its stored text runs.
+    if (pane) pane->CommitEdits(false);
+    RunProgramInSettingsMode(*program);
+    ShowError();
+    UpdateStaleWindows(0);
+}
+
+void TProgramWindow::EncryptCopy() {
+    Program* program = GetProgram();
+    if (!program || program->Encrypted() || ErrorPending()) return;
+    if (TTextSubWindow* pane = TextPane()) pane->CommitEdits(false);
+    auto* copy = new Program;
+    copy->SetText(std::string(program->Text(), program->Length()).c_str());
+    auto* window = new TProgramWindow("Untitled", copy);
+    if (!OpenObjectWindow(window, nullptr, true)) {
+        ShowError();
+        return;
+    }
+    CurrentFrontend().OpenWindow(*window);
+    if (TTextSubWindow* pane = window->TextPane()) pane->MarkEncrypted();
+    else copy->MarkEncrypted();
+    ShowError();
+}
+
+bool TProgramWindow::OnCommand(int id) {
+    switch (id) {
+        case kRunCommand: RunProgram(); return true;
+        case kEncryptCommand: EncryptCopy(); return true;
+        default: return false;
+    }
+}
 
 Program* TProgramWindow::GetProgram() const { return static_cast<Program*>(text_); }
 

@@ -18,8 +18,10 @@ class TextObject;
 
 class TTextEditWindow : public TBaseWindow {
 public:
-    // The window takes the text object (may be null) and deletes it.
-    TTextEditWindow(const char* caption, const char* fileName, TextObject* text, int kind = kWindowText);
+    // The window takes the text object (may be null) and deletes it; the
+    // bar (not owned, null for none) is its button bar.
+    TTextEditWindow(const char* caption, const char* fileName, TextObject* text, int kind = kWindowText,
+                    ButtonBar* bar = nullptr);
     ~TTextEditWindow() override;
 
     // The one pane: a text pane over the window's object, in command-line
@@ -73,6 +75,17 @@ public:
     void UpdateCaption() override;
     int WriteToFile() override;
     Program* GetProgram() const;
+    // Run (its bar's button and its right-button menu): the text as the
+    // pane shows it, edits not yet saved included, runs as RUN runs a
+    // program, in the settings' execution mode.
+    void RunProgram();
+    // Encrypt: a copy of the text opens in a new untitled program window,
+    // in the encrypted form; this program stays as it is. Nothing for a
+    // program that is encrypted already.
+    void EncryptCopy();
+    // The window's own commands of its bar and menu (Run, Encrypt); false
+    // for another.
+    bool OnCommand(int id);
 };
 
 // The command window: the strip across the top of the frame whose client

@@ -287,7 +287,8 @@ TEST_F(WindowTest, CascadeStepsRightAndDownAndRestartsIndependently) {
 TEST_F(WindowTest, PlainCaptionAndTheFortyFirstWindow) {
     PlainWindow* plain = OpenPlainWindow("SERIES", "GDP");
     EXPECT_EQ(plain->Caption().rfind("Series - (/", 0), 0u);
-    EXPECT_NE(plain->Caption().find("/gdp)"), std::string::npos);
+    // The file's path shows as it is spelled: paths are never case-folded.
+    EXPECT_NE(plain->Caption().find("/GDP)"), std::string::npos);
 
     // The command window and the one above: 2 open; 38 more make 40.
     for (int i = 0; i < 38; ++i) OpenPlainWindow("Text", ("t" + std::to_string(i)).c_str());

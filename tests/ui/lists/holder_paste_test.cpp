@@ -723,7 +723,8 @@ TEST_F(HolderPaste, TheRegistryBrowserFillsTheSpecification) {
         if (control.id == 1815) listed = control.items;
     EXPECT_EQ(listed, (std::vector<std::string>{RegistryListLine(registry.Entry(0))}));
     EXPECT_EQ(form.alias, "KEPT");
-    EXPECT_EQ(form.path, LowerAscii(home.Root() + "/Kept.ODB"));
+    // The file's path keeps its case, or the file would not be found.
+    EXPECT_EQ(form.path, home.Root() + "/Kept.ODB");
     EXPECT_EQ(Driver().Transcript()[2].TextOf(340), form.path);
 }
 
