@@ -610,6 +610,11 @@ void ProgramExecutor::Enter(ProgramLineRecord& record) {
     if (!services.EvaluateNumber(start.Trimmed(), &first) || !services.EvaluateNumber(limit.Trimmed(), &entry.limit) ||
         !services.EvaluateNumber(step.Trimmed(), &entry.step))
         return;
+    // A counter that never moves never passes its limit.
+    if (entry.step == 0 || IsMissing(entry.step)) {
+        SetError(kErrorLoopStepZero);
+        return;
+    }
     if (!services.AssignNumber(variable, first)) {
         if (!ErrorPending()) SetError(kErrorIllegalLoopCounter);
         return;
