@@ -186,8 +186,9 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
             if (c == '\0') c = ' ';
         if (!nulWarned_) {
             nulWarned_ = true;
-            const std::string warning = "a NUL byte in line " + std::to_string(cellLine) + " of \"" + Path() +
-                                        "\" was read as a blank";
+            const std::string file = Path().substr(Path().rfind('/') + 1);
+            const std::string warning =
+                "a NUL byte in line " + std::to_string(cellLine) + " of \"" + file + "\" was read as a blank";
             ShowWarning(vstring(platform::Utf8ToWindows1252IfValid(warning).c_str()));
         }
     }

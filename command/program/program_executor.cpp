@@ -37,6 +37,9 @@ using namespace program_words;
 
 namespace {
 
+// A FOR loop whose STEP is zero or NA (a row of error_codes.def).
+constexpr int kErrorLoopStepZero = 9921;
+
 ProgramExecutor* headExecutor = nullptr;
 int haltCode = 0;
 

@@ -82,16 +82,16 @@ def type_line(text):
 expect(r"> ")
 type_line("wfcreate u 2")
 expect(r"> ")
-# The name is upper-cased by Windows-1252's own table: é becomes É.
+# A name holds ASCII letters only: the whole name is refused (once the
+# é was dropped and CAF made without a word).
 type_line("series café = 1")
-expect(r"CAFÉ = 1 successfully computed")
+expect(r"CAFé is an illegal or reserved name")
 expect(r"> ")
 type_line('alpha nm = "naïve größe"')
+expect(r'NM = "naïve größe" successfully computed')
 expect(r"> ")
-type_line('string s = nm(1) + "|"')
-expect(r"> ")
-type_line("shell echo {s} café")
-expect(r"\nnaïve größe\| café\n")
+type_line("shell echo café")
+expect(r"\ncafé\n")
 expect(r"> ")
 type_line('alpha snow = "a ☃ b"')
 expect(r'Warning: 1 character that Windows-1252 cannot hold read as "\?" in "alpha snow = "a \? b""')
