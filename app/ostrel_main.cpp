@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <langinfo.h>
+#include <locale.h>
 #include <string>
 #include <unistd.h>
 
@@ -28,12 +30,34 @@
 
 namespace {
 
-// The typed line and its end; a continuation gets its own prompt.
+// The character set the line editor reads and echoes the terminal's keys
+// in: the user's own (LANG, LC_ALL, LC_CTYPE), or UTF-8 where that is plain
+// ASCII, since everything the program prints is UTF-8. In the C locale the
+// editor drops every byte above 127, so that "café" would arrive as "caf".
+// Only the editor's thread uses it, for the call, so that character
+// classes and numbers elsewhere keep the C locale. Null when no such locale
+// exists; the editor then reads ASCII only.
+locale_t TerminalLocale() {
+    static const locale_t chosen = [] {
+        locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+        if (user && std::strcmp(nl_langinfo_l(CODESET, user), "ANSI_X3.4-1968") != 0) return user;
+        if (user) freelocale(user);
+        return newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    }();
+    return chosen;
+}
+
+// The typed line and its end; a continuation gets its own prompt. The
+// editor hands back the terminal's bytes, which the line reader converts as
+// it converts a program file's text.
 bool ReadTerminalLine(std::string& bytes, bool continuation) {
     // A workfile that the last line opened shows its list where the
     // desktop would open its window.
     if (!continuation && !CommandWindowLineHeld()) ShowListsOfNewWorkfiles();
+    const locale_t editorLocale = TerminalLocale();
+    const locale_t before = editorLocale ? uselocale(editorLocale) : static_cast<locale_t>(0);
     char* typed = readline(continuation || CommandWindowLineHeld() ? "_ " : "> ");
+    if (editorLocale) uselocale(before);
     if (!typed) return false;
     // A database password typed in a command stays out of the history.
     if (*typed) add_history(MaskPasswordsInLine(typed).c_str());
@@ -118,7 +142,7 @@ int PrintUsage() {
     std::printf(
         "Usage: ostrel [FILE [ARGUMENT...]]\n"
         "       ostrel --gui [FILE [ARGUMENT...]]\n"
-        "       ostrel --help | --version\n"
+        "       ostrel -h | --help | --version\n"
         "\n"
         "Ostrel, an econometrics and time-series workstation.\n"
         "\n"
@@ -129,9 +153,9 @@ int PrintUsage() {
         "arguments; ostrel then ends with status 0, or 1 when the program stopped\n"
         "on an error.\n"
         "\n"
-        "  --gui      start the desktop (it needs a display)\n"
-        "  --help     print this help and end\n"
-        "  --version  print the version and end\n"
+        "  --gui       start the desktop (it needs a display)\n"
+        "  -h, --help  print this help and end\n"
+        "  --version   print the version and end\n"
         "\n"
         "Help topics:     %s (index.html leads to every topic)\n"
         "Documents:       %s/Docs\n"
@@ -149,7 +173,8 @@ int PrintVersion() {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--gui") return RunGui(argv);
-    if (argc > 1 && std::string(argv[1]) == "--help") return PrintUsage();
+    // -h is the short form of --help that Linux programs take.
+    if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) return PrintUsage();
     if (argc > 1 && std::string(argv[1]) == "--version") return PrintVersion();
     if (argc > 1 && std::string(argv[1]).rfind("--", 0) == 0 && std::string(argv[1]).size() > 2) {
         std::fprintf(stderr, "ostrel: unknown option %s\nTry 'ostrel --help'.\n", argv[1]);

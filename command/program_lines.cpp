@@ -36,6 +36,11 @@ int LineOfNulByte(std::string_view text) {
     return line;
 }
 
+std::string ReplacedCharactersWarning(size_t replaced, const std::string& line) {
+    const std::string count = replaced == 1 ? "1 character" : std::to_string(replaced) + " characters";
+    return count + " that Windows-1252 cannot hold read as \"?\" in \"" + line + "\"";
+}
+
 ProgramLineReader::ProgramLineReader(ByteSource source) : source_(std::move(source)) {}
 
 ProgramLineReader ProgramLineReader::OverText(std::string text) {
@@ -80,6 +85,7 @@ void ProgramLineReader::SkipByteOrderMark() {
 
 bool ProgramLineReader::NextLine(std::string* line) {
     line->clear();
+    replacedCharacters_ = 0;
     SkipByteOrderMark();
     for (;;) {
         if (afterCarriageReturn_ && position_ < buffer_.size()) {
@@ -107,7 +113,7 @@ bool ProgramLineReader::NextLine(std::string* line) {
         *line += physical;
         joining_ = continues && !(atEnd_ && position_ == buffer_.size());
         if (joining_) continue;
-        *line = platform::Utf8ToWindows1252IfValid(*line);
+        *line = platform::Utf8ToWindows1252IfValid(*line, &replacedCharacters_);
         return true;
     }
 }

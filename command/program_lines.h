@@ -46,6 +46,10 @@ public:
     // The 1-based number of the first physical line of the line that
     // NextLine gave last (a joined line spans several).
     int FirstLineNumber() const { return firstLineNumber_; }
+    // How many characters of the line that NextLine gave last were not
+    // Windows-1252 and read as "?"; the caller, who knows where the line
+    // came from, warns of them.
+    size_t ReplacedCharacters() const { return replacedCharacters_; }
     // Whether lines ending in " _" are joined here (the default). The
     // command window joins them itself and turns this off.
     void SetJoinLines(bool join) { joinLines_ = join; }
@@ -69,4 +73,9 @@ private:
     bool joinLines_ = true;
     int physicalLines_ = 0;
     int firstLineNumber_ = 0;
+    size_t replacedCharacters_ = 0;
 };
+
+// The warning's text for a line that lost characters in its conversion:
+// how many, and the line as it now reads (in quotes).
+std::string ReplacedCharactersWarning(size_t replaced, const std::string& line);

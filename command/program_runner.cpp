@@ -66,6 +66,8 @@ void RunCommandWindowLines(ProgramLineReader& reader) {
             FailWith(kErrorNulByte, "Standard input", std::to_string(reader.FirstLineNumber() + nul - 1));
             continue;
         }
+        if (const size_t replaced = reader.ReplacedCharacters())
+            ShowWarning(vstring(ReplacedCharactersWarning(replaced, line).c_str()));
         ExecuteCommandWindowLine(vstring(line.c_str()));
     }
     // A held line that the input never continued runs as it stands.

@@ -54,6 +54,7 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
     int quoteLine = 0;
     const bool comments = !options.commentChars.empty();
     bool ended = false;
+    const int cellLine = physicalLine_ + 1;
     for (;;) {
         // A run of ordinary characters is taken from the buffer at once.
         if (!inQuotes && !afterCell && !inComment && !pushBack_ && (had || column_ != 0 || !comments)) {
@@ -174,6 +175,21 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
             const std::string detail = "(the quote opened in line " + std::to_string(quoteLine) + " does not close)";
             SetErrorWithChars(kErrorUnmatchedQuotes, "", detail.c_str());
             return read;
+        }
+    }
+    // A NUL byte cannot stand in a text, which would end at it and lose the
+    // rest of the cell without a word: it reads as a blank, and the first
+    // line that holds one is named in a warning (once a file: a file full
+    // of them would otherwise bury its own error log).
+    if (cell_.find('\0') != std::string::npos) {
+        for (char& c : cell_)
+            if (c == '\0') c = ' ';
+        if (!nulWarned_) {
+            nulWarned_ = true;
+            const std::string file = Path().substr(Path().rfind('/') + 1);
+            const std::string warning =
+                "a NUL byte in line " + std::to_string(cellLine) + " of \"" + file + "\" was read as a blank";
+            ShowWarning(vstring(platform::Utf8ToWindows1252IfValid(warning).c_str()));
         }
     }
     // Trim blanks.

@@ -72,6 +72,7 @@ private:
     int column_ = 0;
     int line_ = 0;         // records: a quoted text may span lines of the file
     int physicalLine_ = 0;  // line ends of the file read so far
+    bool nulWarned_ = false;  // a NUL byte was read as a blank and named
     long long counter_ = 0;
     CellPosition last_;
     int observations_ = 0;  // data rows of the target

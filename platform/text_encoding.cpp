@@ -40,7 +40,9 @@ void AppendUtf8(std::string* out, uint32_t codePoint) {
 
 }  // namespace
 
-std::string Utf8ToWindows1252IfValid(const std::string& text) {
+std::string Utf8ToWindows1252IfValid(const std::string& text, size_t* replaced) {
+    if (replaced) *replaced = 0;
+    size_t lost = 0;
     std::string out;
     out.reserve(text.size());
     bool sawMultiByte = false;
@@ -66,10 +68,13 @@ std::string Utf8ToWindows1252IfValid(const std::string& text) {
             return text;
         int byte = ByteOfCodePoint(codePoint);
         out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+        if (byte < 0) ++lost;
         sawMultiByte = true;
         i += extra + 1;
     }
-    return sawMultiByte ? out : text;
+    if (!sawMultiByte) return text;
+    if (replaced) *replaced = lost;
+    return out;
 }
 
 std::string Windows1252ToUtf8(const std::string& text) {

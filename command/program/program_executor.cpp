@@ -37,6 +37,9 @@ using namespace program_words;
 
 namespace {
 
+// A FOR loop whose STEP is zero or NA (a row of error_codes.def).
+constexpr int kErrorLoopStepZero = 9921;
+
 ProgramExecutor* headExecutor = nullptr;
 int haltCode = 0;
 
@@ -610,6 +613,11 @@ void ProgramExecutor::Enter(ProgramLineRecord& record) {
     if (!services.EvaluateNumber(start.Trimmed(), &first) || !services.EvaluateNumber(limit.Trimmed(), &entry.limit) ||
         !services.EvaluateNumber(step.Trimmed(), &entry.step))
         return;
+    // A counter that never moves never passes its limit.
+    if (entry.step == 0 || IsMissing(entry.step)) {
+        SetError(kErrorLoopStepZero);
+        return;
+    }
     if (!services.AssignNumber(variable, first)) {
         if (!ErrorPending()) SetError(kErrorIllegalLoopCounter);
         return;

@@ -111,6 +111,18 @@ bool ProgramExecutor::PreScan(ProgramLineReader& reader, const Program* source) 
     const int routineBefore = currentRoutine_;
     std::string physical;
     while (!ErrorPending() && reader.NextLine(&physical)) {
+        // The line is named as an error's place is: the file's name and the
+        // line. An encrypted program's text is not shown.
+        const size_t replaced = reader.ReplacedCharacters();
+        if (replaced && !(source && source->Encrypted())) {
+            std::string warning = ReplacedCharactersWarning(replaced, physical);
+            if (source) {
+                const std::string path = source->FilePath().c_str();
+                warning += " (" + path.substr(path.rfind('/') + 1) + ", line " +
+                           std::to_string(reader.FirstLineNumber()) + ")";
+            }
+            ShowWarning(vstring(warning.c_str()));
+        }
         vstring text(physical.c_str());
         text.StripComment();
         text.Trim();

@@ -13,6 +13,7 @@
 #include "core/text/program_executor_access.h"
 #include "core/text/temp_strings.h"
 #include "platform/event_queue.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -352,6 +353,17 @@ void ErrorLog::Append(const vstring& message, bool dontCount) {
         vstring line(message);
         line.AppendChars("\r\n");
         errorDisplay.AppendToErrorLog(line.c_str());
+    }
+}
+
+void ShowWarning(const vstring& text) {
+    vstring line("Warning: ");
+    line.Append(text);
+    if (errorDisplay.AppendToErrorLog) {
+        line.AppendChars("\r\n");
+        errorDisplay.AppendToErrorLog(line.c_str());
+    } else {
+        std::fprintf(stderr, "%s\n", platform::Windows1252ToUtf8(line.c_str()).c_str());
     }
 }
 

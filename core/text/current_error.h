@@ -64,6 +64,13 @@ void TakeErrorMessage(vstring& out);
 void ShowError(void* owner = nullptr);
 vstring& GetWindowsErrorText(bool askUnknown);
 void ClearStatusText();
+// Shows a warning: a message about work that went on (text that lost
+// characters on its way in, a byte read as another) and leaves no error
+// pending. It goes where a program's error log goes (standard error in a
+// batch run, the terminal, the desktop's ERRORS.LOG window), whatever the
+// log's limit, or to standard error without a window framework. The text
+// is shown as "Warning: " and the text.
+void ShowWarning(const vstring& text);
 
 // Lets clean-up code run with no error pending and puts the error back.
 class SavedError {

@@ -52,7 +52,6 @@ TEST_F(ProgramFlowTest, LoopsAndBranchesRunTheirBodies) {
     } cases[] = {
         {"numeric for", "for !i = 1 to 3\nls {!i}\nnext\nls done\n", {"1", "2", "3", "done"}},
         {"step down", "for !i = 5 to 1 step -2\nls !i\nnext\n", {"5", "3", "1"}},
-        {"step 0 below the limit ends at once", "for !i = 1 to 3 step 0\nls !i\nnext\nls after\n", {"after"}},
         {"nested for", "for !i = 1 to 2\nfor !j = 1 to 2\nls {!i}{!j}\nnext\nnext\n", {"11", "12", "21", "22"}},
         {"string for, two variables, six values", "for %a %b x1 y1 x2 y2 x3 y3\nls %a %b\nnext\n",
          {"x1 y1", "x2 y2", "x3 y3"}},

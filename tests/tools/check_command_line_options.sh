@@ -2,7 +2,7 @@
 # The program's options as a Linux program has them: --version prints one
 # line "ostrel N.N"; --help prints the usage and the help folder, which is
 # "Help Files" beside the program unless the registry's "HelpPath" names a
-# folder; each ends at once with status 0. An unknown option is refused on
+# folder, and -h is --help; each ends at once with status 0. An unknown option is refused on
 # standard error with status 2.
 set -eu
 program=$1
@@ -21,9 +21,12 @@ folder=$(cd "$(dirname "$program")" && pwd)
 "$program" --help > "$work/out" 2> "$work/err" || fail "--help ended with status $?"
 [ ! -s "$work/err" ] || fail "--help wrote to standard error: $(cat "$work/err")"
 head -n 1 "$work/out" | grep -q '^Usage: ostrel ' || fail "--help starts: $(head -n 1 "$work/out")"
-for option in --gui --help --version; do
+for option in --gui "-h, --help" --version; do
   grep -q -- "^  $option " "$work/out" || fail "--help does not describe $option"
 done
+"$program" -h > "$work/short" 2> "$work/err" || fail "-h ended with status $?"
+[ ! -s "$work/err" ] || fail "-h wrote to standard error: $(cat "$work/err")"
+cmp -s "$work/out" "$work/short" || fail "-h is not --help: $(head -n 3 "$work/short")"
 grep -qF "Help topics:     $folder/Help Files " "$work/out" || fail "--help names another help folder: $(grep Help "$work/out")"
 
 mkdir -p "$XDG_CONFIG_HOME/ostrel" "$work/my help"

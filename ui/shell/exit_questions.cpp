@@ -2,6 +2,7 @@
 // file-name question's template is templates/exit_questions.dlg).
 #include "ui/shell/exit_questions.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "platform/text_encoding.h"
 #include "ui/kit/frontend.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/base_window.h"
@@ -70,7 +72,20 @@ bool SaveChanged(workbook* book) {
 }  // namespace
 
 bool ConfirmLeavingWithChangedWorkfiles() {
-    if (!CurrentFrontend().CanAsk()) return true;
+    if (!CurrentFrontend().CanAsk()) {
+        // Nobody is there to answer (commands read from a pipe): the
+        // changes go, and standard error says so, as a shell user who
+        // did not look at the workfile would never learn otherwise.
+        for (int index = 0; index < OpenWorkbookCount(); ++index) {
+            const workbook* book = OpenWorkbookAt(index);
+            if (!Changed(book)) continue;
+            const std::string name = book->GetWorkfileName();
+            std::fprintf(stderr, "Workfile \"%s\" has changed and was not saved.\n",
+                         platform::Windows1252ToUtf8(name.empty() ? std::string("Untitled") : name).c_str());
+        }
+        std::fflush(stderr);
+        return true;
+    }
     // By a copy: a save may reorder the registry.
     std::vector<workbook*> books;
     for (int index = 0; index < OpenWorkbookCount(); ++index) books.push_back(OpenWorkbookAt(index));

@@ -131,6 +131,24 @@ void RefreshLoadedDatabaseLinks(workbook* book, int firstPage) {
     StartLinkRefresh(-1);
 }
 
+// A file whose records do not hold what they say (a row of
+// error_codes.def).
+constexpr int kErrorDamagedFile = 9922;
+
+// A record that does not hold what its sizes say was read from a damaged
+// file: the error names the file, and keeps what was wrong as its detail.
+void NameDamagedFile(const std::string& path) {
+    if (ErrorCode() != kErrorRecordOverrun) return;
+    vstring detail(CurrentError().detail);
+    detail.Trim();
+    if (detail.IsEmpty()) detail.AssignFromChars("a record does not hold what its sizes say");
+    else if (detail[0] == '-') detail.AssignSubstring(vstring(detail), 1, detail.Length() - 1);
+    detail.Trim();
+    const std::string subject = "\"" + path + "\"";
+    ClearError();
+    SetErrorWithText(kErrorDamagedFile, vstring(subject.c_str()), detail);
+}
+
 }  // namespace
 
 workbook* OpenWorkfile(const std::string& path) {
@@ -142,6 +160,7 @@ workbook* OpenWorkfile(const std::string& path) {
     auto* book = new workbook();
     SetCurrentWorkfile(book);
     LoadWorkbookPages(book, &file);
+    NameDamagedFile(path);
     file.Close();
     if (ErrorPending() && !(ErrorCode() == kErrorPartialLoad && book->PageCount() > 0)) {
         SetCurrentWorkfile(saved);
@@ -214,6 +233,7 @@ bool LoadIntoWorkbook(workbook* book, const std::string& path, int fileType, boo
         workIOFile file;
         if (!file.OpenForRead(path)) return false;
         LoadWorkbookPages(book, &file);
+        NameDamagedFile(path);
         if (!ErrorPending() || ErrorCode() == kErrorPartialLoad) RefreshLoadedDatabaseLinks(book, firstNewPage);
     } else if (fileType == kFileBrenholtWorkfile || fileType == kFileBrenholtMac) {
         auto* page = new workfile;

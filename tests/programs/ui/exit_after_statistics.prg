@@ -6,8 +6,8 @@
 ' list of open workfiles and not to the window: closing the windows at EXIT
 ' deletes nothing, so the series' window closes after it over a series that
 ' is still there, and the program ends with status 0 (from a pipe nothing
-' is asked and nothing saved). The counts are the page's own: X and RESID of
-' 4 observations each, and C of 751 elements.
+' is asked and nothing saved, and standard error says so). The counts are
+' the page's own: X and RESID of 4 observations each, and C of 751 elements.
 wfcreate q 1950q1 1950q4
 series x=1
 show x
