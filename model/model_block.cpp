@@ -21,19 +21,26 @@ ModelBlockStructure* Model::AnalyzeBlockStructure() {
     // ordering passes over it).
     const int n = CompiledCount();
     std::vector<std::vector<int>> references(static_cast<size_t>(n));
+    // An equation that reads its own variable in the same period on its
+    // right side must be solved for it, not evaluated once.
+    std::vector<char> selfLoops(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
         const ModEquation& equation = *equations_[static_cast<size_t>(i)];
         const ModFormula& formula = equation.formula;
         references[static_cast<size_t>(i)].push_back(i);
+        if (formula.equation && !formula.slotVariables.empty() && formula.slotVariables[0] == equation.endogenous &&
+            formula.equation->series[0].lag == 0 && formula.equation->ReadsSeriesSlot(0))
+            selfLoops[static_cast<size_t>(i)] = 1;
         for (size_t k = 1; k < formula.slotVariables.size(); ++k) {
             const ModSeries* variable = formula.slotVariables[k];
             if (!variable || variable->kind != kModEndogenous || !variable->equation) continue;
             if (formula.equation->series[k].lag != 0) continue;
+            if (variable->equation->index == i) selfLoops[static_cast<size_t>(i)] = 1;
             references[static_cast<size_t>(i)].push_back(variable->equation->index);
         }
     }
     ShowStatusText("Allocating jacobian...");
-    block_ = ::AnalyzeBlockStructure(ModelIncidence::FromReferences(n, references, false));
+    block_ = ::AnalyzeBlockStructure(ModelIncidence::FromReferences(n, references, false), &selfLoops);
     ShowStatusText("");
     return block_.get();
 }

@@ -268,6 +268,21 @@ bool DateAddUnits(DateValue& date, int unit, long long n) {
     }
 }
 
+double AddDatePeriods(double dateNumber, double n, int unit) {
+    DateValue date;
+    if (IsMissing(dateNumber) || IsMissing(n) || !std::isfinite(n) || !date.FromNumber(dateNumber)) return NA;
+    const double whole = std::trunc(n);
+    // No move longer than the calendar lands in it, and the bound keeps the
+    // unit arithmetic inside 64 bits.
+    const int perDay = DateUnitsPerDay(unit);
+    const double longest = (kLastValidDay + 1.0) * (perDay > 0 ? perDay : 1);
+    if (std::fabs(whole) > longest) return NA;
+    // A clamped month end answers "not exact" and still stands; only a
+    // missing date is no result.
+    DateAddUnits(date, unit, static_cast<long long>(whole));
+    return date.IsMissing() ? NA : date.ToNumber();
+}
+
 bool DateAddUnitsReal(DateValue& date, int unit, double x) {
     if (x == 0) return true;
     if (unit == kUnitNone || !std::isfinite(x)) {

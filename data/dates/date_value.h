@@ -150,6 +150,11 @@ inline void FloorDivMod(long long a, long long b, long long* q, long long* r) {
 
 bool DateAddUnits(DateValue& date, int unit, long long n);
 bool DateAddUnitsReal(DateValue& date, int unit, double x);
+// @DATEADD's arithmetic, for formulas and statements alike: the date number
+// moved by trunc(n) units. A day of the month that the target month lacks
+// becomes its last day (31 January plus a month is 28 or 29 February). NA
+// when the date or n is missing or the result leaves the calendar.
+double AddDatePeriods(double date, double n, int unit);
 void DateMonthDayDiff(const DateValue& date1, const DateValue& date2, int* months, int* days, int* ms);
 // Whole units from date2 to date1 (positive when date1 is later).
 int DateDiffUnits(const DateValue& date1, const DateValue& date2, int unit, int rounding, bool* ok,

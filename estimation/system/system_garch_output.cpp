@@ -241,15 +241,20 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
         record.ClearSystemName();
         return nullptr;
     }
-    // The equations the variables text names, each once, in its order.
+    // The equations the variables text names, each once, in its order: a
+    // word names an equation by its name or by its dependent variable.
     const std::vector<std::string> equations = SplitVarWords(results.equationNames);
+    auto wordNames = [&](size_t e, const std::string& word) {
+        const std::string upper = UpperAscii(word);
+        return UpperAscii(equations[e]) == upper || (e < work.dependents.size() && work.dependents[e] == upper);
+    };
     std::vector<int> selection;
     std::vector<bool> taken(equations.size(), false);
     for (const std::string& word : SplitVarWords(record.variablesText)) {
         if (ErrorPending()) break;
         bool matched = false;
         for (size_t e = 0; e < equations.size(); ++e)
-            if (UpperAscii(equations[e]) == UpperAscii(word)) {
+            if (wordNames(e, word)) {
                 matched = true;
                 if (!taken[e]) {
                     taken[e] = true;

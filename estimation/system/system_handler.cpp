@@ -4,6 +4,7 @@
 #include "estimation/system/system_handler.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -549,6 +550,15 @@ bool SysHandler::BuildInstrumentLists() {
         jointOffsets_[e + 1] = jointOffsets_[e] + equation.InstrumentCount() - stackedCount_;
     }
     return true;
+}
+
+std::string SysHandler::DependentName(int e) const {
+    assert(e >= 0 && e < EquationCount() && "equation out of range");
+    const std::string& left = equations_[static_cast<size_t>(e)].left;
+    if (left.empty() || std::isdigit(static_cast<unsigned char>(left[0]))) return std::string();
+    for (char c : left)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return std::string();
+    return left;
 }
 
 bool SysHandler::PrepareSpecification() {

@@ -136,6 +136,11 @@ public:
     // pending (77 for other methods).
     bool ConditionalCovariances(std::vector<double>& packed, std::vector<double>& presample);
     int EquationCount() const { return static_cast<int>(equations_.size()); }
+    // The dependent variable that equation e's left side names, in upper
+    // case: the left side when it is one plain name, else empty (an
+    // expression such as LOG(Y) names no variable). A view that selects
+    // equations takes this word beside the equation's name.
+    std::string DependentName(int e) const;
 
 private:
     // --- set-up (system_handler.cpp) ----------------------------------------------------

@@ -79,6 +79,8 @@ bool SystemResidualWork::Run(int kind, bool conditional) {
         if (ok) {
             rows = handler.EstimationRows();
             M = handler.EquationCount();
+            dependents.clear();
+            for (int e = 0; e < M; ++e) dependents.push_back(handler.DependentName(e));
             if (conditional) ok = handler.ConditionalCovariances(covariances, presample);
         }
     }

@@ -44,6 +44,7 @@ struct SystemResidualWork {
     int M = 0, T = 0;
     std::vector<double> residuals;    // M x T, equation-major by position
     std::vector<int> rows;            // the page observation of each position
+    std::vector<std::string> dependents;  // each equation's dependent variable, empty when none
     std::vector<double> covariances;  // ARCH: T packed H(t), when read
     std::vector<double> presample;    // ARCH: the presample matrix, packed
 };

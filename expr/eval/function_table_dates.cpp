@@ -119,14 +119,8 @@ void MakeDate(FormulaCell* a, int32_t op, RPNequation*, int) {
 
 // @DATEADD(date, n, unit): n whole units later (earlier for n < 0).
 void DateAdd(FormulaCell* a, int32_t, RPNequation*, int) {
-    DateValue date;
     int unit = UnitOf(*a[2].text);
-    if (unit < 0 || !ToDate(a[0].number, &date) || IsMissing(a[1].number)) {
-        SetNumber(a, NA);
-        return;
-    }
-    bool ok = DateAddUnits(date, unit, static_cast<long long>(std::trunc(a[1].number)));
-    SetNumber(a, ok ? date.ToNumber() : NA);
+    SetNumber(a, unit < 0 ? NA : AddDatePeriods(a[0].number, a[1].number, unit));
 }
 
 // @DATEDIFF(date1, date2, unit): whole units from date2 to date1.

@@ -246,6 +246,10 @@ public:
     // The formula at t with data[t] moved by h up (or down), data[t]
     // restored afterwards; NA at once while an error is pending.
     double EvaluateWithShift(double h, double* data, int t, bool up);
+    // Whether the code reads the series of the slot (for slot 0 of an
+    // assignment: whether the right side reads its own target, as
+    // u = 0.5*u + 1 does).
+    bool ReadsSeriesSlot(int slot) const;
     // The position (a word index of code) of the instruction after the one
     // at position: position + 1 + its operand words. -1 at OP_END, for a
     // negative position or one past the code, and while an error is pending.

@@ -122,6 +122,34 @@ int RPNequation::NextInstruction(int position) const {
     return position + 1 + OperandWordCount(op);
 }
 
+bool RPNequation::ReadsSeriesSlot(int slot) const {
+    for (int pc = kCodeHeaderWords; pc >= 0 && pc < static_cast<int>(code.size()); pc = NextInstruction(pc)) {
+        const int32_t* operand = code.data() + pc + 1;
+        switch (code[static_cast<size_t>(pc)]) {
+        case OP_PUSH_SERIES:
+        case OP_MULADD_SERIES:
+        case OP_PUSH_LOG_SERIES:
+        case OP_ADD_SERIES:
+        case OP_MUL_SERIES:
+        case OP_DIV_SERIES:
+        case OP_PUSH_SERIES_REF:
+            if (operand[0] == slot) return true;
+            break;
+        case OP_ADD_COEF_TIMES_SERIES:
+        case OP_ADD_SCALAR_TIMES_SERIES:
+            if (operand[1] == slot) return true;
+            break;
+        case OP_PUSH_LOG_RATIO_SAFE:
+        case OP_PUSH_LOG_RATIO:
+            if (operand[0] == slot || operand[1] == slot) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 bool RPNequation::IsDateValued() const {
     if (ErrorPending()) return false;
     int last = -1;

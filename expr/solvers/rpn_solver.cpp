@@ -46,10 +46,42 @@ long long NowMilliseconds() {
 
 }  // namespace
 
-std::unique_ptr<ModelBlockStructure> AnalyzeBlockStructure(const ModelIncidence& incidence) {
+std::unique_ptr<ModelBlockStructure> AnalyzeBlockStructure(const ModelIncidence& incidence,
+                                                           const std::vector<char>* selfLoops) {
     auto structure = std::make_unique<ModelBlockStructure>();
     std::vector<int> sizes;
     structure->blockCount = BlockDecomposition(incidence, structure->order, sizes, structure->feedbackCounts, true);
+    if (selfLoops) {
+        // A recursive run is split around each self-looping equation; the
+        // run stays in dependency order, so the parts do too.
+        std::vector<int> splitSizes, splitFeedback;
+        size_t p = 0;
+        for (size_t b = 0; b < sizes.size(); ++b) {
+            const size_t end = p + static_cast<size_t>(sizes[b]);
+            if (structure->feedbackCounts[b] != 0) {
+                splitSizes.push_back(sizes[b]);
+                splitFeedback.push_back(structure->feedbackCounts[b]);
+                p = end;
+                continue;
+            }
+            int run = 0;
+            for (; p < end; ++p) {
+                const int e = structure->order[p];
+                if (e >= 0 && static_cast<size_t>(e) < selfLoops->size() && (*selfLoops)[static_cast<size_t>(e)]) {
+                    if (run > 0) splitSizes.push_back(run), splitFeedback.push_back(0);
+                    splitSizes.push_back(1);
+                    splitFeedback.push_back(1);
+                    run = 0;
+                } else {
+                    ++run;
+                }
+            }
+            if (run > 0) splitSizes.push_back(run), splitFeedback.push_back(0);
+        }
+        sizes = std::move(splitSizes);
+        structure->feedbackCounts = std::move(splitFeedback);
+        structure->blockCount = static_cast<int>(sizes.size());
+    }
     ModelIncidence ordered = RestrictIncidence(incidence, structure->order);
     std::vector<unsigned char> flags(sizes.size());
     for (size_t b = 0; b < sizes.size(); ++b) flags[b] = structure->feedbackCounts[b] ? kPatternInside : 0;

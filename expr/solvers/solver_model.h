@@ -30,8 +30,13 @@ struct ModelBlockStructure {
 // The structure of a model from its incidence (own variables kept; the
 // feedback reduction skips them): decomposition, the block-ordered
 // incidence, and the Jacobian holding the diagonal blocks of the
-// simultaneous blocks.
-std::unique_ptr<ModelBlockStructure> AnalyzeBlockStructure(const ModelIncidence& incidence);
+// simultaneous blocks. selfLoops (one flag per equation, or null) marks
+// the equations that read their own variable in the period solved
+// (u = 0.5*u + 1): each such equation that would stand in a recursive run
+// becomes a simultaneous block of its own with itself as the feedback
+// variable, since one evaluation does not satisfy it.
+std::unique_ptr<ModelBlockStructure> AnalyzeBlockStructure(const ModelIncidence& incidence,
+                                                           const std::vector<char>* selfLoops = nullptr);
 
 // The trace table of traced variables: a grid of text and number cells.
 class TraceSink {

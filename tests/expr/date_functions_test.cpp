@@ -46,6 +46,15 @@ const DateCase kDates[] = {
     {"@DATEFLOOR(730558, \"W\")", 730555},
     {"@DATEFLOOR(730558, \"MM\", 1)", NA},
     {"@DATEADD(NA, 1, \"MM\")", NA},
+    // A month end the target month lacks becomes its last day, as in a
+    // statement: 2021-01-31 (737820) to 2021-02-28, 2020-02-29 and
+    // 2021-04-30.
+    {"@DATEADD(@DATEVAL(\"2021-01-31\"), 1, \"MM\")", 737848},
+    {"@DATEADD(@DATEVAL(\"2021-01-31\"), -11, \"MM\")", 737483},
+    {"@DATEADD(737820, 1, \"Q\")", 737909},
+    // Moves no calendar holds.
+    {"@DATEADD(737820, 1e300, \"MM\")", NA},
+    {"@DATEADD(737820, -1e18, \"S\")", NA},
 };
 
 double Value(const char* text, int* code) {

@@ -1,8 +1,11 @@
 // Automatic series: the page's cache of unnamed formula series made from
 // expressions and database references where a series is expected, and the
 // lookup of a series by name or expression.
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
@@ -64,14 +67,67 @@ bool UsesObservationLags(series* cached) {
 
 series* AsSeries(object* candidate) { return candidate ? dynamic_cast<series*>(candidate) : nullptr; }
 
+// The objects a formula series reads, null for one without a formula.
+const objectList* SourcesOf(series* formulaSeries) {
+    dependencySpec* spec = formulaSeries->GetDependency();
+    return spec ? &spec->Sources() : nullptr;
+}
+
+bool SameSources(series* first, series* second) {
+    const objectList* a = SourcesOf(first);
+    const objectList* b = SourcesOf(second);
+    if (!a || !b) return a == b;
+    if (a->Count() != b->Count()) return false;
+    for (int i = 0; i < a->Count(); ++i)
+        if (a->At(i) != b->At(i)) return false;
+    return true;
+}
+
+// Whether every named object the series reads is named in its key text
+// (upper case). It is not for a series made while a subroutine's parameter
+// stood for another object: DLOG(S) reading INVEST.
+bool SourcesNamedInKey(series* cached, const char* key) {
+    const objectList* sources = SourcesOf(cached);
+    if (!sources) return true;
+    std::vector<std::string> words;
+    for (const char* at = key; *at;) {
+        if (std::isalnum(static_cast<unsigned char>(*at)) || *at == '_') {
+            const char* from = at;
+            while (std::isalnum(static_cast<unsigned char>(*at)) || *at == '_') ++at;
+            words.push_back(UpperAscii(std::string(from, at)));
+        } else {
+            ++at;
+        }
+    }
+    for (int i = 0; i < sources->Count(); ++i) {
+        object* source = sources->At(i);
+        if (!source || !source->IsNamedObject()) continue;
+        const std::string name = UpperAscii(static_cast<nobject*>(source)->GetNameChars());
+        if (std::find(words.begin(), words.end(), name) == words.end()) return false;
+    }
+    return true;
+}
+
+// True while a subroutine call has its parameters or its own objects on
+// the page: a name of a formula may then stand for another object than
+// the page's own of that name.
+bool CallBindingsInstalled(const workfile* page) {
+    return (page->argumentList && page->argumentList->Count() > 0) || page->scopeList;
+}
+
 // The cached series whose key is the text, skipping those with
 // observation-specific lags (their values depend on where they are read).
-series* FindByKey(objectList* cache, const char* key) {
-    if (!cache) return nullptr;
+// With made, only one that reads the same objects as made does; without
+// it, only one whose key names all it reads, and none while a call's
+// bindings are installed. A key is a text, and one text may name other
+// objects in another call: what the formula reads decides.
+series* FindByKey(objectList* cache, const char* key, const workfile* page, series* made = nullptr) {
+    if (!cache || (!made && CallBindingsInstalled(page))) return nullptr;
     for (int index = 0; index < cache->Count(); ++index) {
         series* cached = AsSeries(cache->At(index));
-        if (!cached || std::strcmp(cached->GetNameText().c_str(), key) != 0) continue;
+        if (!cached || cached == made || std::strcmp(cached->GetNameText().c_str(), key) != 0) continue;
         if (UsesObservationLags(cached)) continue;
+        if (made ? !SameSources(cached, made) : !SourcesNamedInKey(cached, key)) continue;
         return cached;
     }
     return nullptr;
@@ -179,7 +235,7 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
     }
 
     objectList* cache = page->autoSeries;
-    if (series* cached = FindByKey(cache, key)) return cached;
+    if (series* cached = FindByKey(cache, key, page)) return cached;
     if (plainName || std::strstr(key, "::"))
         if (series* cached = FindByDatabaseReference(cache, key)) return cached;
 
@@ -251,8 +307,8 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
     // The series' own key may differ from the text typed (the formula's own
     // form of it): a cached series of that key is the one to share.
     vstring ownKey(made->GetNameText());
-    if (std::strcmp(ownKey.c_str(), key) != 0)
-        if (series* cached = FindByKey(cache, ownKey.c_str())) {
+    for (const char* shared : {key, ownKey.c_str()})
+        if (series* cached = FindByKey(cache, shared, page, made)) {
             delete made;
             return cached;
         }

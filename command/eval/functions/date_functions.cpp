@@ -107,14 +107,9 @@ FunctionValue DateArithmetic(int id, FunctionArguments& args) {
     if (ErrorPending()) return {};
     const int unit = UnitOf(word);
     if (ErrorPending()) return {};
+    if (id == kFunctionDateadd) return FunctionValue::Number(AddDatePeriods(first, second, unit));
     DateValue date;
     if (!DateOf(first, &date) || IsMissing(second)) return FunctionValue::Number(NA);
-    if (id == kFunctionDateadd) {
-        // A month end that the target month lacks moves to its last day;
-        // the move then answers "not exact", yet the date stands.
-        DateAddUnits(date, unit, static_cast<long long>(std::trunc(second)));
-        return DateNumber(date);
-    }
     DateValue other;
     if (!DateOf(second, &other)) return FunctionValue::Number(NA);
     bool ok = false;

@@ -593,4 +593,35 @@ TEST_F(ArchOutputTest, NamesSelectionsAndErrors) {
     EXPECT_STREQ(presample->c_str(), "Pre-sample");
 }
 
+TEST_F(ArchOutputTest, DependentVariablesSelectTheirEquations) {
+    // Y2 is the second equation's dependent variable, in any case, and the
+    // same equation as Equation(2): the variance series of both agree.
+    Garch({"name=byname", "var"}, "@ y2", 1);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Garch({"name=bynumber", "var"}, "@ equation(2)", 1);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* byName = dynamic_cast<series*>(Page()->FindObject("BYNAME01", 0, false));
+    auto* byNumber = dynamic_cast<series*>(Page()->FindObject("BYNUMBER01", 0, false));
+    ASSERT_NE(byName, nullptr);
+    ASSERT_NE(byNumber, nullptr);
+    EXPECT_EQ(Page()->FindObject("BYNAME02", 0, false), nullptr);
+    ASSERT_FALSE(IsMissing(byName->Value(60)));
+    for (int t = 0; t < byName->GetLength(); ++t)
+        if (!IsMissing(byNumber->Value(t))) {
+            EXPECT_EQ(byName->Value(t), byNumber->Value(t)) << t;
+        }
+    // Both, in the order named: the table's first column is the second
+    // equation.
+    std::unique_ptr<viewObject> table(Garch({"mat", "cov", "pre"}, "@ Y2 y1", 0));
+    ASSERT_NE(table, nullptr) << ErrorCode();
+    auto* t = dynamic_cast<Table*>(table.get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t->GetCellText(1, 4, 0)->c_str(), "Equation(2)");
+    EXPECT_STREQ(t->GetCellText(2, 4, 0)->c_str(), "Equation(1)");
+    // A word that is neither still names no equation.
+    Garch({"name=none", "var"}, "@ y3", 1);
+    EXPECT_EQ(ErrorCode(), kErrorViewRequires);
+    ClearError();
+}
+
 }  // namespace

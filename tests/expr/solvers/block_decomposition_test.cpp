@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <vector>
 
 #include "expr/solvers/block_decomposition.h"
+#include "expr/solvers/solver_model.h"
 
 namespace {
 
@@ -151,6 +153,36 @@ TEST(BlockDecompositionTest, SmallModels) {
     }
     ModelIncidence repeated = ModelIncidence::FromReferences(2, {{1, 1, 1}, {0, 1, 0}}, false);
     EXPECT_EQ(repeated.columnIndex, (std::vector<int>{1, 0, 1}));
+}
+
+// The model's structure: an equation that reads its own variable in the
+// period solved leaves its recursive run as a simultaneous block of one.
+TEST(BlockDecompositionTest, SelfLoopsAreBlocksOfTheirOwn) {
+    const struct {
+        const char* what;
+        std::vector<std::vector<int>> refs;
+        std::vector<char> selfLoops;
+        std::vector<int> order, starts, feedback;
+    } rows[] = {
+        // x = 3t; v = 0.25v + x; y = v + 1; q = y.
+        {"in the middle of a run", {{0}, {1, 0}, {2, 1}, {3, 2}}, {0, 1, 0, 0}, {0, 1, 2, 3}, {0, 1, 2, 4}, {0, 1, 0}},
+        {"alone", {{0}}, {1}, {0}, {0, 1}, {1}},
+        {"two in a row", {{0}, {1, 0}}, {1, 1}, {0, 1}, {0, 1, 2}, {1, 1}},
+        {"none: one recursive run", {{0}, {1, 0}, {2, 1}}, {0, 0, 0}, {0, 1, 2}, {0, 3}, {0}},
+        // A self loop inside a cycle stays with the cycle's block.
+        {"inside a cycle", {{0, 1}, {1, 0}}, {1, 0}, {0, 1}, {0, 2}, {1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int n = static_cast<int>(row.refs.size());
+        std::unique_ptr<ModelBlockStructure> made =
+            AnalyzeBlockStructure(ModelIncidence::FromReferences(n, row.refs, false), &row.selfLoops);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->order, row.order);
+        EXPECT_EQ(made->blockStarts, row.starts);
+        EXPECT_EQ(made->feedbackCounts, row.feedback);
+        EXPECT_EQ(made->blockCount, static_cast<int>(row.feedback.size()));
+    }
 }
 
 TEST(BlockDecompositionTest, FeedbackOrderingOfARing) {
