@@ -238,7 +238,7 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
         case kGroupViewCrossCorrelogram:
         case kGroupViewStatistics:
         case kGroupViewGrangerCausality: {
-            ApplyStatisticalViewOptions(this, code, options);
+            ApplyRegisteredViewOptions(this, code, options);
             return nullptr;
         }
         case kGroupViewCointegration:

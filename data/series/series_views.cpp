@@ -205,7 +205,7 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
             ApplySheetOptions(this, options, arguments);
             return nullptr;
         case kSeriesViewCorrelogram: {
-            ApplyStatisticalViewOptions(this, code, options);
+            ApplyRegisteredViewOptions(this, code, options);
             return nullptr;
         }
         case kSeriesViewUnitRoot:

@@ -49,6 +49,6 @@ viewObject* MakeViewWithArguments(nobject* shown, int viewCode, const OptionList
 void RegisterStatisticalViewAccess(const StatisticalViewAccess& access);
 const StatisticalViewAccess& GetStatisticalViewAccess();
 // The registered ApplyViewOptions; nothing before registration.
-inline void ApplyStatisticalViewOptions(nobject* shown, int* viewCode, const OptionList& options) {
+inline void ApplyRegisteredViewOptions(nobject* shown, int* viewCode, const OptionList& options) {
     if (auto apply = GetStatisticalViewAccess().ApplyViewOptions) apply(shown, viewCode, options);
 }
