@@ -51,17 +51,28 @@ public:
     FreshRuntime& operator=(const FreshRuntime&) = delete;
 
     // Every window (their objects' workfiles still open), every database,
-    // every workfile and the clipboard; the registry is left empty.
+    // every workfile and the clipboard; the registry and the default front
+    // end's answers and transcript are left empty.
     static void CloseEverything() {
         ClearError();
         while (OpenWindowCount() > 0) OpenWindowAt(OpenWindowCount() - 1)->DestroyAndUnregister();
         ForgetUntitledWindows();
         CloseAllDatabases();
+        // The connections keep each database's alias map, which is written
+        // back whole into the alias file of the settings folder.
+        oxDBRegistry::Get().ClearConnections();
         oxDBRegistry::Get().Clear();
         OpenDatabaseEntries().Clear();
         while (OpenWorkbookCount() > 0) delete OpenWorkbookAt(OpenWorkbookCount() - 1);
         SetCurrentWorkfile(nullptr);
         platform::EmptyClipboard();
+        // The front end the tests drive when they set none: answers a
+        // failed test left unasked would be taken by the next test.
+        ScriptedFrontend& scripted = DefaultScriptedFrontend();
+        scripted.ClearAnswers();
+        scripted.ClearTranscript();
+        scripted.ClearWindowsAndStatus();
+        scripted.SetNoticeSink(nullptr);
         ClearError();
     }
 
