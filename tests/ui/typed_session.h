@@ -1,7 +1,8 @@
 // A session as the command window runs it: the whole runtime started, a
 // scripted front end that shows windows and answers dialogs, and the error
-// messages the lines show collected. Lines are typed with Type; each test
-// ends with its workfiles closed.
+// messages the lines show collected. Lines are typed with Type. Each test
+// starts over its own home's settings and database registry, and ends with
+// every window, database and workfile it opened closed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "core/text/error_display.h"
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
+#include "fresh_runtime.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/frontend.h"
 #include "ui/shell/ostrel_startup.h"
@@ -23,7 +25,7 @@
 class TypedSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartOstrel(OstrelStartOptions{});
+        runtime_.emplace();
         ErrorDisplay display = GetErrorDisplay();
         display.ShowMessageDialog = [](void*, const char*, const char* text) { Shown().push_back(text); };
         display_.emplace(display);
@@ -33,7 +35,7 @@ protected:
     }
     void TearDown() override {
         frontend.SetCanAsk(false);
-        ExecuteCommandWindowLine(vstring("wfclose(noerr)"));
+        runtime_.reset();
         SetFrontend(nullptr);
         display_.reset();
         ClearError();
@@ -73,6 +75,7 @@ protected:
     }
 
     ScopedHome home;
+    std::optional<FreshRuntime> runtime_;
     ScriptedFrontend frontend;
     std::optional<ScopedHook<RegisterErrorDisplay, GetErrorDisplay>> display_;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@
 #include "workfile/links/series_link.h"
 #include "ui/kit/nob_window.h"
 #include "ui/shell/ostrel_startup.h"
+#include "../fresh_runtime.h"
 #include "ui/text/text_pane.h"
 #include "workfile/pages/workbook.h"
 
@@ -62,22 +64,12 @@ std::string OneLine(std::string text) {
 class HolderPaste : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartOstrel(OstrelStartOptions{});
-        ClearError();
-        platform::EmptyClipboard();
+        runtime.emplace();
         Run({"wfcreate(wf=w1) a 1990 1994", "series x = 1", "series y = 2", "group g x y",
              "wfcreate(wf=w2) a 1990 1994"});
         Driver().ClearTranscript();
     }
-    void TearDown() override {
-        while (OpenWindowCount() > 0) OpenWindowAt(OpenWindowCount() - 1)->DestroyAndUnregister();
-        CloseAllDatabases();
-        oxDBRegistry::Get().Clear();
-        ExecuteCommandWindowLine(vstring("close @all"));
-        while (OpenWorkbookCount() > 0) delete OpenWorkbookAt(OpenWorkbookCount() - 1);
-        SetCurrentWorkfile(nullptr);
-        ClearError();
-    }
+    void TearDown() override { runtime.reset(); }
     static void Run(std::initializer_list<std::string> lines) {
         for (const std::string& line : lines) {
             ExecuteCommandWindowLine(vstring(line.c_str()));
@@ -117,6 +109,7 @@ protected:
         return database;
     }
     ScopedHome home;
+    std::optional<FreshRuntime> runtime;
 };
 
 TEST_F(HolderPaste, ADatabasePasteFetchesTheNamesAndReportsTheMissingOnesTogether) {
@@ -989,10 +982,8 @@ TEST_F(HolderPaste, CloseOfADatabaseAsksItsWindowFirst) {
     ASSERT_EQ(Driver().Transcript().size(), 1u);
     EXPECT_EQ(OneLine(Driver().Transcript()[0].TextOf(101)),
               "Changes have been made. Do you want to update the Alias Map?");
-    // The alias file is the settings folder's, which earlier tests may
-    // have written too: this database's section is what counts.
-    const std::string section = "[" + LowerAscii(home.Root() + "/closing") + "]\nZ=Y\n";
-    EXPECT_NE(FileText(AliasFilePath()).find(section), std::string::npos) << FileText(AliasFilePath());
+    // The alias file is the settings folder's, the test's own.
+    EXPECT_EQ(FileText(AliasFilePath()), "[" + LowerAscii(home.Root() + "/closing") + "]\nZ=Y\n");
     EXPECT_TRUE(OpenDatabases().empty());
     EXPECT_EQ(FindDatabaseWindow(database), nullptr);
 }
@@ -1143,8 +1134,6 @@ TEST_F(HolderPaste, TheLoginCopiesItsFieldsBackOnlyOnOk) {
 // changes nothing.
 TEST_F(HolderPaste, TheRegistryAddsAndEditsEntriesThroughTheEntryForm) {
     oxDBRegistry& registry = oxDBRegistry::Get();
-    // The registry is the process's: entries an earlier test left go.
-    registry.Clear();
     std::filesystem::create_directories(std::filesystem::path(oxDBRegistry::IniPath()).parent_path());
     const std::string path = home.Root() + "/listed.odb";
     Driver().Answer("DB_Reg", 1812);

@@ -24,6 +24,7 @@
 #include "support/scoped_home.h"
 #include "ui/kit/frontend.h"
 #include "ui/shell/ostrel_startup.h"
+#include "../fresh_runtime.h"
 #include "workfile/pages/workfile.h"
 #include "support/scoped_hook.h"
 
@@ -58,7 +59,7 @@ int ScriptedAnswer(const char* templateName, const char* text) {
 class CommandQuestionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartOstrel(OstrelStartOptions{});
+        runtime.emplace();
         ObjectWindowAccess scripted = GetObjectWindowAccess();
         scripted.AskQuestion = ScriptedAnswer;
         windows_.emplace(scripted);
@@ -71,7 +72,7 @@ protected:
         ClearError();
     }
     void TearDown() override {
-        ExecuteCommandWindowLine(vstring("wfclose"));
+        runtime.reset();
         display_.reset();
         windows_.reset();
         ClearError();
@@ -92,6 +93,7 @@ protected:
     }
 
     ScopedHome home;
+    std::optional<FreshRuntime> runtime;
     std::optional<ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess>> windows_;
     std::optional<ScopedHook<RegisterErrorDisplay, GetErrorDisplay>> display_;
 };

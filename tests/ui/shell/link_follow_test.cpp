@@ -8,6 +8,8 @@
 //   python3 -c "print(2*sum([1]*4), 2*sum([2]*4))"
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 
 #include "command/program/program_executor.h"
@@ -20,19 +22,16 @@
 #include "ui/kit/dialog.h"
 #include "ui/kit/frontend.h"
 #include "ui/shell/ostrel_startup.h"
+#include "../fresh_runtime.h"
 
 namespace {
 
 class LinkFollowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartOstrel(OstrelStartOptions{});
-        ClearError();
+        runtime.emplace();
     }
-    void TearDown() override {
-        ExecuteCommandWindowLine(vstring("wfclose"));
-        ClearError();
-    }
+    void TearDown() override { runtime.reset(); }
     static void Type(const char* line) {
         ExecuteCommandWindowLine(vstring(line));
         ASSERT_FALSE(ErrorPending()) << line << " " << ErrorCode();
@@ -44,6 +43,7 @@ protected:
         return found ? found->Value(observation) : -1;
     }
     ScopedHome home;
+    std::optional<FreshRuntime> runtime;
 };
 
 TEST_F(LinkFollowTest, AFormulaOverALinkFollowsTheSourceAtOnce) {

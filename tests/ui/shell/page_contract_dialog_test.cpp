@@ -3,12 +3,15 @@
 // the page to it, Cancel leaves the page as it was.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "command/program/program_executor.h"
 #include "core/text/current_error.h"
 #include "support/scoped_home.h"
 #include "ui/kit/frontend.h"
 #include "ui/kit/message_box.h"
 #include "ui/shell/ostrel_startup.h"
+#include "../fresh_runtime.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -18,18 +21,15 @@ ScriptedFrontend& Driver() { return dynamic_cast<ScriptedFrontend&>(CurrentFront
 class PageContractDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartOstrel(OstrelStartOptions{});
-        ClearError();
+        runtime.emplace();
         ExecuteCommandWindowLine(vstring("wfcreate(wf=w1) u 5"));
         ASSERT_FALSE(ErrorPending()) << ErrorCode();
         Driver().ClearTranscript();
     }
-    void TearDown() override {
-        ExecuteCommandWindowLine(vstring("wfclose"));
-        ClearError();
-    }
+    void TearDown() override { runtime.reset(); }
     static int Count() { return ActivePageOf(GetCurrentWorkfile())->obsCount; }
     ScopedHome home;
+    std::optional<FreshRuntime> runtime;
 };
 
 TEST_F(PageContractDialogTest, TheDialogAsksForTheSample) {

@@ -2,6 +2,8 @@
 // page's links, and breaks all covered objects or only the listed links.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 
 #include "command/program/program_executor.h"
@@ -13,6 +15,7 @@
 #include "support/scoped_home.h"
 #include "ui/kit/frontend.h"
 #include "ui/shell/ostrel_startup.h"
+#include "../fresh_runtime.h"
 
 namespace {
 
@@ -21,8 +24,7 @@ ScriptedFrontend& Driver() { return dynamic_cast<ScriptedFrontend&>(CurrentFront
 class UnlinkDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartOstrel(OstrelStartOptions{});
-        ClearError();
+        runtime.emplace();
         for (const char* line : {"wfcreate(wf=w1, page=src) u 3", "series x = 1", "pagecreate(page=dst) u 3",
                                  "link l1.linkto src::x", "link l2.linkto src::x", "frml f = 2"}) {
             ExecuteCommandWindowLine(vstring(line));
@@ -30,15 +32,13 @@ protected:
         }
         Driver().ClearTranscript();
     }
-    void TearDown() override {
-        ExecuteCommandWindowLine(vstring("wfclose"));
-        ClearError();
-    }
+    void TearDown() override { runtime.reset(); }
     static int TypeOf(const char* name) {
         nobject* found = FindPageObject(name, 0);
         return found ? found->GetTypeCode() : -1;
     }
     ScopedHome home;
+    std::optional<FreshRuntime> runtime;
 };
 
 TEST_F(UnlinkDialogTest, ListedLinksBreakOnlyThoseNamed) {

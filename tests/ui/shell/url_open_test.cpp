@@ -3,6 +3,8 @@
 // from there; a server that answers with an error opens nothing.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "support/one_shot_server.h"
 #include "support/scoped_home.h"
 #include "ui/shell/ostrel_startup.h"
+#include "../fresh_runtime.h"
 #include "workfile/pages/workbook.h"
 
 namespace {
@@ -21,16 +24,9 @@ namespace {
 class UrlOpenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartOstrel(OstrelStartOptions{});
-        // The counts below are of this test's workbooks alone, whatever a
-        // test run before it in the same process left open.
-        CloseAll();
+        runtime.emplace();
     }
-    void TearDown() override { CloseAll(); }
-    static void CloseAll() {
-        while (OpenWorkbookCount() > 0) ExecuteCommandWindowLine(vstring("wfclose"));
-        ClearError();
-    }
+    void TearDown() override { runtime.reset(); }
     static int Type(const std::string& line) {
         ClearError();
         ExecuteCommandWindowLine(vstring(line.c_str()));
@@ -38,6 +34,7 @@ protected:
     }
 
     ScopedHome home;
+    std::optional<FreshRuntime> runtime;
 };
 
 TEST_F(UrlOpenTest, AWorkfileOnTheWebOpensFromItsDownloadedCopy) {

@@ -3,6 +3,8 @@
 // of the chosen merge, and the buttons' end codes.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "ui/kit/frontend.h"
 #include "ui/series/series_property_sheet.h"
 #include "ui/shell/ostrel_startup.h"
+#include "../fresh_runtime.h"
 #include "ui/workfile/link_dialog.h"
 
 namespace {
@@ -21,8 +24,7 @@ ScriptedFrontend& Driver() { return dynamic_cast<ScriptedFrontend&>(CurrentFront
 class LinkDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartOstrel(OstrelStartOptions{});
-        ClearError();
+        runtime.emplace();
         Driver().ClearTranscript();
         record.Init();
         record.sourceSeries = "GDP";
@@ -32,7 +34,7 @@ protected:
     }
     void TearDown() override {
         Driver().ClearAnswers();
-        ClearError();
+        runtime.reset();
     }
     // The control as the user first saw it.
     static const DialogControl& Shown(int id) {
@@ -52,6 +54,7 @@ protected:
     }
     LinkSpecRecord record;
     ScopedHome home;
+    std::optional<FreshRuntime> runtime;
 };
 
 TEST_F(LinkDialogTest, AFreshRecordOpensOnTheMatchMergeWithTheDefaultQuantile) {

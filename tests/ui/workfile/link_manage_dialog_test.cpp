@@ -5,6 +5,8 @@
 // is said.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "ui/workfile/link_manage_dialog.h"
 #include "ui/kit/window_registry.h"
 #include "ui/shell/ostrel_startup.h"
+#include "../fresh_runtime.h"
 #include "workfile/pages/workbook.h"
 
 namespace {
@@ -39,8 +42,7 @@ constexpr int kRefreshButton = 1866;
 class LinkManageDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartOstrel(OstrelStartOptions{});
-        ClearError();
+        runtime.emplace();
         notices.clear();
         Driver().SetNoticeSink([](const std::string&, const std::string& text) { notices.push_back(text); });
         Run({"wfcreate(wf=w1, page=src) u 3", "series x = 1", "pagecreate(page=dst) u 3", "link l1.linkto src::x",
@@ -49,8 +51,7 @@ protected:
     }
     void TearDown() override {
         Driver().SetNoticeSink(nullptr);
-        ExecuteCommandWindowLine(vstring("wfclose"));
-        ClearError();
+        runtime.reset();
     }
     static void Run(std::initializer_list<const char*> lines) {
         for (const char* line : lines) {
@@ -68,6 +69,7 @@ protected:
     }
     static inline std::vector<std::string> notices;
     ScopedHome home;
+    std::optional<FreshRuntime> runtime;
 };
 
 TEST_F(LinkManageDialogTest, RefreshTheActivePageSaysComplete) {
