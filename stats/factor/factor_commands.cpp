@@ -38,23 +38,27 @@ OptionList ProcessorOptions(const CommandProcessor& processor) {
     return options;
 }
 
-// The untitled object of the last FACTEST or nameless FACTOR lives until
-// the next one, as its window's object.
+// The untitled object of the last FACTEST or nameless FACTOR that no
+// window took: it lives until the next one replaces it.
 std::unique_ptr<FactorAnalysis>& UntitledFactor() {
     static auto* held = new std::unique_ptr<FactorAnalysis>;
     return *held;
 }
 
-// Keeps an untitled object that estimated and shows its output, in its
-// window when the window kit is there, else where the command was typed.
+// Shows the output of an untitled object that estimated, in its window
+// when the window kit is there: the window then owns the object and
+// deletes it when it closes, so nothing here may keep it too. Without a
+// window the object is kept as the last one.
 void ShowUntitled(CommandProcessor& processor, std::unique_ptr<FactorAnalysis> made) {
-    UntitledFactor() = std::move(made);
-    FactorAnalysis& factor = *UntitledFactor();
+    FactorAnalysis& factor = *made;
     processor.target = &factor;
     viewObject* view = factor.MakeView(kFactorViewOutput, 0);
-    if (!view || ErrorPending()) return;
-    if (!ShowInObjectWindow(&factor, view, 1))
-        delete view;
+    if (view && !ErrorPending() && ShowInObjectWindow(&factor, view, 1)) {
+        (void)made.release();
+        return;
+    }
+    delete view;
+    UntitledFactor() = std::move(made);
 }
 
 // The specification sheet over what was typed, shown again after each
