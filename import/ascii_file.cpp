@@ -385,9 +385,27 @@ bool AsciiFile::ReadAndStoreCell() {
     if (read.hadCharacters) {
         // Text files on this system are UTF-8; the workfile keeps Windows-1252.
         if (read.numeric) StoreCell(value_, cell_, last_);
-        else StoreCell(value_, platform::Utf8ToWindows1252IfValid(cell_), last_);
+        else StoreUtf8Text(cell_);
     }
     return read.endOfFile || ErrorPending();
+}
+
+// Text files on this system are UTF-8; the workfile keeps Windows-1252. A
+// cell that loses characters Windows-1252 cannot hold is named in a warning
+// (the first such cell of a file: a file full of them would otherwise bury
+// its own error log).
+void AsciiFile::StoreUtf8Text(const std::string& cell) {
+    size_t replaced = 0;
+    const std::string text = platform::Utf8ToWindows1252IfValid(cell, &replaced);
+    if (replaced && !replacedWarned_) {
+        replacedWarned_ = true;
+        const std::string count = replaced == 1 ? "1 character" : std::to_string(replaced) + " characters";
+        const std::string warning = count + " that Windows-1252 cannot hold read as \"?\" in column " +
+                                    std::to_string(last_.column + 1) + ", line " + std::to_string(physicalLine_) +
+                                    " of \"" + Path() + "\"";
+        ShowWarning(vstring(platform::Utf8ToWindows1252IfValid(warning).c_str()));
+    }
+    StoreCell(value_, text, last_);
 }
 
 void AsciiFile::EndOfValue(const CellPosition& position) {

@@ -47,6 +47,8 @@ protected:
     void WriteReportHeader() override;
 
 private:
+    // Stores a text cell read as UTF-8, converted to Windows-1252.
+    void StoreUtf8Text(const std::string& cell);
     // The push-back character, else the next byte; -1 at the end.
     int NextChar() {
         if (pushBack_) {
@@ -73,6 +75,7 @@ private:
     int line_ = 0;         // records: a quoted text may span lines of the file
     int physicalLine_ = 0;  // line ends of the file read so far
     bool nulWarned_ = false;  // a NUL byte was read as a blank and named
+    bool replacedWarned_ = false;  // a cell lost characters and was named
     long long counter_ = 0;
     CellPosition last_;
     int observations_ = 0;  // data rows of the target

@@ -355,6 +355,16 @@ std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool his
     return made;
 }
 
+void Datatable_r::WarnReplacedCharacters(size_t column, series& target, int obs) {
+    if (replacedWarned.size() < columns.size()) replacedWarned.resize(columns.size(), 0);
+    if (replacedWarned[column]) return;
+    replacedWarned[column] = 1;
+    const std::string warning = "characters that Windows-1252 cannot hold read as \"?\" in " +
+                                std::string(target.GetNameChars()) + " from \"" + owner.spec.path.c_str() +
+                                "\" (first in row " + std::to_string(obs + 1) + ")";
+    ShowWarning(vstring(warning.c_str()));
+}
+
 bool Datatable_r::ReadRowElements(const std::vector<series*>& made, int obs, bool* cut) {
     const int longest = GlobalMaximumAlphaLength();
     std::vector<char> buffer;
@@ -387,7 +397,9 @@ bool Datatable_r::ReadRowElements(const std::vector<series*>& made, int obs, boo
                     *cut = true;
                 }
             }
-            alpha->SetText(obs, platform::Utf8ToWindows1252IfValid(buffer.data()).c_str(), 0);
+            size_t replaced = 0;
+            alpha->SetText(obs, platform::Utf8ToWindows1252IfValid(buffer.data(), &replaced).c_str(), 0);
+            if (replaced) WarnReplacedCharacters(k, *alpha, obs);
         } else {
             SetError(kErrorInternal);
             return false;

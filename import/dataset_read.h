@@ -135,9 +135,14 @@ public:
     std::vector<series*> CreateSeries(const std::string& path, bool history);
     // Reads the current row's elements into observation obs of the series.
     bool ReadRowElements(const std::vector<series*>& made, int obs, bool* cut);
+    // A text that lost characters Windows-1252 cannot hold: a warning names
+    // the series, the file and the first row, once a column (a column full
+    // of them would otherwise bury the error log).
+    void WarnReplacedCharacters(size_t column, series& target, int obs);
 
     std::vector<unsigned char> selected;
     std::vector<OXColumnInfo> columns;
+    std::vector<unsigned char> replacedWarned;  // by column: its lost characters were named
 };
 
 // The data table of a read, with its row mask.

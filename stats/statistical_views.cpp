@@ -220,7 +220,7 @@ viewObject* MakeStatisticalViewWithArguments(nobject* shown, int viewCode, const
     return nullptr;
 }
 
-void ApplyStatisticalViewOptions(nobject* shown, int* viewCode, const OptionList& options) {
+void ApplyStatisticalViewChoices(nobject* shown, int* viewCode, const OptionList& options) {
     if (ErrorPending() || !shown) return;
     const bool isGroup = dynamic_cast<series_list*>(shown) != nullptr;
     const bool typedNothing = options.count == 0 || options.items[0].Trimmed().IsEmpty();

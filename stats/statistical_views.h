@@ -17,7 +17,7 @@ viewObject* MakeGroupStatisticalView(series_list* shown, int viewCode);
 viewObject* MakeStatisticalViewWithOptions(nobject* shown, int viewCode, const OptionList& options);
 viewObject* MakeStatisticalViewWithArguments(nobject* shown, int viewCode, const OptionList& options,
                                              const vstring& arguments);
-void ApplyStatisticalViewOptions(nobject* shown, int* viewCode, const OptionList& options);
+void ApplyStatisticalViewChoices(nobject* shown, int* viewCode, const OptionList& options);
 
 // The lag byte of a typed lag count: 0 for the default (so that the
 // default follows later changes of the sample) or a negative count, at

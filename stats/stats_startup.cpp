@@ -11,7 +11,7 @@
 
 void StartStats() {
     RegisterStatisticalViewAccess(
-        StatisticalViewAccess{MakeSeriesStatisticalView, MakeGroupStatisticalView, ApplyStatisticalViewOptions,
+        StatisticalViewAccess{MakeSeriesStatisticalView, MakeGroupStatisticalView, ApplyStatisticalViewChoices,
                               MakeStatisticalViewWithOptions, MakeStatisticalViewWithArguments});
     RegisterMatrixStatisticsAccess(
         MatrixStatisticsAccess{MatrixCovarianceView, MatrixPrincipalComponents, MatrixEigenDecomposition});

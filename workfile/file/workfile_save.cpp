@@ -131,10 +131,6 @@ void RefreshLoadedDatabaseLinks(workbook* book, int firstPage) {
     StartLinkRefresh(-1);
 }
 
-// A file whose records do not hold what they say (a row of
-// error_codes.def).
-constexpr int kErrorDamagedFile = 9922;
-
 // A record that does not hold what its sizes say was read from a damaged
 // file: the error names the file, and keeps what was wrong as its detail.
 void NameDamagedFile(const std::string& path) {

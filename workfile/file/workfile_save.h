@@ -32,9 +32,14 @@ bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* opt
 int ChooseSeriesStorage(const OptionList* options);
 void EndSeriesStorage();
 
+// A file whose records do not hold what they say (a row of
+// error_codes.def).
+constexpr int kErrorDamagedFile = 9922;
+
 // Opens the workfile file as a new workbook, registered and made current;
 // null with the error on failure. A partial load (456) still gives the
-// workbook, with 456 pending.
+// workbook, with 456 pending. A record that does not hold what it says is
+// error 9922, the file's path its subject and what was wrong its detail.
 workbook* OpenWorkfile(const std::string& path);
 
 // Opens a file of a workfile type (4 and 15 the workfile format, 3 the

@@ -248,4 +248,33 @@ TEST_F(PageFileTest, OlderFilesKeptTheLastViewElsewhere) {
     }
 }
 
+// A page record whose member count is more than the record holds (one
+// byte of a saved file changed): the open fails naming the file as
+// damaged, with what was wrong, not as an internal error.
+TEST_F(PageFileTest, ADamagedPageRecordNamesTheFile) {
+    const std::string path = SaveSample("members.wf1");
+    std::vector<unsigned char> bytes = Bytes(path);
+    const RecordHeader directory = GetRecordHeader(bytes.data() + PageHeader::kDirectoryRecord);
+    const size_t heads = static_cast<size_t>(directory.position) + kDirectoryHeadBytes;
+    const int32_t first = GetLE32(bytes.data() + directory.position);
+    const int32_t pageIndex = GetLE32(bytes.data() + PageHeader::kPageRecordIndex);
+    const size_t entry = heads + kDirectoryEntryHeadBytes * static_cast<size_t>(pageIndex - first);
+    const RecordHeader page = GetRecordHeader(bytes.data() + entry + EntryField::kRecord);
+    ASSERT_EQ(page.type, kRecordPage);
+    ASSERT_LT(static_cast<size_t>(page.position) + 4, bytes.size());
+    // The member count's high byte: 2^30 and more members.
+    bytes[static_cast<size_t>(page.position) + 3] = 0x40;
+    const std::string damaged = PathOf("damaged.wf1");
+    WriteBytes(damaged, bytes);
+    EXPECT_EQ(OpenWorkfile(damaged), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorDamagedFile);
+    vstring message;
+    TakeErrorMessage(message);
+    const std::string text = message.c_str();
+    EXPECT_NE(text.find("\"" + damaged + "\" is damaged and cannot be read:"), std::string::npos) << text;
+    EXPECT_NE(text.find("more page members than the page record holds"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Internal Error"), std::string::npos) << text;
+    ClearError();
+}
+
 }  // namespace
