@@ -1,0 +1,2 @@
+scalar s = 1
+show s
