@@ -200,13 +200,15 @@ int WindowRegistry::CloseObjectWindows(workbook* book, int& answer, bool pageOnl
 
 namespace {
 
-// Gives back the object first, so that closing deletes nothing the window
-// does not own and asks no question about it.
-int CloseGoingWindows(const std::vector<TBaseWindow*>& windows) {
+// Closes without a question. With giveBack the window first gives back its
+// reference, so that closing deletes nothing (the object's owner is about
+// to); without, the window lets go of its object as any closing window
+// does, deleting an untitled object that is its alone.
+int CloseGoingWindows(const std::vector<TBaseWindow*>& windows, bool giveBack) {
     int closed = 0;
     for (TBaseWindow* window : windows) {
         if (!IsOpenWindow(window)) continue;
-        window->GiveBackObject();
+        if (giveBack) window->GiveBackObject();
         window->DestroyAndUnregister();
         ++closed;
     }
@@ -223,7 +225,7 @@ int WindowRegistry::CloseWindowsOfObject(nobject* object) {
         if (window != TheFrame().commandWindow && (window->GetObject() == object || window->GetShownObject() == object))
             going.push_back(window);
     }
-    return CloseGoingWindows(going);
+    return CloseGoingWindows(going, true);
 }
 
 int WindowRegistry::CloseWindowsOfPage(const workfile* page) {
@@ -237,7 +239,7 @@ int WindowRegistry::CloseWindowsOfPage(const workfile* page) {
         if (window->Kind() == kWindowObject) going.push_back(window);
         else window->SetWorkfile(window->Workbook(), nullptr);
     }
-    return CloseGoingWindows(going);
+    return CloseGoingWindows(going, false);
 }
 
 // --- refresh entry points --------------------------------------------------------------

@@ -34,9 +34,10 @@ public:
     // reference back and closes, asking nothing and reading nothing of the
     // object but what giving back takes. The number closed.
     int CloseWindowsOfObject(nobject* object);
-    // The page is about to go: every object window made on it closes the
-    // same way, whatever it shows, and the other windows forget the page.
-    // The number closed.
+    // The page is about to go, all it holds still whole: every object
+    // window made on it closes asking nothing, whatever it shows (an
+    // untitled object that is the window's alone goes with it), and the
+    // other windows forget the page. The number closed.
     int CloseWindowsOfPage(const workfile* page);
 
     int Count() const { return count_; }
