@@ -33,13 +33,6 @@ namespace {
 
 constexpr int kFirstProcedure = 200;
 
-// The group of the last group view command, addressed as DefaultGroup; it
-// stays until the next group view command makes a new one.
-series_list*& DefaultGroup() {
-    static series_list* group = nullptr;
-    return group;
-}
-
 bool HasWildcards(const char* text) { return std::strpbrk(text, "*?") != nullptr; }
 
 // Keeps the automatic series of an expression member for the result: one
@@ -136,7 +129,7 @@ nobject* FindCommandTarget(CommandProcessor& processor, const vstring& text, Obj
         } else if (name.EqualsChars("DEFAULTEQ")) {
             found = page->defaultEquation;
         } else if (name.EqualsChars("DEFAULTGROUP")) {
-            found = DefaultGroup();
+            found = page->defaultGroup;
         } else {
             vstring base(name);
             vstring index[1];
@@ -574,21 +567,22 @@ void RunGroupView(CommandProcessor& processor) {
         if (at) trailing.AppendChars(at);
     }
     if (list.Trimmed().IsEmpty() && !AskForArguments("SeriesList", 24576, &list)) return;
-    delete DefaultGroup();
-    DefaultGroup() = new series_list(30);
-    DefaultGroup()->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
-    if (ErrorPending()) return;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
+    // The list is read before the old group goes: its windows close first
+    // and what they showed stays whole until then.
+    auto group = std::make_unique<series_list>(30);
+    group->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
+    if (ErrorPending()) return;
     std::string target = "DefaultGroup";
     if (command(list).CountWords() == 1) {
         vstring only(list.Trimmed());
         if (nobject* found = page->FindObject(only.c_str(), kTypeGroup, false)) {
-            delete DefaultGroup();
-            DefaultGroup() = nullptr;
+            group.reset();
             target = found->GetNameChars();
         }
         if (ErrorPending()) ClearError();
     }
+    if (group) page->ReplaceDefaultGroup(group.release());
     RunRewritten(processor, BuildObjectCommand(target.c_str(), processor, 0, CommandProcessor::kMaxOptions - 1,
                                                trailing),
                  true);

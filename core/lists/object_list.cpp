@@ -287,6 +287,8 @@ int PtrList<object>::DeleteByName(const char* name, int typeCode, bool report) {
         SetErrorWithChars(kErrorProtected, name, "");
         return 0;
     }
+    // The windows that hold it let go and close while it is whole.
+    if (named) named->CloseWindow();
     RemoveAtSlot(slot);
     if (OwnsElements()) return 1;  // the list deleted it
     const ProgramExecutorAccess& program = GetProgramExecutorAccess();

@@ -319,6 +319,9 @@ public:
     void ApplySortArgument(const vstring& arguments);
     // The token of a member word (1401 when found nowhere).
     int MemberToken(const char* word);
+    // Closes every window that holds this object, asking nothing, before the
+    // object goes: the one road by which a deletion reaches the windows. 1
+    // when the object recorded a window.
     int CloseWindow();
     void ShowWindow(TBaseWindow* window, int flag);
     // Makes a model from an estimated object and stores it under the name;

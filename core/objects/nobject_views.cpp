@@ -118,11 +118,13 @@ int nobject::IsProtected() const {
 
 int nobject::CloseWindow() {
     ObjectHeader* header = Header();
-    if (!header || !header->window) return 0;
+    if (!header) return 0;
     const ObjectWindowAccess& windows = GetObjectWindowAccess();
-    if (windows.DestroyWindow) windows.DestroyWindow(this, header->window);
+    const bool hadWindow = header->window != nullptr;
+    if (windows.ObjectGoing) windows.ObjectGoing(this);
+    else if (hadWindow && windows.DestroyWindow) windows.DestroyWindow(this, header->window);
     header->window = nullptr;
-    return 1;
+    return hadWindow ? 1 : 0;
 }
 
 void nobject::ShowWindow(TBaseWindow* window, int flag) {

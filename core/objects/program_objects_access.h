@@ -31,6 +31,15 @@ struct ObjectWindowAccess {
     // Closes every object window of a workfile that is about to go, untitled
     // ones too: what they show refers to the workfile's objects.
     void (*CloseWorkbookWindows)(workbook* book) = nullptr;
+    // The object is about to be deleted (DELETE, its page or workfile going,
+    // a replacement under its name, the default group made anew): every
+    // window that holds it lets go of it and closes, asking nothing. The
+    // object is whole while its windows go.
+    void (*ObjectGoing)(nobject* object) = nullptr;
+    // The page is about to be deleted: every window made on it closes,
+    // asking nothing, whatever object it shows (an untitled group of the
+    // page's series too).
+    void (*PageGoing)(viewObject* page) = nullptr;
     // Refreshes a window now, or marks it out of date.
     void (*RefreshWindow)(TBaseWindow* window, int now) = nullptr;
     // Repaints every window that is out of date.

@@ -212,6 +212,9 @@ TNOBWindow::~TNOBWindow() {
 
 void TNOBWindow::GiveBackObject() {
     if (!object_) return;
+    // The untitled slot of the object's class is found through the object:
+    // it is let go of while the window still knows it.
+    if (GetUntitledWindow() == this) SetUntitledWindow(nullptr);
     nobject* object = object_;
     object_ = nullptr;
     if (ObjectWindowOf(object) == this) SetObjectWindow(object, nullptr);

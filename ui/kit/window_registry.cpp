@@ -198,6 +198,50 @@ int WindowRegistry::CloseObjectWindows(workbook* book, int& answer, bool pageOnl
     return result;
 }
 
+namespace {
+
+// Closes without a question. With giveBack the window first gives back its
+// reference, so that closing deletes nothing (the object's owner is about
+// to); without, the window lets go of its object as any closing window
+// does, deleting an untitled object that is its alone.
+int CloseGoingWindows(const std::vector<TBaseWindow*>& windows, bool giveBack) {
+    int closed = 0;
+    for (TBaseWindow* window : windows) {
+        if (!IsOpenWindow(window)) continue;
+        if (giveBack) window->GiveBackObject();
+        window->DestroyAndUnregister();
+        ++closed;
+    }
+    return closed;
+}
+
+}  // namespace
+
+int WindowRegistry::CloseWindowsOfObject(nobject* object) {
+    if (!object) return 0;
+    std::vector<TBaseWindow*> going;
+    for (int index = 0, n = OpenWindowCount(); index < n; ++index) {
+        TBaseWindow* window = OpenWindowAt(index);
+        if (window != TheFrame().commandWindow && (window->GetObject() == object || window->GetShownObject() == object))
+            going.push_back(window);
+    }
+    return CloseGoingWindows(going, true);
+}
+
+int WindowRegistry::CloseWindowsOfPage(const workfile* page) {
+    if (!page) return 0;
+    std::vector<TBaseWindow*> going;
+    for (int index = 0, n = OpenWindowCount(); index < n; ++index) {
+        TBaseWindow* window = OpenWindowAt(index);
+        if (window->Page() != page) continue;
+        // A workfile or text window stays with its workfile; it only forgets
+        // the page.
+        if (window->Kind() == kWindowObject) going.push_back(window);
+        else window->SetWorkfile(window->Workbook(), nullptr);
+    }
+    return CloseGoingWindows(going, false);
+}
+
 // --- refresh entry points --------------------------------------------------------------
 
 int UpdateStaleWindows(int currentOnly) {

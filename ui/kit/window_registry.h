@@ -30,6 +30,15 @@ public:
     // asking about untitled objects; answer holds the last answer (160 stops
     // the questions). 1 when every window was closed.
     int CloseObjectWindows(workbook* book, int& answer, bool pageOnly);
+    // The object is about to go: every open window that holds it gives its
+    // reference back and closes, asking nothing and reading nothing of the
+    // object but what giving back takes. The number closed.
+    int CloseWindowsOfObject(nobject* object);
+    // The page is about to go, all it holds still whole: every object
+    // window made on it closes asking nothing, whatever it shows (an
+    // untitled object that is the window's alone goes with it), and the
+    // other windows forget the page. The number closed.
+    int CloseWindowsOfPage(const workfile* page);
 
     int Count() const { return count_; }
     TBaseWindow* At(int index) const { return windows_[index]; }

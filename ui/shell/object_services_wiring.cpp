@@ -23,6 +23,7 @@
 #include "ui/series/series_window.h"
 #include "ui/shell/command_dialogs.h"
 #include "ui/text/text_window.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -142,6 +143,12 @@ void RegisterObjectWindowServices() {
     access.WindowOf = ObjectWindowOf;
     access.OpenProgramWindow = [](const char* path) { return OpenProgramWindow(path); };
     access.CloseWorkbookWindows = CloseWorkbookWindows;
+    // Every deletion of an object or a page closes the windows that hold
+    // it before anything of it goes.
+    access.ObjectGoing = [](nobject* object) { TheWindowRegistry().CloseWindowsOfObject(object); };
+    access.PageGoing = [](viewObject* page) {
+        TheWindowRegistry().CloseWindowsOfPage(dynamic_cast<workfile*>(page));
+    };
     RegisterObjectWindowAccess(access);
 
     // The overwrite question of the file utilities; the file dialog comes

@@ -9,6 +9,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/dependency_spec.h"
 #include "core/objects/object_filter.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/name_patterns.h"
@@ -72,12 +73,14 @@ void obHolder::DeleteObjects() {
         for (int k = index; k + 1 < objects->Count(); ++k) objects->Slots()[k] = objects->Slots()[k + 1];
         objects->Slots()[objects->Count() - 1] = nullptr;
         objects->SetCount(objects->Count() - 1);
+        if (member->IsNamedObject()) static_cast<nobject*>(member)->CloseWindow();
         delete member;
     }
     while (objects->Count() > 0) {
         object* last = objects->At(objects->Count() - 1);
         objects->Slots()[objects->Count() - 1] = nullptr;
         objects->SetCount(objects->Count() - 1);
+        if (last && last->IsNamedObject()) static_cast<nobject*>(last)->CloseWindow();
         delete last;
     }
     delete objects;
@@ -112,6 +115,8 @@ void obHolder::SelectObjects(objectList& list, const char* pattern, bool seriesO
 workfile::workfile() { workfileName = "UNTITLED"; }
 
 workfile::~workfile() {
+    // The windows made on the page close while all it holds is whole.
+    if (auto goingWindows = GetObjectWindowAccess().PageGoing) goingWindows(this);
     if (parent && parent != this) parent->ResetLinkIndices(this);
     // Nothing that the page's objects ask while they go may reach a page
     // that is half gone: this page is current for the duration.
@@ -130,6 +135,8 @@ void workfile::DeleteParts() {
     resid = nullptr;
     constant = nullptr;
     defaultEquation = nullptr;
+    // The default group holds references to series of the page.
+    ReplaceDefaultGroup(nullptr);
     DeleteObjects();
     delete pageSample;
     pageSample = nullptr;
@@ -301,6 +308,23 @@ int workfile::RemoveObject(const char* name, int typeCode, bool report) {
     if (workbook* book = GetWorkbook(); book && going && *going && (*going)->IsSeries())
         book->ForgetLinkSeries(static_cast<series*>(*going));
     return list->DeleteByName(name, typeCode, report);
+}
+
+void workfile::ReplaceDefaultGroup(series_list* group) {
+    if (group == defaultGroup) return;
+    if (series_list* old = defaultGroup) {
+        defaultGroup = nullptr;
+        old->CloseWindow();
+        delete old;
+    }
+    if (!group) return;
+    // The page keeps a reference of its own, so that a window that lets go
+    // of the group (closing, CLOSEALL) never deletes it; and the group is a
+    // dependent of its members, so that a member deleted leaves it.
+    group->EnableAutoDelete();
+    group->TakeReference();
+    group->MakeDependencySpec("", 0, this);
+    defaultGroup = group;
 }
 
 int workfile::TakeOut(object* target) {

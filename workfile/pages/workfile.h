@@ -89,6 +89,10 @@ public:
     int AddObject(nobject* added);
     // Deletes the named object from the argument, scope or object list.
     int RemoveObject(const char* name, int typeCode, bool report);
+    // Puts the group (owned from now on, null for none) in place of the
+    // default group: the windows that show the old one close first, then it
+    // goes. The group follows its members' deletion.
+    void ReplaceDefaultGroup(series_list* group);
     // Takes the object out of whichever list holds it; 1 when one did.
     int TakeOut(object* target);
     // base + counter of two digits at least that the scope or object list
@@ -223,6 +227,9 @@ public:
     objectList* placeholders = nullptr;
     series* zeroSeries = nullptr;
     nobject* defaultEquation = nullptr;
+    // The group of the page's last group view (COR, STATS ... of a list),
+    // addressed as DefaultGroup. The page owns it; see ReplaceDefaultGroup.
+    series_list* defaultGroup = nullptr;
     workbook* parent = nullptr;
     series* placeholderSeries = nullptr;
     series_list* placeholderGroup = nullptr;

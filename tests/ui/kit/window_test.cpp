@@ -435,5 +435,58 @@ TEST_F(WindowTest, NoKeepsThatWindowAndCancelStopsTheClose) {
     EXPECT_TRUE(IsOpenWindow(windows[2])) << "the remaining windows stay open";
 }
 
+// An object that goes takes its windows first: they give back the
+// reference they took and close without a question, so that the owner's
+// deletion is the only one and no window is left holding what is gone.
+TEST_F(WindowTest, AnObjectThatGoesClosesEveryWindowThatHoldsItAskingNothing) {
+    bool deleted = false;
+    auto* group = new TestSeries(&deleted);  // untitled, as a default group is
+    group->EnableAutoDelete();
+    group->TakeReference();  // its owner's hold
+    TBaseWindow* window = ShowObjectWindow(group, nullptr, 1);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(group->ReferenceCount(), 2);
+
+    EXPECT_EQ(TheWindowRegistry().CloseWindowsOfObject(group), 1);
+    EXPECT_FALSE(IsOpenWindow(window));
+    EXPECT_TRUE(driver.Transcript().empty()) << "an object that goes asks nothing about itself";
+    EXPECT_FALSE(deleted) << "the window deleted nothing it does not own";
+    EXPECT_EQ(group->ReferenceCount(), 1);
+    EXPECT_EQ(ObjectWindowOf(group), nullptr);
+    EXPECT_EQ(ClassWindowSettings(kTypeSeries).untitledWindow, nullptr) << "no slot keeps the closed window";
+    EXPECT_TRUE(IsOpenWindow(command));
+    delete group;
+    EXPECT_TRUE(deleted);
+}
+
+// A page that goes closes the object windows made on it, whatever they
+// show, asking nothing: a named object stays for the page to delete, an
+// untitled one that was the window's alone goes with it. The command
+// window stays.
+TEST_F(WindowTest, APageThatGoesClosesTheObjectWindowsMadeOnIt) {
+    bool deleted[2] = {};
+    ClassWindowSettings(44).keepOneUntitledWindow = 0;
+    auto* named = new TestSeries(&deleted[0]);
+    named->SetNameText("GDP");
+    named->EnableAutoDelete();
+    named->TakeReference();
+    TBaseWindow* namedWindow = ShowObjectWindow(named, nullptr, 1);
+    TBaseWindow* untitledWindow = ShowObjectWindow(new TestSeries(&deleted[1]), nullptr, 1);
+    ASSERT_NE(namedWindow, nullptr);
+    ASSERT_NE(untitledWindow, nullptr);
+    ASSERT_EQ(namedWindow->Page(), annual);
+
+    EXPECT_EQ(TheWindowRegistry().CloseWindowsOfPage(annual), 2);
+    EXPECT_FALSE(IsOpenWindow(namedWindow));
+    EXPECT_FALSE(IsOpenWindow(untitledWindow));
+    EXPECT_TRUE(IsOpenWindow(command));
+    EXPECT_TRUE(driver.Transcript().empty());
+    EXPECT_FALSE(deleted[0]) << "the page deletes its own objects";
+    EXPECT_TRUE(deleted[1]);
+    EXPECT_EQ(named->ReferenceCount(), 1);
+    named->Release();
+    EXPECT_TRUE(deleted[0]);
+}
+
 }  // namespace
 }  // namespace uitest
