@@ -97,36 +97,12 @@ void WriteAppend(Spool& spool, bool text, bool exists, Body& body) {
     filter.WriteTrailer(spool);
 }
 
-// Copies what the file open at source holds into target from its start;
-// false when a read or a write fails.
-bool CopyWholeFile(int source, int target) {
-    char buffer[65536];
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t got = ::pread(source, buffer, sizeof buffer, offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(target, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return false;
-            done += put;
-        }
-        offset += got;
-    }
-}
-
-// Every append replaces the file whole: a temporary beside it receives
-// what the file holds (nothing when the file is to start afresh), then the
-// append, and is renamed over it. Each print is a flush point: at every
-// instant the file holds its old contents or those after a complete print,
-// never a table cut where a buffer ended, and a kill leaves only a
-// temporary that the next replacement removes. The file keeps its
-// permissions and owner; a symbolic link is followed to the file it leads
-// to. Errors name the file as the user named it.
+// The first append to a target that does not exist yet makes it through
+// the one file replacement: the file (the target of a dangling link, when
+// the name is one) appears whole or not at all, with 0666 less the umask.
+// Errors name the file as the user named it.
 template <typename Body>
-int AppendByReplacement(const std::string& target, const std::string& named, bool text, bool keepOld, Body& body) {
+int AppendToNewTarget(const std::string& target, const std::string& named, bool text, Body& body) {
     platform::FileReplacement replacement;
     if (!replacement.Begin(target)) {
         SetErrorWithChars(kErrorFileOpen, "", named.c_str());
@@ -140,24 +116,8 @@ int AppendByReplacement(const std::string& target, const std::string& named, boo
             SetErrorWithChars(kErrorFileOpen, "", named.c_str());
             return 0;
         }
-        if (keepOld) {
-            const int old = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-            const bool copied = old >= 0 && CopyWholeFile(old, replacement.Descriptor());
-            if (old >= 0) ::close(old);
-            if (!copied) {
-                SetErrorWithChars(kErrorFileOpen, "", named.c_str());
-                return 0;
-            }
-        }
-        spool.SeekFile(0, SEEK_END);
-        WriteAppend(spool, text, keepOld, body);
+        WriteAppend(spool, text, false, body);
         written = spool.Flush() && (errorBefore || !ErrorPending());
-        // An RTF document's new end may be shorter than what it wrote over.
-        const long end = spool.Tell();
-        struct stat info {};
-        if (written && end >= 0 && ::fstat(replacement.Descriptor(), &info) == 0 && end < info.st_size)
-            written = ::ftruncate(replacement.Descriptor(), end) == 0;
-        if (!written) spool.DropUnwritten();
     }
     if (!written || !replacement.Commit()) {
         replacement.Discard();
@@ -167,52 +127,76 @@ int AppendByReplacement(const std::string& target, const std::string& named, boo
     return 1;
 }
 
-// The file the name leads to, or empty with error 46 when it is not one
-// that output can be written to (a folder, a device, a loop of links).
-std::string WritableTarget(const std::string& named, bool* exists) {
-    const std::string target = platform::FinalLinkTarget(named);
+// Every later append writes into the file itself, after what it holds (an
+// RTF document from its final brace on), so that a print costs what it
+// writes and the file keeps its permissions, owner, links and every other
+// name it has. An append that fails is taken back: the file is cut to its
+// old length and an RTF document's old end is put back.
+template <typename Body>
+int AppendInPlace(const std::string& target, const std::string& named, bool text, Body& body) {
+    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     struct stat info {};
-    *exists = !target.empty() && ::stat(target.c_str(), &info) == 0;
-    if ((*exists && !S_ISREG(info.st_mode)) || (!*exists && (target.empty() || errno != ENOENT))) {
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0) ::close(fd);
         SetErrorWithChars(kErrorFileOpen, "", named.c_str());
-        return std::string();
+        return 0;
     }
-    return target;
+    const off_t oldSize = info.st_size;
+    const bool errorBefore = ErrorPending();
+    DiskSpool spool(fd);
+    if (!spool.IsOpen()) {
+        SetErrorWithChars(kErrorFileOpen, "", named.c_str());
+        return 0;
+    }
+    // Where the append begins, and for an RTF document the bytes from its
+    // final brace to the end, which the append writes over.
+    off_t start = oldSize;
+    std::string oldEnd;
+    if (!text) {
+        const long brace = spool.FindLast("}");
+        if (!errorBefore && ErrorPending()) return 0;
+        if (brace >= 0) {
+            start = brace;
+            oldEnd.resize(static_cast<size_t>(oldSize - brace));
+            if (::pread(fd, oldEnd.data(), oldEnd.size(), brace) != static_cast<ssize_t>(oldEnd.size())) {
+                SetErrorWithChars(kErrorFileWrite, "", named.c_str());
+                return 0;
+            }
+        }
+    }
+    spool.SeekFile(0, SEEK_END);
+    WriteAppend(spool, text, true, body);
+    bool written = spool.Flush() && (errorBefore || !ErrorPending());
+    // An RTF document's new end may be shorter than what it wrote over.
+    const long end = spool.Tell();
+    if (written && end >= 0 && end < oldSize) written = ::ftruncate(fd, end) == 0;
+    if (written) return 1;
+    // What the stream still buffers could not be written: it is dropped,
+    // so that closing the stream does not write it after the taking back.
+    spool.DropUnwritten();
+    if (::ftruncate(fd, start) == 0 && !oldEnd.empty() &&
+        ::pwrite(fd, oldEnd.data(), oldEnd.size(), start) == static_cast<ssize_t>(oldEnd.size()))
+        (void)::ftruncate(fd, oldSize);
+    if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, "", named.c_str());
+    return 0;
 }
 
-// The body writer of one append to the active text or RTF target. A target
-// that is to start afresh (it was emptied when it became the target) drops
-// what it held with this first append.
+// The body writer of one append to the active text or RTF target, which is
+// written where the name leads (a symbolic link is followed to its file).
 template <typename Body>
 int AppendToTarget(Body body) {
     OutputRedirection& state = GetOutputRedirection();
     if (!state.active || (state.kind != kRedirectText && state.kind != kRedirectRtf)) return 0;
     const bool text = state.kind == kRedirectText;
-    const std::string named = text ? state.textFile : state.rtfFile;
-    bool exists = false;
-    const std::string target = WritableTarget(named, &exists);
-    if (target.empty()) return 0;
-    const bool fresh = state.freshFile == named;
-    if (!AppendByReplacement(target, named, text, exists && !fresh, body)) return 0;
-    if (fresh) state.freshFile.clear();
-    return 1;
-}
-
-// A target that was to start afresh and took no output is emptied when it
-// stops being the target, by the same replacement.
-void SettleFreshTarget() {
-    OutputRedirection& state = GetOutputRedirection();
-    if (state.freshFile.empty()) return;
-    const std::string named = state.freshFile;
-    state.freshFile.clear();
-    bool exists = false;
-    const std::string target = WritableTarget(named, &exists);
-    if (target.empty() || !exists) {
-        ClearError();
-        return;
+    const std::string& named = text ? state.textFile : state.rtfFile;
+    const std::string target = platform::FinalLinkTarget(named);
+    struct stat info {};
+    const bool exists = !target.empty() && ::stat(target.c_str(), &info) == 0;
+    if (!exists && (target.empty() || errno != ENOENT)) {
+        SetErrorWithChars(kErrorFileOpen, "", named.c_str());
+        return 0;
     }
-    platform::FileReplacement replacement;
-    if (!replacement.Begin(target) || !replacement.Commit()) replacement.Discard();
+    return exists ? AppendInPlace(target, named, text, body) : AppendToNewTarget(target, named, text, body);
 }
 
 }  // namespace
@@ -223,16 +207,13 @@ OutputRedirection& GetOutputRedirection() {
 }
 
 bool EmptyRedirectionFile(const std::string& path, const char* ddeFormat) {
-    bool exists = false;
-    const std::string target = WritableTarget(path, &exists);
-    if (!target.empty()) {
-        OutputRedirection& state = GetOutputRedirection();
-        if (state.freshFile != path) SettleFreshTarget();
-        state.freshFile = path;
-        return true;
-    }
-    ClearError();
-    return PokeWordDocumentByDde(vstring(path.c_str()), "\\Doc", "", ddeFormat) != 0;
+    const std::string target = platform::FinalLinkTarget(path);
+    const int fd = target.empty() ? -1 : ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat info {};
+    bool emptied = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!emptied) emptied = PokeWordDocumentByDde(vstring(path.c_str()), "\\Doc", "", ddeFormat) != 0;
+    return emptied;
 }
 
 void SetOutputCommand(CommandProcessor& processor) {
@@ -241,7 +222,6 @@ void SetOutputCommand(CommandProcessor& processor) {
     OutputRedirection& state = GetOutputRedirection();
     const int currentKind = state.active ? state.kind : -1;
     if (name.EqualsChars("OFF")) {
-        SettleFreshTarget();
         state.active = 0;
         state.off = 1;
         state.commandOption = 0;

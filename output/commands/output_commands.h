@@ -24,9 +24,6 @@ struct OutputRedirection {
     std::string textFile;
     std::string rtfFile;
     std::string spoolName;
-    // The text or RTF file (as named) whose contents its next replacement
-    // drops; empty when none is to start afresh.
-    std::string freshFile;
     // What the status bar shows, such as "Output(T) = res.txt".
     std::string description;
 };
@@ -38,24 +35,21 @@ OutputRedirection& GetOutputRedirection();
 // given; a program empties it without asking, a user is asked first.
 void SetOutputCommand(CommandProcessor& processor);
 
-// Empties an existing text or RTF file that becomes the target. The file
-// keeps what it holds until its first print replaces it, or until it stops
-// being the target (OUTPUT OFF, another emptied target) with no print, when
-// an empty file replaces it: a run killed meanwhile leaves the old file
-// whole. When the name leads to no file that can be written, the document
-// a word processor holds open under the path is emptied. Whether either
-// worked.
+// Empties an existing text or RTF file that becomes the target: the file
+// the name leads to (a symbolic link is followed) is cut to nothing in
+// place, so it keeps its permissions, owner and links; when that cannot be
+// done, the document a word processor holds open under the path is
+// emptied. Whether either worked.
 bool EmptyRedirectionFile(const std::string& path, const char* ddeFormat);
 
 // Append to the active text or RTF target, the file the name leads to (a
-// symbolic link is followed). Each append replaces the file whole: a
-// temporary beside it takes what it holds and the append and is renamed
-// over it, so that the file holds complete prints only, whatever stops
-// the run, and keeps its permissions and owner (a new file gets 0666 less
-// the umask; other hard links keep the contents before the replacement).
-// 1 when written; 0 when no file redirection is active, with error 46 when
-// the file cannot be opened or made (a folder, a device), and with 48 when
-// writing fails, the file then as it was.
+// symbolic link is followed). A file that does not exist yet is made whole
+// by its first append, as a save makes a file (0666 less the umask);
+// later appends write into the file in place, after what it holds, so that
+// it keeps its permissions, owner and links and an append costs what it
+// writes. 1 when written; 0 when no file redirection is active, with error
+// 46 when the file cannot be opened or made (a folder, a device), and with
+// 48 when writing fails, the file then cut back to what it held.
 int WriteRedirectedLine(const vstring& line);
 int WriteRedirectedTable(Table& table);
 // A spool: its text form into a text file, its RTF form into an RTF file.

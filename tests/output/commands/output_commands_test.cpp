@@ -1,6 +1,6 @@
 // OUTPUT and FREEZE as command lines run them, and redirected output in
-// text and RTF files: the file a link leads to is replaced, with its
-// permissions.
+// text and RTF files: the file a link leads to is written, with its
+// permissions, in place.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -66,30 +66,26 @@ TEST_F(OutputCommandsTest, TextRedirectionTakesTheProgramEcho) {
 
 // The overwrite rule: a file that becomes the target is emptied (a program
 // does not ask); naming the current target again keeps what it holds,
-// unless the option O is given. The old contents stay until the first
-// print replaces them, or until OUTPUT OFF empties a file that took none.
+// unless the option O is given.
 TEST_F(OutputCommandsTest, ExistingFileIsEmptiedOnlyWhenItBecomesTheTarget) {
     const std::string path = home.Path("log.txt");
     ScopedHome::WriteFile(path, "old\r\n");
     ASSERT_EQ(Line("output(t) " + path), 0);
-    EXPECT_EQ(ReadFile(path), "old\r\n") << "kept until the first print";
+    EXPECT_EQ(ReadFile(path), "");
     Line("pon");
-    EXPECT_EQ(ReadFile(path), "pon\r\n");
     ASSERT_EQ(Line("output(t) " + path), 0);
-    Line("poff");
-    EXPECT_EQ(ReadFile(path), "pon\r\npoff\r\n");
+    EXPECT_EQ(ReadFile(path), "pon\r\n");
     ASSERT_EQ(Line("output(t,o) " + path), 0);
-    EXPECT_EQ(ReadFile(path), "pon\r\npoff\r\n");
-    Line("output off");
-    EXPECT_EQ(ReadFile(path), "") << "emptied when it stops being the target";
+    EXPECT_EQ(ReadFile(path), "");
     // After OUTPUT OFF the file is no longer the target: naming it again
     // empties it.
-    ScopedHome::WriteFile(path, "old\r\n");
-    ASSERT_EQ(Line("output(t) " + path), 0);
     Line("pon");
     Line("output off");
-    EXPECT_EQ(ReadFile(path), "pon\r\n");
+    ASSERT_EQ(Line("output(t) " + path), 0);
+    EXPECT_EQ(ReadFile(path), "");
     // Without a name the previous text file is taken.
+    Line("pon");
+    Line("output off");
     ASSERT_EQ(Line("output(t)"), 0);
     EXPECT_TRUE(GetOutputRedirection().active);
 }
@@ -158,10 +154,11 @@ struct stat StatOf(const std::string& path) {
 }
 
 // A target reached through a symbolic link: emptying it and every print
-// write the file the link leads to, which keeps its private mode, and the
-// link stays a link. Each print replaces the file whole (a new file at the
-// name), so another hard link of the file keeps the contents it had.
-TEST_F(OutputCommandsTest, PrintsReplaceTheLinkedFileWithItsMode) {
+// write the file the link leads to, which keeps its private mode and stays
+// the same file (its other names see the output), and the link stays a
+// link. Each print writes into the file where it ends, rather than copying
+// what it holds, for text and RTF targets alike.
+TEST_F(OutputCommandsTest, PrintsWriteTheLinkedFileInPlaceWithItsMode) {
     for (const char* extension : {".txt", ".rtf"}) {
         SCOPED_TRACE(extension);
         const bool text = std::string(extension) == ".txt";
@@ -172,11 +169,14 @@ TEST_F(OutputCommandsTest, PrintsReplaceTheLinkedFileWithItsMode) {
         ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
         ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
         ASSERT_EQ(::link(real.c_str(), other.c_str()), 0);
+        const ino_t inode = StatOf(real).st_ino;
         ASSERT_EQ(Line(std::string(text ? "output(t) " : "output(r) ") + link), 0);
+        EXPECT_EQ(ReadFile(real), "");
         DenseTable table(1, 1, 100, 0);
         for (const char* cell : {"first", "second", "third"}) {
             table.SetTextChars(0, 0, cell);
             ASSERT_EQ(WriteRedirectedTable(table), 1) << ErrorCode();
+            EXPECT_EQ(StatOf(real).st_ino, inode) << cell;
         }
         Line("output off");
         struct stat linkInfo {};
@@ -184,8 +184,7 @@ TEST_F(OutputCommandsTest, PrintsReplaceTheLinkedFileWithItsMode) {
         EXPECT_TRUE(S_ISLNK(linkInfo.st_mode));
         EXPECT_EQ(StatOf(real).st_mode & 07777, 0600u);
         const std::string written = ReadFile(real);
-        EXPECT_EQ(ReadFile(other), "earlier contents\r\n");
-        EXPECT_EQ(written.find("earlier"), std::string::npos);
+        EXPECT_EQ(ReadFile(other), written);
         EXPECT_LT(written.find("first"), written.find("second"));
         EXPECT_LT(written.find("second"), written.find("third"));
         if (text) EXPECT_EQ(written, "first\r\nsecond\r\nthird\r\n");
