@@ -189,8 +189,7 @@ bool FetchDatabaseIntoWorkfile(const char* name, int fileType, const char* workf
     // A format the library has no driver for: completing the entry would
     // take the path for a native database's, so the file is looked for as
     // it was named and refused as the library refuses such a format.
-    const oxdb_format_attributes* attributes = get_format_attributes(entry.format);
-    if (!attributes || (!attributes->available && attributes->dialogKind == 0)) {
+    if (!get_format_attributes(entry.format)) {
         std::string path = entry.path.c_str();
         if (!path.empty() && path.front() != '/') {
             std::string folder = GetProgramSettings().WorkingDirectory().c_str();

@@ -39,17 +39,7 @@ const oxdb_format_attributes kText = {0, 0, "db", "Text Series Database", "tsd",
 // A server format: listed so that the specification dialog offers it and a
 // registry entry may name it, but no server is reached from here.
 const oxdb_format_attributes kDatastream = {1 | 2 | 4 | 8, 1, "", "Datastream", "datastream", "d", 0};
-// The file formats of other programs' databases: listed so that a type
-// keyword, a one-letter code or a file's extension names them and the open
-// is refused as "format not available", rather than the name taken for a
-// native database's with ".odb" added; this library reads none of them.
-const oxdb_format_attributes kAremosTsd = {0, 0, "tsd", "AREMOS-TSD Database", "aremos", "a", 0};
-const oxdb_format_attributes kRats = {0, 0, "rat", "RATS Database", "rats", "r", 0};
-const oxdb_format_attributes kPortableRats = {0, 0, "trl", "RATS Portable Database", "trl", "l", 0};
-const oxdb_format_attributes kGiveWin = {0, 0, "in7", "GiveWin Database", "give", "g", 0};
-const oxdb_format_attributes kTsp = {0, 0, "tsp", "TSP Portable Database", "tsp", "t", 0};
-// The order decides a one-letter code shared by two formats: "t" is TSP's.
-const int kFormats[] = {1, 4, 5, 6, 7, 8, 2, 22, 0};
+const int kFormats[] = {1, 2, 22, 0};
 
 bool FileExists(const std::string& path) {
     struct stat info;
@@ -682,11 +672,6 @@ const int* get_format_list(void) { return kFormats; }
 const oxdb_format_attributes* get_format_attributes(int format) {
     if (format == 1) return &kNative;
     if (format == 2) return &kText;
-    if (format == 4) return &kAremosTsd;
-    if (format == 5) return &kRats;
-    if (format == 6) return &kPortableRats;
-    if (format == 7) return &kGiveWin;
-    if (format == 8) return &kTsp;
     if (format == 22) return &kDatastream;
     return nullptr;
 }
@@ -700,11 +685,6 @@ int filename_to_format(const char* path) {
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension == "odb") return 1;
     if (extension == "db") return 2;
-    if (extension == "tsd") return 4;
-    if (extension == "rat") return 5;
-    if (extension == "trl") return 6;
-    if (extension == "in7" || extension == "bn7") return 7;
-    if (extension == "tsp") return 8;
     return 0;
 }
 
