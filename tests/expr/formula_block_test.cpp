@@ -78,17 +78,17 @@ const BlockCase kFormulas[] = {
     {"@CNORM(X*Y)", true},
     {"@CNORM(Y)-@CNORM(-Z)", true},
     // The functions whose floating-point flags are tested once a block:
-    // domain errors (ASIN and ACOS of -2, LOG10 of -3), a pole (LOG10 of
-    // 0), infinite and NA arguments, results that underflow without
+    // domain errors (@ASIN and @ACOS of -2, @LOG10 of -3), a pole (@LOG10
+    // of 0), infinite and NA arguments, results that underflow without
     // becoming zero, and ordinary values.
     {"SIN(X)+COS(Y)", true},
     {"SIN(X*1E307)", true},
     {"SIN(X*1E-320)", true},
-    {"TAN(Y)-ATAN(X*1E307)", true},
-    {"ASIN(Z/4-1)", true},
-    {"ACOS(Z/4-1)+ATAN(Y)", true},
-    {"LOG10(X)", true},
-    {"LOG10(Z)*COS(X(-1))", true},
+    {"@TAN(Y)-@ATAN(X*1E307)", true},
+    {"@ASIN(Z/4-1)", true},
+    {"@ACOS(Z/4-1)+@ATAN(Y)", true},
+    {"@LOG10(X)", true},
+    {"@LOG10(Z)*COS(X(-1))", true},
     // @GAMMA: arguments at and below zero, one whose value overflows
     // (800), ones past log Gamma's range (X*1E306), NA.
     {"@GAMMA(X)", true},

@@ -22,8 +22,9 @@ struct MathCase {
     // Values at which no error is raised, NA and a NaN of another pattern
     // among them.
     std::vector<double> ordinary;
-    // Values at which the one-value call raises an error (a domain error,
-    // a pole, an overflow) or underflows to zero.
+    // Values at which the function raises a flag the one-value call turns
+    // into an error (a domain error, a pole, an overflow), into NA (an
+    // infinite argument) or into 0 (an underflow to zero).
     std::vector<double> raising;
 };
 
@@ -93,15 +94,17 @@ TEST(CallCheckedMathMany, AgreesWithTheOneValueCallOrRefuses) {
     }
 }
 
-// The raising values of the table do raise an error one at a time, so the
-// test above tests the refusal for each of them.
-TEST(CallCheckedMathMany, TheRaisingValuesRaiseOneAtATime) {
+// The raising values of the table do raise a flag that the one-value call
+// answers, so the test above tests the refusal for each of them.
+TEST(CallCheckedMathMany, TheRaisingValuesAreAnsweredOneAtATime) {
     for (const MathCase& c : kCases) {
         for (double bad : c.raising) {
             ClearError();
-            CallCheckedMath1(c.name, c.function, bad);
-            EXPECT_TRUE(ErrorPending() || c.function(bad) == 0.0) << c.name << " of " << bad;
+            const double r = CallCheckedMath1(c.name, c.function, bad);
+            const bool error = ErrorPending();
             ClearError();
+            if (std::isinf(bad) && !error) EXPECT_TRUE(IsNA(r)) << c.name << " of " << bad;
+            else EXPECT_TRUE(error || r == 0.0) << c.name << " of " << bad;
         }
     }
 }
