@@ -5,8 +5,9 @@
 # again alternating with np.save; the save until it is on the disk beside
 # np.save and gretl's store, each followed by an fsync), match merge,
 # page SORT and the sort of doubles, least squares (the estimation and the
-# whole job) and the series formulas against the hand-written loop. Before
-# each row the load average is printed, so that figures taken under load are
+# whole job), the series formulas against the hand-written loop, the
+# elementwise functions beside numpy and the WFOPEN of wide CSV files
+# beside fread. Before each row the load average is printed, so that figures taken under load are
 # seen as such. Writes everything to standard output; bench/ROAD_SPEED.md
 # holds the figures of past runs.
 #   bench/road_speed_run.sh <build dir with the benchmarks> [repetitions]
@@ -51,4 +52,8 @@ row "the whole least-squares job"
 run sh "$here/equation_ls_job.sh" "$build" "$reps"
 row "series formulas"
 run sh "$here/formula_peers.sh" "$build" "$reps"
+row "elementwise functions over 10^7 values beside numpy"
+run sh "$here/elementwise_process.sh" "$build" "$reps"
+row "WFOPEN of wide CSV files beside fread"
+run sh "$here/wide_csv_process.sh" "$build" "$reps"
 row "end"

@@ -81,6 +81,10 @@ void PtrList<object>::StampPageFor(object* element) const {
 int PtrList<object>::InsertionPoint(const char* name, int* equalIndex) const {
     int low = -1, high = Count();
     *equalIndex = -1;
+    // A name after the last goes at the end, found with one comparison:
+    // objects made in their names' order (the columns of a file) do not
+    // search the list for each.
+    if (high > 0 && CompareObjectNames(name, At(high - 1)->GetNameChars()) > 0) return high;
     while (high - low > 1) {
         int middle = (low + high) / 2;
         int order = CompareObjectNames(name, At(middle)->GetNameChars());

@@ -32,6 +32,23 @@ double CallCheckedMath1(const char* name, double (*function)(double), double x) 
     return HandleMathError(kind, name, x, 0.0);
 }
 
+bool CallCheckedMathMany(double (*function)(double), const double* x, double* out, int n) {
+    std::feclearexcept(kWatchedFlags);
+    for (int i = 0; i < n; ++i) {
+        const double v = x[i];
+        out[i] = IsMissing(v) && std::isnan(v) ? NA : function(v);
+    }
+    const int flags = std::fetestexcept(kWatchedFlags);
+    std::feclearexcept(kWatchedFlags);
+    // An underflow is an error only where it left a zero: with no zero
+    // among the results no value can have raised one.
+    if (flags & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) return false;
+    if (flags & FE_UNDERFLOW)
+        for (int i = 0; i < n; ++i)
+            if (out[i] == 0.0) return false;
+    return true;
+}
+
 double CallCheckedMath2(const char* name, double (*function)(double, double), double x, double y) {
     if ((IsMissing(x) && std::isnan(x)) || (IsMissing(y) && std::isnan(y))) return NA;
     std::feclearexcept(kWatchedFlags);

@@ -25,3 +25,11 @@ double CheckedTanh(double x);
 // message).
 double CallCheckedMath1(const char* name, double (*function)(double), double x);
 double CallCheckedMath2(const char* name, double (*function)(double, double), double x, double y);
+// The function of n values under one clearing and one test of the
+// floating-point flags, for a loop over a vector: out[i] is what
+// CallCheckedMath1 gives for x[i] whenever the answer is true. False when a
+// flag was raised that may stand for an error of one of the values: out is
+// then written but not to be used, and the caller takes the values one at a
+// time through CallCheckedMath1, which sets the error. Never sets an error
+// itself; the flags are left clear either way.
+bool CallCheckedMathMany(double (*function)(double), const double* x, double* out, int n);

@@ -9,12 +9,15 @@
 #include <cmath>
 #include <vector>
 
+#include "core/numbers/checked_math.h"
 #include "core/numbers/na.h"
 #include "expr/eval/builtin_functions.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/eval/window_functions.h"
+#include "core/text/current_error.h"
+#include "numerics/special/gamma_family.h"
 #include "numerics/special/normal_family.h"
 
 namespace {
@@ -72,6 +75,13 @@ struct BlockRun {
     // @CNORM: a block's lanes in one call of the normal distribution
     // function's many-value form.
     void DistributionStep(int32_t op);
+    // The trigonometric functions, LOG10 and @GAMMA, whose errors the C
+    // library's floating-point flags tell: tested once for the block.
+    void CheckedMathStep(int32_t op);
+    // @GAMMA as exp(log Gamma(x)), the exponential's flags tested once for
+    // the block; a lane at which log Gamma would raise an error (x <= 0)
+    // fails the block.
+    void GammaStep();
     // The end of the code: the result's lanes into out.
     bool EndStep();
     // A moving window over the reference below its length; false for any
@@ -182,6 +192,12 @@ bool BlockRun<Checked>::Run() {
             break;
         case OP_CNORM:
             DistributionStep(op);
+            break;
+        case OP_SIN: case OP_COS: case OP_TAN: case OP_ASIN: case OP_ACOS: case OP_ATAN: case OP_LOG10:
+            CheckedMathStep(op);
+            break;
+        case OP_GAMMA:
+            GammaStep();
             break;
         case OP_END:
             return EndStep();
@@ -516,6 +532,50 @@ void BlockRun<Checked>::DistributionStep(int32_t) {
 }
 
 template <bool Checked>
+void BlockRun<Checked>::CheckedMathStep(int32_t op) {
+    double (*function)(double) = nullptr;
+    switch (op) {
+        case OP_SIN: function = [](double v) { return std::sin(v); }; break;
+        case OP_COS: function = [](double v) { return std::cos(v); }; break;
+        case OP_TAN: function = [](double v) { return std::tan(v); }; break;
+        case OP_ASIN: function = [](double v) { return std::asin(v); }; break;
+        case OP_ACOS: function = [](double v) { return std::acos(v); }; break;
+        case OP_ATAN: function = [](double v) { return std::atan(v); }; break;
+        default: function = [](double v) { return std::log10(v); }; break;
+    }
+    const double* a = Lanes(sp);
+    double* d = Cell(sp);
+    // An argument with all exponent bits set (NA or an infinity) gives NA
+    // without a call, as the per-observation bodies have it; NA itself is
+    // a NaN, which the many-value call passes through.
+    EACH_LANE d[i] = IsMissing(a[i]) ? NA : a[i];
+    failed |= !CallCheckedMathMany(function, d, d, n);
+    values[sp] = d;
+}
+
+template <bool Checked>
+void BlockRun<Checked>::GammaStep() {
+    const double* a = Lanes(sp);
+    double* d = Cell(sp);
+    // The function gives NA while an error is pending, which the
+    // observations one by one then show.
+    failed |= ErrorPending();
+    for (int i = 0; i < n; ++i) {
+        const double x = a[i];
+        if (IsMissing(x)) {
+            d[i] = NA;
+        } else if (!(x > 0)) {
+            failed = 1;
+            d[i] = NA;
+        } else {
+            d[i] = LogGamma(x);
+        }
+    }
+    failed |= !CallCheckedMathMany([](double v) { return std::exp(v); }, d, d, n);
+    values[sp] = d;
+}
+
+template <bool Checked>
 bool BlockRun<Checked>::EndStep() {
     const double* r = Lanes(sp);
     // An infinite result would raise error 60. When the formula reads
@@ -569,7 +629,8 @@ bool IsBlockEvaluable(const RPNequation* eq) {
         case OP_LOG: case OP_SQR: case OP_ABS: case OP_EXP: case OP_ADD: case OP_SUB: case OP_RSUB:
         case OP_MUL: case OP_DIV: case OP_RDIV: case OP_POW: case OP_MULADD: case OP_EQ: case OP_NE:
         case OP_GT: case OP_LT: case OP_GE: case OP_LE: case OP_EQNA: case OP_NEQNA: case OP_AND:
-        case OP_OR: case OP_NOT: case OP_ISNA: case OP_NAN: case OP_RECODE: case OP_CNORM:
+        case OP_OR: case OP_NOT: case OP_ISNA: case OP_NAN: case OP_RECODE: case OP_CNORM: case OP_SIN:
+        case OP_COS: case OP_TAN: case OP_ASIN: case OP_ACOS: case OP_ATAN: case OP_LOG10: case OP_GAMMA:
         // A series reference reaches the block form only for the sliding
         // windows, which take it.
         case OP_PUSH_SERIES_REF:
@@ -587,7 +648,13 @@ bool IsBlockEvaluable(const RPNequation* eq) {
 bool CallsManyValueFunction(const RPNequation* eq) {
     const std::vector<int32_t>& code = eq->code;
     for (int pc = kCodeHeaderWords; pc < static_cast<int>(code.size()); pc += 1 + OperandWordCount(code[pc])) {
-        if (code[pc] == OP_CNORM) return true;
+        switch (code[pc]) {
+            case OP_CNORM: case OP_SIN: case OP_COS: case OP_TAN: case OP_ASIN: case OP_ACOS: case OP_ATAN:
+            case OP_LOG10: case OP_GAMMA:
+                return true;
+            default:
+                break;
+        }
         if (code[pc] == OP_END) break;
     }
     return false;

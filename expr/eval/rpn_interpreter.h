@@ -60,13 +60,14 @@ void ReserveFormulaStrings(int count);
 constexpr int kBlockObservations = 128;
 
 // Whether every instruction of the prepared code has a block form (numeric
-// loads, arithmetic, comparisons, logic, LOG, EXP, ABS, SQR, the NA tests,
-// @RECODE).
+// loads, arithmetic, comparisons, logic, LOG, EXP, ABS, SQR, LOG10, the
+// trigonometric functions, @GAMMA, the NA tests, @RECODE).
 bool IsBlockEvaluable(const RPNequation* equation);
-// Whether the code calls a distribution function that the block form
-// evaluates over all of a block's values at once (@CNORM): such a formula
-// runs faster in blocks than in generated code, which calls the function an
-// observation at a time.
+// Whether the code calls a function that the block form evaluates over all
+// of a block's values at once (@CNORM; LOG10, the trigonometric functions
+// and @GAMMA, whose floating-point flags are tested once a block): such a
+// formula runs faster in blocks than in generated code, which calls the
+// function an observation at a time.
 bool CallsManyValueFunction(const RPNequation* equation);
 
 // Evaluates observations first ... first + count - 1 (count at most

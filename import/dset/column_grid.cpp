@@ -58,25 +58,33 @@ const char* ColumnGrid::Keep(std::string_view text) {
     return at;
 }
 
-void ColumnGrid::ReserveRows(size_t rows) {
-    reservedRows_ = std::max(reservedRows_, rows);
+void ColumnGrid::ReserveColumn(Cells& cells) const {
     auto reserve = [&](auto& vector) {
         if (vector.capacity() >= reservedRows_) return;
         vector.reserve(reservedRows_);
         AdviseHugePages(vector.data() + vector.size(), (vector.capacity() - vector.size()) * sizeof(vector[0]));
     };
-    for (Cells& cells : columns_) {
-        reserve(cells.values);
-        reserve(cells.flags);
-        reserve(cells.textAt);
-        reserve(cells.textSize);
-    }
+    reserve(cells.values);
+    reserve(cells.flags);
+    reserve(cells.textAt);
+    reserve(cells.textSize);
+}
+
+void ColumnGrid::ReserveRows(size_t rows) {
+    reservedRows_ = std::max(reservedRows_, rows);
+    for (Cells& cells : columns_) ReserveColumn(cells);
 }
 
 unsigned char ColumnGrid::MakeRoom(size_t column, bool empty, bool numeric, bool date) {
     if (columns_.size() <= column) {
+        // The columns grow geometrically and only the new ones take their
+        // rows' room, so a line of many fields costs its width once, not
+        // its width for every field.
+        const size_t oldWidth = columns_.size();
+        if (columns_.capacity() <= column) columns_.reserve(std::max(column + 1, 2 * columns_.capacity()));
         columns_.resize(column + 1);
-        if (reservedRows_) ReserveRows(reservedRows_);
+        if (reservedRows_)
+            for (size_t k = oldWidth; k <= column; ++k) ReserveColumn(columns_[k]);
     }
     unsigned char flags = 0;
     if (empty) flags |= kEmpty;

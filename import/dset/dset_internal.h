@@ -117,6 +117,8 @@ private:
         std::vector<uint32_t> textSize;
         size_t Size() const { return flags.size(); }
     };
+    // Room for the reserved rows in one column.
+    void ReserveColumn(Cells& cells) const;
     unsigned char Flags(size_t row, size_t column) const {
         const Cells& cells = columns_[column];
         return row < cells.Size() ? cells.flags[row] : static_cast<unsigned char>(kEmpty);

@@ -77,6 +77,22 @@ const BlockCase kFormulas[] = {
     // overflowing arguments.
     {"@CNORM(X*Y)", true},
     {"@CNORM(Y)-@CNORM(-Z)", true},
+    // The functions whose floating-point flags are tested once a block:
+    // domain errors (@ASIN and @ACOS of -2, @LOG10 of -3), a pole (@LOG10
+    // of 0), infinite and NA arguments, results that underflow without
+    // becoming zero, and ordinary values.
+    {"SIN(X)+COS(Y)", true},
+    {"SIN(X*1E307)", true},
+    {"SIN(X*1E-320)", true},
+    {"@TAN(Y)-@ATAN(X*1E307)", true},
+    {"@ASIN(Z/4-1)", true},
+    {"@ACOS(Z/4-1)+@ATAN(Y)", true},
+    {"@LOG10(X)", true},
+    {"@LOG10(Z)*COS(X(-1))", true},
+    // @GAMMA: arguments at and below zero, one whose value overflows
+    // (800), ones past log Gamma's range (X*1E306), NA.
+    {"@GAMMA(X)", true},
+    {"@GAMMA(Z)+@GAMMA(X*1E306)", true},
     // The target read on the right: a failing block must not leave partial
     // results where the observations run again read it.
     {"X/Y+R", true},
