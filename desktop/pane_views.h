@@ -21,6 +21,7 @@ class Graph;
 class QLabel;
 class Table;
 class TOHWindow;
+class SpoolPaneView;
 class TTableSubWindow;
 
 class GraphPaneView : public QWidget {

@@ -33,7 +33,7 @@ class BorderPreviewTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        for (const char* line : {"table(4,4) tb", "tb(1,1) = \"a\"", "tb(2,2) = \"b\"", "show tb"}) Type(line);
+        for (const char* line : {"wfcreate u 10", "table(4,4) tb", "tb(1,1) = \"a\"", "tb(2,2) = \"b\"", "show tb"}) Type(line);
         ASSERT_TRUE(Shown().empty()) << Shown().front();
         QMdiSubWindow* sub = frame->SubWindowOf(WindowCaptioned("Table: TB"));
         ASSERT_NE(sub, nullptr);
@@ -58,11 +58,12 @@ protected:
         shapeOnly.shape = shape;
         EdgeStates states;
         for (const BorderPreviewLine& line : TabBorderDisplayList::Lines(shapeOnly, right + margin + 1, bottom + margin + 1)) {
+            // Clear of the middle, where an inner line crosses an edge.
             int black = 0;
-            constexpr int kSamples = 7;
-            for (int i = 1; i <= kSamples; ++i) {
-                const int x = line.from.x + (line.to.x - line.from.x) * i / (kSamples + 1);
-                const int y = line.from.y + (line.to.y - line.from.y) * i / (kSamples + 1);
+            constexpr int kSamples = 6;
+            for (const int eighth : {1, 2, 3, 5, 6, 7}) {
+                const int x = line.from.x + (line.to.x - line.from.x) * eighth / 8;
+                const int y = line.from.y + (line.to.y - line.from.y) * eighth / 8;
                 if ((image.pixel(x, y) & 0xFFFFFF) == 0) ++black;
             }
             EXPECT_TRUE(black == 0 || black == kSamples) << "a line is drawn whole or not at all: " << black;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/program/program_executor.h"
 #include "command/quit_request.h"
 #include "core/lists/object_list.h"
 #include "core/objects/nobject.h"

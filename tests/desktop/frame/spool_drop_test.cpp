@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cctype>
 #include <string>
@@ -14,6 +15,7 @@
 #include "desktop/spool_pane_view.h"
 #include "frame_fixture.h"
 #include "output/spool/spool_object.h"
+#include "ui/kit/window_registry.h"
 #include "ui/lists/holder_window.h"
 #include "ui/spool/spool_window.h"
 #include "workfile/pages/workbook.h"
