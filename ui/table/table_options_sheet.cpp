@@ -296,7 +296,11 @@ public:
     platform::DeviceContext* StripPicture(int controlId) const override {
         if (controlId != kBorderPreviewList || !HasControl(kBorderPreviewList)) return nullptr;
         const UiRect& rect = Control(kBorderPreviewList).rect;
-        preview_ = platform::DeviceContext::CreateImage(std::max(rect.Width(), 1), std::max(rect.Height(), 1), 96);
+        return StripPictureAt(controlId, rect.Width(), rect.Height());
+    }
+    platform::DeviceContext* StripPictureAt(int controlId, int width, int height) const override {
+        if (controlId != kBorderPreviewList || !HasControl(kBorderPreviewList)) return nullptr;
+        preview_ = platform::DeviceContext::CreateImage(std::max(width, 1), std::max(height, 1), 96);
         TabBorderDisplayList::Draw(*preview_, *settings_);
         return preview_.get();
     }
