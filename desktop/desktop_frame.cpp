@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -118,6 +119,9 @@ DesktopFrame::DesktopFrame() {
         auto* field = new QLabel(this);
         field->setObjectName(QString("status-pane-%1").arg(index));
         statusBar()->addPermanentWidget(field);
+        // A double click on a field runs its command (the model's panes
+        // are laid out by the bar, so the field says which pane it is).
+        field->installEventFilter(this);
         fields_.push_back(field);
     }
     ShowStatus("Welcome to Ostrel");
@@ -182,6 +186,14 @@ void DesktopFrame::SyncFrameClientArea() {
 
 bool DesktopFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mdi_ && event->type() == QEvent::Resize) SyncFrameClientArea();
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        for (size_t index = 0; index < fields_.size(); ++index)
+            if (watched == fields_[index]) {
+                const int pane = static_cast<int>(index) + 2;
+                RunDesktopCommand([pane] { TheStatusBar().RunPaneCommand(pane); });
+                return true;
+            }
     return QMainWindow::eventFilter(watched, event);
 }
 

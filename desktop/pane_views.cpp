@@ -1,6 +1,7 @@
 // The graph and table pane views.
 #include "desktop/pane_views.h"
 
+#include <QApplication>
 #include <QCursor>
 
 #include <QKeyEvent>
@@ -28,6 +29,7 @@
 #include "ui/lists/holder_window.h"
 #include "ui/lists/workfile_window_sub.h"
 #include "desktop/list_icons.h"
+#include "desktop/spool_pane_view.h"
 #include "ui/table/table_pane.h"
 
 // --- graph pane -----------------------------------------------------------------------
@@ -315,6 +317,76 @@ void HolderListView::mouseDoubleClickEvent(QMouseEvent* event) {
         if (auto* pane = dynamic_cast<TListSubWindow*>(database->Pane())) pane->DoubleClick(-1, -1, 0);
     });
     ShowRows();
+}
+
+void HolderListView::mousePressEvent(QMouseEvent* event) {
+    dragFrom_.reset();
+    draggingObjects_ = false;
+    pressedSelected_ = nullptr;
+    // Only a workfile page's objects drag: a database's rows are not
+    // objects of a page.
+    QListWidgetItem* pressed = itemAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && window_ && window_->HolderPage() && pressed) {
+        dragFrom_ = event->position().toPoint();
+        // A plain press on a selected row keeps the selection, which may be
+        // dragged; it becomes that row alone only when released unmoved.
+        if (pressed->isSelected() && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+            pressedSelected_ = pressed;
+            return;
+        }
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+void HolderListView::mouseMoveEvent(QMouseEvent* event) {
+    if (dragFrom_ && (event->buttons() & Qt::LeftButton)) {
+        if (!draggingObjects_ &&
+            (event->position().toPoint() - *dragFrom_).manhattanLength() >= QApplication::startDragDistance()) {
+            draggingObjects_ = true;
+            QApplication::setOverrideCursor(QCursor(Qt::ForbiddenCursor));
+        }
+        if (draggingObjects_) {
+            // The pointer says whether a release here would be taken.
+            const bool overSpool = SpoolViewAt(event->globalPosition().toPoint()) != nullptr;
+            QApplication::changeOverrideCursor(QCursor(overSpool ? Qt::DragCopyCursor : Qt::ForbiddenCursor));
+            return;
+        }
+    }
+    // The list saw no press of a kept selection: nor its moves.
+    if (pressedSelected_) return;
+    QListWidget::mouseMoveEvent(event);
+}
+
+void HolderListView::mouseReleaseEvent(QMouseEvent* event) {
+    const bool dropped = draggingObjects_ && event->button() == Qt::LeftButton;
+    dragFrom_.reset();
+    if (draggingObjects_) {
+        draggingObjects_ = false;
+        QApplication::restoreOverrideCursor();
+    }
+    QListWidgetItem* clicked = pressedSelected_;
+    pressedSelected_ = nullptr;
+    if (!dropped) {
+        if (clicked) setCurrentItem(clicked, QItemSelectionModel::ClearAndSelect);
+        else QListWidget::mouseReleaseEvent(event);
+        return;
+    }
+    SpoolPaneView* spool = SpoolViewAt(event->globalPosition().toPoint());
+    if (spool && window_) spool->DropObjects(window_->HolderPage(), SelectedNames());
+}
+
+std::vector<std::string> HolderListView::SelectedNames() const {
+    std::vector<std::string> names;
+    for (int row = 0; row < count(); ++row)
+        if (QListWidgetItem* line = item(row); line->isSelected())
+            names.push_back(line->data(Qt::UserRole).toString().toStdString());
+    return names;
+}
+
+SpoolPaneView* HolderListView::SpoolViewAt(const QPoint& global) {
+    for (QWidget* under = QApplication::widgetAt(global); under; under = under->parentWidget())
+        if (auto* spool = qobject_cast<SpoolPaneView*>(under)) return spool->HasModel() ? spool : nullptr;
+    return nullptr;
 }
 
 void HolderListView::OpenSelection() {

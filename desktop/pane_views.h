@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "graph/pane/graph_pane.h"
@@ -19,6 +21,7 @@ class Graph;
 class QLabel;
 class Table;
 class TOHWindow;
+class SpoolPaneView;
 class TTableSubWindow;
 
 class GraphPaneView : public QWidget {
@@ -143,6 +146,12 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A press on a row and a move beyond the drag distance drag the
+    // selected objects of a workfile window; released on a spool window
+    // they become its members.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // A double click on the header's range or sample line.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -150,8 +159,19 @@ protected:
 private:
     void ShowHeader();
 
+    // The names of the selected rows, in the list's order.
+    std::vector<std::string> SelectedNames() const;
+    // The spool window's view under a point of the screen, null for none.
+    static SpoolPaneView* SpoolViewAt(const QPoint& global);
+
     TOHWindow* window_;
     QLabel* header_ = nullptr;
+    // The object drag: where the left button went down on a row, and
+    // whether the pointer has left the drag distance since.
+    std::optional<QPoint> dragFrom_;
+    bool draggingObjects_ = false;
+    // The selected row a plain press fell on, kept selected for a drag.
+    QListWidgetItem* pressedSelected_ = nullptr;
     // The rows as last shown (text and icon), to keep a list that did not
     // change.
     std::vector<QString> shownRows_;

@@ -205,7 +205,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        if (platform::DeviceContext* picture = dialog_.StripPicture(id_))
+        if (platform::DeviceContext* picture = dialog_.StripPictureAt(id_, width(), height()))
             painter.drawImage(0, 0, ItemPictureImage(*picture));
     }
     void mousePressEvent(QMouseEvent* event) override {

@@ -256,6 +256,14 @@ void SpoolPaneView::PlaceModel() {
     if (treeWidth > 0) tree_->setFixedWidth(treeWidth);
 }
 
+bool SpoolPaneView::DropObjects(workfile* page, const std::vector<std::string>& names) {
+    SpoolSubWin* view = View();
+    if (!view || !page || names.empty()) return false;
+    const bool ran = RunDesktopCommand([view, page, &names] { view->DropObjects(page, names); });
+    ShowModel();
+    return ran;
+}
+
 void SpoolPaneView::ShowModel() {
     PlaceModel();
     FillTree();

@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
 class QTreeWidget;
 class QTreeWidgetItem;
 class SpoolSubWin;
@@ -14,6 +17,7 @@ class TSubWindow;
 struct TreeItem;
 class QMenu;
 class Canvas;
+class workfile;
 
 // The continuous view's area, right of the tree.
 class SpoolContentView : public QWidget {
@@ -70,6 +74,11 @@ public:
     // A drag in the tree from one row to another, dropped in the upper or
     // lower half of the target, through the tree pane's own calls.
     bool DragRow(QTreeWidgetItem* from, QTreeWidgetItem* onto, bool lowerHalf);
+    // Objects of a workfile page dragged from its window and released on
+    // the spool: each named object's default view, frozen, becomes the
+    // next member, in the order given; a name not in the page ends the
+    // list. false when no command could run.
+    bool DropObjects(workfile* page, const std::vector<std::string>& names);
 
 signals:
     void menuRequested(int popup, QPoint at);

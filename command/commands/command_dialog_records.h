@@ -29,6 +29,13 @@ struct ArgumentsRecord : DialogRecord {
     int offerSelected = 0;
 };
 
+// The folder browser of CD without a folder ("DIR_CHOOSE", "Choose a
+// directory"): the folder it starts at; OK writes the folder chosen, as
+// typed (relative to the working directory unless it starts with "/").
+struct DirectoryChoiceRecord : DialogRecord {
+    std::string directory;
+};
+
 // The sort dialog ("WF_Sort"): the keys and the order.
 struct SortKeysRecord : DialogRecord {
     vstring keys;

@@ -16,6 +16,7 @@
 #include "command/command_output_access.h"
 #include "command/command_processor.h"
 #include "command/commands/child_process.h"
+#include "command/commands/command_dialog_records.h"
 #include "command/program/execution_mode.h"
 #include "command/program/program.h"
 #include "command/program/program_executor.h"
@@ -254,10 +255,15 @@ void ChangeDirectory(CommandProcessor& processor) {
     vstring directory(words.NextWord());
     directory.Dequote();
     if (directory.IsEmpty()) {
-        // The folder browser belongs to the desktop; here the working
-        // directory is shown.
-        if (!processor.programRunning) ShowStatusText(GetProgramSettings().WorkingDirectory().c_str());
-        return;
+        if (processor.programRunning) return;
+        // The folder browser of the window kit; without one (the terminal,
+        // a batch run) the working directory is shown instead.
+        DirectoryChoiceRecord asked;
+        asked.directory = GetProgramSettings().WorkingDirectory().c_str();
+        const int answer = HasDialog("DIR_CHOOSE") && DialogsCanAsk() ? RunDialog("DIR_CHOOSE", asked) : kDialogUnavailable;
+        if (answer == kDialogUnavailable) ShowStatusText(GetProgramSettings().WorkingDirectory().c_str());
+        if (answer != kDialogOk || asked.directory.empty()) return;
+        directory = vstring(asked.directory.c_str());
     }
     ChangeTo(directory);
 }

@@ -91,6 +91,13 @@ public:
         (void)controlId;
         return nullptr;
     }
+    // The same picture drawn to fill the control at the size the front end
+    // shows it, in pixels (default: the picture at the control's own size).
+    virtual platform::DeviceContext* StripPictureAt(int controlId, int width, int height) const {
+        (void)width;
+        (void)height;
+        return StripPicture(controlId);
+    }
     virtual void ClickStrip(int controlId, int x, int y) {
         (void)controlId;
         (void)x;

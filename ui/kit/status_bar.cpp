@@ -9,11 +9,13 @@
 #include <thread>
 #include <unistd.h>
 
+#include "command/command_processor.h"
 #include "core/text/current_error.h"
 #include "core/text/program_executor_access.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "platform/event_queue.h"
+#include "output/commands/output_commands.h"
 #include "ui/integration/drop_target.h"
 #include "ui/kit/shell_services.h"
 #include "ui/kit/shell_settings.h"
@@ -67,6 +69,11 @@ void StatusBar::Layout() {
         // Paths show as the file system spells them: a folder's name is
         // told apart by its case.
         texts[2] = " Path = " + std::string(WorkingDirectory().c_str()) + " ";
+        // Output that OUTPUT sends to a file, frozen tables or a spool is
+        // named before the path, so that no one wonders where it went.
+        const OutputRedirection& redirection = GetOutputRedirection();
+        if (redirection.active && !redirection.description.empty())
+            texts[2] = redirection.description + "   " + texts[2];
     }
     const char* database = SettingDefaultDatabaseName();
     texts[3] = " DB = " + ((database && *database) ? std::string(database) : std::string("none")) + " ";
@@ -109,7 +116,17 @@ int StatusBar::DoubleClick(int x) {
         }
         left += width;
     }
+    RunPaneCommand(hit);
     return hit;
+}
+
+bool StatusBar::RunPaneCommand(int pane) {
+    // Each command, given no argument, opens its dialog; the line runs as
+    // typed, so the processor's command and argument texts start empty.
+    const char* line = pane == 2 ? "CD" : pane == 3 ? "DBOPEN" : pane == 4 ? "WFOPEN" : nullptr;
+    if (!line) return false;
+    ExecuteCommandText(line, true);
+    return true;
 }
 
 StatusBar& TheStatusBar() {

@@ -36,8 +36,13 @@ public:
     // Nonzero while a data transfer that F1 can cancel runs.
     void SetDataTransfer(bool running) { dataTransfer_ = running; }
     bool DataTransfer() const { return dataTransfer_; }
-    // A double click at x: the pane hit (the fields run no command yet).
+    // A double click at x: the pane hit (-1 for none), after the pane's
+    // command ran.
     int DoubleClick(int x);
+    // The command of a field, run with its dialog: the working directory
+    // (pane 2), the default database (3), the workfile to open (4). false
+    // for a pane without one (the button room and the message).
+    bool RunPaneCommand(int pane);
 
     const std::string& Message() const { return message_; }
     const StatusPane& Pane(int index) const { return panes_[index]; }

@@ -128,6 +128,29 @@ int RunSort(SortKeysRecord& record) {
     return kDialogOk;
 }
 
+constexpr int kDirectoryEdit = 1121;
+
+// CD's folder browser: the folder, typed or pasted, that becomes the
+// working directory.
+class DirectoryDialog : public TDialog {
+public:
+    explicit DirectoryDialog(std::string* directory) : TDialog(nullptr, "DIR_CHOOSE"), directory_(directory) {}
+    bool DoDataExchange(bool save) override {
+        Exchange(*this, save, kDirectoryEdit, *directory_, 4095);
+        return true;
+    }
+
+private:
+    std::string* directory_;
+};
+
+int RunDirectoryChoice(DirectoryChoiceRecord& record) {
+    std::string directory = record.directory;
+    if (RunModalDialog(new DirectoryDialog(&directory), 1) != kIdOk) return kDialogCancel;
+    record.directory = directory;
+    return kDialogOk;
+}
+
 int RunCopy(CopyNamesRecord& record) {
     std::string from(record.source.c_str()), to(record.destination.c_str());
     if (RunModalDialog(new ObCopyDialog(nullptr, &from, &to), 1) != kIdOk) return kDialogCancel;
@@ -341,6 +364,7 @@ void RegisterCommandDialogsWithTheKit() {
         RegisterDialogRunner(name, NamedRunner<ArgumentsRecord, AskArguments>);
     RegisterDialogRunner("WF_Sort", TypedRunner<SortKeysRecord, RunSort>);
     RegisterDialogRunner("OBJ_COPY", TypedRunner<CopyNamesRecord, RunCopy>);
+    RegisterDialogRunner("DIR_CHOOSE", TypedRunner<DirectoryChoiceRecord, RunDirectoryChoice>);
     RegisterDialogRunner("Sample", NamedRunner<SampleRecord, RunSample>);
     RegisterDialogRunner("SampleOb", NamedRunner<SampleRecord, RunSample>);
     RegisterDialogRunner("Genr", TypedRunner<GenrRecord, RunGenr>);

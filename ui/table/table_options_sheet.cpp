@@ -23,7 +23,9 @@
 #include "ui/kit/font_base_dialog.h"
 #include "ui/kit/property_sheet.h"
 #include "ui/kit/window_registry.h"
+#include "platform/device_context.h"
 #include "ui/table/number_format_settings.h"
+#include "ui/table/tab_border_display_list.h"
 #include "ui/table/table_pane.h"
 
 namespace {
@@ -289,6 +291,19 @@ public:
         // The third state of the double line is left by one click, to off.
         if (control.id == kBorderDoubleCheck) settings_->doubleLine = control.value;
     }
+    // The preview, drawn at the size of its control over the settings as
+    // they stand: what OK applies.
+    platform::DeviceContext* StripPicture(int controlId) const override {
+        if (controlId != kBorderPreviewList || !HasControl(kBorderPreviewList)) return nullptr;
+        const UiRect& rect = Control(kBorderPreviewList).rect;
+        return StripPictureAt(controlId, rect.Width(), rect.Height());
+    }
+    platform::DeviceContext* StripPictureAt(int controlId, int width, int height) const override {
+        if (controlId != kBorderPreviewList || !HasControl(kBorderPreviewList)) return nullptr;
+        preview_ = platform::DeviceContext::CreateImage(std::max(width, 1), std::max(height, 1), 96);
+        TabBorderDisplayList::Draw(*preview_, *settings_);
+        return preview_.get();
+    }
 
 private:
     // Each button shows the bitmap of what a click does: add a line that is
@@ -310,6 +325,7 @@ private:
     }
 
     BorderSettings* settings_;
+    mutable std::unique_ptr<platform::DeviceContext> preview_;
 };
 
 class TablePropertySheet : public TPropertySheet {

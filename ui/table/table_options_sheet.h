@@ -46,6 +46,8 @@ enum BorderControl {
     kBorderInnerHorizontalButton = 2209,
     kBorderDoubleCheck = 2210,
     kBorderInsideLabel = 2211,
+    // The preview of the selection's shape with its lines.
+    kBorderPreviewList = 2212,
 };
 
 // Runs the sheet for the pane's selection; the owner is the command window

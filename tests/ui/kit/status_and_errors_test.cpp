@@ -2,6 +2,7 @@
 // through the kit.
 #include <thread>
 
+#include "output/commands/output_commands.h"
 #include "platform/event_queue.h"
 #include "ui/kit/message_box.h"
 #include "../ui_fixture.h"
@@ -62,6 +63,35 @@ TEST_F(StatusTest, BreakHintWhileAProgramRunsWhateverTheTransferFlag) {
     EXPECT_EQ(TheStatusBar().Pane(2).text.rfind(" Path = ", 0), 0u);
     EXPECT_EQ(TheStatusBar().Pane(3).text, " DB = none ");
     EXPECT_EQ(TheStatusBar().Pane(4).text, " WF = none ");
+}
+
+TEST_F(StatusTest, PathFieldBeginsWithTheOutputRedirectionWhileOneIsActive) {
+    OutputRedirection& redirection = GetOutputRedirection();
+    const OutputRedirection saved = redirection;
+    struct Case {
+        int active;
+        const char* description;
+        const char* start;
+    } cases[] = {
+        {1, "Output(T) = res.txt", "Output(T) = res.txt    Path = "},
+        {1, "Output(S) = SP1", "Output(S) = SP1    Path = "},
+        {0, "Output(T) = res.txt", " Path = "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        redirection.active = c.active;
+        redirection.description = c.description;
+        TheStatusBar().Refresh(false);
+        EXPECT_EQ(TheStatusBar().Pane(2).text.rfind(c.start, 0), 0u) << TheStatusBar().Pane(2).text;
+    }
+    // A running program's break hint is the whole field.
+    redirection.active = 1;
+    State().programRunning = true;
+    TheStatusBar().Refresh(false);
+    EXPECT_EQ(TheStatusBar().Pane(2).text, " F1 key breaks out of program. ");
+    State().programRunning = false;
+    redirection = saved;
+    TheStatusBar().Refresh(false);
 }
 
 TEST_F(StatusTest, WorkfileFieldNamesTheCurrentWorkfileInLowerCase) {
