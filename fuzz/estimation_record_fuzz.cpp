@@ -15,6 +15,7 @@
 #include "core/text/current_error.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/equation_record.h"
+#include "estimation/equation/dispatch/equation_dispatch.h"
 #include "estimation/equation/views/output_table.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_record.h"
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         StartExpr();
         RegisterRecordHooks();
         RegisterEquationRecords();
+    RegisterEquationEntries();
         RegisterVarRecords();
         RegisterSystemRecords();
         SilenceErrorDisplay();

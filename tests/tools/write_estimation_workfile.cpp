@@ -19,6 +19,7 @@
 #include "data/series/series.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/equation_record.h"
+#include "estimation/equation/dispatch/equation_dispatch.h"
 #include "estimation/equation/views/output_table.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_record.h"
@@ -82,6 +83,8 @@ int CheckReadBack(const std::string& path, int estimatedCount) {
     if (!file.OpenForRead(path)) return Fail(path, "not a workfile");
     int shown = 0;
     for (int index = file.FirstIndex(); index <= file.LastIndex(); ++index) {
+        const unsigned char* entry = file.GetDirectoryEntry(index);
+        if (!entry || GetRecordHeader(entry + EntryField::kRecord).type == 0) continue;
         std::unique_ptr<nobject> read(ReadDirectoryObject(&file, index));
         if (!read || ErrorPending()) return Fail(path, "an entry does not read");
         if (OutputOf(read.get())) ++shown;
@@ -104,6 +107,7 @@ int main(int argc, char** argv) {
     StartExpr();
     RegisterRecordHooks();
     RegisterEquationRecords();
+    RegisterEquationEntries();
     RegisterVarRecords();
     RegisterSystemRecords();
     CreateUndatedPage(nullptr, kRows, nullptr, nullptr);
@@ -127,7 +131,7 @@ int main(int argc, char** argv) {
     if (ErrorPending()) return Fail(path, "the system does not estimate");
 
     workIOFile file;
-    if (!file.CreateForWrite(path, 2, false)) return Fail(path, "cannot create");
+    if (!file.CreateForWrite(path, 8, false)) return Fail(path, "cannot create");
     struct Named {
         nobject* stored;
         const char* name;
