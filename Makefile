@@ -168,7 +168,7 @@ fuzz: configure-clang
 	cmake --build build-fuzz -j $(JOBS) --target ostrel_platform ostrel_core workfile_reader_fuzz write_sample_workfile \
 	  program_reader_fuzz text_reader_fuzz graph_record_fuzz write_graph_workfile formula_native_fuzz layer_record_fuzz \
 	  model_record_fuzz write_model_workfile statespace_record_fuzz write_statespace_workfile \
-	  pool_record_fuzz write_pool_workfile
+	  pool_record_fuzz write_pool_workfile estimation_record_fuzz write_estimation_workfile
 	cmake --build build-fuzz -j $(JOBS) --target graph_drawing_fuzz write_graph_drawings
 	@mkdir -p build-fuzz/corpus build-fuzz/corpus-program build-fuzz/corpus-text build-fuzz/home
 	./build-fuzz/write_sample_workfile build-fuzz/corpus/sample.wf1 build-fuzz/sample-listing.txt
@@ -194,6 +194,9 @@ fuzz: configure-clang
 	@mkdir -p build-fuzz/corpus-pool
 	./build-fuzz/write_pool_workfile build-fuzz/corpus-pool
 	cd build-fuzz && ./pool_record_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-pool
+	@mkdir -p build-fuzz/corpus-estimation
+	./build-fuzz/write_estimation_workfile build-fuzz/corpus-estimation
+	cd build-fuzz && ./estimation_record_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-estimation
 	cmake --build build-fuzz -j $(JOBS) --target dataset_stata_fuzz dataset_spss_fuzz dataset_sas_fuzz dataset_xls_fuzz \
 	  dataset_xlsx_fuzz write_dataset_seeds
 	@rm -rf build-fuzz/seeds-dataset && mkdir -p build-fuzz/seeds-dataset build-fuzz/corpus-stata build-fuzz/corpus-spss \

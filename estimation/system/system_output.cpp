@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -17,6 +18,14 @@
 #include "output/table/dense_table.h"
 
 namespace {
+
+// An observation count read back from a record as a whole number; NA for a
+// stored value that is no count (missing, fractional beyond rounding, or
+// past what an integer holds), which only a damaged record gives.
+std::string CountText(double value) {
+    if (!(value >= 0 && value < 9.0e15)) return "NA";
+    return std::to_string(static_cast<long long>(value));
+}
 
 constexpr unsigned kLeft = 0, kRight = 2, kUnderline = 16;
 
@@ -179,7 +188,7 @@ Table* System::MakeOutputTable() {
         }
         if (r.HasStats()) {
             table->SetTextCharsAndFlags(0, row,
-                                        ("Observations: " + std::to_string(static_cast<long long>(r.Stat(i, kStatObservations)))).c_str(),
+                                        ("Observations: " + CountText(r.Stat(i, kStatObservations))).c_str(),
                                         kUnderline);
             for (int c = 1; c <= 4; ++c) table->SetTextCharsAndFlags(c, row, "", kUnderline);
             ++row;

@@ -273,7 +273,12 @@ object* ReadSystemRecord(workIOFile* file, const RecordHeader& header) {
     }
     if (ErrorPending()) return nullptr;
     // The bulk: the text and its NUL, inside the record.
-    record.SetCursor(header.PrefixLength());
+    const int prefix = header.PrefixLength();
+    if (prefix < 0 || prefix > record.Capacity()) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- a system's text starts outside its record");
+        return nullptr;
+    }
+    record.SetCursor(prefix);
     if (static_cast<int64_t>(length) + 1 > static_cast<int64_t>(record.Remaining())) {
         SetErrorWithChars(kErrorRecordOverrun, "", "- a system's text runs past its record");
         return nullptr;
@@ -294,6 +299,12 @@ object* ReadSystemRecord(workIOFile* file, const RecordHeader& header) {
     }
     if (static_cast<int>(r.coefValues.size()) != r.coefCount && !r.coefValues.empty()) r.coefCount = static_cast<int>(r.coefValues.size());
     if (!r.equationStats.empty()) r.equationCount = rows;
+    // An estimated system's views index its values and covariance by the
+    // coefficient count: both must be there, whatever the count says.
+    if (r.estimated && r.coefCount > 0 && (r.coefValues.empty() || r.coefCovariance.empty())) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- an estimated system's coefficients are missing");
+        return nullptr;
+    }
     if (!r.coefCovariance.empty() && r.coefCovariance.size() != static_cast<size_t>(r.coefCount) * r.coefCount) {
         SetErrorWithChars(kErrorRecordOverrun, "", "- a system's covariance has the wrong order");
         return nullptr;

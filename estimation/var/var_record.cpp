@@ -100,6 +100,36 @@ bool ReadText(workIOFile* file, const RecordHeader& header, std::unique_ptr<std:
     return true;
 }
 
+// Whether the sizes the record states agree with the results it holds: the
+// views index the matrices by neq, ncoef and rank and walk the sample
+// lines by their count, so a damaged size would read outside them. An
+// absent matrix is allowed where the views test for it (a VAR never
+// estimated holds none); an estimated one must hold the four it always
+// writes. Sets error 502 and returns false when they disagree.
+bool SizesAgree(const VAR& var) {
+    auto shaped = [](const VarMatrix& values, int rows, int columns, bool required) {
+        if (!values.Present()) return !required;
+        return values.rows == rows && values.columns == columns;
+    };
+    const bool estimated = var.estimated != 0;
+    const int neq = var.neq, ncoef = var.ncoef;
+    bool agree = neq >= 0 && ncoef >= 0 && var.sampleLineCount >= 0 && var.sampleLineCount <= VAR::kSampleLines &&
+                 shaped(var.coefficients, neq, ncoef, estimated) && shaped(var.standardErrors, neq, ncoef, estimated) &&
+                 shaped(var.equationSums, neq, 3, estimated) && shaped(var.residualCovariance, neq, neq, estimated) &&
+                 shaped(var.inverseCrossProducts, ncoef, ncoef, false);
+    // A VEC's relations: rank rows of cointegrating vectors (their errors
+    // alike) and rank rows of adjustments, one column an equation.
+    if (agree && estimated && var.type == 1 && var.cointegratingVectors.Present()) {
+        const VarMatrix& vectors = var.cointegratingVectors;
+        agree = var.rank >= 1 && var.rank <= neq && vectors.rows == var.rank &&
+                shaped(var.cointegratingErrors, vectors.rows, vectors.columns, false) &&
+                shaped(var.adjustment, var.rank, neq, false) &&
+                shaped(var.adjustmentErrors, var.adjustment.rows, var.adjustment.columns, false);
+    }
+    if (!agree) SetErrorWithChars(kErrorRecordOverrun, "", "- a VAR's sizes disagree with its results");
+    return agree;
+}
+
 }  // namespace
 
 int VAR::Write(diskBuffer* stream, void* /*context*/) {
@@ -204,7 +234,7 @@ object* ReadVarRecord(workIOFile* file, const RecordHeader& header) {
         for (int i = 0; i < 5; ++i) var.viewSettings[i] = defaults[i];
         if (var.type == 1) var.estimated = 0;
     }
-    if (ErrorPending()) return nullptr;
+    if (ErrorPending() || !SizesAgree(var)) return nullptr;
     if (!var.estimated)
         if (ObjectHeader* objectHeader = var.Header()) objectHeader->lastViewCode = 0;
     return made.release();

@@ -302,6 +302,13 @@ int WriteWithEntry(workIOFile* file, nobject* stored, MainRecordWriter writeMain
     return file->AddDirectoryEntry(entry);
 }
 
+void NameDamagedRecord(const workIOFile& file, const char* name) {
+    if (ErrorCode() != kErrorRecordOverrun) return;
+    ClearError();
+    SetErrorWithChars(kErrorRecordDamaged, (std::string("The record of ") + (name[0] ? name : "an object")).c_str(),
+                      file.Path().c_str());
+}
+
 nobject* ReadDirectoryObject(workIOFile* file, int index) {
     const unsigned char* entry = file->GetDirectoryEntry(index);
     if (!entry) return nullptr;
@@ -309,6 +316,7 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
     char name[EntryField::kNameBytes + 1] = {};
     std::memcpy(name, entry + EntryField::kName, EntryField::kNameBytes);
     object* built = ReadObject(file, main, nullptr);
+    NameDamagedRecord(*file, name);
     if (ErrorPending()) {
         // Name the object in what the loader reports.
         const bool described = ErrorCode() == kErrorPartialLoad && CurrentError().subject.c_str()[0];

@@ -74,7 +74,15 @@ using MainRecordWriter = bool (*)(workIOFile* file, nobject* stored, RecordHeade
 int WriteWithEntry(workIOFile* file, nobject* stored, MainRecordWriter writeMain = nullptr);
 // The object of a directory entry, named and given its entry's state,
 // flags, view code and time; null (error pending) when it cannot be built.
+// A record whose reader found it damaged (error 502, whatever part of it
+// failed) gives kErrorRecordDamaged naming the entry and the file.
 nobject* ReadDirectoryObject(workIOFile* file, int index);
+
+constexpr int kErrorRecordDamaged = 9898;
+// Turns a pending error 502 of a record reader into kErrorRecordDamaged,
+// "The record of NAME is damaged in the file PATH": the reader knows only
+// the bytes, the caller the page member and the file they came from.
+void NameDamagedRecord(const workIOFile& file, const char* name);
 
 // Registers this factory behind the record stream's objects held in
 // records (ObjectRecordAccess), and the readers of the group records that

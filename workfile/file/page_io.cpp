@@ -222,6 +222,7 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
         std::memcpy(name, member + EntryField::kName, EntryField::kNameBytes);
         if (name[0] && page->FindObject(name, 0, false)) {
             object* loaded = ReadObject(file, GetRecordHeader(member), nullptr);
+            NameDamagedRecord(*file, name);
             if (!ErrorPending() && loaded) TakeIntoFixedObject(page, name, loaded);
             delete loaded;
         } else if (nobject* read = ReadDirectoryObject(file, index)) {

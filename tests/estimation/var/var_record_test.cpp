@@ -161,6 +161,39 @@ TEST_F(VarRecordTest, ThePrefixLayout) {
     EXPECT_EQ(GetLE16(&prefix[556]), 12);
 }
 
+// A size of the prefix that disagrees with the matrices the record holds
+// is refused as damaged: the output view indexes the matrices by these
+// sizes and walks the sample lines by their count.
+TEST_F(VarRecordTest, ASizeThatDisagreesWithTheStoredResultsIsDamaged) {
+    const struct {
+        const char* what;
+        const char* arguments;
+        int kind;
+        int offset;
+        unsigned char value;
+    } cases[] = {
+        {"more equations than the matrices hold", "1 2 y1 y2 y3 @ c", 0, 396, 9},
+        {"fewer equations than the matrices hold", "1 2 y1 y2 y3 @ c", 0, 396, 2},
+        {"more coefficients than the matrices hold", "1 2 y1 y2 y3 @ c", 0, 392, 70},
+        {"more sample lines than the record has", "1 2 y1 y2 y3 @ c", 0, 394, 60},
+        {"a VEC's rank above its equation count", "1 1 y1 y2 y3", 1, 380, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto var = std::make_unique<VAR>();
+        OptionList none;
+        var->EstimateByProc(c.kind, c.arguments, &none);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        RecordHeader header;
+        std::vector<unsigned char> bytes = Written(*var, &header);
+        ASSERT_LT(static_cast<size_t>(header.position + c.offset), bytes.size());
+        bytes[static_cast<size_t>(header.position + c.offset)] = c.value;
+        EXPECT_EQ(ReadRecordBytes<VAR>(bytes, header, "var.wf1"), nullptr);
+        EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
+        ClearError();
+    }
+}
+
 // Record 52 inside record 36: every field of the structural results comes
 // back, and the VAR read back gives structural impulses at once.
 TEST_F(VarRecordTest, StructuralResultsComeBackWhole) {

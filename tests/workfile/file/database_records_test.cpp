@@ -276,7 +276,7 @@ TEST_F(WorkfileFileTest, ADamagedGroupRecordIsRefusedBeforeAnythingIsMade) {
         store.records["BAD"] = bytes;
         NewWorkfile(kFrequencyAnnual, "2001", "2004");
         EXPECT_EQ(FetchObjectFromRecord(&store, "BAD"), nullptr);
-        EXPECT_EQ(ErrorCode(), kErrorRecordOverrun) << CurrentError().detail.c_str();
+        EXPECT_EQ(ErrorCode(), kErrorRecordDamaged) << CurrentError().subject.c_str();
         ClearError();
     }
 }
@@ -334,7 +334,7 @@ TEST_F(WorkfileFileTest, ADamagedGroupDefinitionRecordIsRefused) {
         int error;
     } cases[] = {
         {"more report settings than the record holds", prefix + kRecordHeaderBytes, 2, INT16_MAX,
-         kErrorRecordOverrun},
+         kErrorRecordDamaged},
         {"a member list text longer than the record", prefix + 2, 4, INT32_MAX, kErrorRecordLength},
         {"a member list text that starts past the record", prefix + 10, 4, INT32_MAX, kErrorRecordLength},
     };
