@@ -1,2 +1,0 @@
-scalar s = 1
-show s
