@@ -8,10 +8,13 @@
 // database-qualified source.
 #include "database/database_commands.h"
 
+#include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "command/command_processor.h"
 #include "command/commands/database_command_access.h"
+#include "core/files/file_types.h"
 #include "core/objects/program_objects_access.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
@@ -60,6 +63,52 @@ bool AskSpecification(int mode, std::string* name) {
     return !name->empty();
 }
 
+// Whether a TYPE= (or T=) option names a format of the database library
+// (its type word or letter), which then decides over the file-kind table.
+bool TypeOptionNamesLibraryFormat(const vstring* options) {
+    for (int index = 0; options && index < CommandProcessor::kMaxOptions; ++index) {
+        const std::string option = options[index].c_str();
+        const size_t equals = option.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = UpperAscii(option.substr(0, equals));
+        if (key != "T" && key != "TYPE") continue;
+        const std::string wanted = UpperAscii(option.substr(equals + 1));
+        for (const int* id = get_format_list(); *id; ++id) {
+            const oxdb_format_attributes* attributes = get_format_attributes(*id);
+            if (!attributes || wanted.empty()) continue;
+            if (UpperAscii(attributes->typeKeyword) == wanted) return true;
+            if (wanted.size() == 1 && std::toupper(static_cast<unsigned char>(attributes->letterCode[0])) == wanted[0])
+                return true;
+        }
+    }
+    return false;
+}
+
+// Other programs' database files (RATS, portable RATS, AREMOS-TSD, TSP,
+// GiveWin, the vendors' databanks), named by extension or type word, which
+// the library has no driver for: refused as WFOPEN refuses them, a missing
+// file as not found, instead of being taken for the name of a native
+// database to look for (or to make) beside it.
+bool RefuseForeignDatabase(const std::string& name, const vstring* options, bool create) {
+    if (TypeOptionNamesLibraryFormat(options)) return false;
+    const int type = FileTypeOf(vstring(name.c_str()), false, options);
+    if (ErrorPending()) return true;
+    if (type != kFileRats && type != kFileTrl && type != kFileAremosTsd && type != kFileTsp && type != kFileGiveWin &&
+        type != kFileForeignDatabase)
+        return false;
+    std::string path = name;
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+    if (!path.empty() && path.front() != '/') {
+        std::string folder = GetProgramSettings().WorkingDirectory().c_str();
+        if (!folder.empty() && folder.back() != '/') folder += '/';
+        path = folder + path;
+    }
+    std::error_code failure;
+    if (!create && !std::filesystem::is_regular_file(path, failure)) SetErrorWithChars(kErrorFileNotFound, path.c_str(), "");
+    else SetErrorWithChars(kErrorDatabase, "", "format not available");
+    return true;
+}
+
 // DB, DBOPEN, DBCREATE and the destination of DBREBUILD: the database
 // opened, or null with the error.
 oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector<std::string>& words, bool create,
@@ -76,6 +125,8 @@ oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector
         }
         if (!AskSpecification(create ? 1 : 0, &name)) return nullptr;
     }
+    if (!FindEntryByName(name.c_str()) && RefuseForeignDatabase(name, processor.typedOptions, create))
+        return nullptr;
     DBRegistryEntry entry;
     ResolveDatabaseSpec(name.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions, &entry);
     PurgeTemporaryRegistryEntries();

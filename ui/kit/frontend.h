@@ -107,8 +107,10 @@ std::string WithProgramPlace(const std::string& message);
 // The text a window's current view shows, as lines without line ends (in
 // the program's own encoding): tables rendered at their column widths with
 // their cells' display formats, text objects as their text. False with
-// error 9800 "not available yet" for a view that has no text yet.
-bool WindowViewText(TBaseWindow& window, std::string* text);
+// error 9800 "not available yet" for a view that has no text yet. A spool
+// reads as its members under their names; its graphs are written as
+// pictures (their paths in the text) only when pictureGraphs is set.
+bool WindowViewText(TBaseWindow& window, std::string* text, bool pictureGraphs = false);
 
 // Where the terminal writes a picture of a graph view: a PNG in the working
 // folder named after the object and the view's word, lower case (the word

@@ -23,6 +23,7 @@
 #include "core/text/error_codes.h"
 #include "graph/export/export_settings.h"
 #include "graph/graph.h"
+#include "output/spool/spool_object.h"
 #include "output/table/table.h"
 #include "platform/text_encoding.h"
 #include "ui/kit/base_window.h"
@@ -131,6 +132,49 @@ bool WriteGraphPictureTo(FILE* stream, nobject* object, Graph& graph, const std:
     return true;
 }
 
+// A spool read as text: each member under its name, in the spool's order,
+// the members of a spool member under "inner/name"; a graph member is
+// pictured as the terminal pictures a graph view (its path on a line of
+// its own) when pictures are wanted, and only named otherwise, so that a
+// batch run that nobody reads writes no files.
+bool SpoolText(SpoolViewObject& spool, const std::string& prefix, bool pictures, std::string* text) {
+    for (int i = 0; i < spool.GetMemberCount(); ++i) {
+        viewObject* member = spool.GetMember(i);
+        if (!member) continue;
+        const std::string title = prefix + spool.GetMemberTitle(i).c_str();
+        if (auto* inner = dynamic_cast<SpoolViewObject*>(member)) {
+            if (!SpoolText(*inner, title + "/", pictures, text)) return false;
+            continue;
+        }
+        if (!text->empty()) *text += '\n';
+        *text += title + "\n";
+        if (auto* graph = dynamic_cast<Graph*>(member)) {
+            if (!pictures) {
+                *text += "(graph)\n";
+                continue;
+            }
+            const std::string path = TerminalGraphPath(spool.GetRootSpool(), title);
+            if (!graph->WriteBitmapImage(path.c_str(), kGraphFilePng, 1, 0, 0, 0)) return false;
+            *text += path + "\n";
+            continue;
+        }
+        std::string shown;
+        if (TextOfView(member, &shown)) {
+            *text += shown;
+            continue;
+        }
+        if (ErrorPending()) return false;
+        std::unique_ptr<viewObject> frozen(member->MakeFrozenCopy());
+        if (frozen && TextOfView(frozen.get(), &shown)) {
+            *text += shown;
+            continue;
+        }
+        if (ErrorPending()) return false;
+        *text += "(no text)\n";
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string TerminalGraphPath(nobject* object, const std::string& viewWord) {
@@ -142,11 +186,16 @@ std::string TerminalGraphPath(nobject* object, const std::string& viewWord) {
     return path;
 }
 
-bool WindowViewText(TBaseWindow& window, std::string* text) {
+bool WindowViewText(TBaseWindow& window, std::string* text, bool pictureGraphs) {
     text->clear();
     if (ErrorPending()) return false;
     viewObject* view = window.Pane() ? window.Pane()->View() : nullptr;
     if (view && TextOfView(view, text)) return true;
+    if (auto* spool = dynamic_cast<SpoolViewObject*>(view)) {
+        if (!SpoolText(*spool, "", pictureGraphs, text)) return false;
+        if (text->empty()) *text = "(empty spool)\n";
+        return true;
+    }
     if (ErrorPending()) return false;
     // A view of another kind may still have a frozen form that reads as a
     // table or a text.
@@ -195,7 +244,7 @@ void ScriptedFrontend::OpenWindow(TBaseWindow& window) {
     // Without a view stream nobody reads the view: one with no text yet is
     // recorded empty, not refused.
     const bool hadError = ErrorPending();
-    const bool hasText = WindowViewText(window, &shown.text);
+    const bool hasText = WindowViewText(window, &shown.text, viewStream_ != nullptr);
     if (!hasText && !hadError && !viewStream_) ClearError();
     windows_.push_back(shown);
     if (hasText && viewStream_) {
@@ -254,7 +303,7 @@ void TerminalFrontend::OpenWindow(TBaseWindow& window) {
     }
     picturedGraphs_.erase(&window);
     std::string text;
-    if (WindowViewText(window, &text)) WritePaged(text);
+    if (WindowViewText(window, &text, true)) WritePaged(text);
 }
 
 bool TerminalFrontend::WriteGraphPicture(nobject* object, Graph& graph, const std::string& viewWord) {

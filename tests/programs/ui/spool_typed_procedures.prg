@@ -3,8 +3,8 @@
 ' window is open: the window shows the spool again on SHOW (a new pane), and
 ' TABLEMODE and WIDTH rebuild it, filling its zoom box from the pane it shows
 ' now. A mode that does not exist and a width out of range are errors the
-' command window survives. The terminal has no text of a spool's view yet
-' and says so each time the window shows it.
+' command window survives. The terminal shows the spool's text each time
+' the window shows it (this one is empty).
 wfcreate a 1990 2000
 spool sp1
 show sp1
