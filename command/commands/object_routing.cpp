@@ -588,10 +588,13 @@ void RunGroupView(CommandProcessor& processor) {
                  true);
 }
 
-// The object of a name and type in the current page. Absent, it would be
-// loaded from its single-object file (.DBL for models, .DBS for systems),
-// which needs the databases; present with another type it is error 72.
+// The object of a name and type in the current page. Absent, it is
+// loaded into the page from its single-object file, as FETCH(I) reads one:
+// the name as typed with .DBL for a model or .DBS for a system when it has
+// no extension, else the file of that name that FETCH finds first (where
+// STORE(I) puts it); present with another type it is error 72.
 nobject* FindOrLoadObject(const vstring& word, int typeCode, const char* commandWord) {
+    (void)commandWord;
     if (word.IsEmpty()) return nullptr;
     vstring name(word);
     name.StripDirectory();
@@ -600,11 +603,34 @@ nobject* FindOrLoadObject(const vstring& word, int typeCode, const char* command
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     nobject* found = page->FindObject(name.c_str(), 0, false);
     if (ErrorPending()) ClearError();
-    if (found && found->GetTypeCode() != typeCode) {
+    if (!found) {
+        std::string typed(word.c_str());
+        const bool hasExtension = typed.find('.', typed.find_last_of('/') + 1) != std::string::npos;
+        const auto fetch = [&](const std::string& file) {
+            const std::string quoted = file.find(' ') == std::string::npos ? file : "\"" + file + "\"";
+            ExecuteCommandText(("FETCH(I) " + quoted).c_str(), false);
+        };
+        if (!hasExtension) {
+            fetch(typed + (typeCode == 8 ? ".DBL" : ".DBS"));  // 8 models, 9 systems
+            if (ErrorPending()) {
+                ClearError();
+                fetch(typed);
+            }
+        } else {
+            fetch(typed);
+        }
+        if (ErrorPending()) return nullptr;
+        found = page->FindObject(name.c_str(), 0, false);
+        if (ErrorPending()) ClearError();
+        if (!found) {
+            SetErrorWithText(kErrorNotDefined, name, EmptyVString());
+            return nullptr;
+        }
+    }
+    if (found->GetTypeCode() != typeCode) {
         SetErrorWithText(kErrorDifferentType, name, EmptyVString());
         return nullptr;
     }
-    if (!found) SetErrorWithChars(kErrorNotAvailableYet, commandWord, "(object files)");
     return found;
 }
 

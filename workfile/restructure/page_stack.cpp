@@ -211,7 +211,10 @@ int StackPage(StackSpec& spec) {
     }
 
     // The identifiers.
-    if (nobject* pool = source->FindObject(idText.c_str(), kTypePool, false)) {
+    // The look-up may find an object of another type by the name (a series
+    // x named as the identifier text): only a pool lends its identifiers.
+    nobject* pool = source->FindObject(idText.c_str(), kTypePool, false);
+    if (pool && pool->GetTypeCode() == kTypePool) {
         const PagePoolAccess& access = GetPagePoolAccess();
         std::string text;
         if (!access.PoolIdentifiers || !access.PoolIdentifiers(pool, &text)) {

@@ -4,7 +4,8 @@
 ' k*n+i; on an annual page the stacked page is a panel of ID01 by the
 ' dates, sorted by ID01 (CONS a link of the source page); the identifiers 01 02 are texts
 ' and 1 2 numbers; a missing member gives NA rows; GDP? alone finds the
-' identifiers in the names; and the errors (pagestack_body.txt).
+' identifiers in the names; and the errors (pagestack_body.txt), among them
+' a series named as the identifier text (only a pool lends identifiers).
 ' Expected rows, from pandas:
 '   /usr/bin/python3 -c "import pandas as pd; df = pd.DataFrame({'obs': [1, 2, 3], 'GDPUS': [1, 2, 3], 'GDPUK': [10, 20, 30], 'CONS': [101, 102, 103]}); w = pd.wide_to_long(df, ['GDP'], i='obs', j='id', suffix=r'\w+'); print(w.swaplevel().loc[['US', 'UK']]); print(df[['GDPUS', 'GDPUK']].stack()); print(w.sort_index(level=['id', 'obs']))"
 '   /usr/bin/python3 -c "import pandas as pd; df = pd.DataFrame({'obs': [1, 2, 3], 'GDPUS': [1, 2, 3]}); df['GDPJP'] = float('nan'); print(pd.wide_to_long(df, ['GDP'], i='obs', j='id', suffix=r'\w+'))"
