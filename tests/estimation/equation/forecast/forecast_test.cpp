@@ -8,6 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
+#include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "estimation/equation/forecast/forecast_handler.h"
@@ -343,6 +344,37 @@ TEST(ForecastEvaluation, MeasuresFollowTheirFormulas) {
     EXPECT_EQ(std::string(table->GetCell(0, 3)->GetText(0, "").c_str()), "Included observations: 5");
     // A perfect forecast gives no table.
     EXPECT_FALSE(MakeForecastEvaluation(a, a, mask, "YF", "Y", "1 6", "1 6", false));
+}
+
+// A forecast within 1e-9 of actual values near 1000: the raw moments cancel
+// (a covariance proportion of the order of 1e+8 before), the error measures
+// show their digits and the proportions six decimals. Exact values from
+// Python's fractions over the same doubles, square roots in 50-digit
+// decimals: a = 1000 + t, f = a - 1e-9*c, c = [1, -2, 3, .5, -1, 2, 1.5,
+// -.5, 1, -3]; sqrt(mean(e^2)), (mean a - mean f)^2/mse, (s_f - s_a)^2/mse,
+// 2(s_a s_f - cov)/mse (divisor n).
+TEST(ForecastEvaluation, CloseForecastKeepsItsProportionsAndDigits) {
+    const double c[] = {1, -2, 3, 0.5, -1, 2, 1.5, -0.5, 1, -3};
+    std::vector<double> a, f;
+    for (int t = 0; t < 10; ++t) {
+        a.push_back(1000.0 + t);
+        f.push_back(a.back() - 1e-9 * c[t]);
+    }
+    const std::vector<unsigned char> mask(10, 1);
+    std::unique_ptr<DenseTable> table(MakeForecastEvaluation(a, f, mask, "YF", "Y", "1 10", "1 10", false));
+    ASSERT_TRUE(table);
+    auto number = [&](int row) {
+        auto* cell = dynamic_cast<numCell*>(table->GetCell(1, row));
+        return cell ? cell->GetValue() : NA;
+    };
+    EXPECT_NEAR(number(5), 1.7818341243114814e-09, 1e-15);
+    const double proportions[] = {0.01968503937007874, 0.06702457662007379, 0.9132903840098475};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(number(9 + i), proportions[i], 1e-5) << "row " << 9 + i;
+    std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 0));
+    ASSERT_TRUE(text);
+    const std::string shown = text->Text();
+    EXPECT_NE(shown.find("1.78E-09"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("0.913290"), std::string::npos) << shown;
 }
 
 }  // namespace
