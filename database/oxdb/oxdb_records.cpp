@@ -373,6 +373,24 @@ int transfer_record_by_name(int sourceHandle, const char* name, int handle, cons
     return 0;
 }
 
+namespace {
+
+// The frequency field of a record in words: undated records (panel series
+// among them, which are stored unstacked of their structure) carry "?".
+std::string FrequencyWords(const std::string& field) {
+    if (field == "?") return "Undated";
+    if (field == "A") return "Annual";
+    if (field == "S") return "Semi-annual";
+    if (field == "Q") return "Quarterly";
+    if (field == "M") return "Monthly";
+    if (field == "W") return "Weekly";
+    if (field == "5") return "Daily (5 day week)";
+    if (field == "7") return "Daily (7 day week)";
+    return field;
+}
+
+}  // namespace
+
 int get_record_info_by_name(int handle, const char* name, char* buffer, int size) {
     if (size > 0) buffer[0] = 0;
     Database* database = FindDatabase(handle);
@@ -388,7 +406,7 @@ int get_record_info_by_name(int handle, const char* name, char* buffer, int size
     if (sqlite3_step(statement) == SQLITE_ROW) {
         auto text = [&](int column) { return reinterpret_cast<const char*>(sqlite3_column_text(statement, column)); };
         std::string info = "Name: " + key + "\r\nType: " + text(0) + "\r\n";
-        if (*text(1)) info += std::string("Frequency: ") + text(1) + "\r\n";
+        if (*text(1)) info += "Frequency: " + FrequencyWords(text(1)) + "\r\n";
         if (*text(2)) info += std::string("Range: ") + text(2) + " " + text(3) + "\r\n";
         if (sqlite3_column_int64(statement, 4) >= 0)
             info += "Observations: " + std::to_string(sqlite3_column_int64(statement, 4)) + "\r\n";

@@ -506,6 +506,38 @@ std::string TsCxEqEstimates::MethodTitle(const Equation& equation) const {
     return title;
 }
 
+std::vector<EffectsSpecRow> TsCxEqEstimates::EffectsSpecRows(const Equation& equation) const {
+    if (ErrorPending()) return {};
+    PanelEqTran options(equation.coarseMethod);
+    options.ParseOptions(&equation.options);
+    // Options that no longer parse leave the output without the block.
+    if (ErrorPending()) {
+        ClearError();
+        return {};
+    }
+    const double* components = weights.components;
+    const double sum = components[0] + components[1] + components[2];
+    auto randomRow = [&](const char* text, double component) {
+        EffectsSpecRow row{text, true, NA, NA};
+        if (!IsMissing(component) && component >= 0) row.sd = std::sqrt(component);
+        if (!IsMissing(component) && !IsMissing(sum) && sum > 0) row.rho = component / sum;
+        return row;
+    };
+    std::vector<EffectsSpecRow> rows;
+    switch (options.crossEffect) {
+        case kCrossFixed: rows.push_back({"Cross-section fixed (dummy variables)"}); break;
+        case kCrossFirstDifference: rows.push_back({"Cross-section fixed (first differences)"}); break;
+        case kCrossOrthogonal: rows.push_back({"Cross-section fixed (orthogonal deviations)"}); break;
+        case kCrossRandom: rows.push_back(randomRow("Cross-section random", components[0])); break;
+        default: break;
+    }
+    if (options.periodEffect == kPeriodFixed) rows.push_back({"Period fixed (dummy variables)"});
+    else if (options.periodEffect == kPeriodRandom) rows.push_back(randomRow("Period random", components[1]));
+    if (options.crossEffect == kCrossRandom || options.periodEffect == kPeriodRandom)
+        rows.push_back(randomRow("Idiosyncratic random", components[2]));
+    return rows;
+}
+
 viewObject* TsCxEqEstimates::MakeEffectsTable(bool period) const {
     if (ErrorPending()) return nullptr;
     const FixedEffectSpec* spec = period ? periodSpec.get() : crossSpec.get();

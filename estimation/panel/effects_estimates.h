@@ -126,6 +126,7 @@ public:
     std::string MethodTitle(const Equation& equation) const override;
     const std::vector<double>& EffectsVector() const override { return effects; }
     viewObject* MakeEffectsTable(bool period) const override;
+    std::vector<EffectsSpecRow> EffectsSpecRows(const Equation& equation) const override;
 
     // Drops the detail members and the instrument weighting when together
     // they pass kKeptWeightBytes; whether they were dropped.

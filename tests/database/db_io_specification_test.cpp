@@ -149,22 +149,25 @@ TEST_F(DBIOSpecificationTest, TheAliasMapTranslatesWorkfileNamesIntoDatabaseName
 }
 
 // The ranges of the other frequencies, as a calendar gives them.
+// The record's fields, and its information text naming the frequency in
+// words (an undated record's "?" reads "Undated").
 TEST_F(DBIOSpecificationTest, TheRangeOfEachFrequencyIsItsStartAndEnd) {
     const struct {
         int frequency;
         const char* start;
         const char* end;
         const char* fields;
+        const char* words;
     } cases[] = {
-        {kFrequencyAnnual, "1990", "2005", "A,1990,2005,16"},
-        {kFrequencySemiannual, "1990S2", "1992S1", "S,1990S2,1992S1,4"},
-        {kFrequencyMonthly, "1999M11", "2000M02", "M,1999M11,2000M02,4"},
+        {kFrequencyAnnual, "1990", "2005", "A,1990,2005,16", "Annual"},
+        {kFrequencySemiannual, "1990S2", "1992S1", "S,1990S2,1992S1,4", "Semi-annual"},
+        {kFrequencyMonthly, "1999M11", "2000M02", "M,1999M11,2000M02,4", "Monthly"},
         // 2024-02-26 is a Monday; seven weeks on.
-        {kFrequencyWeekly, "2024-02-26", "2024-04-08", "W,2024-02-26,2024-04-08,7"},
+        {kFrequencyWeekly, "2024-02-26", "2024-04-08", "W,2024-02-26,2024-04-08,7", "Weekly"},
         // Friday 2024-03-01 and the five weekdays after it.
-        {kFrequencyDaily5, "2024-03-01", "2024-03-08", "5,2024-03-01,2024-03-08,6"},
-        {kFrequencyDaily7, "2024-02-27", "2024-03-02", "7,2024-02-27,2024-03-02,5"},
-        {kFrequencyUndated, "1", "12", "?,1,12,12"},
+        {kFrequencyDaily5, "2024-03-01", "2024-03-08", "5,2024-03-01,2024-03-08,6", "Daily (5 day week)"},
+        {kFrequencyDaily7, "2024-02-27", "2024-03-02", "7,2024-02-27,2024-03-02,5", "Daily (7 day week)"},
+        {kFrequencyUndated, "1", "12", "?,1,12,12", "Undated"},
     };
     DBIOSpecification endpoint(MakeDatabase("ranges"));
     for (const auto& row : cases) {
@@ -172,6 +175,8 @@ TEST_F(DBIOSpecificationTest, TheRangeOfEachFrequencyIsItsStartAndEnd) {
         NewWorkfile(row.frequency, row.start, row.end);
         Store(endpoint, MakeSeries("S", {1, 2}));
         EXPECT_STREQ(endpoint.SelectObjectFields("S", "freq, start, end, obs").c_str(), row.fields);
+        const std::string info = endpoint.GetObjectInfo("S").c_str();
+        EXPECT_NE(info.find(std::string("\r\nFrequency: ") + row.words + "\r\n"), std::string::npos) << info;
         endpoint.Close();
         ClearError();
     }

@@ -12,6 +12,15 @@
 class Equation;
 class viewObject;
 
+// One row of an estimation output's effects specification: its text, and
+// for a random effect the standard deviation of its variance component and
+// the component's share of the three.
+struct EffectsSpecRow {
+    std::string text;
+    bool random = false;
+    double sd = 0, rho = 0;
+};
+
 class EffectsEstimatesBase : public object {
 public:
     ~EffectsEstimatesBase() override = default;
@@ -28,4 +37,10 @@ public:
     // The cross-section (period clear) or period effects view; null with
     // error 1738 when the estimation has no such effects.
     virtual viewObject* MakeEffectsTable(bool period) const = 0;
+    // The effects the estimation of the equation removed or modelled, one
+    // row each (none for an estimation without effects).
+    virtual std::vector<EffectsSpecRow> EffectsSpecRows(const Equation& equation) const {
+        (void)equation;
+        return {};
+    }
 };

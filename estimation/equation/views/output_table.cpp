@@ -338,6 +338,33 @@ ExtendedRegTable::ExtendedRegTable(const Equation& eq, int extraRows)
     }
 }
 
+// The effects specification of a panel equation: which effects its
+// estimation removed or modelled, with the standard deviation and share of
+// each random component.
+void WriteEffectsSpec(const Equation& eq, Table& table, int& row) {
+    const std::vector<EffectsSpecRow> rows = eq.estimates->effectsEstimates->EffectsSpecRows(eq);
+    if (rows.empty()) return;
+    const bool random = std::any_of(rows.begin(), rows.end(), [](const EffectsSpecRow& r) { return r.random; });
+    const int last = table.GetColumnCount() - 1;
+    Rule(table, row);
+    Text(table, 1, row, "Effects Specification", 0);
+    table.MergeCells(1, 2, 1, row);
+    if (random) {
+        Text(table, last - 1, row, "S.D.  ", kFlagNumber);
+        Text(table, last, row, "Rho  ", kFlagNumber);
+    }
+    ++row;
+    Rule(table, row);
+    for (const EffectsSpecRow& effect : rows) {
+        Text(table, 0, row, effect.text, 0);
+        if (effect.random) {
+            table.SetNumberSpecAndFlags(last - 1, row, effect.sd, -9, kFlagNumber);
+            table.SetNumberSpecAndFlags(last, row, effect.rho, 6.4, kFlagNumber);
+        }
+        ++row;
+    }
+}
+
 Table* FillOutputTable(const Equation& eq, int& row, Table* table, const OutputTableInsert* insert, int extraRows) {
     if (ErrorPending()) return nullptr;
     if (!eq.estimated || !eq.estimates) {
@@ -386,7 +413,10 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table, const OutputT
     const std::vector<std::string> labels = SplitLabelWords(eq.CoefficientLabelText(" * ", false));
     const int written =
         WriteCoefficientBlock(eq, *table, row, labels, eq.labelText || eq.trailingLabelText ? "Variable" : "", lagColumns);
+    // A pool writes its own effects; a panel equation's follow its
+    // coefficients.
     if (insert) (*insert)(*table, row, written);
+    else if (e.effectsEstimates) WriteEffectsSpec(eq, *table, row);
     Rule(*table, row);
     WriteSummaryStats(eq, *table, row, lagColumns);
     if (eq.coarseMethod == kMethodCensored && e.censoringCounts.size() == 3)
