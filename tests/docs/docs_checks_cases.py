@@ -11,6 +11,8 @@ stops finding what it exists for fails here:
   page of no table's word, a member without its section, a source file's
   name shown in a page and a table it cannot read, and passes the copy as
   it is;
+- make_object_pages.py gives a view added to a table its page and its
+  line on the object's page, and a second run changes nothing;
 - run_doc_programs.py, with a shell script standing in for ostrel, fails a
   block that ends with a nonzero status or prints an error line, naming the
   file and the block's line, and passes the blocks that run.
@@ -121,6 +123,39 @@ with tempfile.TemporaryDirectory() as top:
             "docs/reference/matrix.md: shows the file name random.md"])
     edit(os.path.join(top, "data", "valmaps", "valmap.cpp"), "kValMapKeywordTable[] = {", "kValMapWords[] = {")
     expect("a table no longer read", run(checker, top), 1, ["data/valmaps/valmap.cpp: no table kValMapKeywordTable"])
+
+# The generator over a copy: a new view in a table gets its page and its
+# line on the object's page, the check then passes, and a second run
+# changes nothing.
+generator = os.path.join(sys.argv[1], "tools", "docs", "make_object_pages.py")
+
+
+def snapshot(folder):
+    found = {}
+    for where, _, names in os.walk(folder):
+        for name in names:
+            with open(os.path.join(where, name), encoding="utf-8") as stream:
+                found[os.path.relpath(os.path.join(where, name), folder)] = stream.read()
+    return found
+
+
+with tempfile.TemporaryDirectory() as top:
+    tables_tree(sys.argv[1], top)
+    with open(os.path.join(top, "data", "series", "series_views.def"), "a", encoding="utf-8") as stream:
+        stream.write('SERIES_CODE(99, kSeriesViewWaveletPlot)\nSERIES_KEYWORD("WAVELET", kSeriesViewWaveletPlot)\n')
+    expect("the generator on a new view", run(generator, top), 0, ["1 new pages"])
+    objects = os.path.join(top, "docs", "reference", "objects")
+    page = os.path.join(objects, "series", "wavelet.md")
+    if not os.path.isfile(page):
+        failures.append("the generator made no page series/wavelet.md")
+    with open(os.path.join(objects, "series.md"), encoding="utf-8") as stream:
+        if "](series/wavelet.md)" not in stream.read():
+            failures.append("series.md does not list the new view")
+    expect("the tables and the generated pages", run(checker, top), 0, [])
+    before = snapshot(os.path.join(top, "docs"))
+    expect("the generator again", run(generator, top), 0, ["0 new pages"])
+    if snapshot(os.path.join(top, "docs")) != before:
+        failures.append("a second run of the generator changed the pages")
 
 # The stand-in ostrel prints an error line for a program holding "bad", and
 # ends with status 3 for one holding "crash".

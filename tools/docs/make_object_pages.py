@@ -159,7 +159,7 @@ def rewrite_section(page_text, heading, list_lines, intro):
                      and not line.startswith(("Typed as", "Read as"))]
             if plain and len(plain) == len(lines):
                 kept.append(paragraph)
-    body = "\n".join([intro, ""] + list_lines) if list_lines else "None of its own."
+    body = "\n".join([intro, ""] + list_lines)
     section = f"## {heading}\n\n{body}\n\n" + "".join(paragraph + "\n\n" for paragraph in kept)
     if match:
         return page_text[:match.start()] + section + page_text[match.end():]
@@ -236,7 +236,8 @@ def main():
                     if len(entry.words) > 1:
                         line += " (" + ", ".join(f"`{other.lower()}`" for other in entry.words[1:]) + ")"
                 lines.append(line + (": " + sentence if sentence else ""))
-            if lines or SECTION_OF_KIND[kind] in text:
+            # A section with no entries keeps what was written in it.
+            if lines:
                 text = rewrite_section(text, SECTION_OF_KIND[kind], lines, SECTION_INTRO[kind].format(name=name))
         write(object_page, text)
     print(f"{made} new pages")
