@@ -69,15 +69,16 @@ def article(word):
 
 
 def first_sentence(text):
-    """The first sentence of a page's first paragraph after its title."""
+    """The first sentence of a page's first paragraph after its title (up to
+    its first full stop or colon), ending with a full stop."""
     body = text.split("\n", 1)[1] if "\n" in text else ""
     for paragraph in re.split(r"\n\s*\n", body):
         paragraph = " ".join(paragraph.split())
         if paragraph and not paragraph.startswith(("#", "```", "|", "-")):
             paragraph = re.sub(r"^`[^`]*`: ", "", paragraph)
             paragraph = paragraph[:1].upper() + paragraph[1:]
-            found = re.match(r"(.+?[.:])(\s|$)", paragraph)
-            return (found.group(1) if found else paragraph).rstrip(":") + ("" if paragraph.endswith(".") or found and found.group(1).endswith(".") else ".")
+            found = re.match(r"(.+?)[.:](\s|$)", paragraph)
+            return (found.group(1) if found else paragraph.rstrip(".")) + "."
     return ""
 
 
