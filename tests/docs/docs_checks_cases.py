@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
-"""The two documentation checks on small planted trees, so that a check that
+"""The documentation checks on small planted trees, so that a check that
 stops finding what it exists for fails here:
 
 - reference_pages.py names a keyword without its page, a page whose first
   line is not its keyword, a page of a keyword that is gone, and an object
   type (of the type codes or of the declaration table) without its page,
   and passes a tree that has them all;
+- object_pages.py, over a copy of the code's keyword tables and of docs/,
+  names a view without its page, a spelling its page does not name, a
+  page of no table's word, a member without its section, a source file's
+  name shown in a page and a table it cannot read, and passes the copy as
+  it is;
+- make_object_pages.py gives a view added to a table its page and its
+  line on the object's page, and a second run changes nothing;
 - run_doc_programs.py, with a shell script standing in for ostrel, fails a
   block that ends with a nonzero status or prints an error line, naming the
   file and the block's line, and passes the blocks that run.
@@ -13,6 +20,7 @@ stops finding what it exists for fails here:
 Usage: docs_checks_cases.py TOP"""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -74,6 +82,80 @@ with tempfile.TemporaryDirectory() as top:
             "docs/reference/commands/smpl.md: first line is '# SAMPLE'",
             "docs/reference/commands/gone.md: no such keyword",
             "object type ROWVECTOR: no page docs/reference/objects/rowvector.md"])
+
+def tables_tree(real, top):
+    """A copy of the files the keyword tables are read from (with their
+    folders' neighbours, which give the codes' values) and of docs/."""
+    sys.path.insert(0, os.path.join(real, "tools", "docs"))
+    import object_tables
+    for folder in sorted({os.path.dirname(path) for _, path, _ in object_tables.VIEW_TABLES + object_tables.MEMBER_TABLES}):
+        for name in os.listdir(os.path.join(real, folder)):
+            if name.endswith((".h", ".cpp", ".def")):
+                os.makedirs(os.path.join(top, folder), exist_ok=True)
+                shutil.copy(os.path.join(real, folder, name), os.path.join(top, folder, name))
+    shutil.copytree(os.path.join(real, "docs"), os.path.join(top, "docs"))
+
+
+def edit(path, old, new):
+    with open(path, encoding="utf-8") as stream:
+        text = stream.read()
+    if old not in text:
+        failures.append(f"{path}: no {old!r} to plant a fault in")
+    write(path, text.replace(old, new, 1))
+
+
+checker = os.path.join(here, "object_pages.py")
+with tempfile.TemporaryDirectory() as top:
+    tables_tree(sys.argv[1], top)
+    expect("the tables and pages as they are", run(checker, top), 0, [])
+    objects = os.path.join(top, "docs", "reference", "objects")
+    os.remove(os.path.join(objects, "equation", "hettest.md"))
+    with open(os.path.join(top, "data", "series", "series_views.def"), "a", encoding="utf-8") as stream:
+        stream.write('SERIES_KEYWORD("HISTO", kSeriesViewHistogram)\n')
+    write(os.path.join(objects, "graph", "gone.md"), "# Graph gone\n")
+    edit(os.path.join(objects, "equation", "members.md"), "## @R2\n", "## R-squared\n")
+    edit(os.path.join(top, "docs", "reference", "matrix.md"), "[Random numbers](", "[random.md](")
+    expect("faults planted", run(checker, top), 1,
+           ["equation view HETTEST: no page docs/reference/objects/equation/hettest.md",
+            "series/histogram.md: does not name the spelling histo",
+            "docs/reference/objects/graph/gone.md: no such word in the graph's tables",
+            "equation member @R2: no section in equation/members.md",
+            "docs/reference/matrix.md: shows the file name random.md"])
+    edit(os.path.join(top, "data", "valmaps", "valmap.cpp"), "kValMapKeywordTable[] = {", "kValMapWords[] = {")
+    expect("a table no longer read", run(checker, top), 1, ["data/valmaps/valmap.cpp: no table kValMapKeywordTable"])
+
+# The generator over a copy: a new view in a table gets its page and its
+# line on the object's page, the check then passes, and a second run
+# changes nothing.
+generator = os.path.join(sys.argv[1], "tools", "docs", "make_object_pages.py")
+
+
+def snapshot(folder):
+    found = {}
+    for where, _, names in os.walk(folder):
+        for name in names:
+            with open(os.path.join(where, name), encoding="utf-8") as stream:
+                found[os.path.relpath(os.path.join(where, name), folder)] = stream.read()
+    return found
+
+
+with tempfile.TemporaryDirectory() as top:
+    tables_tree(sys.argv[1], top)
+    with open(os.path.join(top, "data", "series", "series_views.def"), "a", encoding="utf-8") as stream:
+        stream.write('SERIES_CODE(99, kSeriesViewWaveletPlot)\nSERIES_KEYWORD("WAVELET", kSeriesViewWaveletPlot)\n')
+    expect("the generator on a new view", run(generator, top), 0, ["1 new pages"])
+    objects = os.path.join(top, "docs", "reference", "objects")
+    page = os.path.join(objects, "series", "wavelet.md")
+    if not os.path.isfile(page):
+        failures.append("the generator made no page series/wavelet.md")
+    with open(os.path.join(objects, "series.md"), encoding="utf-8") as stream:
+        if "](series/wavelet.md)" not in stream.read():
+            failures.append("series.md does not list the new view")
+    expect("the tables and the generated pages", run(checker, top), 0, [])
+    before = snapshot(os.path.join(top, "docs"))
+    expect("the generator again", run(generator, top), 0, ["0 new pages"])
+    if snapshot(os.path.join(top, "docs")) != before:
+        failures.append("a second run of the generator changed the pages")
 
 # The stand-in ostrel prints an error line for a program holding "bad", and
 # ends with status 3 for one holding "crash".

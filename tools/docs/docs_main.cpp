@@ -58,7 +58,7 @@ bool WriteDocuments(const docs::SourceTree& tree, const fs::path& folder, std::s
             part.heading = heading;
             const std::string path = source;
             if (!path.empty() && path.back() == '/') {
-                part.pages = tree.InFolder(path);
+                part.pages = tree.InFolderWithEntries(path);
                 part.pagePerSource = part.heading.empty();
             } else if (const docs::Page* page = tree.Find(path)) {
                 part.pages.push_back(page);

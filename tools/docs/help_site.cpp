@@ -284,6 +284,17 @@ std::vector<const Page*> SourceTree::InFolder(const std::string& folder) const {
     return found;
 }
 
+std::vector<const Page*> SourceTree::InFolderWithEntries(const std::string& folder) const {
+    std::vector<const Page*> found;
+    for (const Page* page : InFolder(folder)) {
+        found.push_back(page);
+        if (!EndsWith(page->path, ".md")) continue;
+        const std::string entries = page->path.substr(0, page->path.size() - 3) + "/";
+        for (const Page* entry : InFolderWithEntries(entries)) found.push_back(entry);
+    }
+    return found;
+}
+
 bool ReadSources(const std::string& folder, SourceTree* tree, std::string* error) {
     std::error_code code;
     if (!fs::is_directory(folder, code)) {

@@ -17,6 +17,10 @@ struct SourceTree {
     const Page* Find(const std::string& path) const;
     // The pages directly inside a folder ("reference/commands/"), by path.
     std::vector<const Page*> InFolder(const std::string& folder) const;
+    // The pages of a folder, each followed by those of the folder named as
+    // it (objects/equation.md, then objects/equation/...), and so on below:
+    // a document prints an object's own entries after the object.
+    std::vector<const Page*> InFolderWithEntries(const std::string& folder) const;
 };
 // Reads every ".md" file below the folder; false with the reason when one
 // cannot be read or is not UTF-8 (the reason names its file and line).

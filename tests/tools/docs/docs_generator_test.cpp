@@ -17,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/docs/help_site.h"
 #include "tools/docs/markdown.h"
@@ -193,6 +194,23 @@ TEST(DocsMarkdown, NestedListsAndContinuationLines) {
     EXPECT_TRUE(page.blocks[1].ordered);
     EXPECT_EQ(page.blocks[1].items.size(), 2u);
     EXPECT_EQ(page.blocks[2].kind, docs::Block::kParagraph);
+}
+
+TEST_F(DocsGeneratorTest, AFolderWithEntriesListsEachPageBeforeTheEntriesOfItsName) {
+    // An object's page, then the folder of its entries (and theirs), then
+    // the next object; a folder named as no page is not an object's.
+    for (const char* path : {"objects/equation.md", "objects/equation/wald.md", "objects/equation/hettest.md",
+                             "objects/equation/hettest/notes.md", "objects/series.md", "objects/series/stats.md",
+                             "objects/stray/page.md"})
+        Write("../entries/" + std::string(path), "# " + std::string(path) + "\n");
+    docs::SourceTree tree;
+    std::string error;
+    ASSERT_TRUE(docs::ReadSources(root_ + "/entries", &tree, &error)) << error;
+    std::vector<std::string> order;
+    for (const docs::Page* page : tree.InFolderWithEntries("objects/")) order.push_back(page->path);
+    EXPECT_EQ(order, (std::vector<std::string>{"objects/equation.md", "objects/equation/hettest.md",
+                                               "objects/equation/hettest/notes.md", "objects/equation/wald.md",
+                                               "objects/series.md", "objects/series/stats.md"}));
 }
 
 TEST_F(DocsGeneratorTest, ThePdfHoldsTheTextAndItsContentsNameThePages) {
