@@ -120,6 +120,16 @@ bool WindowViewText(TBaseWindow& window, std::string* text);
 // the name is taken, so that a picture taken before is never written over.
 std::string TerminalGraphPath(nobject* object, const std::string& viewWord);
 
+// What was typed or pasted ahead of the terminal's pager: the pager takes
+// it off the terminal before its prompt, and a paste at the prompt, so
+// that none of it is read as a key. The command line reads it before the
+// terminal, and so do the terminal's dialog questions. The bytes are the
+// terminal's own (UTF-8), lines ended by LF.
+std::string& TerminalTypeAhead();
+// The first whole line kept (without its LF) and true; false, nothing
+// taken, when no whole line is kept.
+bool TakeTypedAheadLine(std::string* line);
+
 // Whether a dialog only informs: it shows a text (control 101) and its only
 // button is OK. Such dialogs are answered without a script.
 bool IsNoticeDialog(const TDialog& dialog);
@@ -265,9 +275,10 @@ private:
 // for a window and for a command's output alike (a window showing again
 // the graph it was pictured with takes no new picture); a view longer than the
 // screen pages, a screen at a time with a prompt that names its keys (Enter
-// or space goes on, q stops; whatever is typed there is the pager's),
-// unless a program runs or input or output is not a terminal, when it is
-// printed whole. A command's output is printed whole and opens no window,
+// or space goes on, q stops), unless a program runs or input or output is
+// not a terminal, when it is printed whole. Keys are read only after the
+// prompt shows: what was typed ahead, and text pasted at the prompt (which
+// also ends the paging), are kept for the command line (TerminalTypeAhead). A command's output is printed whole and opens no window,
 // so later commands on its object do not print it again.
 //
 // Dialogs show their texts, then ask for each visible and enabled edit,
@@ -307,9 +318,9 @@ public:
     // it: on its own line with the place of the program line.
     void ShowErrorLogLine(const std::string& text) override;
 
-    // The lines of a screen; 0 (the default) measures the terminal, and
-    // pages only when input and output are terminals. A test sets it to
-    // page over streams that are not.
+    // The lines of a screen; 0 (the default) measures the terminal. Paging
+    // needs a terminal to read keys from: input must be one, and output
+    // too unless the lines are set (a test reads what was written).
     void SetScreenLines(int lines) { screenLines_ = lines; }
     // Writes the text (in the program's encoding) as UTF-8, paging as above.
     void WritePaged(const std::string& text);
@@ -320,7 +331,9 @@ private:
     // when it could not be written.
     bool WriteGraphPicture(nobject* object, Graph& graph, const std::string& viewWord);
     bool ReadLine(std::string* line);
-    // The key typed at the pager's prompt; EOF at the end of input.
+    // The key typed at the pager's prompt; EOF at the end of input, and
+    // kPastedText for text pasted there, which is kept as typed ahead.
+    static constexpr int kPastedText = -2;
     int ReadPagerKey();
     // What a line typed at a dialog's question was.
     enum class Answer { kLine, kCancel, kEnd };

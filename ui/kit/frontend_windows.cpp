@@ -287,10 +287,25 @@ void TerminalFrontend::ShowStatus(const std::string& text) {
     std::fflush(status_);
 }
 
+std::string& TerminalTypeAhead() {
+    static std::string kept;
+    return kept;
+}
+
+bool TakeTypedAheadLine(std::string* line) {
+    std::string& kept = TerminalTypeAhead();
+    const size_t newline = kept.find('\n');
+    if (newline == std::string::npos) return false;
+    *line = kept.substr(0, newline);
+    kept.erase(0, newline + 1);
+    return true;
+}
+
 int TerminalFrontend::PagingLines() {
     if (IsProgramRunning()) return 0;
+    if (!isatty(fileno(input_))) return 0;
     if (screenLines_ > 0) return screenLines_;
-    if (!isatty(fileno(input_)) || !isatty(fileno(output_))) return 0;
+    if (!isatty(fileno(output_))) return 0;
     struct winsize size {};
     if (ioctl(fileno(output_), TIOCGWINSZ, &size) == 0 && size.ws_row > 1) return size.ws_row;
     const char* lines = std::getenv("LINES");
@@ -303,31 +318,74 @@ namespace {
 // What the pager asks, naming its keys.
 constexpr const char* kPagerPrompt = "-- more -- (Enter or space: next screen, q: stop) ";
 
+// The terminal without line editing and echo for a scope: each byte is
+// read as it comes, a read waiting for at least `minimum` bytes (0: none).
+class RawTerminal {
+public:
+    RawTerminal(int fd, int minimum) : fd_(fd) {
+        if (tcgetattr(fd, &saved_) != 0) return;
+        struct termios raw = saved_;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = static_cast<cc_t>(minimum);
+        raw.c_cc[VTIME] = 0;
+        active_ = tcsetattr(fd, TCSANOW, &raw) == 0;
+    }
+    ~RawTerminal() {
+        if (active_) tcsetattr(fd_, TCSANOW, &saved_);
+    }
+    RawTerminal(const RawTerminal&) = delete;
+    RawTerminal& operator=(const RawTerminal&) = delete;
+    bool Active() const { return active_; }
+
+private:
+    int fd_;
+    struct termios saved_ {};
+    bool active_ = false;
+};
+
+// Moves whatever the terminal holds now, a line not yet ended included,
+// into the typed-ahead text; waits for nothing.
+void KeepPendingInput(int fd) {
+    RawTerminal raw(fd, 0);
+    if (!raw.Active()) return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            TerminalTypeAhead().append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;
+    }
+}
+
 }  // namespace
 
 int TerminalFrontend::ReadPagerKey() {
-    // On a terminal one key answers, unechoed, so that nothing typed at
-    // the prompt reaches the command line; elsewhere a line does, its first
-    // character the key (Enter alone: a new line).
+    // One key answers, unechoed, so that nothing typed at the prompt
+    // reaches the command line as a half-typed line.
     const int fd = fileno(input_);
-    struct termios saved {};
-    if (isatty(fd) && tcgetattr(fd, &saved) == 0) {
-        struct termios raw = saved;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        tcsetattr(fd, TCSANOW, &raw);
-        unsigned char key = 0;
+    for (;;) {
+        unsigned char keys[256];
         ssize_t n;
-        do {
-            n = ::read(fd, &key, 1);
-        } while (n < 0 && errno == EINTR);
-        tcsetattr(fd, TCSANOW, &saved);
-        return n == 1 ? key : EOF;
+        {
+            RawTerminal raw(fd, 1);
+            if (!raw.Active()) return EOF;
+            do {
+                n = ::read(fd, keys, sizeof keys);
+            } while (n < 0 && errno == EINTR);
+        }
+        if (n <= 0) return EOF;
+        // A key sends one byte, or a sequence that begins with Esc (an
+        // arrow, a function key), which the pager does not use. More is a
+        // paste: it is the command line's, with the rest of it.
+        if (n == 1) return keys[0];
+        if (keys[0] == 0x1b) continue;
+        TerminalTypeAhead().append(reinterpret_cast<const char*>(keys), static_cast<size_t>(n));
+        KeepPendingInput(fd);
+        return kPastedText;
     }
-    std::string answer;
-    if (!ReadLine(&answer)) return EOF;
-    return answer.empty() ? '\n' : static_cast<unsigned char>(answer[0]);
 }
 
 void TerminalFrontend::WritePaged(const std::string& text) {
@@ -347,12 +405,14 @@ void TerminalFrontend::WritePaged(const std::string& text) {
             WriteAsUtf8(output_, text.data() + at, end - at);
             at = end;
             if (at >= text.size()) break;
+            // What was typed before the prompt showed is no answer to it.
+            KeepPendingInput(fileno(input_));
             std::fputs(kPagerPrompt, output_);
             std::fflush(output_);
             const int key = ReadPagerKey();
             // The prompt gives way to what follows it.
             std::fputs(("\r" + std::string(std::strlen(kPagerPrompt), ' ') + "\r").c_str(), output_);
-            if (key == 'q' || key == 'Q' || key == EOF) {
+            if (key == 'q' || key == 'Q' || key == EOF || key == kPastedText) {
                 std::fflush(output_);
                 return;
             }
