@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command/program/program_executor.h"
@@ -122,10 +124,133 @@ TEST_F(FrontendViewsTest, LeavingAsksAboutTheChangedWorkfile) {
     EXPECT_NE(LastView().find("2000       10.00000\n"), std::string::npos) << "the reopened file holds x";
 }
 
-// The pager over streams that are not a terminal, with a screen of 4 lines:
-// 3 lines, the prompt, Enter, 3 more, the prompt, q stops.
-TEST(TerminalPagerTest, PagesAScreenAtATimeUntilQ) {
-    std::string answers = "\nq\n";
+// A pseudo-terminal whose other end a thread plays: it keeps what is
+// written to the terminal, and answers each pager prompt, once it shows,
+// with the next of its keys (one write each, so a text of several
+// characters arrives as a paste does).
+class PagerKeys {
+public:
+    explicit PagerKeys(std::vector<std::string> keys) : keys_(std::move(keys)) {
+        struct winsize size {};
+        size.ws_row = 12;
+        size.ws_col = 80;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
+        input_ = fdopen(dup(slave_), "r");
+        output_ = fdopen(dup(slave_), "w");
+        thread_ = std::thread([this] { Play(); });
+    }
+    ~PagerKeys() {
+        Finish();
+        if (input_) std::fclose(input_);
+        if (output_) std::fclose(output_);
+        if (slave_ >= 0) close(slave_);
+        if (master_ >= 0) close(master_);
+    }
+    bool Opened() const { return input_ && output_; }
+    FILE* Input() const { return input_; }
+    FILE* Output() const { return output_; }
+    // Types before anything asks for it.
+    void TypeAhead(const std::string& text) const { (void)!write(master_, text.data(), text.size()); }
+    // What the terminal showed; waits for the last of it.
+    std::string Finish() {
+        if (thread_.joinable()) {
+            std::fflush(output_);
+            done_ = true;
+            thread_.join();
+        }
+        return shown_;
+    }
+
+private:
+    void Play() {
+        const std::string prompt = "-- more --";
+        size_t prompts = 0;
+        char buffer[65536];
+        for (;;) {
+            fd_set ready;
+            FD_ZERO(&ready);
+            FD_SET(master_, &ready);
+            struct timeval wait {0, 200000};
+            const int n = select(master_ + 1, &ready, nullptr, nullptr, &wait);
+            if (n <= 0) {
+                if (done_) return;
+                continue;
+            }
+            const ssize_t got = read(master_, buffer, sizeof buffer);
+            if (got <= 0) return;
+            shown_.append(buffer, static_cast<size_t>(got));
+            size_t count = 0;
+            for (size_t at = shown_.find(prompt); at != std::string::npos; at = shown_.find(prompt, at + 1)) ++count;
+            for (; prompts < count; ++prompts)
+                if (prompts < keys_.size()) (void)!write(master_, keys_[prompts].data(), keys_[prompts].size());
+        }
+    }
+
+    std::vector<std::string> keys_;
+    int master_ = -1, slave_ = -1;
+    FILE* input_ = nullptr;
+    FILE* output_ = nullptr;
+    std::string shown_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+std::string NumberedLines(int count) {
+    std::string text;
+    for (int line = 1; line <= count; ++line) text += "line " + std::to_string(line) + "\n";
+    return text;
+}
+
+// A screen of 4 lines: 3 lines, the prompt, then a key after it; the line
+// typed before the first prompt is no key but the command line's.
+TEST(TerminalPagerTest, ReadsKeysOnlyAfterItsPromptAndKeepsWhatWasTypedAhead) {
+    TerminalTypeAhead().clear();
+    PagerKeys terminal({"\n", "q"});
+    ASSERT_TRUE(terminal.Opened());
+    terminal.TypeAhead("gdp.stats\r");
+    {
+        TerminalFrontend pager(terminal.Input(), terminal.Output(), terminal.Output());
+        pager.SetScreenLines(4);
+        pager.WritePaged(NumberedLines(10));
+    }
+    const std::string shown = terminal.Finish();
+    EXPECT_EQ(CountOf(shown, "-- more -- (Enter or space: next screen, q: stop) "), 2u) << shown;
+    EXPECT_NE(shown.find("line 6\r\n"), std::string::npos) << "Enter gave the second screen:\n" << shown;
+    EXPECT_EQ(shown.find("line 7"), std::string::npos) << "q stopped:\n" << shown;
+    EXPECT_EQ(TerminalTypeAhead(), "gdp.stats\n");
+    std::string line;
+    EXPECT_TRUE(TakeTypedAheadLine(&line));
+    EXPECT_EQ(line, "gdp.stats");
+    EXPECT_TRUE(TerminalTypeAhead().empty());
+}
+
+// Text pasted at the prompt ends the paging and is kept whole.
+TEST(TerminalPagerTest, APasteAtThePromptIsKeptForTheCommandLine) {
+    TerminalTypeAhead().clear();
+    PagerKeys terminal({"gdp.stats\r"});
+    ASSERT_TRUE(terminal.Opened());
+    {
+        TerminalFrontend pager(terminal.Input(), terminal.Output(), terminal.Output());
+        pager.SetScreenLines(4);
+        pager.WritePaged(NumberedLines(10));
+    }
+    const std::string shown = terminal.Finish();
+    EXPECT_EQ(CountOf(shown, "-- more --"), 1u) << shown;
+    EXPECT_EQ(shown.find("line 4"), std::string::npos) << shown;
+    EXPECT_EQ(TerminalTypeAhead(), "gdp.stats\n");
+    TerminalTypeAhead().clear();
+}
+
+// Input that is not a terminal gives no keys: the text is printed whole and
+// nothing is read from it.
+TEST(TerminalPagerTest, WithoutATerminalToReadKeysFromTheTextIsPrintedWhole) {
+    std::string answers = "q\n";
     FILE* input = fmemopen(answers.data(), answers.size(), "r");
     char* written = nullptr;
     size_t size = 0;
@@ -133,16 +258,11 @@ TEST(TerminalPagerTest, PagesAScreenAtATimeUntilQ) {
     {
         TerminalFrontend terminal(input, output, output);
         terminal.SetScreenLines(4);
-        std::string text;
-        for (int line = 1; line <= 10; ++line) text += "line " + std::to_string(line) + "\n";
-        terminal.WritePaged(text);
+        terminal.WritePaged(NumberedLines(10));
         std::fflush(output);
     }
-    const std::string shown(written, size);
-    // The prompt names its keys and is wiped before what follows it.
-    const std::string prompt = "-- more -- (Enter or space: next screen, q: stop) ";
-    const std::string wiped = "\r" + std::string(prompt.size(), ' ') + "\r";
-    EXPECT_EQ(shown, "line 1\nline 2\nline 3\n" + prompt + wiped + "line 4\nline 5\nline 6\n" + prompt + wiped);
+    EXPECT_EQ(std::string(written, size), NumberedLines(10));
+    EXPECT_EQ(std::fgetc(input), 'q') << "the input is left as it was";
     std::fclose(input);
     std::fclose(output);
     std::free(written);
@@ -357,56 +477,26 @@ TEST_F(TerminalViewsTest, EveryTypedEquationViewShows) {
 }
 
 // The terminal front end on a real terminal (a pseudo-terminal of 12
-// lines): a 1,000-row spreadsheet pages, and the exit question takes the
-// typed answer. The answers are typed ahead; the terminal holds them.
+// lines): a 1,000-row spreadsheet pages, a key at each prompt, and the exit
+// question takes the answer typed after it.
 TEST_F(FrontendViewsTest, OnATerminalLongViewsPageAndLeavingAsks) {
-    int master = -1, slave = -1;
-    struct winsize size {};
-    size.ws_row = 12;
-    size.ws_col = 80;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
-    FILE* input = fdopen(dup(slave), "r");
-    FILE* output = fdopen(dup(slave), "w");
-    std::string shown;
-    auto drain = [&]() {
-        char buffer[65536];
-        for (;;) {
-            fd_set ready;
-            FD_ZERO(&ready);
-            FD_SET(master, &ready);
-            struct timeval wait {0, 100000};
-            if (select(master + 1, &ready, nullptr, nullptr, &wait) <= 0) break;
-            const ssize_t n = read(master, buffer, sizeof buffer);
-            if (n <= 0) break;
-            shown.append(buffer, static_cast<size_t>(n));
-        }
-    };
+    TerminalTypeAhead().clear();
+    PagerKeys keys({"\n", "q"});
+    ASSERT_TRUE(keys.Opened());
     {
-        TerminalFrontend terminal(input, output, output);
+        TerminalFrontend terminal(keys.Input(), keys.Output(), keys.Output());
         SetFrontend(&terminal);
         Type("wfcreate u 1000");
         Type("series z = @trend");
-        // Keys, one for each prompt: the q is the pager's and no line of
-        // the question after it.
-        const std::string typed = "\nq";
-        ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
         Type("show z");
-        drain();
-        const std::string answer = "c\n";
-        ASSERT_EQ(write(master, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+        keys.TypeAhead("c\n");
         EXPECT_FALSE(ConfirmLeavingWithChangedWorkfiles()) << "Cancel keeps the session";
-        drain();
         SetFrontend(&frontend);
     }
-    std::fclose(input);
-    std::fclose(output);
-    close(slave);
-    close(master);
+    const std::string shown = keys.Finish();
     // Two screens of 11 lines, each followed by the prompt, then q; the
     // values are @trend, from 0 at row 1.
-    size_t prompts = 0;
-    for (size_t at = shown.find("-- more --"); at != std::string::npos; at = shown.find("-- more --", at + 1)) ++prompts;
-    EXPECT_EQ(prompts, 2u) << shown;
+    EXPECT_EQ(CountOf(shown, "-- more --"), 2u) << shown;
     EXPECT_NE(shown.find("18          17.00000"), std::string::npos) << "the second screen";
     EXPECT_EQ(shown.find("999         998.0000"), std::string::npos) << "q stops before the end";
     EXPECT_NE(shown.find("has changed!"), std::string::npos);
