@@ -887,6 +887,13 @@ bool TerminalFrontend::AskControls(TDialog& dialog, bool onlyLabelled) {
                               "]; " + kHowToCancel + ".\n");
                         continue;
                     }
+                    // A field that shows a number takes one: "abc" or "4x"
+                    // is asked again, never passed on for the dialog to read
+                    // its leading digits (or 0) from.
+                    if (numeric && !line.empty() && !LooksNumeric(line) && UpperAscii(line) != "NA") {
+                        Write("\"" + line + "\" is not a number" + (label.empty() ? "" : " for " + label) + ".\n");
+                        continue;
+                    }
                     if (!line.empty()) dialog.TypeText(id, line);
                     break;
                 }
