@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ui/kit/dialog_template.h"
 
 class Graph;
+class SpreadSheet;
 class TBaseWindow;
 class TDialog;
 class TPropertySheet;
@@ -278,8 +280,13 @@ private:
 // or space goes on, q stops), unless a program runs or input or output is
 // not a terminal, when it is printed whole. Keys are read only after the
 // prompt shows: what was typed ahead, and text pasted at the prompt (which
-// also ends the paging), are kept for the command line (TerminalTypeAhead). A command's output is printed whole and opens no window,
-// so later commands on its object do not print it again.
+// also ends the paging), are kept for the command line (TerminalTypeAhead).
+// A spreadsheet shows the current sample's rows; on a terminal its columns
+// come in blocks of as many whole columns as a line holds, each block with
+// the row labels at its left and the column names on every screen, and
+// each screen is made as it is shown. A command's output is printed whole
+// and opens no window, so later commands on its object do not print it
+// again.
 //
 // Dialogs show their texts, then ask for each visible and enabled edit,
 // check box, run of radio buttons (one choice) and combo or list box in
@@ -324,6 +331,14 @@ public:
     void SetScreenLines(int lines) { screenLines_ = lines; }
     // Writes the text (in the program's encoding) as UTF-8, paging as above.
     void WritePaged(const std::string& text);
+    // The same with the text asked for a piece at a time, as the screens
+    // need it: `next` gives the next piece and false after the last, and is
+    // not asked again once the paging stops. With screenPieces each piece
+    // begins a screen (it is made to fill one).
+    void WritePagedFrom(const std::function<bool(std::string*)>& next, bool screenPieces = false);
+    // The characters of a screen line; 0 (the default) measures the
+    // terminal. A test sets it with output that is no terminal.
+    void SetScreenColumns(int columns) { screenColumns_ = columns; }
 
 private:
     // The graph written as a PNG picture at the path TerminalGraphPath
@@ -358,11 +373,18 @@ private:
                   bool* cancelled = nullptr, int finishId = 0);
     // The lines a screen holds when paging applies now, else 0.
     int PagingLines();
+    // The characters of a line when output is a terminal, else 0.
+    int LineWidth();
+    // A spreadsheet over the current sample: its columns in blocks as wide
+    // as the screen, the row labels repeated at the left of each, made a
+    // screen at a time.
+    void WriteSheet(SpreadSheet& sheet);
 
     FILE* input_;
     FILE* output_;
     FILE* status_;
     int screenLines_ = 0;
+    int screenColumns_ = 0;
     std::string lastStatus_;
     // Dialogs running now, one inside another.
     int dialogDepth_ = 0;

@@ -8,9 +8,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/objects/class_info.h"
 #include "core/objects/keyword_table.h"
@@ -24,6 +28,7 @@
 #include "graph/export/export_settings.h"
 #include "graph/graph.h"
 #include "output/table/table.h"
+#include "output/views/spread_sheet.h"
 #include "platform/text_encoding.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/frontend.h"
@@ -253,8 +258,109 @@ void TerminalFrontend::OpenWindow(TBaseWindow& window) {
         return;
     }
     picturedGraphs_.erase(&window);
+    if (auto* sheet = dynamic_cast<SpreadSheet*>(view)) {
+        if (!ErrorPending()) WriteSheet(*sheet);
+        return;
+    }
     std::string text;
     if (WindowViewText(window, &text)) WritePaged(text);
+}
+
+int TerminalFrontend::LineWidth() {
+    if (screenColumns_ > 0) return screenColumns_;
+    if (!isatty(fileno(output_))) return 0;
+    struct winsize size {};
+    if (ioctl(fileno(output_), TIOCGWINSZ, &size) == 0 && size.ws_col > 1) return size.ws_col;
+    const char* columns = std::getenv("COLUMNS");
+    const int fromEnvironment = columns ? std::atoi(columns) : 0;
+    return fromEnvironment > 1 ? fromEnvironment : 80;
+}
+
+namespace {
+
+// The text of the sheet's columns first..last (with the row labels) over
+// its visible rows from..to, headed as the sheet is; "" when it gives none.
+std::string SheetText(Table& sheet, int first, int last, int from, int to) {
+    std::unique_ptr<TextObject> rendered(sheet.ToText(first, last, from, to, 1));
+    return rendered ? WithNewlines(rendered->Text()) : std::string();
+}
+
+size_t LineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// The widest line of the text, in characters as the terminal shows them.
+size_t WidestLine(const std::string& text) {
+    size_t widest = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        widest = std::max(widest, end - at);
+        at = end + 1;
+    }
+    return widest;
+}
+
+}  // namespace
+
+void TerminalFrontend::WriteSheet(SpreadSheet& sheet) {
+    sheet.KeepToSample();
+    if (ErrorPending()) return;
+    const int width = LineWidth();
+    const int screen = PagingLines();
+    // The rows below the heading row, as visible indices; a sheet with
+    // none (an empty sample) shows its heading alone.
+    const int header = sheet.GetHeaderRow();
+    const bool headed = header >= 0 && !Table::IsRowStyleHidden(sheet.GetRowStyle(header), kVisibleInText);
+    const int firstRow = headed ? 1 : 0;
+    const int lastRow = sheet.CountVisibleRows(kVisibleInText) - 1;
+    // The data columns, without trailing ones that are unnamed (a group's
+    // spare column for a new member).
+    int lastColumn = sheet.GetColumnCount() - 1;
+    while (lastColumn > 1 && header >= 0 && !sheet.GetCellText(lastColumn, header, 0)) --lastColumn;
+    if (lastColumn < 1 || lastRow < firstRow) {
+        std::string text = SheetText(sheet, 1, std::max(lastColumn, 1), firstRow, firstRow);
+        if (!ErrorPending()) WritePaged(text);
+        return;
+    }
+
+    // Blocks of whole columns that fit a line, measured over the first
+    // rows; a column wider than the line is a block of its own.
+    std::vector<std::pair<int, int>> blocks;
+    const int measuredTo = std::min(lastRow, firstRow + 200);
+    for (int start = 1; start <= lastColumn;) {
+        int end = start;
+        while (width > 0 && end < lastColumn &&
+               WidestLine(SheetText(sheet, start, end + 1, firstRow, measuredTo)) <= static_cast<size_t>(width))
+            ++end;
+        if (width <= 0) end = lastColumn;
+        blocks.emplace_back(start, end);
+        start = end + 1;
+    }
+    if (ErrorPending()) return;
+
+    // Each block a screen at a time, headed on every screen; without paging
+    // a block is one piece.
+    size_t block = 0;
+    int row = firstRow;
+    WritePagedFrom([&](std::string* piece) {
+        if (block >= blocks.size() || ErrorPending()) return false;
+        const auto [first, last] = blocks[block];
+        int rows = lastRow - row + 1;
+        if (screen > 1) {
+            // The heading's lines: those of a one-row text less its row.
+            const size_t heading = LineCount(SheetText(sheet, first, last, row, row)) - 1;
+            const int room = static_cast<int>(static_cast<size_t>(screen - 1) > heading ? screen - 1 - heading : 1);
+            rows = std::min(rows, room);
+        }
+        *piece = SheetText(sheet, first, last, row, row + rows - 1);
+        // Without screens, blocks after the first begin after a blank line.
+        if (screen <= 1 && block > 0) piece->insert(0, "\n");
+        row += rows;
+        if (row > lastRow) {
+            ++block;
+            row = firstRow;
+        }
+        return !ErrorPending();
+    }, screen > 1);
 }
 
 bool TerminalFrontend::WriteGraphPicture(nobject* object, Graph& graph, const std::string& viewWord) {
@@ -389,36 +495,61 @@ int TerminalFrontend::ReadPagerKey() {
 }
 
 void TerminalFrontend::WritePaged(const std::string& text) {
+    bool given = false;
+    WritePagedFrom([&](std::string* piece) {
+        if (given) return false;
+        given = true;
+        *piece = text;
+        return true;
+    });
+}
+
+void TerminalFrontend::WritePagedFrom(const std::function<bool(std::string*)>& next, bool screenPieces) {
     const int screen = PagingLines();
-    size_t at = 0;
-    if (screen > 1) {
-        // A screen holds its lines less the one of the prompt.
-        const int perScreen = screen - 1;
-        while (at < text.size()) {
-            size_t end = at;
-            int lines = 0;
-            while (end < text.size() && lines < perScreen) {
-                const size_t newline = text.find('\n', end);
-                end = newline == std::string::npos ? text.size() : newline + 1;
+    std::string piece;
+    if (screen <= 1) {
+        while (next(&piece)) WriteAsUtf8(output_, piece.data(), piece.size());
+        std::fflush(output_);
+        return;
+    }
+    // A screen holds its lines less the one of the prompt.
+    const size_t perScreen = static_cast<size_t>(screen - 1);
+    std::string pending;
+    bool more = true;
+    for (;;) {
+        // The lines of the screen: at most perScreen whole ones, asking for
+        // more text only while they are short.
+        size_t end = 0, lines = 0;
+        for (;;) {
+            while (lines < perScreen) {
+                const size_t newline = pending.find('\n', end);
+                if (newline == std::string::npos) break;
+                end = newline + 1;
                 ++lines;
             }
-            WriteAsUtf8(output_, text.data() + at, end - at);
-            at = end;
-            if (at >= text.size()) break;
-            // What was typed before the prompt showed is no answer to it.
-            KeepPendingInput(fileno(input_));
-            std::fputs(kPagerPrompt, output_);
-            std::fflush(output_);
-            const int key = ReadPagerKey();
-            // The prompt gives way to what follows it.
-            std::fputs(("\r" + std::string(std::strlen(kPagerPrompt), ' ') + "\r").c_str(), output_);
-            if (key == 'q' || key == 'Q' || key == EOF || key == kPastedText) {
-                std::fflush(output_);
-                return;
-            }
+            if (lines == perScreen || !more) break;
+            // A piece made to be a screen is not topped up with the next.
+            if (screenPieces && lines > 0) break;
+            more = next(&piece);
+            if (more) pending += piece;
         }
-    } else {
-        WriteAsUtf8(output_, text.data(), text.size());
+        // Text after the last line end ends the last screen.
+        if (!more && lines < perScreen) end = pending.size();
+        WriteAsUtf8(output_, pending.data(), end);
+        pending.erase(0, end);
+        if (pending.empty() && more) {
+            more = next(&piece);
+            if (more) pending = piece;
+        }
+        if (pending.empty() && !more) break;
+        // What was typed before the prompt showed is no answer to it.
+        KeepPendingInput(fileno(input_));
+        std::fputs(kPagerPrompt, output_);
+        std::fflush(output_);
+        const int key = ReadPagerKey();
+        // The prompt gives way to what follows it.
+        std::fputs(("\r" + std::string(std::strlen(kPagerPrompt), ' ') + "\r").c_str(), output_);
+        if (key == 'q' || key == 'Q' || key == EOF || key == kPastedText) break;
     }
     std::fflush(output_);
 }
