@@ -279,9 +279,15 @@ int TerminalFrontend::LineWidth() {
 namespace {
 
 // The text of the sheet's columns first..last (with the row labels) over
-// its visible rows from..to, headed as the sheet is; "" when it gives none.
+// its visible rows from..to, headed as the sheet is, or not at all when
+// the heading row is empty over them (a series' own column); "" when it
+// gives none.
 std::string SheetText(Table& sheet, int first, int last, int from, int to) {
-    std::unique_ptr<TextObject> rendered(sheet.ToText(first, last, from, to, 1));
+    bool headed = first > 1;
+    for (int column = first; column <= last && !headed; ++column)
+        headed = sheet.GetHeaderRow() >= 0 && sheet.GetCellText(column, sheet.GetHeaderRow(), 0);
+    std::unique_ptr<TextObject> rendered(headed ? sheet.ToText(first, last, from, to, 1)
+                                                : sheet.ToText(0, last, from, to, 0));
     return rendered ? WithNewlines(rendered->Text()) : std::string();
 }
 

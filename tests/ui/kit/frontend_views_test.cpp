@@ -195,6 +195,14 @@ private:
     std::thread thread_;
 };
 
+// The lines of a text, without their ends.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
 size_t CountOf(const std::string& text, const std::string& part) {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -268,6 +276,53 @@ TEST(TerminalPagerTest, WithoutATerminalToReadKeysFromTheTextIsPrintedWhole) {
     std::free(written);
 }
 
+// On a terminal of 12 lines and 80 columns each screen of a wide sheet
+// is headed by its title and column names, and holds at most the 11 lines
+// above the prompt; q stops it.
+TEST_F(FrontendViewsTest, OnATerminalEveryScreenOfASheetIsHeaded) {
+    TerminalTypeAhead().clear();
+    PagerKeys keys({" ", " ", "q"});
+    ASSERT_TRUE(keys.Opened());
+    {
+        TerminalFrontend terminal(keys.Input(), keys.Output(), keys.Output());
+        SetFrontend(&terminal);
+        Type("wfcreate q 1990q1 2019q4");
+        std::string members;
+        for (int i = 1; i <= 14; ++i) {
+            Type("series s" + std::to_string(i) + " = nrnd");
+            members += " s" + std::to_string(i);
+        }
+        Type("group gall" + members);
+        SetFrontend(&frontend);
+    }
+    std::string shown = keys.Finish();
+    for (size_t at = shown.find('\r'); at != std::string::npos; at = shown.find('\r')) shown.erase(at, 1);
+    const std::string prompt = "-- more -- (Enter or space: next screen, q: stop) ";
+    std::vector<std::string> screens;
+    for (size_t at = 0;;) {
+        const size_t next = shown.find(prompt, at);
+        screens.push_back(shown.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        if (next == std::string::npos) break;
+        at = next + prompt.size();
+    }
+    ASSERT_EQ(screens.size(), 4u) << shown;
+    // The first screen from the sheet's title on: the lines of the commands
+    // before it came first.
+    const size_t title = screens[0].rfind("\n", screens[0].find("GALL"));
+    ASSERT_NE(title, std::string::npos) << shown;
+    screens[0].erase(0, title + 1);
+    for (size_t k = 0; k < 3; ++k) {
+        // The text after the wiped prompt.
+        const std::string screen = screens[k].substr(screens[k].find_first_not_of(' '));
+        const std::vector<std::string> lines = LinesOf(screen);
+        EXPECT_LE(lines.size(), 11u) << screen;
+        ASSERT_GE(lines.size(), 3u) << screen;
+        EXPECT_NE(lines[0].find("GALL"), std::string::npos) << screen;
+        EXPECT_EQ(lines[2].rfind("obs", 0), 0u) << screen;
+    }
+    EXPECT_EQ(screens[3].find("obs"), std::string::npos) << "q stopped the sheet:\n" << screens[3];
+}
+
 // An estimation's output on the terminal is printed whole, as the terminal
 // program always printed it, even where a view would page; it opens no
 // window, so a later procedure of the equation prints nothing more.
@@ -335,6 +390,7 @@ protected:
         return std::string(written_ + before, size_ - before);
     }
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    TerminalFrontend& Terminal() { return *terminal_; }
     static bool IsPng(const std::string& path) {
         FILE* file = std::fopen(path.c_str(), "rb");
         if (!file) return false;
@@ -355,6 +411,57 @@ private:
     size_t size_ = 0;
     std::optional<TerminalFrontend> terminal_;
 };
+
+// A group of 14 series on an 80-column terminal: blocks of as many whole
+// columns as a line holds, each with the row labels at its left, over the
+// current sample only; no number is cut. Series Si is 1000 i + @trend, and
+// @trend counts the quarters from 1990Q1, so 2000Q1 holds 1000 i + 40.
+TEST_F(TerminalViewsTest, AWideSheetComesInBlocksOfWholeColumnsOverTheSample) {
+    Terminal().SetScreenColumns(80);
+    Type("wfcreate q 1990q1 2019q4");
+    std::string members;
+    for (int i = 1; i <= 14; ++i) {
+        Type("series s" + std::to_string(i) + " = " + std::to_string(1000 * i) + " + @trend");
+        members += " s" + std::to_string(i);
+    }
+    Type("smpl 2000q1 2001q4");
+    const std::string shown = Printed("group gall" + members);
+    std::vector<int> order;
+    std::vector<int> block;
+    int rows = 0, blocks = 0;
+    for (const std::string& line : LinesOf(shown)) {
+        EXPECT_LE(line.size(), 80u) << line;
+        std::istringstream words(line);
+        std::string label;
+        words >> label;
+        if (label == "obs") {
+            ++blocks;
+            block.clear();
+            for (std::string name; words >> name;) {
+                ASSERT_EQ(name[0], 'S') << line;
+                block.push_back(std::atoi(name.c_str() + 1));
+                order.push_back(block.back());
+            }
+            continue;
+        }
+        if (label.size() != 6 || label[4] != 'Q') continue;
+        const int quarter = (std::atoi(label.substr(0, 4).c_str()) - 1990) * 4 + (label[5] - '1');
+        EXPECT_GE(quarter, 40) << "outside the sample: " << line;
+        EXPECT_LE(quarter, 47) << "outside the sample: " << line;
+        ++rows;
+        size_t column = 0;
+        for (std::string value; words >> value; ++column) {
+            ASSERT_LT(column, block.size()) << line;
+            EXPECT_EQ(std::strtod(value.c_str(), nullptr), 1000.0 * block[column] + quarter) << line;
+        }
+        EXPECT_EQ(column, block.size()) << "every column of the block: " << line;
+    }
+    std::vector<int> all(14);
+    for (int i = 0; i < 14; ++i) all[static_cast<size_t>(i)] = i + 1;
+    EXPECT_EQ(order, all) << "each member once, in order:\n" << shown;
+    EXPECT_GE(blocks, 3) << shown;
+    EXPECT_EQ(rows, 8 * blocks) << "the sample's 8 quarters in every block:\n" << shown;
+}
 
 // A graph view is a PNG in the working folder, named after the object and
 // the view, and its path is the one line printed; a picture taken before is
@@ -494,10 +601,12 @@ TEST_F(FrontendViewsTest, OnATerminalLongViewsPageAndLeavingAsks) {
         SetFrontend(&frontend);
     }
     const std::string shown = keys.Finish();
-    // Two screens of 11 lines, each followed by the prompt, then q; the
-    // values are @trend, from 0 at row 1.
+    // Two screens of 11 lines (the title, a rule, 8 rows and a rule), each
+    // followed by the prompt, then q; the values are @trend, from 0 at
+    // row 1.
     EXPECT_EQ(CountOf(shown, "-- more --"), 2u) << shown;
-    EXPECT_NE(shown.find("18          17.00000"), std::string::npos) << "the second screen";
+    EXPECT_NE(shown.find("16          15.00000"), std::string::npos) << "the second screen:\n" << shown;
+    EXPECT_EQ(shown.find("17          16.00000"), std::string::npos) << "no third screen:\n" << shown;
     EXPECT_EQ(shown.find("999         998.0000"), std::string::npos) << "q stops before the end";
     EXPECT_NE(shown.find("has changed!"), std::string::npos);
     EXPECT_NE(shown.find("cancelled"), std::string::npos);
