@@ -247,7 +247,17 @@ void ScriptedFrontend::ShowErrorLogLine(const std::string& text) {
 
 // --- terminal ----------------------------------------------------------------------------
 
+namespace {
+
+// Whether Ctrl-C was pressed while the view was being made by work that
+// does not look for it (a graph's drawing, a loop without a break test):
+// the break is raised now, and the view is not printed.
+bool BrokenOff() { return PumpMessages() == kErrorUserBreak; }
+
+}  // namespace
+
 void TerminalFrontend::OpenWindow(TBaseWindow& window) {
+    if (BrokenOff()) return;
     viewObject* view = window.Pane() ? window.Pane()->View() : nullptr;
     if (auto* graph = dynamic_cast<Graph*>(view)) {
         // A window that shows again the graph it showed (a procedure of the
@@ -374,6 +384,10 @@ bool TerminalFrontend::WriteGraphPicture(nobject* object, Graph& graph, const st
 }
 
 bool TerminalFrontend::ShowCommandOutput(nobject& object, viewObject* view) {
+    if (BrokenOff()) {
+        if (static_cast<nobject*>(view) != &object) delete view;
+        return false;
+    }
     if (auto* graph = dynamic_cast<Graph*>(view)) {
         std::unique_ptr<viewObject> taken(static_cast<nobject*>(view) == &object ? nullptr : view);
         // A command's output is no view of the object's table: its graph

@@ -4,7 +4,8 @@
 # lags, a unit-root test with 50 lags and a correlogram of 2,000 lags each
 # take seconds, and once ran to their end and paged their table (or, for
 # the correlogram, the series' whole spreadsheet, the view a failed view
-# falls back to) before the break was seen.
+# falls back to) before the break was seen; the recursive residuals' graph
+# was pictured before it.
 #
 # Usage: user_break.py path/to/ostrel
 import os
@@ -25,7 +26,7 @@ session.expect(r"> ")
 session.type_line("equation eqb.ls y c x")
 session.expect(r"Prob\(F-statistic\)[^\n]*\n[^\n]*\n> ", timeout=60)
 
-for view in ("eqb.auto(50)", "y.uroot(adf,lag=50)", "y.correl(2000)"):
+for view in ("eqb.auto(50)", "y.uroot(adf,lag=50)", "y.correl(2000)", "eqb.rls(r)"):
     session.type_line(view)
     session.expect(view.replace("(", r"\(").replace(")", r"\)") + r"\n")
     time.sleep(0.3)
