@@ -47,6 +47,58 @@ locale_t TerminalLocale() {
     return chosen;
 }
 
+// The next byte for the line editor: one the pager kept off the terminal,
+// else the terminal's own; -1 at its end.
+int NextTerminalByte(FILE* stream) {
+    std::string& kept = TerminalTypeAhead();
+    if (!kept.empty()) {
+        const unsigned char c = static_cast<unsigned char>(kept.front());
+        kept.erase(0, 1);
+        return c;
+    }
+    for (;;) {
+        unsigned char c = 0;
+        const ssize_t n = ::read(fileno(stream), &c, 1);
+        if (n == 1) return c;
+        // Ctrl-C at the prompt breaks nothing: the line goes on.
+        if (n < 0 && errno == EINTR) continue;
+        return -1;
+    }
+}
+
+// The line editor's reader of characters, so that what the pager kept is
+// read before the terminal, as though typed at the prompt. The editor takes
+// what it returns as a wide character: in a UTF-8 locale a character's
+// bytes are joined into its code point (a malformed sequence gives its
+// bytes one by one); in others a byte is a character.
+int ReadTerminalCharacter(FILE* stream) {
+    static const bool utf8 = [] {
+        const locale_t editorLocale = TerminalLocale();
+        return editorLocale && std::strcmp(nl_langinfo_l(CODESET, editorLocale), "UTF-8") == 0;
+    }();
+    static std::string pending;
+    if (!pending.empty()) {
+        const unsigned char c = static_cast<unsigned char>(pending.front());
+        pending.erase(0, 1);
+        return c;
+    }
+    const int first = NextTerminalByte(stream);
+    if (first < 0xC0 || !utf8) return first;
+    const int length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+    int code = first & (0x3F >> (length - 1));
+    std::string bytes(1, static_cast<char>(first));
+    for (int i = 1; i < length; ++i) {
+        const int next = NextTerminalByte(stream);
+        if (next < 0) break;
+        bytes += static_cast<char>(next);
+        if ((next & 0xC0) != 0x80) break;
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (static_cast<int>(bytes.size()) == length && (bytes.back() & 0xC0) == 0x80) return code;
+    pending = bytes.substr(1);
+    return first;
+}
+
 // The typed line and its end; a continuation gets its own prompt. The
 // editor hands back the terminal's bytes, which the line reader converts as
 // it converts a program file's text.
@@ -85,6 +137,7 @@ int RunCommandWindow(bool terminal) {
     // Ctrl-C is the user break of the running command; the line editor
     // must leave the signal to us and keep its terminal state.
     rl_catch_signals = 0;
+    rl_getc_function = ReadTerminalCharacter;
     ProgramLineReader reader(terminal ? ReadTerminalLine : ReadStandardInput);
     // EXIT and the end of input (Ctrl-D) request the quit, which the next
     // idle pass carries out: it asks about changed workfiles when someone

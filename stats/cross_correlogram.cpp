@@ -66,6 +66,9 @@ bool ComputeCrossCorrelations(const ObservationSpan& x, const ObservationSpan& y
     result.lag.resize(static_cast<size_t>(lags + 1));
     result.lead.resize(static_cast<size_t>(lags + 1));
     for (int i = 0; i <= lags; ++i) {
+        // Each lag is a pass over the sample: Ctrl-C is looked for between
+        // them, so that a break shows no table.
+        if (i % 8 == 7 && PumpMessages()) return false;
         double lagSum = 0.0, leadSum = 0.0;
         for (int t = common.first + i; t <= common.last; ++t) {
             const size_t now = static_cast<size_t>(t), before = static_cast<size_t>(t - i);

@@ -202,8 +202,13 @@ viewObject* nobject::FinishView(int viewCode, viewObject* view, ButtonBar* butto
         return view;
     }
     if (view) delete view;
+    // A user break asked for nothing more: the object's default view, which
+    // another failure falls back to, can be as long to make as the one
+    // broken off (the spreadsheet of millions of observations).
+    const bool userBreak = ErrorCode() == kErrorUserBreak;
     if (showError) ShowError();
     else ClearError();
+    if (userBreak) return nullptr;
     if (viewCode != 0) return MakeView(0, 1);
     if (ObjectHeader* header = Header()) header->lastViewCode = 0;
     return nullptr;

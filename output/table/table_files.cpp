@@ -161,9 +161,13 @@ TextObject* Table::ToText(int firstColumn, int lastColumn, int firstRow, int las
     FitTextColumns(*this, columns, rows, &widths, &gaps);
     // The line is as wide as the table's columns, and wider by what the
     // layout added to them.
-    int width = GetWidthSum(-1, 0) / 10;
-    if (labelView) width -= (GetColumnWidth(1) - tableWidth(1)) / 10;
-    for (size_t i = 0; i < columns.size(); ++i) width += widths[i] - tableWidth(columns[i]) / 10 + gaps[i];
+    // A range of columns is as wide as its own columns: the rules and the
+    // centred title of a few columns of a wide sheet stay over them.
+    const bool someColumns = !(firstColumn < 0 || lastColumn < 0 || firstRow < 0 || lastRow < 0);
+    int width = someColumns ? 0 : GetWidthSum(-1, 0) / 10;
+    if (labelView && !someColumns) width -= (GetColumnWidth(1) - tableWidth(1)) / 10;
+    for (size_t i = 0; i < columns.size(); ++i)
+        width += someColumns ? widths[i] + gaps[i] : widths[i] - tableWidth(columns[i]) / 10 + gaps[i];
     if (width > kMaxTextWidth) width = kMaxTextWidth;
     if (width < 0) width = 0;
 

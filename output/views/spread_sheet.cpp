@@ -60,7 +60,7 @@ ModificationStamp SpreadSheet::PageSampleStamp() const {
 void SpreadSheet::BuildObservationIndex(int count) {
     index_.clear();
     const ObservationSample* current = CurrentPageSample();
-    const bool sampleOnly = HasSwitch(kSheetSampleOnly) && current;
+    const bool sampleOnly = (HasSwitch(kSheetSampleOnly) || keptToSample_) && current;
     index_.reserve(static_cast<size_t>(count > 0 ? count : 0) + 1);
     for (int obs = 0; obs < count; ++obs)
         if (!sampleOnly || current->IsIncluded(obs)) index_.push_back(obs);
@@ -69,6 +69,11 @@ void SpreadSheet::BuildObservationIndex(int count) {
 
 void SpreadSheet::ShowSampleRows() {
     SetSwitch(kSheetSampleOnly, true);
+    Rebuild();
+}
+
+void SpreadSheet::KeepToSample() {
+    keptToSample_ = true;
     Rebuild();
 }
 

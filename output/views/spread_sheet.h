@@ -71,6 +71,11 @@ public:
     // the sample switch set or cleared to match; the rows are rebuilt.
     void ShowSampleRows();
     void ShowAllRows();
+    // From now on the rows are those of the current sample whatever the
+    // object's switch says, and the switch is left as it is: a front end
+    // that prints the view once shows what the sample holds without
+    // changing the object (or marking its page changed). Rebuilds the rows.
+    void KeepToSample();
     // For a sample change: nothing unless the page sample changed since the
     // rows were built. For any other reason: always rebuilds.
     int RefreshRows(bool forSampleChange);
@@ -106,6 +111,7 @@ protected:
     viewObject* page_;
     int switches_ = 0;
     std::vector<int> index_;
+    bool keptToSample_ = false;
     ModificationStamp stamp_;
     matCell valueCell_;
 };

@@ -22,6 +22,9 @@ bool FitLeastSquares(const std::vector<double>& y, const std::vector<std::vector
     a.push_back(y);
     std::vector<double> diagonal(static_cast<size_t>(k));
     for (int j = 0; j < k; ++j) {
+        // Each column is a pass over every row: on a long sample with many
+        // lags Ctrl-C is looked for between them.
+        if (PumpMessages()) return false;
         std::vector<double>& v = a[static_cast<size_t>(j)];
         double original = 0;
         for (int i = 0; i < n; ++i) original += X[static_cast<size_t>(j)][static_cast<size_t>(i)] * X[static_cast<size_t>(j)][static_cast<size_t>(i)];
@@ -39,6 +42,7 @@ bool FitLeastSquares(const std::vector<double>& y, const std::vector<std::vector
         double vv = 0;
         for (int i = j; i < n; ++i) vv += v[static_cast<size_t>(i)] * v[static_cast<size_t>(i)];
         for (int c = j + 1; c <= k; ++c) {
+            if ((c & 7) == 0 && PumpMessages()) return false;
             std::vector<double>& w = a[static_cast<size_t>(c)];
             double dot = 0;
             for (int i = j; i < n; ++i) dot += v[static_cast<size_t>(i)] * w[static_cast<size_t>(i)];
@@ -87,7 +91,9 @@ bool FitLeastSquares(const std::vector<double>& y, const std::vector<std::vector
 std::vector<double> CrossProducts(const std::vector<std::vector<double>>& columns) {
     const size_t n = columns.size();
     std::vector<double> M(n * n, 0.0);
-    for (size_t a = 0; a < n; ++a)
+    for (size_t a = 0; a < n; ++a) {
+        // A break leaves the rest zero; the pending error stops the caller.
+        if (PumpMessages()) break;
         for (size_t b = 0; b <= a; ++b) {
             const std::vector<double>& x = columns[a];
             const std::vector<double>& z = columns[b];
@@ -95,6 +101,7 @@ std::vector<double> CrossProducts(const std::vector<std::vector<double>>& column
             for (size_t t = 0; t < x.size(); ++t) s += x[t] * z[t];
             M[a * n + b] = M[b * n + a] = s;
         }
+    }
     return M;
 }
 

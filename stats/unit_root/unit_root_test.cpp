@@ -52,6 +52,9 @@ DfColumns BuildDfColumns(const std::vector<double>& w, const Mask& mask, int lag
     out.columns.resize(static_cast<size_t>(width));
     std::vector<double> row(static_cast<size_t>(width));
     for (int t = 0; t < static_cast<int>(mask.size()); ++t) {
+        // A break leaves the columns short; the pending error stops the
+        // caller before it reads them.
+        if ((t & 0xFFFF) == 0xFFFF && PumpMessages()) break;
         if (!mask[static_cast<size_t>(t)]) continue;
         row[0] = At(w, t) - At(w, t - 1);
         row[1] = At(w, t - 1);

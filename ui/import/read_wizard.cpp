@@ -337,6 +337,7 @@ void AsciiDlgPageDelimited::ShowChoices() {
     SetControlValue(kWizMultipleAsOne, spec_.multipleAsOne);
     SetControlValue(kWizKeepQuoted, spec_.quotes != 3);
     EnableControl(kWizQuoteList, spec_.quotes != 3);
+    EnableControl(kWizQuoteLabel, spec_.quotes != 3);
     if (spec_.quotes != 3) SetControlValue(kWizQuoteList, spec_.quotes);
 }
 

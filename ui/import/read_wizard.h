@@ -53,6 +53,7 @@ enum ReadWizardControl {
     kWizMultipleAsOne = 6444,
     kWizKeepQuoted = 6445,
     kWizQuoteList = 6446,
+    kWizQuoteLabel = 6447,
     // Fixed-width page.
     kWizUndoBreaks = 6450,
     // Formatted page (the format edit and Update Preview also on the

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ui/kit/dialog_template.h"
 
 class Graph;
+class SpreadSheet;
 class TBaseWindow;
 class TDialog;
 class TPropertySheet;
@@ -121,6 +123,16 @@ bool WindowViewText(TBaseWindow& window, std::string* text, bool pictureGraphs =
 // for an object without a name), numbered from 2 ("dlc_graph_2.png") when
 // the name is taken, so that a picture taken before is never written over.
 std::string TerminalGraphPath(nobject* object, const std::string& viewWord);
+
+// What was typed or pasted ahead of the terminal's pager: the pager takes
+// it off the terminal before its prompt, and a paste at the prompt, so
+// that none of it is read as a key. The command line reads it before the
+// terminal, and so do the terminal's dialog questions. The bytes are the
+// terminal's own (UTF-8), lines ended by LF.
+std::string& TerminalTypeAhead();
+// The first whole line kept (without its LF) and true; false, nothing
+// taken, when no whole line is kept.
+bool TakeTypedAheadLine(std::string* line);
 
 // Whether a dialog only informs: it shows a text (control 101) and its only
 // button is OK. Such dialogs are answered without a script.
@@ -267,10 +279,16 @@ private:
 // for a window and for a command's output alike (a window showing again
 // the graph it was pictured with takes no new picture); a view longer than the
 // screen pages, a screen at a time with a prompt that names its keys (Enter
-// or space goes on, q stops; whatever is typed there is the pager's),
-// unless a program runs or input or output is not a terminal, when it is
-// printed whole. A command's output is printed whole and opens no window,
-// so later commands on its object do not print it again.
+// or space goes on, q stops), unless a program runs or input or output is
+// not a terminal, when it is printed whole. Keys are read only after the
+// prompt shows: what was typed ahead, and text pasted at the prompt (which
+// also ends the paging), are kept for the command line (TerminalTypeAhead).
+// A spreadsheet shows the current sample's rows; on a terminal its columns
+// come in blocks of as many whole columns as a line holds, each block with
+// the row labels at its left and the column names on every screen, and
+// each screen is made as it is shown. A command's output is printed whole
+// and opens no window, so later commands on its object do not print it
+// again.
 //
 // Dialogs show their texts, then ask for each visible and enabled edit,
 // check box, run of radio buttons (one choice) and combo or list box in
@@ -309,12 +327,20 @@ public:
     // it: on its own line with the place of the program line.
     void ShowErrorLogLine(const std::string& text) override;
 
-    // The lines of a screen; 0 (the default) measures the terminal, and
-    // pages only when input and output are terminals. A test sets it to
-    // page over streams that are not.
+    // The lines of a screen; 0 (the default) measures the terminal. Paging
+    // needs a terminal to read keys from: input must be one, and output
+    // too unless the lines are set (a test reads what was written).
     void SetScreenLines(int lines) { screenLines_ = lines; }
     // Writes the text (in the program's encoding) as UTF-8, paging as above.
     void WritePaged(const std::string& text);
+    // The same with the text asked for a piece at a time, as the screens
+    // need it: `next` gives the next piece and false after the last, and is
+    // not asked again once the paging stops. With screenPieces each piece
+    // begins a screen (it is made to fill one).
+    void WritePagedFrom(const std::function<bool(std::string*)>& next, bool screenPieces = false);
+    // The characters of a screen line; 0 (the default) measures the
+    // terminal. A test sets it with output that is no terminal.
+    void SetScreenColumns(int columns) { screenColumns_ = columns; }
 
 private:
     // The graph written as a PNG picture at the path TerminalGraphPath
@@ -322,7 +348,9 @@ private:
     // when it could not be written.
     bool WriteGraphPicture(nobject* object, Graph& graph, const std::string& viewWord);
     bool ReadLine(std::string* line);
-    // The key typed at the pager's prompt; EOF at the end of input.
+    // The key typed at the pager's prompt; EOF at the end of input, and
+    // kPastedText for text pasted there, which is kept as typed ahead.
+    static constexpr int kPastedText = -2;
     int ReadPagerKey();
     // What a line typed at a dialog's question was.
     enum class Answer { kLine, kCancel, kEnd };
@@ -347,11 +375,18 @@ private:
                   bool* cancelled = nullptr, int finishId = 0);
     // The lines a screen holds when paging applies now, else 0.
     int PagingLines();
+    // The characters of a line when output is a terminal, else 0.
+    int LineWidth();
+    // A spreadsheet over the current sample: its columns in blocks as wide
+    // as the screen, the row labels repeated at the left of each, made a
+    // screen at a time.
+    void WriteSheet(SpreadSheet& sheet);
 
     FILE* input_;
     FILE* output_;
     FILE* status_;
     int screenLines_ = 0;
+    int screenColumns_ = 0;
     std::string lastStatus_;
     // Dialogs running now, one inside another.
     int dialogDepth_ = 0;

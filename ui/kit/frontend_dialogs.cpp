@@ -774,10 +774,18 @@ private:
 bool TerminalFrontend::ReadLine(std::string* line) {
     char buffer[4096];
     line->clear();
-    for (;;) {
-        if (!std::fgets(buffer, sizeof buffer, input_)) return !line->empty();
-        *line += buffer;
-        if (!line->empty() && line->back() == '\n') break;
+    // Lines the pager kept come first, each shown as the answer it gives
+    // (a paste at the pager's prompt was not echoed).
+    if (TakeTypedAheadLine(line)) {
+        Write(platform::Utf8ToWindows1252IfValid(*line) + "\n");
+    } else {
+        // A line begun before the pager's prompt goes on at the terminal.
+        line->swap(TerminalTypeAhead());
+        for (;;) {
+            if (!std::fgets(buffer, sizeof buffer, input_)) return !line->empty();
+            *line += buffer;
+            if (!line->empty() && line->back() == '\n') break;
+        }
     }
     while (!line->empty() && (line->back() == '\n' || line->back() == '\r')) line->pop_back();
     *line = platform::Utf8ToWindows1252IfValid(*line);
@@ -798,7 +806,8 @@ TerminalFrontend::Answer TerminalFrontend::Ask(const std::string& prompt, std::s
         // Ctrl-C is the dialog's from before the question shows.
         QuestionInterruptScope interrupt(isatty(fileno(input_)) != 0);
         Write(prompt);
-        read = interrupt.WaitForLine(input_) && ReadLine(line);
+        const bool typedAhead = TerminalTypeAhead().find('\n') != std::string::npos;
+        read = (typedAhead || interrupt.WaitForLine(input_)) && ReadLine(line);
         if (!read && questionInterrupted) {
             std::clearerr(input_);
             Write("\n");
@@ -876,6 +885,13 @@ bool TerminalFrontend::AskControls(TDialog& dialog, bool onlyLabelled) {
                     if (line == "?") {
                         Write(std::string("Type ") + (numeric ? "a number" : "a text") + "; Enter keeps [" + now +
                               "]; " + kHowToCancel + ".\n");
+                        continue;
+                    }
+                    // A field that shows a number takes one: "abc" or "4x"
+                    // is asked again, never passed on for the dialog to read
+                    // its leading digits (or 0) from.
+                    if (numeric && !line.empty() && !LooksNumeric(line) && UpperAscii(line) != "NA") {
+                        Write("\"" + line + "\" is not a number" + (label.empty() ? "" : " for " + label) + ".\n");
                         continue;
                     }
                     if (!line.empty()) dialog.TypeText(id, line);

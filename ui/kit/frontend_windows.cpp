@@ -8,9 +8,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/objects/class_info.h"
 #include "core/objects/keyword_table.h"
@@ -25,6 +29,7 @@
 #include "graph/graph.h"
 #include "output/spool/spool_object.h"
 #include "output/table/table.h"
+#include "output/views/spread_sheet.h"
 #include "platform/text_encoding.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/frontend.h"
@@ -291,7 +296,17 @@ void ScriptedFrontend::ShowErrorLogLine(const std::string& text) {
 
 // --- terminal ----------------------------------------------------------------------------
 
+namespace {
+
+// Whether Ctrl-C was pressed while the view was being made by work that
+// does not look for it (a graph's drawing, a loop without a break test):
+// the break is raised now, and the view is not printed.
+bool BrokenOff() { return PumpMessages() == kErrorUserBreak; }
+
+}  // namespace
+
 void TerminalFrontend::OpenWindow(TBaseWindow& window) {
+    if (BrokenOff()) return;
     viewObject* view = window.Pane() ? window.Pane()->View() : nullptr;
     if (auto* graph = dynamic_cast<Graph*>(view)) {
         // A window that shows again the graph it showed (a procedure of the
@@ -302,8 +317,115 @@ void TerminalFrontend::OpenWindow(TBaseWindow& window) {
         return;
     }
     picturedGraphs_.erase(&window);
+    if (auto* sheet = dynamic_cast<SpreadSheet*>(view)) {
+        if (!ErrorPending()) WriteSheet(*sheet);
+        return;
+    }
     std::string text;
     if (WindowViewText(window, &text, true)) WritePaged(text);
+}
+
+int TerminalFrontend::LineWidth() {
+    if (screenColumns_ > 0) return screenColumns_;
+    if (!isatty(fileno(output_))) return 0;
+    struct winsize size {};
+    if (ioctl(fileno(output_), TIOCGWINSZ, &size) == 0 && size.ws_col > 1) return size.ws_col;
+    const char* columns = std::getenv("COLUMNS");
+    const int fromEnvironment = columns ? std::atoi(columns) : 0;
+    return fromEnvironment > 1 ? fromEnvironment : 80;
+}
+
+namespace {
+
+// The text of the sheet's columns first..last (with the row labels) over
+// its visible rows from..to, headed as the sheet is, or not at all when
+// the heading row is empty over them (a series' own column); "" when it
+// gives none.
+std::string SheetText(Table& sheet, int first, int last, int from, int to) {
+    bool headed = first > 1;
+    for (int column = first; column <= last && !headed; ++column)
+        headed = sheet.GetHeaderRow() >= 0 && sheet.GetCellText(column, sheet.GetHeaderRow(), 0);
+    std::unique_ptr<TextObject> rendered(headed ? sheet.ToText(first, last, from, to, 1)
+                                                : sheet.ToText(0, last, from, to, 0));
+    return rendered ? WithNewlines(rendered->Text()) : std::string();
+}
+
+size_t LineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// The widest line of the text, in characters as the terminal shows them.
+size_t WidestLine(const std::string& text) {
+    size_t widest = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        widest = std::max(widest, end - at);
+        at = end + 1;
+    }
+    return widest;
+}
+
+}  // namespace
+
+void TerminalFrontend::WriteSheet(SpreadSheet& sheet) {
+    sheet.KeepToSample();
+    if (ErrorPending()) return;
+    const int width = LineWidth();
+    const int screen = PagingLines();
+    // The rows below the heading row, as visible indices; a sheet with
+    // none (an empty sample) shows its heading alone.
+    const int header = sheet.GetHeaderRow();
+    const bool headed = header >= 0 && !Table::IsRowStyleHidden(sheet.GetRowStyle(header), kVisibleInText);
+    const int firstRow = headed ? 1 : 0;
+    const int lastRow = sheet.CountVisibleRows(kVisibleInText) - 1;
+    // The data columns, without trailing ones that are unnamed (a group's
+    // spare column for a new member).
+    int lastColumn = sheet.GetColumnCount() - 1;
+    while (lastColumn > 1 && header >= 0 && !sheet.GetCellText(lastColumn, header, 0)) --lastColumn;
+    if (lastColumn < 1 || lastRow < firstRow) {
+        std::string text = SheetText(sheet, 1, std::max(lastColumn, 1), firstRow, firstRow);
+        if (!ErrorPending()) WritePaged(text);
+        return;
+    }
+
+    // Blocks of whole columns that fit a line, measured over the first
+    // rows; a column wider than the line is a block of its own.
+    std::vector<std::pair<int, int>> blocks;
+    const int measuredTo = std::min(lastRow, firstRow + 200);
+    for (int start = 1; start <= lastColumn;) {
+        int end = start;
+        while (width > 0 && end < lastColumn &&
+               WidestLine(SheetText(sheet, start, end + 1, firstRow, measuredTo)) <= static_cast<size_t>(width))
+            ++end;
+        if (width <= 0) end = lastColumn;
+        blocks.emplace_back(start, end);
+        start = end + 1;
+    }
+    if (ErrorPending()) return;
+
+    // Each block a screen at a time, headed on every screen; without paging
+    // a block is one piece.
+    size_t block = 0;
+    int row = firstRow;
+    WritePagedFrom([&](std::string* piece) {
+        if (block >= blocks.size() || ErrorPending()) return false;
+        const auto [first, last] = blocks[block];
+        int rows = lastRow - row + 1;
+        if (screen > 1) {
+            // The heading's lines: those of a one-row text less its row.
+            const size_t heading = LineCount(SheetText(sheet, first, last, row, row)) - 1;
+            const int room = static_cast<int>(static_cast<size_t>(screen - 1) > heading ? screen - 1 - heading : 1);
+            rows = std::min(rows, room);
+        }
+        *piece = SheetText(sheet, first, last, row, row + rows - 1);
+        // Without screens, blocks after the first begin after a blank line.
+        if (screen <= 1 && block > 0) piece->insert(0, "\n");
+        row += rows;
+        if (row > lastRow) {
+            ++block;
+            row = firstRow;
+        }
+        return !ErrorPending();
+    }, screen > 1);
 }
 
 bool TerminalFrontend::WriteGraphPicture(nobject* object, Graph& graph, const std::string& viewWord) {
@@ -311,6 +433,10 @@ bool TerminalFrontend::WriteGraphPicture(nobject* object, Graph& graph, const st
 }
 
 bool TerminalFrontend::ShowCommandOutput(nobject& object, viewObject* view) {
+    if (BrokenOff()) {
+        if (static_cast<nobject*>(view) != &object) delete view;
+        return false;
+    }
     if (auto* graph = dynamic_cast<Graph*>(view)) {
         std::unique_ptr<viewObject> taken(static_cast<nobject*>(view) == &object ? nullptr : view);
         // A command's output is no view of the object's table: its graph
@@ -336,10 +462,25 @@ void TerminalFrontend::ShowStatus(const std::string& text) {
     std::fflush(status_);
 }
 
+std::string& TerminalTypeAhead() {
+    static std::string kept;
+    return kept;
+}
+
+bool TakeTypedAheadLine(std::string* line) {
+    std::string& kept = TerminalTypeAhead();
+    const size_t newline = kept.find('\n');
+    if (newline == std::string::npos) return false;
+    *line = kept.substr(0, newline);
+    kept.erase(0, newline + 1);
+    return true;
+}
+
 int TerminalFrontend::PagingLines() {
     if (IsProgramRunning()) return 0;
+    if (!isatty(fileno(input_))) return 0;
     if (screenLines_ > 0) return screenLines_;
-    if (!isatty(fileno(input_)) || !isatty(fileno(output_))) return 0;
+    if (!isatty(fileno(output_))) return 0;
     struct winsize size {};
     if (ioctl(fileno(output_), TIOCGWINSZ, &size) == 0 && size.ws_row > 1) return size.ws_row;
     const char* lines = std::getenv("LINES");
@@ -352,62 +493,132 @@ namespace {
 // What the pager asks, naming its keys.
 constexpr const char* kPagerPrompt = "-- more -- (Enter or space: next screen, q: stop) ";
 
+// The terminal without line editing and echo for a scope: each byte is
+// read as it comes, a read waiting for at least `minimum` bytes (0: none).
+class RawTerminal {
+public:
+    RawTerminal(int fd, int minimum) : fd_(fd) {
+        if (tcgetattr(fd, &saved_) != 0) return;
+        struct termios raw = saved_;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = static_cast<cc_t>(minimum);
+        raw.c_cc[VTIME] = 0;
+        active_ = tcsetattr(fd, TCSANOW, &raw) == 0;
+    }
+    ~RawTerminal() {
+        if (active_) tcsetattr(fd_, TCSANOW, &saved_);
+    }
+    RawTerminal(const RawTerminal&) = delete;
+    RawTerminal& operator=(const RawTerminal&) = delete;
+    bool Active() const { return active_; }
+
+private:
+    int fd_;
+    struct termios saved_ {};
+    bool active_ = false;
+};
+
+// Moves whatever the terminal holds now, a line not yet ended included,
+// into the typed-ahead text; waits for nothing.
+void KeepPendingInput(int fd) {
+    RawTerminal raw(fd, 0);
+    if (!raw.Active()) return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            TerminalTypeAhead().append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;
+    }
+}
+
 }  // namespace
 
 int TerminalFrontend::ReadPagerKey() {
-    // On a terminal one key answers, unechoed, so that nothing typed at
-    // the prompt reaches the command line; elsewhere a line does, its first
-    // character the key (Enter alone: a new line).
+    // One key answers, unechoed, so that nothing typed at the prompt
+    // reaches the command line as a half-typed line.
     const int fd = fileno(input_);
-    struct termios saved {};
-    if (isatty(fd) && tcgetattr(fd, &saved) == 0) {
-        struct termios raw = saved;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        tcsetattr(fd, TCSANOW, &raw);
-        unsigned char key = 0;
+    for (;;) {
+        unsigned char keys[256];
         ssize_t n;
-        do {
-            n = ::read(fd, &key, 1);
-        } while (n < 0 && errno == EINTR);
-        tcsetattr(fd, TCSANOW, &saved);
-        return n == 1 ? key : EOF;
+        {
+            RawTerminal raw(fd, 1);
+            if (!raw.Active()) return EOF;
+            do {
+                n = ::read(fd, keys, sizeof keys);
+            } while (n < 0 && errno == EINTR);
+        }
+        if (n <= 0) return EOF;
+        // A key sends one byte, or a sequence that begins with Esc (an
+        // arrow, a function key), which the pager does not use. More is a
+        // paste: it is the command line's, with the rest of it.
+        if (n == 1) return keys[0];
+        if (keys[0] == 0x1b) continue;
+        TerminalTypeAhead().append(reinterpret_cast<const char*>(keys), static_cast<size_t>(n));
+        KeepPendingInput(fd);
+        return kPastedText;
     }
-    std::string answer;
-    if (!ReadLine(&answer)) return EOF;
-    return answer.empty() ? '\n' : static_cast<unsigned char>(answer[0]);
 }
 
 void TerminalFrontend::WritePaged(const std::string& text) {
+    bool given = false;
+    WritePagedFrom([&](std::string* piece) {
+        if (given) return false;
+        given = true;
+        *piece = text;
+        return true;
+    });
+}
+
+void TerminalFrontend::WritePagedFrom(const std::function<bool(std::string*)>& next, bool screenPieces) {
     const int screen = PagingLines();
-    size_t at = 0;
-    if (screen > 1) {
-        // A screen holds its lines less the one of the prompt.
-        const int perScreen = screen - 1;
-        while (at < text.size()) {
-            size_t end = at;
-            int lines = 0;
-            while (end < text.size() && lines < perScreen) {
-                const size_t newline = text.find('\n', end);
-                end = newline == std::string::npos ? text.size() : newline + 1;
+    std::string piece;
+    if (screen <= 1) {
+        while (next(&piece)) WriteAsUtf8(output_, piece.data(), piece.size());
+        std::fflush(output_);
+        return;
+    }
+    // A screen holds its lines less the one of the prompt.
+    const size_t perScreen = static_cast<size_t>(screen - 1);
+    std::string pending;
+    bool more = true;
+    for (;;) {
+        // The lines of the screen: at most perScreen whole ones, asking for
+        // more text only while they are short.
+        size_t end = 0, lines = 0;
+        for (;;) {
+            while (lines < perScreen) {
+                const size_t newline = pending.find('\n', end);
+                if (newline == std::string::npos) break;
+                end = newline + 1;
                 ++lines;
             }
-            WriteAsUtf8(output_, text.data() + at, end - at);
-            at = end;
-            if (at >= text.size()) break;
-            std::fputs(kPagerPrompt, output_);
-            std::fflush(output_);
-            const int key = ReadPagerKey();
-            // The prompt gives way to what follows it.
-            std::fputs(("\r" + std::string(std::strlen(kPagerPrompt), ' ') + "\r").c_str(), output_);
-            if (key == 'q' || key == 'Q' || key == EOF) {
-                std::fflush(output_);
-                return;
-            }
+            if (lines == perScreen || !more) break;
+            // A piece made to be a screen is not topped up with the next.
+            if (screenPieces && lines > 0) break;
+            more = next(&piece);
+            if (more) pending += piece;
         }
-    } else {
-        WriteAsUtf8(output_, text.data(), text.size());
+        // Text after the last line end ends the last screen.
+        if (!more && lines < perScreen) end = pending.size();
+        WriteAsUtf8(output_, pending.data(), end);
+        pending.erase(0, end);
+        if (pending.empty() && more) {
+            more = next(&piece);
+            if (more) pending = piece;
+        }
+        if (pending.empty() && !more) break;
+        // What was typed before the prompt showed is no answer to it.
+        KeepPendingInput(fileno(input_));
+        std::fputs(kPagerPrompt, output_);
+        std::fflush(output_);
+        const int key = ReadPagerKey();
+        // The prompt gives way to what follows it.
+        std::fputs(("\r" + std::string(std::strlen(kPagerPrompt), ' ') + "\r").c_str(), output_);
+        if (key == 'q' || key == 'Q' || key == EOF || key == kPastedText) break;
     }
     std::fflush(output_);
 }

@@ -9,6 +9,7 @@
 
 #include "core/settings/text_settings.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "ui/kit/shared_edit_buffer.h"
 #include "ui/kit/shell_frame.h"
@@ -426,10 +427,35 @@ int ShowOneEditDialog(const char* templateName, vstring& text, int keepRaw, TBas
     return result;
 }
 
+namespace {
+
+// The lag dialog, which keeps itself open on a count that is not a whole
+// number ("abc", "4x"), with the reason as the pending error: OK would
+// otherwise run the view with whatever the text's leading digits give.
+class LagCountEdit : public OneEdit {
+public:
+    LagCountEdit(TBaseWindow* owner, const char* initialText)
+        : OneEdit(owner, "LagSpec", kOneEditTextLimit, initialText, 1) {}
+    bool DoDataExchange(bool save) override {
+        if (save && HasControl(kOneEditId)) {
+            const std::string typed = TrimmedBlanks(ControlText(kOneEditId));
+            int count = 0;
+            if (!typed.empty() && !ExchangeEditInt(*this, true, kOneEditId, count)) {
+                SetErrorWithChars(kErrorIntegerArgumentExpected, "", ("for the lags to include, not \"" + typed + "\"").c_str());
+                return false;
+            }
+        }
+        return OneEdit::DoDataExchange(save);
+    }
+};
+
+}  // namespace
+
 int PromptLagSpec(int& value, TBaseWindow* owner) {
-    vstring text(std::to_string(value).c_str());
-    if (ShowOneEditDialog("LagSpec", text, 1, owner, 1) != kIdOk) return 0;
-    if (text.IsEmpty()) return 0;
-    value = text.ToInt();
+    const std::string start = std::to_string(value);
+    const int result = RunModalDialog(new LagCountEdit(owner, start.c_str()), 1);
+    const vstring entered(TrimmedBlanks(SharedEditBuffer()).c_str());
+    if (result != kIdOk || entered.IsEmpty()) return 0;
+    value = entered.ToInt();
     return 1;
 }

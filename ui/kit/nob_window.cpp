@@ -462,11 +462,13 @@ TBaseWindow* ShowObjectWindow(nobject* object, viewObject* view, int option) {
         // as every view is: the error is reported and the object's default
         // view stands in its place, so that the window opens. A program
         // keeps the error, to report it at its line.
+        // A user break is reported and opens nothing in its place.
+        const bool userBreak = ErrorCode() == kErrorUserBreak;
         if (!view && ErrorPending() && code > 0 && !IsProgramRunning())
             view = object->FinishView(code, nullptr, nullptr, true);
-        if (!view && !ErrorPending() && code > 0) view = OpenViewOf(object, 0, false);
+        if (!view && !ErrorPending() && code > 0 && !userBreak) view = OpenViewOf(object, 0, false);
         // An object whose views are not built yet says so; no window opens.
-        if (!view && !ErrorPending()) {
+        if (!view && !ErrorPending() && !userBreak) {
             const std::string what = "(the view of a " + std::string(ObjectTypeWord(object->GetTypeCode())) + ")";
             SetErrorWithChars(kErrorNotAvailableYet, "Showing this object", what.c_str());
         }

@@ -81,10 +81,16 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
     rows.reserve(candidates.size());
     for (size_t r = 0; r < candidates.size(); ++r)
         if (usable[r]) rows.push_back(candidates[r]);
+    // On millions of rows with many lags each pass below takes a while:
+    // Ctrl-C is looked for between passes, as an iterative estimation looks
+    // for it between iterations, so that a break stops the test with its
+    // error and no table.
     bool interior = false;
     for (const AuxiliaryTerm& term : spec.terms)
-        if (term.zeroMissing)
+        if (term.zeroMissing) {
+            if (PumpMessages()) return false;
             for (int t : rows) TermValue(spec, term, t, firstRow, interior);
+        }
     const int n = static_cast<int>(rows.size());
     if (n <= k) {
         SetError(kErrorInsufficientObservations);
@@ -123,6 +129,7 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
             }
     };
     for (int start = 0; start < n; start += blockRows) {
+        if (PumpMessages()) return false;
         const int count = std::min(blockRows, n - start);
         fillBlock(start, count, true);
         const double one = 1.0;
@@ -209,6 +216,7 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
     if (weighted) w.resize(static_cast<size_t>(n));
     result.residuals.assign(static_cast<size_t>(page->ObservationCount()), NA);
     for (int start = 0; start < n; start += blockRows) {
+        if (PumpMessages()) return false;
         const int count = std::min(blockRows, n - start);
         fillBlock(start, count, false);
         for (int r = 0; r < count; ++r) {

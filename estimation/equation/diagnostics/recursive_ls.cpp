@@ -436,6 +436,9 @@ bool RunRecursiveLS(const std::vector<std::vector<double>>& columns, const std::
     std::vector<double> xt(kk), f(kk);
     int n = window;
     for (size_t i = 0; i < recursive; ++i) {
+        // Millions of updates take seconds: Ctrl-C is looked for between
+        // blocks of them.
+        if ((i & 0xFFFF) == 0xFFFF && PumpMessages()) return false;
         const int row = result.rows[i];
         ++n;
         for (int j = 0; j < k; ++j) xt[static_cast<size_t>(j)] = x(row, j);

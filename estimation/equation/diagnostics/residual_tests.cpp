@@ -551,6 +551,7 @@ DenseTable* TestSerialCorrelationLM(Equation& eq, const OptionList& options, con
         return nullptr;
     }
     int p = NumericTestArgument(options, arguments);
+    if (p < 0) return nullptr;
     if (p == 0) {
         // Typed without a lag count: asked for, starting from 2.
         p = 2;

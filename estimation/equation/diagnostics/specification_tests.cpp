@@ -351,10 +351,16 @@ void SplitArmaTerms(const std::string& text, std::vector<std::string>& others, s
 }
 
 int NumericTestArgument(const OptionList& options, const std::string& arguments) {
-    if (options.count > 0 && IsNumberText(options.items[0].c_str())) return std::atoi(options.items[0].c_str());
     const std::vector<std::string> words = SplitLabelWords(arguments);
-    if (!words.empty() && IsNumberText(words[0])) return std::atoi(words[0].c_str());
-    return 0;
+    const std::string given = options.count > 0 ? std::string(options.items[0].c_str())
+                              : words.empty()   ? std::string()
+                                                : words[0];
+    if (given.empty()) return 0;
+    if (!IsNumberText(given)) {
+        SetErrorWithChars(kErrorIntegerArgumentExpected, given.c_str(), "");
+        return -1;
+    }
+    return std::atoi(given.c_str());
 }
 
 // The text the command gave, or when it gave none and a dialog may open,
@@ -550,6 +556,7 @@ DenseTable* TestRamseyReset(Equation& eq, const OptionList& options, const std::
         return nullptr;
     }
     int terms = NumericTestArgument(options, arguments);
+    if (terms < 0) return nullptr;
     // Not given: the number is asked where a dialog may open (Cancel ends
     // with no table), else one term.
     if (terms == 0 && CanShowDialog() && HasDialog("EQ_TEST_RESET")) {

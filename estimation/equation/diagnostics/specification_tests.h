@@ -87,7 +87,9 @@ std::string StripPanelTermWrappers(const std::string& text);
 void SplitArmaTerms(const std::string& text, std::vector<std::string>& others, std::string& armaText);
 
 // The lag or term count of a test: the option when it is a number, else the
-// first word of the arguments when it is one; 0 when neither.
+// first word of the arguments when it is one; 0 when neither is given. A
+// count given that is not a number ("x" of AUTO(X)) is the command's
+// error, not a count to ask for: -1 with error 606 naming it.
 int NumericTestArgument(const OptionList& options, const std::string& arguments);
 
 DenseTable* TestOmittedVariables(Equation& eq, const std::string& arguments);

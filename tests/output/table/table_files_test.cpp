@@ -137,6 +137,26 @@ TEST_F(TableFilesTest, OverflowingTextsMoveTheNextColumnInEveryRow) {
               "===========================\n");
 }
 
+// A range of columns, with the labels of column 0 and the heading row, is
+// as wide as those columns: its rules do not run on over the columns left
+// out (a block of a wide sheet on an 80-column terminal once carried the
+// rule of the whole sheet, and wrapped).
+TEST_F(TableFilesTest, ARangeOfColumnsIsAsWideAsItsOwnColumns) {
+    DenseTable table(4, 3, 50, 0);
+    table.SetHeaderRow(0);
+    const char* heading[] = {"obs", "A", "B", "C"};
+    const char* values[] = {"row", "7", "8", "9"};
+    for (int c = 0; c < 4; ++c) {
+        table.SetTextChars(c, 0, heading[c]);
+        table.SetTextChars(c, 1, values[c]);
+    }
+    const std::string text = Text(table.ToText(2, 2, 1, 1, 1));
+    EXPECT_EQ(text.substr(0, text.find('\n')), std::string(10, '=')) << text;
+    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), std::string(10, '=') + "\n") << text;
+    for (const char* shown : {"obs", "B", "row", "8"}) EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    for (const char* left : {"A", "C", "7", "9"}) EXPECT_EQ(text.find(left), std::string::npos) << left << "\n" << text;
+}
+
 TEST_F(TableFilesTest, SaveOptionsAreCheckedBeforeAnythingIsWritten) {
     ScopedHome home;
     DenseSheet table(3, 3, 100, 0);

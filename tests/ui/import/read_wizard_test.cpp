@@ -315,6 +315,30 @@ TEST_F(ReadWizardTest, QuotesLeftUnsplitWriteNone) {
     ClearError();
 }
 
+// On the terminal every choice of the first two pages is asked by its
+// label (two were asked by their choices alone), and the quote list by its
+// own, not by the check box beside it.
+TEST_F(ReadWizardTest, OnTheTerminalEachChoiceIsAskedByItsLabel) {
+    std::string shown;
+    {
+        // Enter on the two pages (three questions, then five), "." at
+        // the third.
+        MemoryTerminal answers(std::string(8, '\n') + ".\n");
+        AsciiReadDialog sheet(nullptr, *preview_, spec_);
+        sheet.DoModal();
+        shown = answers.Output();
+    }
+    const std::vector<std::string> asked = {
+        "\nColumn specification (1 Delimiter characters between values, 2 Fixed width fields, ",
+        "\nDelimiters (1 Standard delimiter, 2 Custom delimiters) [1]: ",
+        "Don't split quoted fields (Y/N) [Y]: ",
+        "Quote character(s) (1 ', 2 \", 3 either) [3]: ",
+    };
+    for (const std::string& question : asked) EXPECT_NE(shown.find(question), std::string::npos) << question << "\n" << shown;
+    EXPECT_EQ(shown.find("Don't split quoted fields ("), shown.rfind("Don't split quoted fields (")) << shown;
+    ClearError();
+}
+
 // Advanced on the first page: a line that begins with "#" is a comment, as
 // pandas reads the file:
 //   /usr/bin/python3 -c "import pandas as pd; print(pd.read_csv('c.txt', comment='#'))"

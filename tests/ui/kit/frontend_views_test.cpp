@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command/program/program_executor.h"
@@ -122,10 +124,141 @@ TEST_F(FrontendViewsTest, LeavingAsksAboutTheChangedWorkfile) {
     EXPECT_NE(LastView().find("2000       10.00000\n"), std::string::npos) << "the reopened file holds x";
 }
 
-// The pager over streams that are not a terminal, with a screen of 4 lines:
-// 3 lines, the prompt, Enter, 3 more, the prompt, q stops.
-TEST(TerminalPagerTest, PagesAScreenAtATimeUntilQ) {
-    std::string answers = "\nq\n";
+// A pseudo-terminal whose other end a thread plays: it keeps what is
+// written to the terminal, and answers each pager prompt, once it shows,
+// with the next of its keys (one write each, so a text of several
+// characters arrives as a paste does).
+class PagerKeys {
+public:
+    explicit PagerKeys(std::vector<std::string> keys) : keys_(std::move(keys)) {
+        struct winsize size {};
+        size.ws_row = 12;
+        size.ws_col = 80;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
+        input_ = fdopen(dup(slave_), "r");
+        output_ = fdopen(dup(slave_), "w");
+        thread_ = std::thread([this] { Play(); });
+    }
+    ~PagerKeys() {
+        Finish();
+        if (input_) std::fclose(input_);
+        if (output_) std::fclose(output_);
+        if (slave_ >= 0) close(slave_);
+        if (master_ >= 0) close(master_);
+    }
+    bool Opened() const { return input_ && output_; }
+    FILE* Input() const { return input_; }
+    FILE* Output() const { return output_; }
+    // Types before anything asks for it.
+    void TypeAhead(const std::string& text) const { (void)!write(master_, text.data(), text.size()); }
+    // What the terminal showed; waits for the last of it.
+    std::string Finish() {
+        if (thread_.joinable()) {
+            std::fflush(output_);
+            done_ = true;
+            thread_.join();
+        }
+        return shown_;
+    }
+
+private:
+    void Play() {
+        const std::string prompt = "-- more --";
+        size_t prompts = 0;
+        char buffer[65536];
+        for (;;) {
+            fd_set ready;
+            FD_ZERO(&ready);
+            FD_SET(master_, &ready);
+            struct timeval wait {0, 200000};
+            const int n = select(master_ + 1, &ready, nullptr, nullptr, &wait);
+            if (n <= 0) {
+                if (done_) return;
+                continue;
+            }
+            const ssize_t got = read(master_, buffer, sizeof buffer);
+            if (got <= 0) return;
+            shown_.append(buffer, static_cast<size_t>(got));
+            size_t count = 0;
+            for (size_t at = shown_.find(prompt); at != std::string::npos; at = shown_.find(prompt, at + 1)) ++count;
+            for (; prompts < count; ++prompts)
+                if (prompts < keys_.size()) (void)!write(master_, keys_[prompts].data(), keys_[prompts].size());
+        }
+    }
+
+    std::vector<std::string> keys_;
+    int master_ = -1, slave_ = -1;
+    FILE* input_ = nullptr;
+    FILE* output_ = nullptr;
+    std::string shown_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// The lines of a text, without their ends.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+std::string NumberedLines(int count) {
+    std::string text;
+    for (int line = 1; line <= count; ++line) text += "line " + std::to_string(line) + "\n";
+    return text;
+}
+
+// A screen of 4 lines: 3 lines, the prompt, then a key after it; the line
+// typed before the first prompt is no key but the command line's.
+TEST(TerminalPagerTest, ReadsKeysOnlyAfterItsPromptAndKeepsWhatWasTypedAhead) {
+    TerminalTypeAhead().clear();
+    PagerKeys terminal({"\n", "q"});
+    ASSERT_TRUE(terminal.Opened());
+    terminal.TypeAhead("gdp.stats\r");
+    {
+        TerminalFrontend pager(terminal.Input(), terminal.Output(), terminal.Output());
+        pager.SetScreenLines(4);
+        pager.WritePaged(NumberedLines(10));
+    }
+    const std::string shown = terminal.Finish();
+    EXPECT_EQ(CountOf(shown, "-- more -- (Enter or space: next screen, q: stop) "), 2u) << shown;
+    EXPECT_NE(shown.find("line 6\r\n"), std::string::npos) << "Enter gave the second screen:\n" << shown;
+    EXPECT_EQ(shown.find("line 7"), std::string::npos) << "q stopped:\n" << shown;
+    EXPECT_EQ(TerminalTypeAhead(), "gdp.stats\n");
+    std::string line;
+    EXPECT_TRUE(TakeTypedAheadLine(&line));
+    EXPECT_EQ(line, "gdp.stats");
+    EXPECT_TRUE(TerminalTypeAhead().empty());
+}
+
+// Text pasted at the prompt ends the paging and is kept whole.
+TEST(TerminalPagerTest, APasteAtThePromptIsKeptForTheCommandLine) {
+    TerminalTypeAhead().clear();
+    PagerKeys terminal({"gdp.stats\r"});
+    ASSERT_TRUE(terminal.Opened());
+    {
+        TerminalFrontend pager(terminal.Input(), terminal.Output(), terminal.Output());
+        pager.SetScreenLines(4);
+        pager.WritePaged(NumberedLines(10));
+    }
+    const std::string shown = terminal.Finish();
+    EXPECT_EQ(CountOf(shown, "-- more --"), 1u) << shown;
+    EXPECT_EQ(shown.find("line 4"), std::string::npos) << shown;
+    EXPECT_EQ(TerminalTypeAhead(), "gdp.stats\n");
+    TerminalTypeAhead().clear();
+}
+
+// Input that is not a terminal gives no keys: the text is printed whole and
+// nothing is read from it.
+TEST(TerminalPagerTest, WithoutATerminalToReadKeysFromTheTextIsPrintedWhole) {
+    std::string answers = "q\n";
     FILE* input = fmemopen(answers.data(), answers.size(), "r");
     char* written = nullptr;
     size_t size = 0;
@@ -133,19 +266,61 @@ TEST(TerminalPagerTest, PagesAScreenAtATimeUntilQ) {
     {
         TerminalFrontend terminal(input, output, output);
         terminal.SetScreenLines(4);
-        std::string text;
-        for (int line = 1; line <= 10; ++line) text += "line " + std::to_string(line) + "\n";
-        terminal.WritePaged(text);
+        terminal.WritePaged(NumberedLines(10));
         std::fflush(output);
     }
-    const std::string shown(written, size);
-    // The prompt names its keys and is wiped before what follows it.
-    const std::string prompt = "-- more -- (Enter or space: next screen, q: stop) ";
-    const std::string wiped = "\r" + std::string(prompt.size(), ' ') + "\r";
-    EXPECT_EQ(shown, "line 1\nline 2\nline 3\n" + prompt + wiped + "line 4\nline 5\nline 6\n" + prompt + wiped);
+    EXPECT_EQ(std::string(written, size), NumberedLines(10));
+    EXPECT_EQ(std::fgetc(input), 'q') << "the input is left as it was";
     std::fclose(input);
     std::fclose(output);
     std::free(written);
+}
+
+// On a terminal of 12 lines and 80 columns each screen of a wide sheet
+// is headed by its title and column names, and holds at most the 11 lines
+// above the prompt; q stops it.
+TEST_F(FrontendViewsTest, OnATerminalEveryScreenOfASheetIsHeaded) {
+    TerminalTypeAhead().clear();
+    PagerKeys keys({" ", " ", "q"});
+    ASSERT_TRUE(keys.Opened());
+    {
+        TerminalFrontend terminal(keys.Input(), keys.Output(), keys.Output());
+        SetFrontend(&terminal);
+        Type("wfcreate q 1990q1 2019q4");
+        std::string members;
+        for (int i = 1; i <= 14; ++i) {
+            Type("series s" + std::to_string(i) + " = nrnd");
+            members += " s" + std::to_string(i);
+        }
+        Type("group gall" + members);
+        SetFrontend(&frontend);
+    }
+    std::string shown = keys.Finish();
+    for (size_t at = shown.find('\r'); at != std::string::npos; at = shown.find('\r')) shown.erase(at, 1);
+    const std::string prompt = "-- more -- (Enter or space: next screen, q: stop) ";
+    std::vector<std::string> screens;
+    for (size_t at = 0;;) {
+        const size_t next = shown.find(prompt, at);
+        screens.push_back(shown.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        if (next == std::string::npos) break;
+        at = next + prompt.size();
+    }
+    ASSERT_EQ(screens.size(), 4u) << shown;
+    // The first screen from the sheet's title on: the lines of the commands
+    // before it came first.
+    const size_t title = screens[0].rfind("\n", screens[0].find("GALL"));
+    ASSERT_NE(title, std::string::npos) << shown;
+    screens[0].erase(0, title + 1);
+    for (size_t k = 0; k < 3; ++k) {
+        // The text after the wiped prompt.
+        const std::string screen = screens[k].substr(screens[k].find_first_not_of(' '));
+        const std::vector<std::string> lines = LinesOf(screen);
+        EXPECT_LE(lines.size(), 11u) << screen;
+        ASSERT_GE(lines.size(), 3u) << screen;
+        EXPECT_NE(lines[0].find("GALL"), std::string::npos) << screen;
+        EXPECT_EQ(lines[2].rfind("obs", 0), 0u) << screen;
+    }
+    EXPECT_EQ(screens[3].find("obs"), std::string::npos) << "q stopped the sheet:\n" << screens[3];
 }
 
 // An estimation's output on the terminal is printed whole, as the terminal
@@ -215,6 +390,7 @@ protected:
         return std::string(written_ + before, size_ - before);
     }
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    TerminalFrontend& Terminal() { return *terminal_; }
     static bool IsPng(const std::string& path) {
         FILE* file = std::fopen(path.c_str(), "rb");
         if (!file) return false;
@@ -235,6 +411,57 @@ private:
     size_t size_ = 0;
     std::optional<TerminalFrontend> terminal_;
 };
+
+// A group of 14 series on an 80-column terminal: blocks of as many whole
+// columns as a line holds, each with the row labels at its left, over the
+// current sample only; no number is cut. Series Si is 1000 i + @trend, and
+// @trend counts the quarters from 1990Q1, so 2000Q1 holds 1000 i + 40.
+TEST_F(TerminalViewsTest, AWideSheetComesInBlocksOfWholeColumnsOverTheSample) {
+    Terminal().SetScreenColumns(80);
+    Type("wfcreate q 1990q1 2019q4");
+    std::string members;
+    for (int i = 1; i <= 14; ++i) {
+        Type("series s" + std::to_string(i) + " = " + std::to_string(1000 * i) + " + @trend");
+        members += " s" + std::to_string(i);
+    }
+    Type("smpl 2000q1 2001q4");
+    const std::string shown = Printed("group gall" + members);
+    std::vector<int> order;
+    std::vector<int> block;
+    int rows = 0, blocks = 0;
+    for (const std::string& line : LinesOf(shown)) {
+        EXPECT_LE(line.size(), 80u) << line;
+        std::istringstream words(line);
+        std::string label;
+        words >> label;
+        if (label == "obs") {
+            ++blocks;
+            block.clear();
+            for (std::string name; words >> name;) {
+                ASSERT_EQ(name[0], 'S') << line;
+                block.push_back(std::atoi(name.c_str() + 1));
+                order.push_back(block.back());
+            }
+            continue;
+        }
+        if (label.size() != 6 || label[4] != 'Q') continue;
+        const int quarter = (std::atoi(label.substr(0, 4).c_str()) - 1990) * 4 + (label[5] - '1');
+        EXPECT_GE(quarter, 40) << "outside the sample: " << line;
+        EXPECT_LE(quarter, 47) << "outside the sample: " << line;
+        ++rows;
+        size_t column = 0;
+        for (std::string value; words >> value; ++column) {
+            ASSERT_LT(column, block.size()) << line;
+            EXPECT_EQ(std::strtod(value.c_str(), nullptr), 1000.0 * block[column] + quarter) << line;
+        }
+        EXPECT_EQ(column, block.size()) << "every column of the block: " << line;
+    }
+    std::vector<int> all(14);
+    for (int i = 0; i < 14; ++i) all[static_cast<size_t>(i)] = i + 1;
+    EXPECT_EQ(order, all) << "each member once, in order:\n" << shown;
+    EXPECT_GE(blocks, 3) << shown;
+    EXPECT_EQ(rows, 8 * blocks) << "the sample's 8 quarters in every block:\n" << shown;
+}
 
 // A graph view is a PNG in the working folder, named after the object and
 // the view, and its path is the one line printed; a picture taken before is
@@ -357,57 +584,29 @@ TEST_F(TerminalViewsTest, EveryTypedEquationViewShows) {
 }
 
 // The terminal front end on a real terminal (a pseudo-terminal of 12
-// lines): a 1,000-row spreadsheet pages, and the exit question takes the
-// typed answer. The answers are typed ahead; the terminal holds them.
+// lines): a 1,000-row spreadsheet pages, a key at each prompt, and the exit
+// question takes the answer typed after it.
 TEST_F(FrontendViewsTest, OnATerminalLongViewsPageAndLeavingAsks) {
-    int master = -1, slave = -1;
-    struct winsize size {};
-    size.ws_row = 12;
-    size.ws_col = 80;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
-    FILE* input = fdopen(dup(slave), "r");
-    FILE* output = fdopen(dup(slave), "w");
-    std::string shown;
-    auto drain = [&]() {
-        char buffer[65536];
-        for (;;) {
-            fd_set ready;
-            FD_ZERO(&ready);
-            FD_SET(master, &ready);
-            struct timeval wait {0, 100000};
-            if (select(master + 1, &ready, nullptr, nullptr, &wait) <= 0) break;
-            const ssize_t n = read(master, buffer, sizeof buffer);
-            if (n <= 0) break;
-            shown.append(buffer, static_cast<size_t>(n));
-        }
-    };
+    TerminalTypeAhead().clear();
+    PagerKeys keys({"\n", "q"});
+    ASSERT_TRUE(keys.Opened());
     {
-        TerminalFrontend terminal(input, output, output);
+        TerminalFrontend terminal(keys.Input(), keys.Output(), keys.Output());
         SetFrontend(&terminal);
         Type("wfcreate u 1000");
         Type("series z = @trend");
-        // Keys, one for each prompt: the q is the pager's and no line of
-        // the question after it.
-        const std::string typed = "\nq";
-        ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
         Type("show z");
-        drain();
-        const std::string answer = "c\n";
-        ASSERT_EQ(write(master, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+        keys.TypeAhead("c\n");
         EXPECT_FALSE(ConfirmLeavingWithChangedWorkfiles()) << "Cancel keeps the session";
-        drain();
         SetFrontend(&frontend);
     }
-    std::fclose(input);
-    std::fclose(output);
-    close(slave);
-    close(master);
-    // Two screens of 11 lines, each followed by the prompt, then q; the
-    // values are @trend, from 0 at row 1.
-    size_t prompts = 0;
-    for (size_t at = shown.find("-- more --"); at != std::string::npos; at = shown.find("-- more --", at + 1)) ++prompts;
-    EXPECT_EQ(prompts, 2u) << shown;
-    EXPECT_NE(shown.find("18          17.00000"), std::string::npos) << "the second screen";
+    const std::string shown = keys.Finish();
+    // Two screens of 11 lines (the title, a rule, 8 rows and a rule), each
+    // followed by the prompt, then q; the values are @trend, from 0 at
+    // row 1.
+    EXPECT_EQ(CountOf(shown, "-- more --"), 2u) << shown;
+    EXPECT_NE(shown.find("16          15.00000"), std::string::npos) << "the second screen:\n" << shown;
+    EXPECT_EQ(shown.find("17          16.00000"), std::string::npos) << "no third screen:\n" << shown;
     EXPECT_EQ(shown.find("999         998.0000"), std::string::npos) << "q stops before the end";
     EXPECT_NE(shown.find("has changed!"), std::string::npos);
     EXPECT_NE(shown.find("cancelled"), std::string::npos);

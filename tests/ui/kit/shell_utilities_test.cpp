@@ -1,4 +1,7 @@
 // Font measuring, clamps, date pictures and the terminal driver.
+#include <string>
+#include <vector>
+
 #include "core/text/vstring.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shell_utilities.h"
@@ -85,6 +88,39 @@ TEST_F(TerminalTest, AsksByTheUnderlinedLetterAndCancelsAtTheEndOfInput) {
     int value = 5;
     EXPECT_EQ(PromptLagSpec(value, nullptr), 0) << "the edit was answered, the button was not";
     EXPECT_EQ(value, 5);
+}
+
+// The lag count is a whole number: a text that is not a number is asked
+// again at once, naming the field; a number that is not whole is refused by
+// the dialog when OK is pressed, with its reason, and the questions come
+// again. Until then nothing of the text reaches the count (once "abc" ran
+// 1 lag and "4x" ran 4).
+TEST_F(TerminalTest, TheLagCountIsAskedAgainUntilItIsAWholeNumber) {
+    struct Case {
+        const char* typed;
+        int result;
+        int value;
+        std::vector<const char*> said;
+    };
+    const Case cases[] = {
+        {"abc\n4x\n3\n\n", 1, 3,
+         {"\"abc\" is not a number for Lags to include.\n", "\"4x\" is not a number for Lags to include.\n"}},
+        {"4.5\n\n6\n\n", 1, 6, {"Integer argument expected", "Lags to include (number) [4.5]: "}},
+        {" 7 \n\n", 1, 7, {}},
+        // Still no number when the input ends: nothing changes.
+        {"abc\n", 0, 2, {"\"abc\" is not a number"}},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        int value = 2;
+        {
+            MemoryTerminal terminal(c.typed);
+            EXPECT_EQ(PromptLagSpec(value, nullptr), c.result) << c.typed;
+            shown = terminal.Output();
+        }
+        EXPECT_EQ(value, c.value) << c.typed;
+        for (const char* said : c.said) EXPECT_NE(shown.find(said), std::string::npos) << c.typed << "\n" << shown;
+    }
 }
 
 }  // namespace

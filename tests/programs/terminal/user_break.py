@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+# Ctrl-C during a long view on 4,000,000 observations stops it with "User
+# Break" and none of its output: the serial-correlation LM test with 50
+# lags, a unit-root test with 50 lags and a correlogram of 2,000 lags each
+# take seconds, and once ran to their end and paged their table (or, for
+# the correlogram, the series' whole spreadsheet, the view a failed view
+# falls back to) before the break was seen; the recursive residuals' graph
+# was pictured before it.
+#
+# Usage: user_break.py path/to/ostrel
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pty_session import Session
+
+session = Session(os.path.abspath(sys.argv[1]), 24, 80, "user-break")
+session.expect(r"> ")
+session.type_line("wfcreate u 4000000")
+session.expect(r"> ")
+session.type_line("series y = nrnd")
+session.expect(r"> ")
+session.type_line("series x = nrnd")
+session.expect(r"> ")
+session.type_line("equation eqb.ls y c x")
+session.expect(r"Prob\(F-statistic\)[^\n]*\n[^\n]*\n> ", timeout=60)
+
+for view in ("eqb.auto(50)", "y.uroot(adf,lag=50)", "y.correl(2000)", "eqb.rls(r)"):
+    session.type_line(view)
+    session.expect(view.replace("(", r"\(").replace(")", r"\)") + r"\n")
+    time.sleep(0.3)
+    session.type("\x03")
+    shown = session.expect(r"\n> ", timeout=10)
+    if "User Break" not in shown:
+        session.fail("%s: no User Break before the prompt" % view)
+    # The break's echo and message, and nothing of the view.
+    rest = shown.replace("^C", "").replace("User Break", "").replace("\x07", "").strip(" \n>")
+    if rest:
+        session.fail("%s printed %r besides the break" % (view, rest[:300]))
+
+session.leave()
