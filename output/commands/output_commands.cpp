@@ -279,6 +279,10 @@ int AppendToTarget(Body body) {
         }
         if (!OpenInPlace(file, target, text)) return 0;
     }
+    // A text file takes the print where it ends now, also when someone
+    // else wrote to it or cut it meanwhile.
+    struct stat now {};
+    if (text && ::fstat(file.fd, &now) == 0) file.end = now.st_size;
     const bool reopen = !text && file.brace >= 0;
     const std::string bytes = RenderPrint(text, reopen, body);
     if (bytes.empty() && ErrorPending()) return 0;
