@@ -405,6 +405,12 @@ int WriteRedirectedLine(const vstring& line) {
     return AppendToTarget([&](OutputFilter& filter, Spool& spool) { filter.WriteLine(spool, line); });
 }
 
+int WriteRedirectedLines(const std::vector<std::string>& lines) {
+    return AppendToTarget([&](OutputFilter& filter, Spool& spool) {
+        for (const std::string& line : lines) filter.WriteLine(spool, vstring(line.c_str()));
+    });
+}
+
 int WriteRedirectedTable(Table& table) {
     return AppendToTarget([&](OutputFilter& filter, Spool& spool) {
         int rows = 0, columns = 0;

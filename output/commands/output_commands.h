@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CommandProcessor;
 class Table;
@@ -54,6 +55,8 @@ bool EmptyRedirectionFile(const std::string& path, const char* ddeFormat);
 // 46 when the file cannot be opened or made (a folder, a device), and with
 // 48 when writing fails, the file then as it was before the print.
 int WriteRedirectedLine(const vstring& line);
+// The lines of a text as one print.
+int WriteRedirectedLines(const std::vector<std::string>& lines);
 int WriteRedirectedTable(Table& table);
 // A spool: its text form into a text file, its RTF form into an RTF file.
 int WriteRedirectedSpool(SpoolViewObject& spool);
