@@ -264,6 +264,19 @@ int AppendToTarget(Body body) {
     if (CurrentFile().named == named && CurrentFile().fd >= 0 && CurrentFile().text != text) CloseRedirectedFile();
     RedirectedFile& file = SelectRedirectedFile(named);
     file.text = text;
+    if (file.fd >= 0) {
+        // The open file must still be the one the name leads to: after it
+        // was removed or replaced by someone else, output goes to what the
+        // name holds now, as to a file named afresh.
+        struct stat openInfo {}, namedInfo {};
+        const std::string target = platform::FinalLinkTarget(file.named);
+        if (::fstat(file.fd, &openInfo) != 0 || target.empty() || ::stat(target.c_str(), &namedInfo) != 0 ||
+            openInfo.st_dev != namedInfo.st_dev || openInfo.st_ino != namedInfo.st_ino) {
+            ::close(file.fd);
+            file.fd = -1;
+            file.brace = -1;
+        }
+    }
     if (file.fd < 0) {
         const std::string target = platform::FinalLinkTarget(file.named);
         struct stat info {};

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +98,21 @@ TEST_F(OutputCommandsTest, ExistingFileIsEmptiedOnlyWhenItBecomesTheTarget) {
     Line("output off");
     ASSERT_EQ(Line("output(t)"), 0);
     EXPECT_TRUE(GetOutputRedirection().active);
+}
+
+// The file stays open between prints; one that someone removes or puts
+// another file in place of meanwhile is named afresh by the next print.
+TEST_F(OutputCommandsTest, APrintAfterTheFileWasRemovedMakesItAgain) {
+    const std::string path = home.Path("gone.txt");
+    ASSERT_EQ(Line("output(t) " + path), 0);
+    Line("pon");
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    Line("poff");
+    EXPECT_EQ(ReadFile(path), "poff\r\n");
+    ScopedHome::WriteFile(path + ".new", "someone's\r\n");
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+    Line("pon");
+    EXPECT_EQ(ReadFile(path), "someone's\r\npon\r\n");
 }
 
 // A long session costs what it prints: after the first print the file is
