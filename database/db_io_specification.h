@@ -68,6 +68,7 @@ public:
     int64_t RecordSize(const std::string& name) const override;
     void RecordWritten(const std::string& name) override;
     int MapObjectTypeCode(int stored) const override;
+    std::string FilePath() const override { return entry_.path.c_str(); }
 
     // --- connection -----------------------------------------------------------------
     // The handle, or -1 with the error (476 when nothing names a database).

@@ -85,6 +85,13 @@ public:
     virtual int IsAltered() const { return 0; }
     virtual int IsSeriesGraph() const { return 0; }
 
+    // A table that belongs with the graph where a picture alone does not
+    // show it: a forecast's evaluation, which a window reads off the graph
+    // and a text front end prints beside the picture's path. The graph owns
+    // it; copies and saved graphs do not carry it.
+    void SetCompanionTable(std::unique_ptr<viewObject> table) { companion = std::move(table); }
+    viewObject* CompanionTable() const { return companion.get(); }
+
     // --- the tree half ------------------------------------------------------------
     int GetKind() const override { return kGraphKind; }
     // 100 device units per point times the horizontal or vertical device
@@ -677,6 +684,7 @@ private:
     std::unique_ptr<GraphDevice> ownedDevice;  // the root's
     std::vector<std::unique_ptr<GraphLayer>> layers;
     std::unique_ptr<std::vector<std::string>> obsLabels;
+    std::unique_ptr<viewObject> companion;
     ObsGrpLabel obsGroupLabels;
     std::shared_ptr<const vsample> commonSample;
     int commonSampleOwned = 0;

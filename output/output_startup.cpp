@@ -1,6 +1,8 @@
 // The output library's registrations.
 #include "output/output_startup.h"
 
+#include <cstdlib>
+
 #include "command/command_output_access.h"
 #include "command/command_processor.h"
 #include "core/files/disk_buffer.h"
@@ -33,6 +35,11 @@ object* ReadTableRecord(workIOFile* file, const RecordHeader& header) {
 }  // namespace
 
 void StartOutput() {
+    // A file that OUTPUT was to empty and no print reached is emptied when
+    // the process ends without OUTPUT OFF. Registered once, however often
+    // the library is started.
+    static const bool finishAtExit = (FinishRedirectedOutput(), std::atexit([] { FinishRedirectedOutput(); }) == 0);
+    (void)finishAtExit;
     RegisterRecordTypeReader(kRecordTableOld, ReadTableRecord);
     RegisterRecordTypeReader(kRecordTable, ReadTableRecord);
     RegisterTableStatements();

@@ -127,7 +127,9 @@ nobject* FindCommandTarget(CommandProcessor& processor, const vstring& text, Obj
             // ".WORD" for the object the command was given.
             found = processor.target;
         } else if (name.EqualsChars("DEFAULTEQ")) {
-            found = page->defaultEquation;
+            // Without one chosen yet (a workfile just opened), the page's
+            // first equation.
+            found = page->defaultEquation ? page->defaultEquation : page->SetDefaultEquation(nullptr);
         } else if (name.EqualsChars("DEFAULTGROUP")) {
             found = page->defaultGroup;
         } else {

@@ -139,6 +139,8 @@ public:
     virtual void RecordWritten(const std::string&) {}
     // The object type word of an entry as a loaded object carries it.
     virtual int MapObjectTypeCode(int stored) const { return stored; }
+    // The file that holds the records, for messages; empty when none does.
+    virtual std::string FilePath() const { return std::string(); }
 };
 
 // One record of a store as the reader and writer address it.

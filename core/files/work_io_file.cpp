@@ -107,6 +107,7 @@ bool workIOFile::ReadRecordHeaderAt(int64_t position, RecordHeader* header) {
 bool workIOFile::CreateForWrite(const std::string& path, int entries, bool compressed, bool durable) {
     if (ErrorPending()) return false;
     path_ = path;
+    sourceFile_.clear();
     writing_ = true;
     compressed_ = compressed;
     auto file = std::make_unique<WinFileSpecification>();
@@ -123,6 +124,7 @@ bool workIOFile::CreateForRecord(DatabaseRecordStore* store, const std::string& 
                                  bool inDatabase, bool compressed) {
     if (ErrorPending()) return false;
     path_ = recordName;
+    sourceFile_.clear();
     writing_ = true;
     compressed_ = compressed;
     inDatabase_ = inDatabase;
@@ -321,6 +323,7 @@ const unsigned char* workIOFile::GetDirectoryEntry(int index) {
 bool workIOFile::OpenForRead(const std::string& path) {
     if (ErrorPending()) return false;
     path_ = path;
+    sourceFile_.clear();
     auto file = std::make_unique<WinFileSpecification>();
     if (!file->OpenRead(path)) return false;
     stream_ = std::move(file);
@@ -331,6 +334,7 @@ bool workIOFile::OpenForRead(const std::string& path) {
 bool workIOFile::OpenForReadFromBytes(const std::string& name, std::vector<unsigned char> bytes) {
     if (ErrorPending()) return false;
     path_ = name;
+    sourceFile_.clear();
     stream_ = std::make_unique<MemorySpecification>(name, std::move(bytes));
     pagePosition_ = 0;
     return ReadHeader() && RefuseDatabaseVariant();
@@ -339,6 +343,7 @@ bool workIOFile::OpenForReadFromBytes(const std::string& name, std::vector<unsig
 bool workIOFile::OpenRecordForRead(DatabaseRecordStore* store, const std::string& recordName) {
     if (ErrorPending()) return false;
     path_ = recordName;
+    sourceFile_ = store->FilePath();
     auto record = std::make_unique<DatabaseRecordStream>(store, recordName);
     if (!record->OpenRead()) return false;
     stream_ = std::move(record);

@@ -70,6 +70,9 @@ public:
     int GetByteOrder() const { return header_[PageHeader::kByteOrder]; }
     bool Swapped() const { return GetByteOrder() != 0; }
     const std::string& Path() const { return path_; }
+    // The file the bytes come from, as messages name it: the path, or for a
+    // database record the database's file when its store names one.
+    const std::string& SourceFile() const { return sourceFile_.empty() ? path_ : sourceFile_; }
 
     // --- pages ---------------------------------------------------------------------
     bool BeginPage(int entries);
@@ -172,6 +175,7 @@ private:
     int storedTypeCode_ = 33;  // a file stores the workbook
     uint32_t storedTime_ = 0;
     std::string path_;
+    std::string sourceFile_;
     unsigned char header_[kPageHeaderBytes] = {};
     std::vector<unsigned char> entries_;  // 82 bytes per entry
     int nextFree_ = 0;                    // no free slot lies before it

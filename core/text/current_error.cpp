@@ -178,6 +178,10 @@ void AppendErrorDetailIn(const vstring& name) {
 
 // --- composing and showing -------------------------------------------------------------
 
+namespace {
+constexpr int kMaxShownContext = 4000;
+}  // namespace
+
 vstring& GetErrorMessage() {
     const CurrentErrorRecord& error = CurrentError();
     vstring& text = NextTempString();
@@ -210,8 +214,18 @@ vstring& GetErrorMessage() {
         text.Append(detail);
     }
     if (!error.context.IsEmpty()) {
+        // A command line can be millions of characters long (a long text
+        // in quotes); the message shows as much of it as a typed line
+        // holds, so that the reason stays readable.
         text.AppendChars(" in \"");
-        text.Append(error.context);
+        if (error.context.Length() > kMaxShownContext) {
+            vstring shown;
+            shown.AssignFromBytes(error.context.c_str(), kMaxShownContext);
+            text.Append(shown);
+            text.AppendChars("...");
+        } else {
+            text.Append(error.context);
+        }
         text.AppendChar('"');
     }
     if (text.IsEmpty()) {

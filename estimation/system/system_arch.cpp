@@ -665,10 +665,31 @@ bool SysHandler::SetArchStartingValues() {
     ParseEstimationOptions();
     if (ErrorPending()) return false;
     spec.SetPresample(s, q);
-    std::vector<double> values;
-    spec.StartingValues(values, &start);
+    // The univariate fits give their coefficients' magnitudes only: a fit
+    // that ended at a negative ARCH term starts the system at an explosive
+    // variance, from which it may never climb back to a constant
+    // variance's likelihood. After such a fit the specification's own
+    // stationary start is tried beside it, and the start of the larger
+    // likelihood is taken.
+    std::vector<double> fromFits, plain;
+    spec.StartingValues(fromFits, &start);
     const size_t first = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
-    for (size_t c = 0; c < values.size(); ++c) *coefValues_[first + c] = values[c];
+    if (!start.explosive) {
+        for (size_t c = 0; c < fromFits.size(); ++c) *coefValues_[first + c] = fromFits[c];
+        return !ErrorPending();
+    }
+    spec.StartingValues(plain, nullptr);
+    auto likelihoodAt = [&](const std::vector<double>& values) {
+        for (size_t c = 0; c < values.size(); ++c) *coefValues_[first + c] = values[c];
+        const double l = ArchObjective();
+        return IsNA(l) || !std::isfinite(l) ? -std::numeric_limits<double>::infinity() : l;
+    };
+    const double fitsLikelihood = likelihoodAt(fromFits);
+    if (ErrorPending()) return false;
+    const double plainLikelihood = likelihoodAt(plain);
+    if (ErrorPending()) return false;
+    const std::vector<double>& chosen = plainLikelihood > fitsLikelihood ? plain : fromFits;
+    for (size_t c = 0; c < chosen.size(); ++c) *coefValues_[first + c] = chosen[c];
     return !ErrorPending();
 }
 
@@ -764,6 +785,10 @@ bool SysHandler::FitUnivariateGarch(const std::vector<std::string>& residuals, A
             const size_t skip = spec.IsVarianceTarget() ? 1 : 0;
             for (size_t j = skip; j < 3 && j - skip < c.size(); ++j)
                 start.roots[static_cast<size_t>(3 * i) + j] = std::sqrt(std::fabs(c[j - skip]));
+            if (c.size() >= 3 - skip) {
+                const double arch = c[1 - skip], garch = c[2 - skip];
+                if (arch < 0 || garch < 0 || arch + garch >= 1) start.explosive = true;
+            }
             for (size_t j = 0; j < names.size() && 3 - skip + j < c.size(); ++j)
                 start.regressors[static_cast<size_t>(i) * names.size() + j] = c[3 - skip + j];
         }

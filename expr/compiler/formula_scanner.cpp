@@ -123,7 +123,15 @@ void ReadFormulaToken(command& cursor, vstring& word) {
     }
     cursor.SetCursor(p);
     if (static_cast<int>(out.size()) > kMaxFormulaTokenLength) {
-        SetError(kErrorSyntax);
+        // Name the limit: a long text in quotes is a syntax error nobody
+        // would find by reading the formula.
+        const bool quoted = out[0] == '"';
+        const std::string detail = std::string(quoted ? "- a text in quotes of " : "- a word of ") +
+                                   std::to_string(out.size() - (quoted ? 2 : 0)) +
+                                   " characters (a formula takes words of at most " +
+                                   std::to_string(kMaxFormulaTokenLength) +
+                                   (quoted ? " characters, quotes included)" : " characters)");
+        SetErrorWithChars(kErrorSyntax, "", detail.c_str());
         return;
     }
     word.AssignFromBytes(out.data(), static_cast<int>(out.size()));

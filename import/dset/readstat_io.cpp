@@ -698,6 +698,11 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
     if (!read.damage.empty()) return Fail(kDsReadFailed, "Unable to read '" + path + "': " + read.damage);
     if (error == READSTAT_ERROR_USER_ABORT) return Fail(kDsCancelled, "Cancelled by the user");
     if (error != READSTAT_OK) {
+        // A read or seek past the end is a file cut short, or one whose
+        // header points beyond it; the library's own text for it reports
+        // the errno of a read that did not fail ("Success").
+        if (error == READSTAT_ERROR_READ || error == READSTAT_ERROR_SEEK)
+            return Fail(kDsReadFailed, "Unable to read '" + path + "': the file is short or damaged (it ends before the data it describes)");
         std::string message = read.error.empty() ? readstat_error_message(error) : TrimmedMessage(read.error);
         return Fail(kDsReadFailed, "Unable to read '" + path + "': " + message);
     }

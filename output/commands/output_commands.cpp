@@ -2,6 +2,7 @@
 #include "output/commands/output_commands.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,127 +77,230 @@ int Fail(int code) {
     return 0;
 }
 
-// The document of one append into a spool: text files take the filter's
-// lines; an RTF document that exists is reopened before its final brace
-// (or started when it has none) and closed again.
-template <typename Body>
-void WriteAppend(Spool& spool, bool text, bool exists, Body& body) {
-    if (text) {
-        std::unique_ptr<OutputFilter> filter(CreateOutputFilter(kFilterText));
-        body(*filter, spool);
-        return;
-    }
-    RTFFilter filter;
-    if (exists && spool.FindLast("}") >= 0) {
-        filter.ReopenDocument(spool);
-        spool.WriteChars("\r\n");
-    } else {
-        filter.WriteDocumentStart(spool);
-    }
-    body(filter, spool);
-    filter.WriteTrailer(spool);
+// The file that redirected output goes to, kept open from its first print
+// until output to it ends, so that every later print costs what it writes.
+struct RedirectedFile {
+    std::string named;     // the path as the redirection names it; empty: none
+    bool replaceOld = false;  // what the file holds goes at its first print, or when output to it ends
+    bool text = true;
+    int fd = -1;           // the file that prints append to, once the first has reached it
+    off_t end = 0;         // where the next print goes
+    off_t brace = -1;      // an RTF document's final brace, which the next print writes over
+};
+
+RedirectedFile& CurrentFile() {
+    static RedirectedFile file;
+    return file;
 }
 
-// The first append to a target that does not exist yet makes it through
-// the one file replacement: the file (the target of a dangling link, when
-// the name is one) appears whole or not at all, with 0666 less the umask.
-// Errors name the file as the user named it.
+// One print as the bytes that reach the file: text files take the
+// filter's lines; an RTF document that exists is reopened at its final
+// brace (or started when it has none) and closed again. The print is made
+// in an anonymous memory file through the same stream a disk file is
+// written through, so that it reaches the target in one write, whole.
+// Empty with an error set when the filter failed.
 template <typename Body>
-int AppendToNewTarget(const std::string& target, const std::string& named, bool text, Body& body) {
-    platform::FileReplacement replacement;
-    if (!replacement.Begin(target)) {
-        SetErrorWithChars(kErrorFileOpen, "", named.c_str());
-        return 0;
+std::string RenderPrint(bool text, bool reopen, Body& body) {
+    const int memory = ::memfd_create("ostrel-print", MFD_CLOEXEC);
+    if (memory < 0) {
+        SetError(kErrorFileWrite);
+        return std::string();
     }
     const bool errorBefore = ErrorPending();
-    bool written = false;
+    bool written;
     {
-        DiskSpool spool(::dup(replacement.Descriptor()));
-        if (!spool.IsOpen()) {
-            SetErrorWithChars(kErrorFileOpen, "", named.c_str());
-            return 0;
+        DiskSpool spool(::dup(memory));
+        if (text) {
+            std::unique_ptr<OutputFilter> filter(CreateOutputFilter(kFilterText));
+            body(*filter, spool);
+        } else {
+            RTFFilter filter;
+            if (reopen) spool.WriteChars("\r\n");
+            else filter.WriteDocumentStart(spool);
+            body(filter, spool);
+            filter.WriteTrailer(spool);
         }
-        WriteAppend(spool, text, false, body);
-        written = spool.Flush() && (errorBefore || !ErrorPending());
+        written = spool.IsOpen() && spool.Flush() && (errorBefore || !ErrorPending());
     }
-    if (!written || !replacement.Commit()) {
-        replacement.Discard();
-        if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, "", named.c_str());
+    std::string bytes;
+    struct stat info {};
+    if (written && ::fstat(memory, &info) == 0) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        written = ::pread(memory, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+    }
+    ::close(memory);
+    if (!written) {
+        if (!ErrorPending()) SetError(kErrorFileWrite);
+        return std::string();
+    }
+    return bytes;
+}
+
+// Writes all of bytes at the offset in one call where the file system
+// takes it so (a regular file does, short of a full disk or a size limit).
+bool WriteWhole(int fd, const std::string& bytes, off_t at) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The place of an RTF document's final brace in the file, -1 when it has
+// none; -2 with error 998 when the file cannot be read.
+off_t FinalBrace(int fd) {
+    DiskSpool spool(::dup(fd));
+    const bool errorBefore = ErrorPending();
+    const long at = spool.FindLast("}");
+    if (!errorBefore && ErrorPending()) return -2;
+    return at;
+}
+
+// Ends output to the current file: a file whose contents were to go and
+// that no print has reached yet is emptied by the one file replacement (it
+// holds its old contents or nothing at every instant), and the file is
+// closed.
+void CloseRedirectedFile() {
+    RedirectedFile& file = CurrentFile();
+    if (file.fd >= 0) ::close(file.fd);
+    else if (file.replaceOld && !file.named.empty()) {
+        platform::FileReplacement replacement;
+        if (replacement.Begin(file.named)) replacement.Commit();
+    }
+    file = RedirectedFile{};
+}
+
+// Makes path the current file, ending output to another one first.
+RedirectedFile& SelectRedirectedFile(const std::string& path) {
+    if (CurrentFile().named != path) {
+        CloseRedirectedFile();
+        CurrentFile().named = path;
+    }
+    return CurrentFile();
+}
+
+// The first print to a file whose old contents go, or to a file that does
+// not exist yet: it is written whole into a temporary beside the target
+// (the file a link leads to), which then takes the target's place with
+// the old file's mode, so that the target holds its old contents or this
+// print, never an empty or cut file. The temporary stays open as the file
+// later prints append to. Errors name the file as the user named it.
+int StartByReplacement(RedirectedFile& file, const std::string& bytes, off_t brace) {
+    platform::FileReplacement replacement;
+    if (!replacement.Begin(file.named)) {
+        SetErrorWithChars(kErrorFileOpen, "", file.named.c_str());
         return 0;
     }
+    const int kept = ::dup(replacement.Descriptor());
+    if (kept < 0 || !WriteWhole(replacement.Descriptor(), bytes, 0) || !replacement.Commit()) {
+        if (kept >= 0) ::close(kept);
+        replacement.Discard();
+        SetErrorWithChars(kErrorFileWrite, "", file.named.c_str());
+        return 0;
+    }
+    file.fd = kept;
+    file.end = static_cast<off_t>(bytes.size());
+    file.brace = brace;
+    file.replaceOld = false;
     return 1;
 }
 
-// Every later append writes into the file itself, after what it holds (an
-// RTF document from its final brace on), so that a print costs what it
-// writes and the file keeps its permissions, owner, links and every other
-// name it has. An append that fails is taken back: the file is cut to its
-// old length and an RTF document's old end is put back.
-template <typename Body>
-int AppendInPlace(const std::string& target, const std::string& named, bool text, Body& body) {
+// A print into the open file, after what it holds (an RTF document from its
+// final brace on), in one write. A print that the file system refuses half
+// way is taken back: the file is cut to its old length and an RTF
+// document's old end is put back.
+int AppendToOpenFile(RedirectedFile& file, const std::string& bytes, off_t start, off_t brace) {
+    std::string oldEnd;
+    if (start < file.end) {
+        oldEnd.resize(static_cast<size_t>(file.end - start));
+        if (::pread(file.fd, oldEnd.data(), oldEnd.size(), start) != static_cast<ssize_t>(oldEnd.size())) {
+            SetErrorWithChars(kErrorFileWrite, "", file.named.c_str());
+            return 0;
+        }
+    }
+    const off_t newEnd = start + static_cast<off_t>(bytes.size());
+    if (WriteWhole(file.fd, bytes, start) && (newEnd >= file.end || ::ftruncate(file.fd, newEnd) == 0)) {
+        file.end = newEnd;
+        file.brace = brace;
+        return 1;
+    }
+    if (::ftruncate(file.fd, start) == 0 && !oldEnd.empty() && WriteWhole(file.fd, oldEnd, start))
+        (void)::ftruncate(file.fd, file.end);
+    SetErrorWithChars(kErrorFileWrite, "", file.named.c_str());
+    return 0;
+}
+
+// Opens a file that keeps what it holds, for prints to go after it.
+bool OpenInPlace(RedirectedFile& file, const std::string& target, bool text) {
     const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (fd >= 0) ::close(fd);
-        SetErrorWithChars(kErrorFileOpen, "", named.c_str());
-        return 0;
+        SetErrorWithChars(kErrorFileOpen, "", file.named.c_str());
+        return false;
     }
-    const off_t oldSize = info.st_size;
-    const bool errorBefore = ErrorPending();
-    DiskSpool spool(fd);
-    if (!spool.IsOpen()) {
-        SetErrorWithChars(kErrorFileOpen, "", named.c_str());
-        return 0;
+    const off_t brace = text ? -1 : FinalBrace(fd);
+    if (brace == -2) {
+        ::close(fd);
+        return false;
     }
-    // Where the append begins, and for an RTF document the bytes from its
-    // final brace to the end, which the append writes over.
-    off_t start = oldSize;
-    std::string oldEnd;
-    if (!text) {
-        const long brace = spool.FindLast("}");
-        if (!errorBefore && ErrorPending()) return 0;
-        if (brace >= 0) {
-            start = brace;
-            oldEnd.resize(static_cast<size_t>(oldSize - brace));
-            if (::pread(fd, oldEnd.data(), oldEnd.size(), brace) != static_cast<ssize_t>(oldEnd.size())) {
-                SetErrorWithChars(kErrorFileWrite, "", named.c_str());
-                return 0;
-            }
-        }
-    }
-    spool.SeekFile(0, SEEK_END);
-    WriteAppend(spool, text, true, body);
-    bool written = spool.Flush() && (errorBefore || !ErrorPending());
-    // An RTF document's new end may be shorter than what it wrote over.
-    const long end = spool.Tell();
-    if (written && end >= 0 && end < oldSize) written = ::ftruncate(fd, end) == 0;
-    if (written) return 1;
-    // What the stream still buffers could not be written: it is dropped,
-    // so that closing the stream does not write it after the taking back.
-    spool.DropUnwritten();
-    if (::ftruncate(fd, start) == 0 && !oldEnd.empty() &&
-        ::pwrite(fd, oldEnd.data(), oldEnd.size(), start) == static_cast<ssize_t>(oldEnd.size()))
-        (void)::ftruncate(fd, oldSize);
-    if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, "", named.c_str());
-    return 0;
+    file.fd = fd;
+    file.end = info.st_size;
+    file.brace = brace;
+    return true;
 }
 
-// The body writer of one append to the active text or RTF target, which is
-// written where the name leads (a symbolic link is followed to its file).
+// One print to the active text or RTF target, which is written where the
+// name leads (a symbolic link is followed to its file).
 template <typename Body>
 int AppendToTarget(Body body) {
     OutputRedirection& state = GetOutputRedirection();
     if (!state.active || (state.kind != kRedirectText && state.kind != kRedirectRtf)) return 0;
     const bool text = state.kind == kRedirectText;
     const std::string& named = text ? state.textFile : state.rtfFile;
-    const std::string target = platform::FinalLinkTarget(named);
-    struct stat info {};
-    const bool exists = !target.empty() && ::stat(target.c_str(), &info) == 0;
-    if (!exists && (target.empty() || errno != ENOENT)) {
-        SetErrorWithChars(kErrorFileOpen, "", named.c_str());
-        return 0;
+    if (CurrentFile().named == named && CurrentFile().fd >= 0 && CurrentFile().text != text) CloseRedirectedFile();
+    RedirectedFile& file = SelectRedirectedFile(named);
+    file.text = text;
+    if (file.fd >= 0) {
+        // The open file must still be the one the name leads to: after it
+        // was removed or replaced by someone else, output goes to what the
+        // name holds now, as to a file named afresh.
+        struct stat openInfo {}, namedInfo {};
+        const std::string target = platform::FinalLinkTarget(file.named);
+        if (::fstat(file.fd, &openInfo) != 0 || target.empty() || ::stat(target.c_str(), &namedInfo) != 0 ||
+            openInfo.st_dev != namedInfo.st_dev || openInfo.st_ino != namedInfo.st_ino) {
+            ::close(file.fd);
+            file.fd = -1;
+            file.brace = -1;
+        }
     }
-    return exists ? AppendInPlace(target, named, text, body) : AppendToNewTarget(target, named, text, body);
+    if (file.fd < 0) {
+        const std::string target = platform::FinalLinkTarget(file.named);
+        struct stat info {};
+        const bool exists = !target.empty() && ::stat(target.c_str(), &info) == 0;
+        if ((!exists && (target.empty() || errno != ENOENT)) || (exists && !S_ISREG(info.st_mode))) {
+            SetErrorWithChars(kErrorFileOpen, "", file.named.c_str());
+            return 0;
+        }
+        if (!exists || file.replaceOld) {
+            const std::string bytes = RenderPrint(text, false, body);
+            if (bytes.empty() && ErrorPending()) return 0;
+            return StartByReplacement(file, bytes, text ? -1 : static_cast<off_t>(bytes.rfind('}')));
+        }
+        if (!OpenInPlace(file, target, text)) return 0;
+    }
+    // A text file takes the print where it ends now, also when someone
+    // else wrote to it or cut it meanwhile.
+    struct stat now {};
+    if (text && ::fstat(file.fd, &now) == 0) file.end = now.st_size;
+    const bool reopen = !text && file.brace >= 0;
+    const std::string bytes = RenderPrint(text, reopen, body);
+    if (bytes.empty() && ErrorPending()) return 0;
+    const off_t start = reopen ? file.brace : file.end;
+    return AppendToOpenFile(file, bytes, start, text ? -1 : start + static_cast<off_t>(bytes.rfind('}')));
 }
 
 }  // namespace
@@ -208,13 +312,19 @@ OutputRedirection& GetOutputRedirection() {
 
 bool EmptyRedirectionFile(const std::string& path, const char* ddeFormat) {
     const std::string target = platform::FinalLinkTarget(path);
-    const int fd = target.empty() ? -1 : ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     struct stat info {};
-    bool emptied = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!emptied) emptied = PokeWordDocumentByDde(vstring(path.c_str()), "\\Doc", "", ddeFormat) != 0;
-    return emptied;
+    if (!target.empty() && ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        ::access(target.c_str(), W_OK) == 0) {
+        // A file already open for output starts afresh: its next print
+        // replaces it as the first print to a new target does.
+        if (CurrentFile().named == path) CloseRedirectedFile();
+        SelectRedirectedFile(path).replaceOld = true;
+        return true;
+    }
+    return PokeWordDocumentByDde(vstring(path.c_str()), "\\Doc", "", ddeFormat) != 0;
 }
+
+void FinishRedirectedOutput() { CloseRedirectedFile(); }
 
 void SetOutputCommand(CommandProcessor& processor) {
     vstring name(FirstWord(processor.arguments));
@@ -222,6 +332,7 @@ void SetOutputCommand(CommandProcessor& processor) {
     OutputRedirection& state = GetOutputRedirection();
     const int currentKind = state.active ? state.kind : -1;
     if (name.EqualsChars("OFF")) {
+        CloseRedirectedFile();
         state.active = 0;
         state.off = 1;
         state.commandOption = 0;
@@ -260,6 +371,7 @@ void SetOutputCommand(CommandProcessor& processor) {
                 return;
             }
             const bool same = path == file && currentKind == state.kind;
+            if (!same) SelectRedirectedFile(path);
             EmptyExistingTarget(path, same, askAgain, text ? "TEXT" : "Rich Text Format");
             file = path;
             state.description = std::string(text ? "Output(T) = " : "Output(R) = ") + FileName(path);
@@ -275,6 +387,7 @@ void SetOutputCommand(CommandProcessor& processor) {
                 SetError(kErrorPathTooLong);
                 return;
             }
+            CloseRedirectedFile();
             state.spoolName = spool;
             state.description = "Output(S) = " + spool;
         } else if (option.EqualsChars("I")) {
@@ -294,6 +407,7 @@ void SetOutputCommand(CommandProcessor& processor) {
                 SetError(kErrorPathTooLong);
                 return;
             }
+            CloseRedirectedFile();
             state.frozenName = frozen.c_str();
             state.description = std::string("Output(F) = ") + frozen.c_str();
         }
@@ -302,6 +416,12 @@ void SetOutputCommand(CommandProcessor& processor) {
 
 int WriteRedirectedLine(const vstring& line) {
     return AppendToTarget([&](OutputFilter& filter, Spool& spool) { filter.WriteLine(spool, line); });
+}
+
+int WriteRedirectedLines(const std::vector<std::string>& lines) {
+    return AppendToTarget([&](OutputFilter& filter, Spool& spool) {
+        for (const std::string& line : lines) filter.WriteLine(spool, vstring(line.c_str()));
+    });
 }
 
 int WriteRedirectedTable(Table& table) {

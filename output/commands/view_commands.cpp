@@ -209,8 +209,7 @@ int WriteViewToFile(viewObject* view, int, const char*) {
     if (auto* spool = dynamic_cast<SpoolViewObject*>(view)) return WriteRedirectedSpool(*spool) || ErrorPending();
     if (auto* table = dynamic_cast<Table*>(view)) return WriteRedirectedTable(*table) || ErrorPending();
     if (auto* text = dynamic_cast<TextObject*>(view)) {
-        for (const std::string& line : SplitTextLines(text->Text()))
-            if (!WriteRedirectedLine(vstring(line.c_str()))) return 1;
+        WriteRedirectedLines(SplitTextLines(text->Text()));
         return 1;
     }
     return 0;

@@ -319,7 +319,7 @@ TBaseWindow* OpenObjectWindow(TBaseWindow* window, viewObject* view, bool visibl
     if (window->IsUntitled() && window->KeepsOneUntitled()) {
         TBaseWindow* old = window->GetUntitledWindow();
         if (old && old != window) {
-            if (old->CanReplace()) {
+            if (old->CanReplaceWith(window)) {
                 old->SwitchToWindowPageQuietly();
                 old->DestroyAndUnregister();
                 window->SetUntitledWindow(nullptr);

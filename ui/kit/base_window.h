@@ -59,6 +59,12 @@ public:
     virtual bool AskSaveChanges();
     virtual bool CanClose();
     virtual bool CanReplace() { return CanClose(); }
+    // Whether the window may give way to newer, the next untitled window of
+    // its kind: CanReplace, unless newer shows the same thing again.
+    virtual bool CanReplaceWith(TBaseWindow* newer) {
+        (void)newer;
+        return CanReplace();
+    }
     // A window that never opened hands back the object it was made for,
     // which then stays its caller's to dispose of.
     virtual void GiveBackObject() {}

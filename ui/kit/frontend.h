@@ -220,6 +220,11 @@ public:
     void CloseWindow(TBaseWindow& window) override;
     // The view's text goes to the view stream (nowhere without one).
     bool ShowCommandOutput(nobject& object, viewObject* view) override;
+    // The view an equation's procedure made (a forecast's evaluation or
+    // graph) is the output of its command, as on the terminal; those of
+    // other objects' procedures are let go, as a program shows nothing of
+    // them.
+    bool ShowProcedureView(nobject& object, viewObject* view) override;
     int RunDialog(TDialog& dialog) override;
     int RunSheet(TPropertySheet& sheet) override;
     bool CanAsk() override { return canAsk_; }

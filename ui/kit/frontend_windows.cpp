@@ -131,6 +131,10 @@ bool WriteGraphPictureTo(FILE* stream, nobject* object, Graph& graph, const std:
     const std::string path = TerminalGraphPath(object, viewWord);
     if (written) *written = path;
     if (!graph.WriteBitmapImage(path.c_str(), kGraphFilePng, 1, 0, 0, 0)) return false;
+    // A table the picture carries as drawn text is printed before it.
+    std::string companion;
+    if (graph.CompanionTable() && TextOfView(graph.CompanionTable(), &companion))
+        WriteAsUtf8(stream, companion.data(), companion.size());
     // The path is the file system's own bytes, written as they are.
     std::fprintf(stream, "%s\n", path.c_str());
     std::fflush(stream);
@@ -273,6 +277,11 @@ bool ScriptedFrontend::ShowCommandOutput(nobject& object, viewObject* view) {
     WriteAsUtf8(viewStream_, text.data(), text.size());
     std::fflush(viewStream_);
     return false;
+}
+
+bool ScriptedFrontend::ShowProcedureView(nobject& object, viewObject* view) {
+    if (object.GetTypeCode() == kTypeEquation) return ShowCommandOutput(object, view);
+    return Frontend::ShowProcedureView(object, view);
 }
 
 void ScriptedFrontend::RefreshWindow(TBaseWindow& window) {

@@ -17,6 +17,7 @@
 #include "core/text/current_error.h"
 #include "core/text/program_executor_access.h"
 #include "core/text/vstring.h"
+#include "data/groups/series_list.h"
 #include "database/database_registry.h"
 #include "database/store_fetch.h"
 #include "matrix/objects/scalar.h"
@@ -396,6 +397,18 @@ bool TNOBWindow::CanReplace() {
         return false;
     }
     return CanClose();
+}
+
+bool TNOBWindow::CanReplaceWith(TBaseWindow* newer) {
+    auto* oldGroup = dynamic_cast<series_list*>(object_);
+    auto* newGroup = newer ? dynamic_cast<series_list*>(newer->GetObject()) : nullptr;
+    if (oldGroup && newGroup && oldGroup != newGroup && !oldGroup->HasName() && !newGroup->HasName() &&
+        oldGroup->GetMemberListText(true, false) == newGroup->GetMemberListText(true, false)) {
+        if (GetUntitledWindow() == this) SetUntitledWindow(nullptr);
+        SetObjectWindow(object_, nullptr);
+        return true;
+    }
+    return CanReplace();
 }
 
 // Used by the registry when several windows close together.

@@ -60,6 +60,10 @@ public:
     bool AskSaveChanges() override;
     bool CanClose() override;
     bool CanReplace() override;
+    // An untitled group shown again with the same members (SHOW A B typed
+    // twice) gives way without the untitled-object question: the new
+    // window holds everything the old one did.
+    bool CanReplaceWith(TBaseWindow* newer) override;
     void GiveBackObject() override;
     bool IsUntitled() override;
     bool AsksAboutUntitled() override;

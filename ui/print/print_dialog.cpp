@@ -80,9 +80,9 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Empties the file in place as OUTPUT does (its permissions and links
-// kept), or the word processor's document of it when the file cannot be
-// written.
+// Empties the file as OUTPUT does (its old contents stay until the first
+// print replaces them), or the word processor's document of it when the
+// file cannot be written.
 void EmptyFile(const std::string& path, const char* ddeFormat) { EmptyRedirectionFile(path, ddeFormat); }
 
 }  // namespace

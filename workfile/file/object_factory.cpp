@@ -306,7 +306,7 @@ void NameDamagedRecord(const workIOFile& file, const char* name) {
     if (ErrorCode() != kErrorRecordOverrun) return;
     ClearError();
     SetErrorWithChars(kErrorRecordDamaged, (std::string("The record of ") + (name[0] ? name : "an object")).c_str(),
-                      file.Path().c_str());
+                      file.SourceFile().c_str());
 }
 
 nobject* ReadDirectoryObject(workIOFile* file, int index) {

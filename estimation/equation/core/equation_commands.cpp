@@ -15,7 +15,12 @@
 #include "output/commands/view_commands.h"
 #include "workfile/pages/workfile.h"
 
-bool ShowEquationOutput(Equation& equation) { return ShowCommandOutput(equation, MakeEquationOutput(equation)); }
+bool ShowEquationOutput(Equation& equation) {
+    // The equation just estimated is the one the commands typed without an
+    // equation's name (FORECAST, TEST, WALD ...) apply to.
+    if (workfile* page = ActivePageOf(GetCurrentWorkfile())) page->SetDefaultEquation(&equation);
+    return ShowCommandOutput(equation, MakeEquationOutput(equation));
+}
 
 namespace {
 

@@ -411,9 +411,10 @@ viewObject* ForecastHandler::RunWithOptions(bool fit, const ForecastOptions& rec
     if (standardErrors_) standardErrors_->RecalculateDependents(-1, true);
     if (graph) {
         // The graph is the view; the evaluation, when asked for, is written
-        // on it and the table is not shown beside it.
+        // on it, and goes with it for front ends that show the picture by
+        // its path alone.
         AddForecastEvaluationText(graph, evaluation);
-        delete evaluation;
+        graph->SetCompanionTable(std::unique_ptr<viewObject>(evaluation));
         return graph;
     }
     return evaluation;

@@ -58,6 +58,10 @@ struct ArchUnivariateStart {
     int regressorCount = 0;
     std::vector<double> pairs;
     std::vector<double> correlations;
+    // Some univariate fit ended at a negative ARCH or GARCH coefficient or
+    // at an explosive variance (their sum 1 or more): its magnitudes are a
+    // poor start.
+    bool explosive = false;
 };
 
 // One row of a coefficient table: value, standard error, z-statistic,

@@ -92,6 +92,21 @@ TEST_F(ErrorChannelTest, ComposesSubjectDetailAndContext) {
     }
 }
 
+// A command line of millions of characters is shown as far as a typed
+// line goes (4000 characters), then "...".
+TEST_F(ErrorChannelTest, AVeryLongContextIsCut) {
+    const std::string line = "ALPHA S = \"" + std::string(1000000, 'X') + "\"";
+    for (const size_t length : {size_t(4000), line.size()}) {
+        ClearError();
+        SetError(14);
+        CurrentError().context.AssignFromBytes(line.data(), static_cast<int>(length));
+        const std::string shown = GetErrorMessage().c_str();
+        const std::string whole = "Syntax error in \"" + line.substr(0, length) + "\"";
+        if (length <= 4000) EXPECT_EQ(shown, whole);
+        else EXPECT_EQ(shown, "Syntax error in \"" + line.substr(0, 4000) + "...\"");
+    }
+}
+
 TEST_F(ErrorChannelTest, ComposingTwiceGivesTheSameText) {
     SetError(512);
     vstring first(GetErrorMessage());

@@ -1,11 +1,12 @@
 // OUTPUT and FREEZE as command lines run them, and redirected output in
 // text and RTF files: the file a link leads to is written, with its
-// permissions, in place.
+// permissions, and a long session writes each print once.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,29 +66,80 @@ TEST_F(OutputCommandsTest, TextRedirectionTakesTheProgramEcho) {
 }
 
 // The overwrite rule: a file that becomes the target is emptied (a program
-// does not ask); naming the current target again keeps what it holds,
-// unless the option O is given.
+// does not ask), its old contents staying until the first print replaces
+// them or OUTPUT ends; naming the current target again keeps what it
+// holds, unless the option O is given.
 TEST_F(OutputCommandsTest, ExistingFileIsEmptiedOnlyWhenItBecomesTheTarget) {
     const std::string path = home.Path("log.txt");
     ScopedHome::WriteFile(path, "old\r\n");
     ASSERT_EQ(Line("output(t) " + path), 0);
-    EXPECT_EQ(ReadFile(path), "");
+    EXPECT_EQ(ReadFile(path), "old\r\n");
     Line("pon");
-    ASSERT_EQ(Line("output(t) " + path), 0);
     EXPECT_EQ(ReadFile(path), "pon\r\n");
+    ASSERT_EQ(Line("output(t) " + path), 0);
+    Line("poff");
+    EXPECT_EQ(ReadFile(path), "pon\r\npoff\r\n");
     ASSERT_EQ(Line("output(t,o) " + path), 0);
-    EXPECT_EQ(ReadFile(path), "");
-    // After OUTPUT OFF the file is no longer the target: naming it again
-    // empties it.
     Line("pon");
+    EXPECT_EQ(ReadFile(path), "pon\r\n");
+    // After OUTPUT OFF the file is no longer the target: naming it again
+    // empties it, here when OUTPUT ends with nothing printed.
     Line("output off");
     ASSERT_EQ(Line("output(t) " + path), 0);
+    EXPECT_EQ(ReadFile(path), "pon\r\n");
+    Line("output off");
+    EXPECT_EQ(ReadFile(path), "");
+    // So does a switch to another target.
+    ScopedHome::WriteFile(path, "old\r\n");
+    ASSERT_EQ(Line("output(t) " + path), 0);
+    ASSERT_EQ(Line("output(t) " + home.Path("other")), 0);
     EXPECT_EQ(ReadFile(path), "");
     // Without a name the previous text file is taken.
-    Line("pon");
     Line("output off");
     ASSERT_EQ(Line("output(t)"), 0);
     EXPECT_TRUE(GetOutputRedirection().active);
+}
+
+// The file stays open between prints; one that someone removes or puts
+// another file in place of meanwhile is named afresh by the next print.
+TEST_F(OutputCommandsTest, APrintAfterTheFileWasRemovedMakesItAgain) {
+    const std::string path = home.Path("gone.txt");
+    ASSERT_EQ(Line("output(t) " + path), 0);
+    Line("pon");
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    Line("poff");
+    EXPECT_EQ(ReadFile(path), "poff\r\n");
+    ScopedHome::WriteFile(path + ".new", "someone's\r\n");
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+    Line("pon");
+    EXPECT_EQ(ReadFile(path), "someone's\r\npon\r\n");
+}
+
+// A long session costs what it prints: after the first print the file is
+// written only where it ends, never copied or rewritten. The bytes this
+// process writes (the kernel's count) stay within a small multiple of the
+// output, where rewriting the file at every print would write about
+// prints^2/2 lines.
+TEST_F(OutputCommandsTest, ALongSessionWritesEachPrintOnce) {
+    auto bytesWritten = [] {
+        std::ifstream io("/proc/self/io");
+        std::string key;
+        long long value = 0;
+        while (io >> key >> value)
+            if (key == "wchar:") return value;
+        return -1LL;
+    };
+    if (bytesWritten() < 0) GTEST_SKIP() << "no /proc/self/io";
+    const std::string path = home.Path("long.txt");
+    ASSERT_EQ(Line("output(t) " + path), 0);
+    const long long before = bytesWritten();
+    const vstring line("a line of redirected output, forty bytes");
+    const int prints = 4000;
+    for (int i = 0; i < prints; ++i) ASSERT_EQ(WriteRedirectedLine(line), 1) << ErrorCode();
+    const long long written = bytesWritten() - before;
+    const long long size = static_cast<long long>(ReadFile(path).size());
+    EXPECT_EQ(size, prints * (line.Length() + 2));
+    EXPECT_LT(written, 3 * size) << "bytes written for " << size << " bytes of output";
 }
 
 TEST_F(OutputCommandsTest, OutputErrors) {
@@ -153,29 +205,27 @@ struct stat StatOf(const std::string& path) {
     return info;
 }
 
-// A target reached through a symbolic link: emptying it and every print
-// write the file the link leads to, which keeps its private mode and stays
-// the same file (its other names see the output), and the link stays a
-// link. Each print writes into the file where it ends, rather than copying
-// what it holds, for text and RTF targets alike.
-TEST_F(OutputCommandsTest, PrintsWriteTheLinkedFileInPlaceWithItsMode) {
+// A target reached through a symbolic link: the first print replaces the
+// file the link leads to, which keeps its private mode, and the link stays
+// a link. Later prints are added to that same file where it ends rather
+// than copying what it holds, for text and RTF targets alike.
+TEST_F(OutputCommandsTest, PrintsWriteTheLinkedFileWithItsMode) {
     for (const char* extension : {".txt", ".rtf"}) {
         SCOPED_TRACE(extension);
         const bool text = std::string(extension) == ".txt";
         const std::string real = home.Path(std::string("real") + extension);
         const std::string link = home.Path(std::string("link") + extension);
-        const std::string other = home.Path(std::string("other") + extension);
         ScopedHome::WriteFile(real, "earlier contents\r\n");
         ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
         ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
-        ASSERT_EQ(::link(real.c_str(), other.c_str()), 0);
-        const ino_t inode = StatOf(real).st_ino;
         ASSERT_EQ(Line(std::string(text ? "output(t) " : "output(r) ") + link), 0);
-        EXPECT_EQ(ReadFile(real), "");
+        EXPECT_EQ(ReadFile(real), "earlier contents\r\n");
         DenseTable table(1, 1, 100, 0);
+        ino_t inode = 0;
         for (const char* cell : {"first", "second", "third"}) {
             table.SetTextChars(0, 0, cell);
             ASSERT_EQ(WriteRedirectedTable(table), 1) << ErrorCode();
+            if (!inode) inode = StatOf(real).st_ino;
             EXPECT_EQ(StatOf(real).st_ino, inode) << cell;
         }
         Line("output off");
@@ -184,11 +234,11 @@ TEST_F(OutputCommandsTest, PrintsWriteTheLinkedFileInPlaceWithItsMode) {
         EXPECT_TRUE(S_ISLNK(linkInfo.st_mode));
         EXPECT_EQ(StatOf(real).st_mode & 07777, 0600u);
         const std::string written = ReadFile(real);
-        EXPECT_EQ(ReadFile(other), written);
         EXPECT_LT(written.find("first"), written.find("second"));
         EXPECT_LT(written.find("second"), written.find("third"));
         if (text) EXPECT_EQ(written, "first\r\nsecond\r\nthird\r\n");
         else EXPECT_EQ(written.find("{\\rtf1", 1), std::string::npos) << "one document";
+        EXPECT_EQ(written.find("earlier"), std::string::npos);
     }
 }
 

@@ -3,7 +3,8 @@
 ' line breaks, opened as a page and read by READ, and one whose quote never
 ' closes; a worksheet that WRITE wrote opened as a page; damaged files: a
 ' Stata, SPSS and SAS transport file with the first byte of a variable's
-' name set to 0 (damage_name.py), and a workbook that crashed FreeXL. Each
+' name set to 0 (damage_name.py), a workbook that crashed FreeXL and a SAS
+' file cut short after 1000 bytes. Each
 ' damaged file is an error naming it, and the program goes on.
 ' Expected values from the peers:
 '   /usr/bin/python3 -c "import pandas as pd; print(pd.read_sas('small.sas7bdat'))"

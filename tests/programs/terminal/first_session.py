@@ -6,7 +6,8 @@
 # dialog (its choices listed with ?), a dialog cancelled with Ctrl-C and
 # with "." so that the next line runs as a command, a forecast whose
 # dialog asks for its graph and evaluation, the forecast graph written as
-# a PNG, a save and the exit.
+# a PNG with the evaluation printed, FORECAST typed alone, a save and the
+# exit.
 #
 # Usage: first_session.py path/to/ostrel
 # The CSV is written here: 8 quarters whose values are given below, so the
@@ -220,10 +221,17 @@ answer(r"Forecast graph \(Y/N\) \[N\]: ", "y")
 answer(r"Forecast evaluation \(Y/N\) \[N\]: ", "y")
 answer(r"\(Y/N\) \[Y\]: ", "")
 answer(r"\(O\) OK / \(C\) Cancel \[OK\]\? ", "")
+# The evaluation prints before the picture's path.
+expect(r"Root Mean Squared Error")
 picture = expect(r"(/\S*eq1_graph\.png)\n").group(1)
 expect(r"> ")
 type_line("eq1.forecast(e) consf")
 expect(r"Root Mean Squared Error")
+expect(r"\n> ")
+# FORECAST typed alone asks about the equation estimated last.
+type_line("forecast")
+answer(r"Forecast name \(text\) \[CONSF\]: ", ".")
+expect(r"cancelled")
 expect(r"\n> ")
 
 # Save (the storage question kept as shown), then leave.

@@ -9,6 +9,7 @@
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
+#include "core/text/vstring.h"
 #include "output/commands/output_commands.h"
 #include "output/table/dense_table.h"
 #include "ui/print/print_dialog.h"
@@ -118,14 +119,16 @@ TEST_F(PrintDialogTest, OnlyANewTargetThatExistsIsOfferedToBeEmptied) {
     EXPECT_FALSE(Asked("MSG_QUESTION_YN"));
     EXPECT_EQ(ScopedHome::ReadFile(kept), "earlier output\n");
     EXPECT_EQ(state.description, "Output(T) = kept.txt");
-    // Another existing file: asked, and on Yes emptied in place.
+    // Another existing file: asked, and on Yes emptied: its contents stay
+    // until the first print replaces them.
     driver.Answer("PRINTOPT", kIdOk, {ControlInput::Text(kRedirectName, other)});
     driver.Answer("MSG_QUESTION_YN", kIdYes);
     ASSERT_EQ(ShowPrintDialog(nullptr, "PRINTOPT", false, false), kIdOk);
     EXPECT_TRUE(Asked("MSG_QUESTION_YN"));
-    EXPECT_TRUE(std::filesystem::exists(other));
-    EXPECT_EQ(ScopedHome::ReadFile(other), "");
     EXPECT_EQ(state.textFile, other);
+    EXPECT_EQ(ScopedHome::ReadFile(other), "someone's notes\n");
+    ASSERT_EQ(WriteRedirectedLine(vstring("printed")), 1) << ErrorCode();
+    EXPECT_EQ(ScopedHome::ReadFile(other), "printed\r\n");
 }
 
 TEST_F(PrintDialogTest, ATextTargetWithoutANameSendsOutputBackToThePrinter) {
