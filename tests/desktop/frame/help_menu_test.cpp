@@ -8,6 +8,8 @@
 // find pages, and F1 opens the page of the window or dialog it is pressed
 // in.
 #include <QAction>
+#include <QApplication>
+#include <QFileInfo>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,8 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -432,6 +436,82 @@ TEST_F(HelpMenuTest, F1OpensThePageOfTheWindowOrDialog) {
     QTest::keyClick(frame->HelpWindow()->Browser(), Qt::Key_F1);
     EXPECT_EQ(frame->HelpWindow()->CurrentPage().toStdString(), "index.html");
     EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+// The help the build lays out, on the desktop as a user meets it: with
+// OSTREL_HELP_FOLDER naming it (the X server's session sets it), the search
+// for heteroskedasticity lists the test pages first, and F1 in an equation
+// window opens the equation's page. With OSTREL_SHOT_DIR set, a picture of
+// each is written for review.
+class HelpOnTheDesktopTest : public FrameTest {
+protected:
+    void SetUp() override {
+        const char* help = std::getenv("OSTREL_HELP_FOLDER");
+        if (!help || !*help) GTEST_SKIP() << "OSTREL_HELP_FOLDER names no help folder";
+        FrameTest::SetUp();
+        savedHelp_.Assign(GetProgramSettings().HelpDirectory());
+        GetProgramSettings().SetHelpDirectory(vstring(help));
+        ResetHelpState();
+        if (const char* shots = std::getenv("OSTREL_SHOT_DIR")) shots_ = shots;
+    }
+    void TearDown() override {
+        if (!frame) return;
+        ResetHelpState();
+        GetProgramSettings().SetHelpDirectory(savedHelp_);
+        FrameTest::TearDown();
+    }
+    void Picture(const char* name) {
+        if (shots_.empty() || !frame->HelpWindow()) return;
+        QApplication::processEvents();
+        EXPECT_TRUE(frame->HelpWindow()->grab().toImage().save(QString::fromStdString(shots_ + "/" + name + ".png")))
+            << name;
+    }
+
+private:
+    vstring savedHelp_;
+    std::string shots_;
+};
+
+TEST_F(HelpOnTheDesktopTest, SearchingHeteroskedasticityListsTheTestPagesFirst) {
+    ShowHelpTopic("index.html");
+    HelpViewer* viewer = frame->HelpWindow();
+    ASSERT_NE(viewer, nullptr);
+    viewer->SearchField()->setFocus();
+    QTest::keyClicks(viewer->SearchField(), "heteroskedasticity");
+    QTest::keyClick(viewer->SearchField(), Qt::Key_Return);
+    ASSERT_GE(viewer->Hits().size(), 2u);
+    // The pages about the test lead: White's, and the equation's hettest
+    // where the reference has that page.
+    std::vector<std::string> first;
+    for (size_t place = 0; place < 2; ++place) first.push_back(viewer->Hits()[place].page.toStdString());
+    const bool hettestThere = QFileInfo(viewer->Folder() + "/reference/objects/equation/hettest.html").isFile();
+    EXPECT_NE(std::find(first.begin(), first.end(), "reference/commands/white.html"), first.end()) << first[0];
+    if (hettestThere) {
+        EXPECT_NE(std::find(first.begin(), first.end(), "reference/objects/equation/hettest.html"), first.end())
+            << first[0] << ", " << first[1];
+    }
+    viewer->OpenHit(0);
+    EXPECT_FALSE(viewer->Browser()->extraSelections().isEmpty());
+    Picture("help-search");
+}
+
+TEST_F(HelpOnTheDesktopTest, F1InAnEquationWindowOpensTheEquationPage) {
+    Type("wfcreate u 20");
+    Type("series x = @trend");
+    Type("series y = 1 + x + @sin(x)");
+    Type("equation eq1.ls y c x");
+    Type("show eq1");
+    TBaseWindow* window = WindowCaptioned("Equation: EQ1");
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* sub = frame->SubWindowOf(window);
+    ASSERT_NE(sub, nullptr);
+    frame->MdiArea()->setActiveSubWindow(sub);
+    sub->widget()->setFocus();
+    QTest::keyClick(sub->widget(), Qt::Key_F1);
+    ASSERT_NE(frame->HelpWindow(), nullptr);
+    EXPECT_EQ(frame->HelpWindow()->CurrentPage().toStdString(), "reference/objects/equation.html");
+    EXPECT_TRUE(frame->HelpWindow()->Browser()->toPlainText().contains("EQUATION"));
+    Picture("help-equation");
 }
 
 }  // namespace
