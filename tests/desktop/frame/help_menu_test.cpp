@@ -310,7 +310,7 @@ void WriteSearchPages(const std::string& folder) {
          "<p>With C the cross products of the regressors are included.</p>");
     std::string filler;
     for (int i = 0; i < 40; ++i) filler += "<p>The wage equation is estimated again with more regressors.</p>";
-    page("guide/ii/02-tests.html", "<title>Tests</title>",
+    page("guide/ii/04-tests.html", "<title>Tests</title>",
          "<h1>Tests</h1><p>This chapter tests a wage equation.</p>"
          "<h2 id=\"heteroskedasticity-in-wages\">Heteroskedasticity in wages</h2>"
          "<p>The heteroskedasticity of wages grows with schooling.</p>" + filler);
@@ -330,12 +330,12 @@ TEST_F(HelpMenuTest, SearchRanksTitleThenKeywordsThenHeadingsThenText) {
     } cases[] = {
         {"heteroskedasticity",
          {"guide/ii/het.html", "reference/commands/hettest.html", "reference/commands/white.html",
-          "guide/ii/02-tests.html", "reference/commands/gmm.html"}},
+          "guide/ii/04-tests.html", "reference/commands/gmm.html"}},
         // Every word must be there; a page's title counts over its text.
         {"White heteroskedasticity",
          {"reference/commands/white.html", "reference/commands/hettest.html", "reference/commands/gmm.html"}},
         // Words match the words they begin; case does not count.
-        {"HETEROSKED wage", {"guide/ii/02-tests.html"}},
+        {"HETEROSKED wage", {"guide/ii/04-tests.html"}},
         {"  ", {}},
         {"kurtosis", {}},
     };
@@ -387,7 +387,7 @@ TEST_F(HelpMenuTest, TheIndexListsEachPagesKeywordsAndOpensThem) {
     QTest::keyClick(viewer->IndexField(), Qt::Key_Return);
     EXPECT_EQ(viewer->CurrentPage().toStdString(), "reference/commands/hettest.html");
     viewer->IndexList()->itemActivated(entry("Heteroskedasticity in wages"), 0);
-    EXPECT_EQ(viewer->CurrentPage().toStdString(), "guide/ii/02-tests.html#heteroskedasticity-in-wages");
+    EXPECT_EQ(viewer->CurrentPage().toStdString(), "guide/ii/04-tests.html#heteroskedasticity-in-wages");
 }
 
 TEST(HelpPageOfDialogTest, DialogsFindThePageOfWhatTheyDo) {
