@@ -53,6 +53,7 @@ bool WriteDocuments(const docs::SourceTree& tree, const fs::path& folder, std::s
         document.title = row.title;
         document.subtitle = row.subtitle;
         document.contentsDepth = row.contentsDepth;
+        document.sourceFolder = tree.folder;
         for (const auto& [heading, source] : row.parts) {
             docs::PdfPart part;
             part.heading = heading;
