@@ -11,7 +11,8 @@ stops finding what it exists for fails here:
   file and the block's line, and passes the blocks that run;
 - run_guide_examples.py runs a guide's blocks beside the sample data and
   fails a block whose output block quotes a line the program no longer
-  prints, naming it, while blanks inside a line do not count.
+  prints, naming it, while blanks inside a line do not count, and a block
+  followed by a picture that it does not draw.
 
 Usage: docs_checks_cases.py TOP"""
 
@@ -116,6 +117,14 @@ with tempfile.TemporaryDirectory() as top:
           "# B\n\n```prg\nls\n```\n\n```output\nEDUC          0.081900     0.007617\n```\n")
     expect("a quoted number that changed", run(guide_runner, ostrel, guide, data), 1,
            ["ii/b.md, block at line 4: the program no longer prints", "EDUC          0.081900     0.007617"])
+    os.remove(os.path.join(guide, "ii", "b.md"))
+    with open(ostrel, "a", encoding="utf-8") as stream:
+        stream.write('grep -q save "$1" && : > drawn.png\nexit 0\n')
+    write(os.path.join(guide, "ii", "c.md"),
+          "# C\n\n```prg\ngr.save(t=png) drawn\n```\n\n![Drawn](pictures/drawn.png)\n\n"
+          "```prg\nshow x\n```\n\n![Not drawn](pictures/other.png)\n")
+    expect("a picture the example does not draw", run(guide_runner, ostrel, guide, data), 1,
+           ["ii/c.md, block at line 10: the program draws no other.png", "3 examples run"])
 
 for failure in failures:
     print(failure)
