@@ -9,6 +9,7 @@
 // in.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QDialog>
 #include <QLabel>
@@ -467,9 +468,10 @@ protected:
             << name;
     }
 
+    std::string shots_;
+
 private:
     vstring savedHelp_;
-    std::string shots_;
 };
 
 TEST_F(HelpOnTheDesktopTest, SearchingHeteroskedasticityListsTheTestPagesFirst) {
@@ -493,6 +495,47 @@ TEST_F(HelpOnTheDesktopTest, SearchingHeteroskedasticityListsTheTestPagesFirst) 
     viewer->OpenHit(0);
     EXPECT_FALSE(viewer->Browser()->extraSelections().isEmpty());
     Picture("help-search");
+}
+
+// The first analysis of the Users Guide on the desktop, over the sample
+// data laid out beside the help: the workfile and the wage equation's
+// windows show, and their pictures are the guide's.
+TEST_F(HelpOnTheDesktopTest, TheGuidesFirstAnalysisShowsItsWindows) {
+    const std::string data =
+        QDir(QString::fromStdString(GetProgramSettings().HelpDirectory().c_str()) + "/../Example Files/data")
+            .absolutePath()
+            .toStdString();
+    if (!QFileInfo(QString::fromStdString(data + "/cps1985.csv")).isFile()) GTEST_SKIP() << "no sample data";
+    // Typed on the desktop, the read of a text file asks its questions
+    // with the reader's guesses filled in: OK takes them.
+    std::vector<std::string> asked;
+    frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string& name) {
+        asked.push_back(name);
+        if (auto* ok = shown.findChild<QPushButton*>(QString::fromStdString(ControlWidgetName(1)))) ok->click();
+        else shown.reject();
+    });
+    Type("wfopen \"" + data + "/cps1985.csv\"");
+    frame->Dialogs().SetShownCallback(nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"ASCII Read", "Table read specification"}));
+    Type("series lwage = log(wage)");
+    Type("series female = (gender = \"female\")");
+    Type("series member = (union = \"yes\")");
+    Type("series exper2 = experience^2");
+    Type("equation mincer.ls lwage c education experience exper2 female member");
+    Type("show mincer");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    for (const auto& [caption, picture] : {std::pair<std::string, std::string>{"Workfile: CPS1985", "guide-workfile"},
+                                           {"Equation: MINCER", "guide-equation"}}) {
+        TBaseWindow* window = WindowCaptioned(caption);
+        ASSERT_NE(window, nullptr) << caption;
+        QMdiSubWindow* sub = frame->SubWindowOf(window);
+        ASSERT_NE(sub, nullptr) << caption;
+        frame->MdiArea()->setActiveSubWindow(sub);
+        QApplication::processEvents();
+        if (!shots_.empty()) {
+            EXPECT_TRUE(sub->grab().toImage().save(QString::fromStdString(shots_ + "/" + picture + ".png"))) << caption;
+        }
+    }
 }
 
 TEST_F(HelpOnTheDesktopTest, F1InAnEquationWindowOpensTheEquationPage) {
