@@ -41,7 +41,7 @@ status=$?
 [ $status -eq 0 ] || { cat "$folder/run.log"; fail "the session on $display ended with $status"; }
 pictures="workfile series equation equation-output equation-residual-graph graph spool group"
 # The help's pictures come from the help the build laid out.
-[ -n "$help" ] && pictures="$pictures help-search help-equation"
+[ -n "$help" ] && pictures="$pictures help-search help-equation guide-workfile guide-equation"
 for kind in $pictures; do
     [ -s "$shots/$kind.png" ] || fail "no picture of the $kind window in $shots"
 done
