@@ -6,7 +6,8 @@
 # table layout and the command strip's tests with them, and the mouse on
 # the borders preview, a drag onto a spool and the status bar's fields, and
 # the help over the help folder given third (a search, F1 in an equation
-# window). A picture of each window kind is written to the folder given
+# window, and the Users Guide's first analysis on the sample data beside
+# it). A picture of each window kind is written to the folder given
 # second. Skipped (status 77) where Xvfb is not installed.
 tests=$1
 shots=$2
