@@ -43,7 +43,6 @@ public:
     // is not there gives an empty index.
     void Load(const QString& folder);
     const QString& Folder() const { return folder_; }
-    const std::vector<Page>& Pages() const { return pages_; }
 
     // The pages that hold every word of the query (each word matches a word
     // of the page that begins with it, case aside), best first: a page
