@@ -170,11 +170,13 @@ std::vector<HelpIndex::Hit> HelpIndex::Search(const QString& query) const {
     if (wanted.empty()) return hits;
     for (const Page& page : pages_) {
         const std::vector<QString> titleWords = WordsOf(page.title);
-        const std::vector<QString> keywordWords = WordsOf(page.keywords.join(' ') + " " + page.summary);
+        const std::vector<QString> declaredWords = WordsOf(page.keywords.join(' '));
+        const std::vector<QString> summaryWords = WordsOf(page.summary);
         std::vector<QString> headingWords;
         for (const QString& heading : page.headings)
             for (QString& word : WordsOf(heading.section('\t', 0, 0))) headingWords.push_back(std::move(word));
         double rank = 0;
+        double lead = 0;
         long occurrences = 0;
         bool all = true;
         for (const QString& word : wanted) {
@@ -186,16 +188,30 @@ std::vector<HelpIndex::Hit> HelpIndex::Search(const QString& query) const {
                 break;
             }
             occurrences += here;
-            rank += inTitle ? 3 : AnyWordMatches(keywordWords, word) ? 2 : AnyWordMatches(headingWords, word) ? 1 : 0;
+            // How near the start of the opening sentence the word comes:
+            // "Tests of heteroskedasticity ..." is about it, "Tests the
+            // residuals ... for autoregressive conditional heteroskedasticity"
+            // less so. A declared keyword counts as the first word.
+            const auto inSummary = std::find_if(summaryWords.begin(), summaryWords.end(),
+                                                [&](const QString& w) { return WordMatches(w, word); });
+            const bool declared = AnyWordMatches(declaredWords, word);
+            if (declared) lead += 1;
+            else if (inSummary != summaryWords.end()) lead += 1.0 / static_cast<double>(1 + (inSummary - summaryWords.begin()));
+            rank += inTitle                                       ? 3
+                    : declared || inSummary != summaryWords.end() ? 2
+                    : AnyWordMatches(headingWords, word)          ? 1
+                                                                  : 0;
         }
         if (!all) continue;
-        // The rank counts whole; the share of the text, below one, orders
-        // the pages within a rank.
+        // The rank counts whole. Within a rank, pages order by where the
+        // words stand in the opening sentence, then by how much of the
+        // text they take up; the two together stay below one.
         const double share = static_cast<double>(occurrences) / static_cast<double>(page.words.size() + 1);
+        const double wordCount = static_cast<double>(wanted.size());
         Hit hit;
         hit.page = page.page;
         hit.title = page.title;
-        hit.score = rank + std::min(share, 0.999);
+        hit.score = rank + 0.8 * (lead / wordCount) + 0.19 * std::min(1.0, 10 * share);
         hit.snippet = SnippetOf(page, wanted);
         hits.push_back(std::move(hit));
     }

@@ -46,11 +46,12 @@ public:
 
     // The pages that hold every word of the query (each word matches a word
     // of the page that begins with it, case aside), best first: a page
-    // whose title holds a word ranks over one whose keywords do, that over
-    // one whose headings do, that over one whose text alone does; pages of
-    // one rank order by how much of their text the words take up, so that
-    // the short page about a thing comes before the long one that mentions
-    // it. Empty for a query without words.
+    // whose title holds a word ranks over one whose keywords (declared, or
+    // its opening sentence) do, that over one whose headings do, that over
+    // one whose text alone does. Pages of one rank order by how near the
+    // start of the opening sentence the words stand, then by how much of
+    // the text they take up, so that the page about a thing comes before
+    // the page that mentions it. Empty for a query without words.
     std::vector<Hit> Search(const QString& query) const;
 
     // The index: titles, keywords and the headings particular to a page,

@@ -302,13 +302,21 @@ void WriteSearchPages(const std::string& folder) {
     };
     page("guide/ii/het.html", "<title>Heteroskedasticity</title>",
          "<h1>Heteroskedasticity</h1><p>When the errors' variance changes.</p>");
+    // The three test pages open with a sentence about the word, nearer its
+    // start the more the page is about it; the long hettest page mentions
+    // it no more often than the short ones.
+    std::string long_text;
+    for (int i = 0; i < 30; ++i) long_text += "<p>Each form regresses a function of the residuals on the regressors.</p>";
     page("reference/commands/hettest.html",
          "<title>HETTEST</title><meta name=\"keywords\" content=\"Breusch-Pagan, Glejser\">",
-         "<h1>HETTEST</h1><p>Tests the residuals of an equation for heteroskedasticity.</p>"
-         "<p>Breusch-Pagan-Godfrey, Harvey, Glejser and White's forms of the heteroskedasticity test.</p>");
+         "<h1>HETTEST</h1><p>Tests of heteroskedasticity of the residuals: Breusch-Pagan-Godfrey, Harvey, "
+         "Glejser and White's forms.</p>" + long_text);
     page("reference/commands/white.html", "<title>WHITE</title>",
          "<h1>WHITE</h1><p>Runs White's test of heteroskedasticity on the residuals of an equation.</p>"
          "<p>With C the cross products of the regressors are included.</p>");
+    page("reference/commands/archtest.html", "<title>ARCHTEST</title>",
+         "<h1>ARCHTEST</h1><p>Tests the residuals of an estimated equation for autoregressive conditional "
+         "heteroskedasticity: the squared residuals on their lags.</p>");
     std::string filler;
     for (int i = 0; i < 40; ++i) filler += "<p>The wage equation is estimated again with more regressors.</p>";
     page("guide/ii/04-tests.html", "<title>Tests</title>",
@@ -320,6 +328,9 @@ void WriteSearchPages(const std::string& folder) {
          "<p>White's weighting matrix is robust to heteroskedasticity only.</p>");
 }
 
+// A page whose title holds the word comes first; then those whose keywords
+// or opening sentence do, the sentence that starts with the subject before
+// the one that reaches it late; then headings; then the text alone.
 TEST_F(HelpMenuTest, SearchRanksTitleThenKeywordsThenHeadingsThenText) {
     WriteSearchPages(folder);
     HelpItem("Ostrel Help Topics ...")->trigger();
@@ -331,7 +342,7 @@ TEST_F(HelpMenuTest, SearchRanksTitleThenKeywordsThenHeadingsThenText) {
     } cases[] = {
         {"heteroskedasticity",
          {"guide/ii/het.html", "reference/commands/hettest.html", "reference/commands/white.html",
-          "guide/ii/04-tests.html", "reference/commands/gmm.html"}},
+          "reference/commands/archtest.html", "guide/ii/04-tests.html", "reference/commands/gmm.html"}},
         // Every word must be there; a page's title counts over its text.
         {"White heteroskedasticity",
          {"reference/commands/white.html", "reference/commands/hettest.html", "reference/commands/gmm.html"}},
@@ -482,15 +493,17 @@ TEST_F(HelpOnTheDesktopTest, SearchingHeteroskedasticityListsTheTestPagesFirst) 
     QTest::keyClicks(viewer->SearchField(), "heteroskedasticity");
     QTest::keyClick(viewer->SearchField(), Qt::Key_Return);
     ASSERT_GE(viewer->Hits().size(), 2u);
-    // The pages about the test lead: White's, and the equation's hettest
-    // where the reference has that page.
+    // The pages of the tests lead: the White pages, and the equation's
+    // hettest where the reference has that page.
     std::vector<std::string> first;
-    for (size_t place = 0; place < 2; ++place) first.push_back(viewer->Hits()[place].page.toStdString());
+    for (size_t place = 0; place < 2; ++place) {
+        const QString title = viewer->Hits()[place].title.toLower();
+        first.push_back(viewer->Hits()[place].page.toStdString());
+        EXPECT_TRUE(title.contains("white") || title.contains("hettest")) << first.back();
+    }
     const bool hettestThere = QFileInfo(viewer->Folder() + "/reference/objects/equation/hettest.html").isFile();
-    EXPECT_NE(std::find(first.begin(), first.end(), "reference/commands/white.html"), first.end()) << first[0];
     if (hettestThere) {
-        EXPECT_NE(std::find(first.begin(), first.end(), "reference/objects/equation/hettest.html"), first.end())
-            << first[0] << ", " << first[1];
+        EXPECT_EQ(first[0], "reference/objects/equation/hettest.html") << first[0] << ", " << first[1];
     }
     viewer->OpenHit(0);
     EXPECT_FALSE(viewer->Browser()->extraSelections().isEmpty());
