@@ -493,17 +493,19 @@ TEST_F(HelpOnTheDesktopTest, SearchingHeteroskedasticityListsTheTestPagesFirst) 
     QTest::keyClicks(viewer->SearchField(), "heteroskedasticity");
     QTest::keyClick(viewer->SearchField(), Qt::Key_Return);
     ASSERT_GE(viewer->Hits().size(), 2u);
-    // The pages of the tests lead: the White pages, and the equation's
-    // hettest where the reference has that page.
-    std::vector<std::string> first;
-    for (size_t place = 0; place < 2; ++place) {
-        const QString title = viewer->Hits()[place].title.toLower();
-        first.push_back(viewer->Hits()[place].page.toStdString());
-        EXPECT_TRUE(title.contains("white") || title.contains("hettest")) << first.back();
-    }
-    const bool hettestThere = QFileInfo(viewer->Folder() + "/reference/objects/equation/hettest.html").isFile();
-    if (hettestThere) {
-        EXPECT_EQ(first[0], "reference/objects/equation/hettest.html") << first[0] << ", " << first[1];
+    // The pages of the tests lead: every White page and the equation's
+    // hettest (where the reference has it) come before any other hit.
+    auto isTestPage = [](const HelpIndex::Hit& hit) {
+        const QString title = hit.title.toLower();
+        return title.contains("white") || title.contains("hettest");
+    };
+    const auto& hits = viewer->Hits();
+    const size_t testPages = static_cast<size_t>(std::count_if(hits.begin(), hits.end(), isTestPage));
+    ASSERT_GE(testPages, 1u);
+    for (size_t place = 0; place < testPages; ++place)
+        EXPECT_TRUE(isTestPage(hits[place])) << place << ": " << hits[place].page.toStdString();
+    if (QFileInfo(viewer->Folder() + "/reference/objects/equation/hettest.html").isFile()) {
+        EXPECT_EQ(hits[0].page.toStdString(), "reference/objects/equation/hettest.html");
     }
     viewer->OpenHit(0);
     EXPECT_FALSE(viewer->Browser()->extraSelections().isEmpty());
