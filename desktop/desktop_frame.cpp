@@ -30,6 +30,8 @@
 #include <QTabBar>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,11 +40,13 @@
 #include "command/quit_request.h"
 #include "core/objects/nobject.h"
 #include "core/objects/view_object.h"
+#include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "desktop/clipboard_bridge.h"
 #include "desktop/event_pump.h"
 #include "desktop/object_menus.h"
+#include "desktop/help_key.h"
 #include "desktop/help_viewer.h"
 #include "desktop/pane_views.h"
 #include "desktop/qt_text.h"
@@ -159,6 +163,8 @@ DesktopFrame::DesktopFrame() {
     // New windows are placed inside the MDI area as it is now.
     mdi_->installEventFilter(this);
     SyncFrameClientArea();
+    // F1 anywhere in the program: its windows, dialogs and the help itself.
+    QCoreApplication::instance()->installEventFilter(new HelpKeyFilter(*this));
 }
 
 void DesktopFrame::FitToScreen() {
@@ -795,6 +801,53 @@ void DesktopFrame::ShowHelpPage(const std::string& folder, const std::string& pa
     // A window of its own over the frame, which takes it down with itself.
     if (!help_) help_ = new HelpViewer(this);
     help_->ShowPage(ToQt(folder), ToQt(page));
+}
+
+void DesktopFrame::ShowHelpFor(QWidget* window) {
+    const QDir folder(ToQt(GetProgramSettings().HelpDirectory().c_str()));
+    QString page;
+    QString query;
+    if (window && window == help_) {
+        // F1 in the help is the help's own contents.
+        page = "index.html";
+    } else if (window && window != this && window->property("ostrel-dialog").isValid()) {
+        page = HelpPageOfDialog(window->property("ostrel-dialog").toString());
+        query = window->windowTitle();
+        if (page.startsWith('?')) {
+            query = page.mid(1);
+            page.clear();
+        }
+    } else {
+        TBaseWindow* current = CurrentWindow();
+        if (current && current != TheFrame().commandWindow) {
+            switch (current->Kind()) {
+                case kWindowWorkfile: page = "reference/objects/workfile.html"; break;
+                case kWindowDatabase: page = "reference/objects/database.html"; break;
+                case kWindowProgram: page = "reference/objects/program.html"; break;
+                default:
+                    if (nobject* object = current->GetObject())
+                        page = HelpPageOfObjectType(ToQt(object->GetTypeName().c_str()));
+                    else if (GraphShownIn(current))
+                        page = "reference/objects/graph.html";
+                    if (!page.isEmpty()) query = page.section('/', -1).section('.', 0, 0);
+            }
+        }
+    }
+    if (!page.isEmpty() && QFileInfo(folder.filePath(page)).isFile()) {
+        ShowHelpTopic(page.toUtf8().constData());
+        return;
+    }
+    // Without a page of its own, the best page about its name.
+    ShowHelpTopic("index.html");
+    if (help_ && !query.isEmpty()) {
+        help_->Search(query);
+        if (!help_->Hits().empty()) help_->OpenHit(0);
+    }
+}
+
+void DesktopFrame::ShowHelpFile(const std::string& path) {
+    if (!help_) help_ = new HelpViewer(this);
+    help_->ShowFile(ToQt(path));
 }
 
 void DesktopFrame::closeEvent(QCloseEvent* event) {

@@ -108,6 +108,11 @@ public:
     // The help viewer shows a page of the help folder in its own window,
     // made on first use and kept until the frame goes.
     void ShowHelpPage(const std::string& folder, const std::string& page);
+    // F1: the help page of what the window (a dialog, the frame with its
+    // current object window, the help) shows.
+    void ShowHelpFor(QWidget* window);
+    // The help viewer shows a file outside the help folder.
+    void ShowHelpFile(const std::string& path);
     // The help viewer, null before the first help request.
     HelpViewer* HelpWindow() const { return help_; }
 
@@ -217,6 +222,10 @@ public:
     void ShowErrorLogLine(const std::string&) override {}
     void ShowHelpPage(const std::string& folder, const std::string& page) override {
         frame_.ShowHelpPage(folder, page);
+    }
+    bool ShowHelpFile(const std::string& path) override {
+        frame_.ShowHelpFile(path);
+        return true;
     }
 
 private:

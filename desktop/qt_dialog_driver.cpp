@@ -534,6 +534,8 @@ void StartWindow(ModelDialog& window, ShownDialog& shown, const std::string& nam
     shown.templateName = name;
     shown.caption = caption;
     window.setWindowTitle(ToQt(caption));
+    // F1 finds the dialog's help page by its template.
+    window.setProperty("ostrel-dialog", ToQt(name));
 }
 
 }  // namespace
@@ -709,6 +711,7 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         setModal(false);
         setWindowTitle(ToQt(dialog.Caption()));
+        setProperty("ostrel-dialog", ToQt(dialog.TemplateName()));
         setFont(DialogFont(dialog));
         const DialogScale scale = ScaleOf(dialog, *this, QtDialogDriver::ScaleFor(parent));
         setFixedSize(ClientSize(dialog, scale));

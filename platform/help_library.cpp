@@ -37,7 +37,8 @@ void WWHelp_Startup(const char* address) {
 
 void WWHelp_DisplayHelpWithNavigation(const char* context, const char* topic) {
     if (!context || !topic) return;
-    Show(std::string(context) + "/" + topic + ".html");
+    // A topic of no context is a page at the top of the folder.
+    Show((*context ? std::string(context) + "/" : std::string()) + topic + ".html");
 }
 
 void WWHelp_DisplayHelpNavigation() { Show("index.html"); }

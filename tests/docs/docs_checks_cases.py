@@ -15,7 +15,11 @@ stops finding what it exists for fails here:
   line on the object's page, and a second run changes nothing;
 - run_doc_programs.py, with a shell script standing in for ostrel, fails a
   block that ends with a nonzero status or prints an error line, naming the
-  file and the block's line, and passes the blocks that run.
+  file and the block's line, and passes the blocks that run;
+- run_guide_examples.py runs a guide's blocks beside the sample data and
+  fails a block whose output block quotes a line the program no longer
+  prints, naming it, while blanks inside a line do not count, and a block
+  followed by a picture that it does not draw.
 
 Usage: docs_checks_cases.py TOP"""
 
@@ -174,6 +178,35 @@ with tempfile.TemporaryDirectory() as top:
     expect("blocks that fail", run(runner, ostrel, docs), 1,
            ['sub/b.md, block at line 6: status 0', 'X is not defined in "SHOW X"',
             'sub/b.md, block at line 10: status 3'])
+
+guide_runner = os.path.join(here, "run_guide_examples.py")
+with tempfile.TemporaryDirectory() as top:
+    ostrel = os.path.join(top, "ostrel")
+    # Prints the coefficient line only where the sample data was copied.
+    write(ostrel, '#!/bin/sh\n'
+                  'test -f data/wages.csv || { echo \'data/wages.csv not found in "WFOPEN"\'; exit 1; }\n'
+                  'echo "Variable   Coefficient   Std. Error"\n'
+                  'echo "EDUC          0.081887     0.007617"\n')
+    os.chmod(ostrel, 0o755)
+    data = os.path.join(top, "data")
+    write(os.path.join(data, "wages.csv"), "educ\n12\n")
+    guide = os.path.join(top, "guide")
+    write(os.path.join(guide, "i", "a.md"),
+          "# A\n\n```prg\nwfopen data/wages.csv\n```\n\n```output\nEDUC   0.081887   0.007617\n```\n")
+    expect("quoted numbers the program prints", run(guide_runner, ostrel, guide, data), 0,
+           ["1 examples run, 1 with their output checked, 0 failed"])
+    write(os.path.join(guide, "ii", "b.md"),
+          "# B\n\n```prg\nls\n```\n\n```output\nEDUC          0.081900     0.007617\n```\n")
+    expect("a quoted number that changed", run(guide_runner, ostrel, guide, data), 1,
+           ["ii/b.md, block at line 4: the program no longer prints", "EDUC          0.081900     0.007617"])
+    os.remove(os.path.join(guide, "ii", "b.md"))
+    with open(ostrel, "a", encoding="utf-8") as stream:
+        stream.write('grep -q save "$1" && : > drawn.png\nexit 0\n')
+    write(os.path.join(guide, "ii", "c.md"),
+          "# C\n\n```prg\ngr.save(t=png) drawn\n```\n\n![Drawn](pictures/drawn.png)\n\n"
+          "```prg\nshow x\n```\n\n![Not drawn](pictures/other.png)\n")
+    expect("a picture the example does not draw", run(guide_runner, ostrel, guide, data), 1,
+           ["ii/c.md, block at line 10: the program draws no other.png", "3 examples run"])
 
 for failure in failures:
     print(failure)

@@ -26,6 +26,10 @@ ERROR_LINE = re.compile(r' in "[^\n]*"$', re.M)
 
 def blocks(docs):
     for folder, _, names in os.walk(docs):
+        # The guides' examples read the sample data: run_guide_examples.py
+        # runs them beside it.
+        if os.path.relpath(folder, docs).split(os.sep)[0] == "guide":
+            continue
         for name in sorted(names):
             if not name.endswith(".md"):
                 continue

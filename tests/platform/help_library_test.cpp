@@ -56,8 +56,11 @@ TEST_F(HelpLibraryTest, EachCallShowsItsPageOfTheStartedFolder) {
     WWHelp_DisplayHelpWithNavigation("reference", "commands_rtf");
     WWHelp_DisplayHelpWithNavigation("user", "function_rtf");
     WWHelp_DisplayHelpNavigation();
+    // A topic of no context is a page at the top of the folder.
+    WWHelp_DisplayHelpWithNavigation("", "readme");
     const std::vector<std::string> expected = {"/opt/help|reference/commands_rtf.html",
-                                               "/opt/help|user/function_rtf.html", "/opt/help|index.html"};
+                                               "/opt/help|user/function_rtf.html", "/opt/help|index.html",
+                                               "/opt/help|readme.html"};
     EXPECT_EQ(Shown(), expected);
 
     WWHelp_Shutdown();

@@ -29,10 +29,12 @@ const std::vector<DocumentRow>& Documents() {
         {"Readme.pdf", "Ostrel 6 Read Me", "What Ostrel is, how to start it, and where things are", 2,
          {{"", "readme.md"}}},
         {"Ostrel 6 Users Guide I.pdf", "Ostrel 6 User's Guide I",
-         "Workfiles, data, samples, series and groups, graphs, tables, spools and programming", 2,
+         "A first analysis; workfiles, data, samples, links and value maps, series and groups, graphs, tables, "
+         "spools and programming", 2,
          {{"", "guide/i/"}}},
         {"Ostrel 6 Users Guide II.pdf", "Ostrel 6 User's Guide II",
-         "Estimation, tests, forecasting, multivariate models, panels, state space, models and simulation", 2,
+         "Least squares, ARCH, discrete, censored and quantile models, tests, forecasting, systems and VARs, "
+         "panels, state space and likelihood, models and simulation, seasonal adjustment", 2,
          {{"", "guide/ii/"}}},
         {"Ostrel 6 Command Ref.pdf", "Ostrel 6 Command and Programming Reference",
          "Commands, functions, objects, matrices and programs", 1,
@@ -53,6 +55,7 @@ bool WriteDocuments(const docs::SourceTree& tree, const fs::path& folder, std::s
         document.title = row.title;
         document.subtitle = row.subtitle;
         document.contentsDepth = row.contentsDepth;
+        document.sourceFolder = tree.folder;
         for (const auto& [heading, source] : row.parts) {
             docs::PdfPart part;
             part.heading = heading;

@@ -189,6 +189,11 @@ public:
                 out << "<pre class=\"" << (block.language == "prg" ? "program" : "text") << "\">"
                     << Escape(block.text.substr(0, block.text.find_last_not_of('\n') + 1)) << "</pre>\n";
                 break;
+            case Block::kPicture:
+                out << "<p class=\"picture\"><img src=\"" << Escape(ResolveLink(block.picture, fromSource_, outputPath_))
+                    << "\" alt=\"" << Escape(PlainText(block.text)) << "\"><br>\n<small>" << Inline(block.text)
+                    << "</small></p>\n";
+                break;
             case Block::kTable:
                 out << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n";
                 for (size_t row = 0; row < block.rows.size(); ++row) {
@@ -301,6 +306,7 @@ bool ReadSources(const std::string& folder, SourceTree* tree, std::string* error
         *error = "no documentation folder " + folder;
         return false;
     }
+    tree->folder = folder;
     std::vector<std::string> paths;
     for (auto it = fs::recursive_directory_iterator(folder, code); it != fs::recursive_directory_iterator();
          it.increment(code)) {
@@ -414,6 +420,18 @@ bool WriteHelpFiles(const SourceTree& tree, const std::string& helpFolder, std::
         if (page.path == "index.md") continue;
         const std::string output = HtmlPathOf(page.path);
         if (!WriteFile(root / output, RenderHtml(page, output), error)) return false;
+        for (const Block& block : page.blocks) {
+            if (block.kind != Block::kPicture) continue;
+            const std::string picture = NormalPath(FolderOf(page.path) + block.picture);
+            std::error_code copied;
+            fs::create_directories((root / picture).parent_path(), copied);
+            fs::copy_file(fs::path(tree.folder) / picture, root / picture, fs::copy_options::overwrite_existing,
+                          copied);
+            if (copied) {
+                *error = page.path + ": no picture " + block.picture + " (" + copied.message() + ")";
+                return false;
+            }
+        }
         for (std::string folder = FolderOf(page.path); !folder.empty();
              folder = FolderOf(folder.substr(0, folder.size() - 1)))
             folders.insert(folder);

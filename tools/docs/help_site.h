@@ -12,6 +12,8 @@ namespace docs {
 
 // Every source below the documentation folder, sorted by path.
 struct SourceTree {
+    // The documentation folder the sources were read from.
+    std::string folder;
     std::vector<Page> pages;
     // The page of a source path, null when there is none.
     const Page* Find(const std::string& path) const;
@@ -61,7 +63,9 @@ std::string RenderHtml(const Page& page, const std::string& outputPath);
 
 // Writes the whole help folder anew: the pages, the topic pages, the folder
 // pages, "index.html" (the navigation page) and "navigation.txt" (the tree,
-// one node a line: depth, title and page separated by tabs).
+// one node a line: depth, title and page separated by tabs), and a copy of
+// each picture a page shows, at the same place below the help folder as
+// beside the sources; false naming the source when a picture is missing.
 bool WriteHelpFiles(const SourceTree& tree, const std::string& helpFolder, std::string* error);
 
 }  // namespace docs

@@ -110,6 +110,13 @@ int HeadingLevel(const std::string& line) {
 
 bool StartsFence(const std::string& line) { return Trim(line).rfind("```", 0) == 0; }
 
+// "![caption](file)" alone on its line.
+bool IsPictureLine(const std::string& trimmed) {
+    if (trimmed.size() < 6 || trimmed.compare(0, 2, "![") != 0 || trimmed.back() != ')') return false;
+    const size_t close = trimmed.find("](");
+    return close != std::string::npos && close + 3 < trimmed.size();
+}
+
 // Reads the list that starts at lines[at] with the given indentation; leaves
 // `at` on the first line after it.
 std::vector<ListItem> ReadList(const std::vector<std::string>& lines, size_t& at, size_t indent, bool* ordered) {
@@ -304,6 +311,16 @@ Page ParsePage(const std::string& path, const std::string& source) {
             page.blocks.push_back(block);
             continue;
         }
+        if (IsPictureLine(trimmed)) {
+            Block block;
+            block.kind = Block::kPicture;
+            const size_t close = trimmed.find("](");
+            block.text = trimmed.substr(2, close - 2);
+            block.picture = trimmed.substr(close + 2, trimmed.size() - close - 3);
+            page.blocks.push_back(block);
+            ++at;
+            continue;
+        }
         if (trimmed.front() == '|') {
             Block block;
             block.kind = Block::kTable;
@@ -322,7 +339,7 @@ Page ParsePage(const std::string& path, const std::string& source) {
             size_t length = 0;
             bool numbered = false;
             if (next.empty() || HeadingLevel(next) || StartsFence(lines[at]) || next.front() == '|' ||
-                (!text.empty() && ListMarker(next, &length, &numbered)))
+                IsPictureLine(next) || (!text.empty() && ListMarker(next, &length, &numbered)))
                 break;
             if (!text.empty()) text += ' ';
             text += next;

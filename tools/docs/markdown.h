@@ -29,7 +29,9 @@ struct ListItem {
 };
 
 struct Block {
-    enum Kind { kHeading, kParagraph, kList, kCode, kTable };
+    // A picture is a line of its own, "![caption](file.png)": a PNG file
+    // beside the source, shown with its caption below it.
+    enum Kind { kHeading, kParagraph, kList, kCode, kTable, kPicture };
     Kind kind = kParagraph;
     // A heading's level (1 for "#"); unused otherwise.
     int level = 0;
@@ -43,6 +45,9 @@ struct Block {
     bool ordered = false;
     // A table's rows of cells, the header row first.
     std::vector<std::vector<std::string>> rows;
+    // A picture's file as written, relative to the source (its caption is
+    // the text).
+    std::string picture;
 };
 
 struct Page {

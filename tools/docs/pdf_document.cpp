@@ -117,6 +117,8 @@ public:
     // each source's first heading by the source alone.
     const Destinations& Anchors() const { return anchors_; }
     void StartSource(const std::string& path) { source_ = path; }
+    // The folder the sources' pictures are read from.
+    void SetSourceFolder(const std::string& folder) { sourceFolder_ = folder; }
 
     void NewPage() {
         if (page_ > 0 && cr_) {
@@ -270,6 +272,35 @@ public:
         y_ += 8;
     }
 
+    // A PNG picture at most four fifths of the text's width and half the
+    // page's height, centred, its caption below; a picture that cannot be
+    // read leaves its caption alone.
+    void Picture(const std::string& file, const std::string& caption) {
+        const std::string path = sourceFolder_ + "/" + NormalPath(FolderOf(source_) + file);
+        cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+        const bool read = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
+        const double width = read ? cairo_image_surface_get_width(image) : 0;
+        const double height = read ? cairo_image_surface_get_height(image) : 0;
+        LayoutPointer text = Make(Style::kTable, Markup(caption), kTextWidth);
+        if (read && width > 0 && height > 0) {
+            const double scale = std::min({1.0, kTextWidth * 0.8 / width, (kBottom - kTop) * 0.5 / height});
+            y_ += 4;
+            if (y_ + height * scale + Height(text.get()) > kBottom) NewPage();
+            if (cr_) {
+                cairo_save(cr_);
+                cairo_translate(cr_, kMargin + (kTextWidth - width * scale) / 2, y_);
+                cairo_scale(cr_, scale, scale);
+                cairo_set_source_surface(cr_, image, 0, 0);
+                cairo_paint(cr_);
+                cairo_restore(cr_);
+            }
+            y_ += height * scale + 4;
+        }
+        cairo_surface_destroy(image);
+        Flow(text.get(), kMargin + std::max(0.0, (kTextWidth - Width(text.get())) / 2));
+        y_ += 10;
+    }
+
     void Table(const std::vector<std::vector<std::string>>& rows) {
         size_t columns = 0;
         for (const auto& row : rows) columns = std::max(columns, row.size());
@@ -331,6 +362,7 @@ public:
             case Block::kList: List(block.items, block.ordered, 0); break;
             case Block::kCode: Code(block.text); break;
             case Block::kTable: Table(block.rows); break;
+            case Block::kPicture: Picture(block.picture, block.text); break;
             }
         }
     }
@@ -427,6 +459,7 @@ private:
     std::string footer_;
     const Destinations* targets_;
     std::string source_;
+    std::string sourceFolder_;
     Destinations anchors_;
     int page_ = 0;
     double y_ = kTop;
@@ -480,6 +513,7 @@ bool WritePdf(const PdfDocument& document, const std::string& path, std::string*
     // The first run only measures: where every heading falls, and how many
     // pages the contents list takes.
     Layouter measure(context, nullptr, document.title);
+    measure.SetSourceFolder(document.sourceFolder);
     measure.NewPage();
     Body(measure, document);
     const auto entries = ContentsEntries(measure.Headings(), document.contentsDepth);
@@ -495,6 +529,7 @@ bool WritePdf(const PdfDocument& document, const std::string& path, std::string*
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Ostrel");
         cairo_t* cr = cairo_create(surface);
         Layouter draw(context, cr, document.title, &measure.Anchors());
+        draw.SetSourceFolder(document.sourceFolder);
         draw.NewPage();
         draw.Title(document.title, document.subtitle);
         draw.NewPage();

@@ -27,6 +27,8 @@ struct PdfDocument {
     // The deepest heading level the contents list shows (0 for the parts'
     // headings, 1 for "#", 2 for "##").
     int contentsDepth = 1;
+    // The documentation folder, where the pictures of the sources are read.
+    std::string sourceFolder;
 };
 
 // Writes the document; false with the reason when the file cannot be made.

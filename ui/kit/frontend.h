@@ -87,6 +87,10 @@ public:
     // windows names the page's file on the status channel, where a browser
     // can be pointed at it.
     virtual void ShowHelpPage(const std::string& helpFolder, const std::string& page);
+    // The help viewer shows a file outside the help folder (an HTML page
+    // such as the sample programs' list), its navigation kept. False when
+    // the front end has no viewer: the caller hands the file on instead.
+    virtual bool ShowHelpFile(const std::string& path);
 };
 
 // The front end the kit talks to (the scripted one, without answers, until

@@ -227,6 +227,8 @@ void Frontend::ShowHelpPage(const std::string& helpFolder, const std::string& pa
     ShowStatus("Help: " + helpFolder + "/" + page);
 }
 
+bool Frontend::ShowHelpFile(const std::string&) { return false; }
+
 // --- scripted ----------------------------------------------------------------------------
 
 void ScriptedFrontend::OpenWindow(TBaseWindow& window) {

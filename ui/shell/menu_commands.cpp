@@ -42,6 +42,7 @@
 #include "ui/kit/window_registry.h"
 #include "ui/shell/ostrel_app.h"
 #include "ui/shell/ostrel_frame.h"
+#include "ui/shell/program_version.h"
 #include "graph/graph.h"
 #include "graph/pane/graph_pane.h"
 #include "ui/graph/graph_options_sheet.h"
@@ -94,16 +95,23 @@ constexpr HelpRow kHelpTopics[] = {
     {1913, "starting", "wnewpage_rtf"},
 };
 
+// A PDF document that is there when no program here reads PDF.
+constexpr int kErrorNoPdfViewer = 9923;
+
+// A PDF document names the help page that holds the same text, which the
+// help viewer shows when no program opens PDF files; the sample programs'
+// list is a page of its own, which the viewer shows in place of an editor.
 struct DocumentRow {
     int id;
     const char* file;
+    const char* samePage;
 };
 constexpr DocumentRow kDocuments[] = {
-    {1908, "/Docs/Readme.pdf"},
-    {1909, "/Example Files/readme.html"},
-    {1912, "/Docs/Ostrel 6 Users Guide I.pdf"},
-    {1916, "/Docs/Ostrel 6 Users Guide II.pdf"},
-    {1914, "/Docs/Ostrel 6 Command Ref.pdf"},
+    {1908, "/Docs/Readme.pdf", "readme.html"},
+    {1909, "/Example Files/readme.html", nullptr},
+    {1912, "/Docs/Ostrel 6 Users Guide I.pdf", "guide/i/index.html"},
+    {1916, "/Docs/Ostrel 6 Users Guide II.pdf", "guide/ii/index.html"},
+    {1914, "/Docs/Ostrel 6 Command Ref.pdf", "reference/commands_rtf.html"},
 };
 
 void DefaultExecuteText(const char* text) { ExecuteCommandText(text, true); }
@@ -115,6 +123,8 @@ void DefaultExecuteTextInWindow(const char* text, TBaseWindow* window) {
 }
 
 void DefaultExecuteLine(const char* line) { ExecuteCommandLine(vstring(line), true); }
+
+bool DefaultDocumentExists(const char* path) { return ::access(path, F_OK) == 0; }
 
 // Starts the desktop's opener with the one argument, no shell between. A
 // file that is not there is not opened. The opener of a desktop session
@@ -287,15 +297,22 @@ std::string HelpAddress() {
     return "file:///" + path.substr(first);
 }
 
-void ShowHelp(const HelpRow& row) {
-    if (!helpStarted) {
-        const std::string address = HelpAddress();
-        ShowStatusMessage("Initializing Help");
-        PumpMessages();
-        WWHelp_Startup(address.c_str());
-        helpStarted = true;
+void StartHelp() {
+    if (helpStarted) {
+        TheStatusBar().Refresh(false);
+        return;
     }
-    TheStatusBar().Refresh(false);
+    const std::string address = HelpAddress();
+    ShowStatusMessage("Initializing Help");
+    PumpMessages();
+    WWHelp_Startup(address.c_str());
+    helpStarted = true;
+    // The start is over: its message goes with it.
+    ShowStatusMessage("");
+}
+
+void ShowHelp(const HelpRow& row) {
+    StartHelp();
     // The help library reports nothing back: a missing topic is the
     // viewer's to show.
     if (row.context) WWHelp_DisplayHelpWithNavigation(row.context, row.topic);
@@ -308,10 +325,25 @@ void ShowHelpPageInFrontend(const char* helpFolder, const char* page) {
 
 void OpenDocument(const DocumentRow& row) {
     const std::string path = std::string(GetProgramSettings().ProgramDirectory().c_str()) + row.file;
-    if (!Route().OpenDocument(path.c_str())) {
+    if (!Route().DocumentExists(path.c_str())) {
         SetErrorWithChars(kErrorFileOpen, path.c_str(), "");
         ShowError();
+        return;
     }
+    if (!row.samePage) {
+        if (CurrentFrontend().ShowHelpFile(path)) return;
+        if (!Route().OpenDocument(path.c_str())) {
+            SetErrorWithChars(kErrorFileOpen, path.c_str(), "");
+            ShowError();
+        }
+        return;
+    }
+    if (Route().OpenDocument(path.c_str())) return;
+    // The file is there but nothing here reads PDF: the help viewer shows
+    // the same text, and the user learns where the file is.
+    ShowHelpTopic(row.samePage);
+    SetErrorWithChars(kErrorNoPdfViewer, "", path.c_str());
+    ShowError();
 }
 
 void OpenHomePage() {
@@ -321,12 +353,29 @@ void OpenHomePage() {
     }
 }
 
+// The libraries and tables the program is built on, with their licences.
+constexpr const char* kCredits =
+    "Ostrel is built on: Qt 6 (LGPL 3) for the desktop; cairo and Pango (LGPL 2.1) "
+    "for drawing and PDF; OpenBLAS (BSD) for linear algebra; AsmJit (zlib) for "
+    "compiled formulas; ReadStat (MIT), libxlsxwriter (BSD), libgsf (LGPL 2.1), "
+    "libzip (BSD), libxml2 (MIT), SQLite (public domain) and unixODBC (LGPL) for "
+    "foreign files and databases; libpng, libjpeg-turbo and giflib for pictures; "
+    "the Liberation fonts (OFL).\n\n"
+    "The unit-root critical values are MacKinnon's (1996) response surfaces as "
+    "the R package urca carries them (GPL 2 or later).";
+
 // The about box (its templates are templates/menu_commands.dlg).
 class TAboutDialog : public TDialog {
 public:
     explicit TAboutDialog(const char* templateName) : TDialog(nullptr, templateName) {}
     int OnInitDialog() override {
         TDialog::OnInitDialog();
+        SetControlText(1008, std::string("Ostrel ") + ProgramVersion() +
+                                 "\n\nAn econometrics and time-series workstation: workfiles, a command "
+                                 "language, estimation, forecasting, graphs, tables and spools.\n\n"
+                                 "Help > Ostrel Help Topics shows the help; the Users Guides walk "
+                                 "through worked analyses of the sample data.");
+        SetControlText(1007, kCredits);
         ShowControl(1007, kShowHide);
         return 1;
     }
@@ -353,6 +402,7 @@ MenuCommandRoute DefaultMenuCommandRoute() {
     route.ExecuteTextInWindow = DefaultExecuteTextInWindow;
     route.ExecuteLine = DefaultExecuteLine;
     route.OpenDocument = DefaultOpenDocument;
+    route.DocumentExists = DefaultDocumentExists;
     return route;
 }
 
@@ -397,6 +447,20 @@ bool HelpStarted() { return helpStarted; }
 void ResetHelpState() {
     helpStarted = false;
     WWHelp_Shutdown();
+}
+
+void ShowHelpTopic(const char* page) {
+    StartHelp();
+    // The library takes the page as its folder (the context) and its name
+    // without ".html" (the topic).
+    std::string topic = page;
+    if (topic.size() > 5 && topic.compare(topic.size() - 5, 5, ".html") == 0) topic.resize(topic.size() - 5);
+    std::string context;
+    if (const size_t slash = topic.rfind('/'); slash != std::string::npos) {
+        context = topic.substr(0, slash);
+        topic.erase(0, slash + 1);
+    }
+    WWHelp_DisplayHelpWithNavigation(context.c_str(), topic.c_str());
 }
 
 void RegisterHelpViewer() {

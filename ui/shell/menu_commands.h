@@ -25,6 +25,9 @@ struct MenuCommandRoute {
     // Opens a file or an address with the desktop's opener; false when it
     // could not be opened.
     bool (*OpenDocument)(const char* target) = nullptr;
+    // Whether a document of the Help menu is there at all: only a missing
+    // one is "Unable to open file".
+    bool (*DocumentExists)(const char* path) = nullptr;
 };
 void SetMenuCommandRoute(const MenuCommandRoute& route);
 const MenuCommandRoute& CurrentMenuCommandRoute();
@@ -84,3 +87,6 @@ void ResetHelpState();
 // Gives the help library the current front end's help viewer (called by
 // StartUi).
 void RegisterHelpViewer();
+// Shows a page of the help folder ("reference/objects/equation.html"),
+// starting help first as the Help menu's topics do.
+void ShowHelpTopic(const char* page);

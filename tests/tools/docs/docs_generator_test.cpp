@@ -269,4 +269,53 @@ TEST_F(DocsGeneratorTest, ThePdfHoldsTheTextAndItsContentsNameThePages) {
     EXPECT_EQ(links, 6) << "five contents lines and the link of LS";
 }
 
+// A picture line of a source: its page shows the picture (copied beside
+// it in the help) with the caption below, between the paragraphs around
+// it; the PDF draws it; a picture that is not there stops the help,
+// naming the source and the file.
+TEST_F(DocsGeneratorTest, APictureShowsInItsPageAndThePdfAndAMissingOneIsNamed) {
+    // A 40 by 40 pixel PNG, written with Python's zlib and struct.
+    static const char kPng[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x28\x00\x00\x00\x28\x08\x02\x00\x00\x00\x03\x9c\x2f\x3a\x00\x00\x00\x2f\x49\x44\x41\x54\x78\xda\xed\xcd\x31\x0d\x00\x00\x08\x03\xb0\x69\x99\x7f\x29\x88\xc2\x04\x09\x4f\x93\xfe\xcd\xb4\x2f\x22\x16\x8b\xc5\x62\xb1\x58\x2c\x16\x8b\xc5\x62\xb1\x58\x2c\x16\xdf\x59\x37\x7a\xa4\x5b\xa9\x74\x1e\x61\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+    const std::string png(kPng, sizeof kPng - 1);
+    Write("guide/i/02-graphs.md", "# Graphs\n\nBefore the picture.\n![The Nile's *level*](pictures/nile.png)\n"
+                                  "After the picture.\n");
+    {
+        const fs::path file = fs::path(root_) / "src/guide/i/pictures/nile.png";
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << png;
+    }
+    docs::SourceTree tree;
+    std::string error;
+    ASSERT_TRUE(docs::ReadSources(root_ + "/src", &tree, &error)) << error;
+    ASSERT_TRUE(docs::WriteHelpFiles(tree, root_ + "/help", &error)) << error;
+    const std::string html = Read("guide/i/02-graphs.html");
+    EXPECT_NE(html.find("<p>Before the picture.</p>\n<p class=\"picture\"><img src=\"pictures/nile.png\" "
+                        "alt=\"The Nile's level\"><br>\n<small>The Nile's <em>level</em></small></p>\n"
+                        "<p>After the picture.</p>"),
+              std::string::npos)
+        << html;
+    std::ifstream copied(fs::path(root_) / "help/guide/i/pictures/nile.png", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>()), png);
+
+    int status = 0;
+    Run("command -v pdfimages", &status);
+    if (status == 0) {
+        docs::PdfDocument document;
+        document.title = "Fixture Guide";
+        document.sourceFolder = tree.folder;
+        document.parts = {docs::PdfPart{"", tree.InFolder("guide/i/"), true}};
+        const std::string pdf = root_ + "/guide.pdf";
+        ASSERT_TRUE(docs::WritePdf(document, pdf, &error)) << error;
+        const std::string images = Run("pdfimages -list '" + pdf + "'", &status);
+        EXPECT_NE(images.find(" 40    40 "), std::string::npos) << "the picture is not drawn:\n" << images;
+    }
+
+    Write("guide/i/03-tables.md", "# Tables\n\n![A table](pictures/none.png)\n");
+    docs::SourceTree broken;
+    ASSERT_TRUE(docs::ReadSources(root_ + "/src", &broken, &error)) << error;
+    EXPECT_FALSE(docs::WriteHelpFiles(broken, root_ + "/help2", &error));
+    EXPECT_NE(error.find("guide/i/03-tables.md"), std::string::npos) << error;
+    EXPECT_NE(error.find("pictures/none.png"), std::string::npos) << error;
+}
+
 }  // namespace

@@ -263,6 +263,7 @@ std::vector<std::string>& Opened() {
     return opened;
 }
 bool openerWorks = true;
+bool documentsThere = true;
 
 MenuCommandRoute RecordingRoute() {
     MenuCommandRoute route;
@@ -275,6 +276,7 @@ MenuCommandRoute RecordingRoute() {
         Opened().push_back(target);
         return openerWorks;
     };
+    route.DocumentExists = [](const char*) { return documentsThere; };
     return route;
 }
 
@@ -285,6 +287,7 @@ protected:
         Record().clear();
         Opened().clear();
         openerWorks = true;
+        documentsThere = true;
         SetMenuCommandRoute(RecordingRoute());
     }
 };
@@ -514,13 +517,25 @@ TEST_F(MenuCommandTest, ARecentPathWithABlankReopensQuoted) {
 }
 
 TEST_F(MenuCommandTest, DocumentsAndTheHomePageReportWhenTheyCannotOpen) {
+    documentsThere = false;
+    RunMenuCommand(nullptr, 1908);
+    EXPECT_TRUE(Opened().empty());
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_NE(Shown().back().find("Unable to open file"), std::string::npos) << Shown().back();
+    EXPECT_NE(Shown().back().find("Readme.pdf"), std::string::npos) << Shown().back();
+
+    // There, but nothing opens it: said so, with the file's path.
+    documentsThere = true;
     openerWorks = false;
+    Shown().clear();
     RunMenuCommand(nullptr, 1908);
     ASSERT_EQ(Opened().size(), 1u);
     EXPECT_EQ(Opened()[0], std::string(GetProgramSettings().ProgramDirectory().c_str()) + "/Docs/Readme.pdf");
     ASSERT_FALSE(Shown().empty());
-    EXPECT_NE(Shown().back().find("Unable to open file"), std::string::npos) << Shown().back();
-    EXPECT_NE(Shown().back().find("Readme.pdf"), std::string::npos) << Shown().back();
+    EXPECT_NE(Shown().back().find("No program on this computer opens PDF files. The document is " +
+                                  std::string(GetProgramSettings().ProgramDirectory().c_str()) + "/Docs/Readme.pdf"),
+              std::string::npos)
+        << Shown().back();
 
     Shown().clear();
     RunMenuCommand(nullptr, 1911);
