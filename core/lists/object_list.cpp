@@ -187,12 +187,18 @@ void PtrList<object>::InsertSlot(object* element, int position) {
 
 int PtrList<object>::AddObject(object* element, bool allowDuplicate) {
     if (ErrorPending() || !element) return 0;
-    if (!allowDuplicate && FindObject(element)) return 1;
+    const char* name = element->GetNameChars();
+    // A sorted list holds an element at its name's place, so one search
+    // answers both whether it is listed and whether its name is taken.
+    const bool byName = IsSorted() && name && *name;
+    if (!byName && !allowDuplicate && FindObject(element)) return 1;
     if (IsSorted()) {
         int equal;
-        int position = InsertionPoint(element->GetNameChars(), &equal);
-        if (equal >= 0 || FindPending(element->GetNameChars())) {
-            SetErrorWithChars(kErrorExists, element->GetNameChars(), "");
+        int position = InsertionPoint(name, &equal);
+        object** held = equal >= 0 ? reinterpret_cast<object**>(PtrList<void>::Slots()) + equal : FindPending(name);
+        if (held && byName && !allowDuplicate && *held == element) return 1;
+        if (held) {
+            SetErrorWithChars(kErrorExists, name, "");
             return 0;
         }
         if (count_ - position > kDirectMoveSlots) {
