@@ -3,10 +3,14 @@
 // commit limit; committing turns pages readable and writable.
 #include "platform/virtual_memory.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -43,6 +47,65 @@ bool DecommitPages(void* start, size_t size) {
     // memory goes back to the system at once.
     bool dropped = madvise(start, size, MADV_DONTNEED) == 0;
     return mprotect(start, size, PROT_NONE) == 0 && dropped;
+}
+
+namespace {
+
+// One file in memory per value, this many bytes of it repeated: mapped
+// again and again, read pages of every range of the value are its pages.
+constexpr size_t kRepeatBytes = size_t{4} << 20;
+
+struct RepeatFile {
+    uint64_t bits = 0;
+    int fd = -1;
+};
+
+int RepeatFileFor(uint64_t bits) {
+    static std::mutex lock;
+    static std::vector<RepeatFile> files;
+    std::lock_guard<std::mutex> hold(lock);
+    for (const RepeatFile& file : files)
+        if (file.bits == bits) return file.fd;
+    const int fd = static_cast<int>(syscall(SYS_memfd_create, "ostrel-repeated-value", MFD_CLOEXEC));
+    if (fd < 0) return -1;
+    std::vector<uint64_t> piece(kPageSize * 16 / sizeof(uint64_t), bits);
+    const size_t pieceBytes = piece.size() * sizeof(uint64_t);
+    for (size_t at = 0; at < kRepeatBytes; at += pieceBytes) {
+        if (pwrite(fd, piece.data(), pieceBytes, static_cast<off_t>(at)) != static_cast<ssize_t>(pieceBytes)) {
+            close(fd);
+            return -1;
+        }
+    }
+    files.push_back({bits, fd});
+    return fd;
+}
+
+}  // namespace
+
+bool MapRepeatedValue(void* start, size_t size, uint64_t bits) {
+    if (size == 0 || reinterpret_cast<uintptr_t>(start) % kPageSize != 0 || size % kPageSize != 0) return false;
+    const int fd = RepeatFileFor(bits);
+    if (fd < 0) return false;
+    auto* at = static_cast<char*>(start);
+    for (size_t done = 0; done < size;) {
+        const size_t n = std::min(kRepeatBytes, size - done);
+        // Private: a write copies the page and leaves the file as it is.
+        void* mapped = mmap(at + done, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
+        if (mapped == MAP_FAILED) {
+            UnmapRepeatedValue(start, done);
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+void UnmapRepeatedValue(void* start, size_t size) {
+    if (size == 0) return;
+    // The same kind of mapping as the reserved range it lies in, so that
+    // the system joins them again.
+    mmap(start, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+    AdviseHugePages(start, size);
 }
 
 void ReleaseAddressSpace(void* start, size_t size) {

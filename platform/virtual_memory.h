@@ -33,6 +33,17 @@ void ReleaseAddressSpace(void* start, size_t size);
 void* AllocateScratchBlock(size_t size);
 void FreeScratchBlock(void* block, size_t size);
 
+// Whole pages of committed memory that read as one 8-byte value repeated
+// (its bits), shared with every other range of the same value until a page
+// is written, when that page alone becomes the range's own: a long block
+// that may never be written (a page's residuals, its constant) then costs
+// no memory until it is. Start and size are multiples of the page size.
+// False when the system cannot, the range then unchanged.
+bool MapRepeatedValue(void* start, size_t size, uint64_t bits);
+// Makes such a range private zero pages again, as committed pages are
+// (what it held is lost), before its memory is given back or reused.
+void UnmapRepeatedValue(void* start, size_t size);
+
 // Bytes of physical memory of the machine; 0 when the system does not say.
 uint64_t PhysicalMemoryBytes();
 

@@ -17,6 +17,10 @@ int live = 0;  // workIOFile objects alive
 // per megabyte, or per eighth of what it holds when that is more.
 constexpr int64_t kReserveStepBytes = 1 << 20;
 
+// Writes shorter than this are gathered, and the gathered bytes go to the
+// stream once they reach it; longer writes (a series' values) go straight.
+constexpr int64_t kCombineBytes = 256 << 10;
+
 // Compares the stored magic, up to its terminator inside the 32 bytes,
 // with a known one, without regard to case.
 bool MagicIs(const unsigned char* stored, const char* magic) {
@@ -39,10 +43,17 @@ workIOFile::~workIOFile() {
 }
 
 void workIOFile::Close() {
+    if (!ErrorPending()) FlushCombined();
+    combined_.clear();
     if (stream_) stream_->Close();
 }
 
-int64_t workIOFile::FileSize() const { return stream_ ? stream_->GetSize() : 0; }
+int64_t workIOFile::FileSize() const {
+    if (!stream_) return 0;
+    const int64_t size = stream_->GetSize();
+    if (combined_.empty()) return size;
+    return std::max(size, combinedAt_ + static_cast<int64_t>(combined_.size()));
+}
 
 bool workIOFile::FitsPositions(int64_t end) {
     if (end <= INT32_MAX) return true;
@@ -54,10 +65,35 @@ bool workIOFile::FitsPositions(int64_t end) {
 bool workIOFile::WriteAt(int64_t position, const void* bytes, int64_t n) {
     if (ErrorPending()) return false;
     if (!FitsPositions(position + n)) return false;
+    if (combine_) {
+        const int64_t combinedEnd = combinedAt_ + static_cast<int64_t>(combined_.size());
+        if (n >= 0 && n < kCombineBytes) {
+            // Bytes go to the stream in the order they were written, so a
+            // write elsewhere (a header rewritten in place) sends the
+            // gathered ones first.
+            if (!combined_.empty() && position != combinedEnd && !FlushCombined()) return false;
+            if (combined_.empty()) combinedAt_ = position;
+            const auto* from = static_cast<const unsigned char*>(bytes);
+            combined_.insert(combined_.end(), from, from + n);
+            end_ = std::max(end_, position + n);
+            if (static_cast<int64_t>(combined_.size()) >= kCombineBytes) return FlushCombined();
+            return true;
+        }
+        if (!FlushCombined()) return false;
+    }
     ReserveThrough(position + n);
     if (!stream_ || !stream_->WriteAt(position, bytes, n)) return false;
     end_ = std::max(end_, position + n);
     return true;
+}
+
+bool workIOFile::FlushCombined() {
+    if (combined_.empty()) return true;
+    const int64_t n = static_cast<int64_t>(combined_.size());
+    ReserveThrough(combinedAt_ + n);
+    const bool written = stream_ && stream_->WriteAt(combinedAt_, combined_.data(), n);
+    combined_.clear();
+    return written;
 }
 
 void workIOFile::ReserveThrough(int64_t end) {
@@ -69,6 +105,7 @@ void workIOFile::ReserveThrough(int64_t end) {
 
 bool workIOFile::ReadAt(int64_t position, void* buffer, int64_t n) {
     if (ErrorPending()) return false;
+    if (!FlushCombined()) return false;
     if (!stream_ || n < 0 || position < 0 || position > FileSize() || n > FileSize() - position) {
         SetErrorWithChars(kErrorUnexpectedEnd, path_.c_str(), "");
         return false;
@@ -114,6 +151,8 @@ bool workIOFile::CreateForWrite(const std::string& path, int entries, bool compr
     if (!file->OpenReadWrite(path)) return false;
     if (durable) file->SyncAsWritten();
     stream_ = std::move(file);
+    combine_ = true;
+    combined_.clear();
     pagePosition_ = 0;
     end_ = 0;
     reserved_ = 0;
@@ -128,6 +167,7 @@ bool workIOFile::CreateForRecord(DatabaseRecordStore* store, const std::string& 
     writing_ = true;
     compressed_ = compressed;
     inDatabase_ = inDatabase;
+    combine_ = false;
     if (recordName == kSizePassRecordName) {
         stream_ = std::make_unique<DummySpec>();
     } else {
@@ -205,6 +245,7 @@ bool workIOFile::EndPage() {
     PutLE32(header_ + PageHeader::kNextPage, lastPage_ ? 0u : static_cast<uint32_t>(end_));
     if (!WriteAt(pagePosition_, header_, kPageHeaderBytes)) return false;
     pagePosition_ = end_;
+    if (lastPage_ && !FlushCombined()) return false;
     if (lastPage_) stream_->NotifyWritten();
     return true;
 }
@@ -278,6 +319,7 @@ int32_t workIOFile::AppendRecordHeader(const RecordHeader& header) {
 
 bool workIOFile::Finish(bool sync) {
     if (ErrorPending()) return false;
+    if (!FlushCombined()) return false;
     if (stream_ && reserved_ > end_) stream_->Unreserve();
     reserved_ = end_;
     if (sync && stream_ && !stream_->Sync()) return false;

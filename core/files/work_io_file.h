@@ -159,6 +159,8 @@ private:
     // Refuses a file that would pass the 32-bit positions (error 412).
     bool FitsPositions(int64_t end);
     bool WriteAt(int64_t position, const void* bytes, int64_t n);
+    // Sends the combined small writes to the stream.
+    bool FlushCombined();
     // Reserves the stream's room up to end ahead of the writes (see
     // reserved_).
     void ReserveThrough(int64_t end);
@@ -194,4 +196,12 @@ private:
     int32_t descriptionPosition_ = 0, descriptionLength_ = -1;
     std::vector<int64_t> visitedPages_;  // the chain must not loop
     std::vector<unsigned char> pieces_;  // the buffer of WriteRecordInPieces
+    // A written file gathers its small writes that follow one another (a
+    // record's header, prefix and bulk, the next record) into one write of
+    // the stream: a page of 10^5 small series is a few hundred writes, not
+    // four system calls a series. Any other write, a read, EndPage of the
+    // last page, Finish and Close send them first.
+    bool combine_ = false;
+    int64_t combinedAt_ = 0;
+    std::vector<unsigned char> combined_;
 };

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <climits>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "core/objects/current_page.h"
@@ -24,6 +25,10 @@ namespace {
 
 // Name texts stop before a name that would not fit with this much to spare.
 constexpr int kListingSpare = 128;
+
+// A sorted insertion that would move more slots than this goes to the side
+// tree instead; a list smaller than this never uses one.
+constexpr int kDirectMoveSlots = 512;
 
 void DeleteAsObject(void* element) { delete static_cast<object*>(element); }
 
@@ -67,7 +72,71 @@ object* AliasTarget(object* alias) {
     return data ? *static_cast<object**>(data) : nullptr;
 }
 
+// The names held aside, in the list's own collation.
+struct PtrList<object>::PendingNames {
+    struct Order {
+        using is_transparent = void;
+        bool operator()(object* a, object* b) const { return CompareObjectNames(a->GetNameChars(), b->GetNameChars()) < 0; }
+        bool operator()(const char* a, object* b) const { return CompareObjectNames(a, b->GetNameChars()) < 0; }
+        bool operator()(object* a, const char* b) const { return CompareObjectNames(a->GetNameChars(), b) < 0; }
+    };
+    std::set<object*, Order> names;
+};
+
 PtrList<object>::PtrList(int capacity, bool owns) : PtrList<void>(0, capacity, owns, &DeleteAsObject) {}
+
+PtrList<object>::~PtrList() {
+    // Owned elements held aside go with the others, from the base's FreeAll.
+    if (pendingCount_ && OwnsElements()) Settle();
+    delete pending_;
+}
+
+object** PtrList<object>::FindPending(const char* name) const {
+    if (!pendingCount_) return nullptr;
+    auto found = pending_->names.find(name);
+    // The tree's keys are the elements themselves; a slot handed out is
+    // read, never written through, so the order cannot be broken by it.
+    return found == pending_->names.end() ? nullptr : const_cast<object**>(&*found);
+}
+
+void PtrList<object>::AddPending(object* element) {
+    if (!pending_) pending_ = new PendingNames;
+    pending_->names.insert(element);
+    pendingCount_ = static_cast<int>(pending_->names.size());
+}
+
+bool PtrList<object>::RemovePending(object** slot) {
+    if (!pendingCount_ || !*slot) return false;
+    auto found = pending_->names.find((*slot)->GetNameChars());
+    if (found == pending_->names.end() || &*found != slot) return false;
+    object* element = *found;
+    pending_->names.erase(found);
+    pendingCount_ = static_cast<int>(pending_->names.size());
+    if (OwnsElements()) DestroyElement(element);
+    return true;
+}
+
+void PtrList<object>::Settle() const {
+    if (!pendingCount_) return;
+    auto* self = const_cast<PtrList<object>*>(this);
+    const int kept = count_, added = pendingCount_;
+    if (!self->EnsureCapacity(kept + added)) return;  // error 4; the tree stays
+    // Both runs are sorted and hold no equal names: one merge from the back
+    // puts every element at its place, each slot moved once.
+    void** slots = self->Data();
+    auto next = pending_->names.rbegin();
+    int from = kept - 1;
+    for (int to = kept + added - 1; next != pending_->names.rend(); --to) {
+        if (from >= 0 &&
+            CompareObjectNames(static_cast<object*>(slots[from])->GetNameChars(), (*next)->GetNameChars()) > 0)
+            slots[to] = slots[from--];
+        else
+            slots[to] = *next++;
+    }
+    self->count_ = kept + added;
+    pending_->names.clear();
+    pendingCount_ = 0;
+}
 
 bool PtrList<object>::IsCurrentPageObjectList() const {
     return CurrentObjectList() == static_cast<const PtrList<object>*>(this);
@@ -79,15 +148,26 @@ void PtrList<object>::StampPageFor(object* element) const {
 }
 
 int PtrList<object>::InsertionPoint(const char* name, int* equalIndex) const {
-    int low = -1, high = Count();
+    // Only the slots: the names held aside are searched apart.
+    auto slotAt = [this](int index) { return static_cast<object*>(PtrList<void>::At(index)); };
+    int low = -1, high = count_;
     *equalIndex = -1;
     // A name after the last goes at the end, found with one comparison:
     // objects made in their names' order (the columns of a file) do not
     // search the list for each.
-    if (high > 0 && CompareObjectNames(name, At(high - 1)->GetNameChars()) > 0) return high;
+    // The last name itself is found with the same comparison: a file's
+    // objects are looked up right after they are added, in that order.
+    if (high > 0) {
+        const int order = CompareObjectNames(name, slotAt(high - 1)->GetNameChars());
+        if (order > 0) return high;
+        if (order == 0) {
+            *equalIndex = high - 1;
+            return high - 1;
+        }
+    }
     while (high - low > 1) {
         int middle = (low + high) / 2;
-        int order = CompareObjectNames(name, At(middle)->GetNameChars());
+        int order = CompareObjectNames(name, slotAt(middle)->GetNameChars());
         if (order == 0) {
             *equalIndex = middle;
             return middle;
@@ -99,23 +179,36 @@ int PtrList<object>::InsertionPoint(const char* name, int* equalIndex) const {
 }
 
 void PtrList<object>::InsertSlot(object* element, int position) {
-    if (!Grow()) return;
-    void** slots = Slots();
+    if (!PtrList<void>::Grow()) return;
+    void** slots = PtrList<void>::Slots();
     std::memmove(slots + position + 1, slots + position, (count_ - 1 - position) * sizeof(void*));
     slots[position] = element;
 }
 
 int PtrList<object>::AddObject(object* element, bool allowDuplicate) {
     if (ErrorPending() || !element) return 0;
-    if (!allowDuplicate && FindObject(element)) return 1;
+    const char* name = element->GetNameChars();
+    // A sorted list holds an element at its name's place, so one search
+    // answers both whether it is listed and whether its name is taken.
+    const bool byName = IsSorted() && name && *name;
+    if (!byName && !allowDuplicate && FindObject(element)) return 1;
     if (IsSorted()) {
         int equal;
-        int position = InsertionPoint(element->GetNameChars(), &equal);
-        if (equal >= 0) {
-            SetErrorWithChars(kErrorExists, element->GetNameChars(), "");
+        int position = InsertionPoint(name, &equal);
+        object** held = equal >= 0 ? reinterpret_cast<object**>(PtrList<void>::Slots()) + equal : FindPending(name);
+        if (held && byName && !allowDuplicate && *held == element) return 1;
+        if (held) {
+            SetErrorWithChars(kErrorExists, name, "");
             return 0;
         }
-        InsertSlot(element, position);
+        if (count_ - position > kDirectMoveSlots) {
+            AddPending(element);
+            // Merged once the tree holds as many as the slots: each merge
+            // moves every slot once, paid for by as many insertions.
+            if (pendingCount_ >= count_) Settle();
+        } else {
+            InsertSlot(element, position);
+        }
     } else {
         Add(element);
     }
@@ -152,7 +245,8 @@ int PtrList<object>::AddMatching(PtrList<object>& source, const char* pattern) {
 object** PtrList<object>::FindSorted(const char* name) const {
     int equal;
     InsertionPoint(name, &equal);
-    return equal >= 0 ? reinterpret_cast<object**>(Slots()) + equal : nullptr;
+    if (equal >= 0) return reinterpret_cast<object**>(PtrList<void>::Slots()) + equal;
+    return FindPending(name);
 }
 
 object** PtrList<object>::FindByName(const char* name, int typeCode, bool report) const {
@@ -191,11 +285,16 @@ object** PtrList<object>::FindObject(object* element, bool report) const {
         // page of 10^5 series does not search them all for each new one.
         int equal;
         InsertionPoint(name, &equal);
-        if (equal >= 0 && At(equal) == element) found = reinterpret_cast<object**>(Slots()) + equal;
+        object** slots = reinterpret_cast<object**>(PtrList<void>::Slots());
+        if (equal >= 0 && slots[equal] == element) found = slots + equal;
+        if (equal < 0) {
+            object** aside = FindPending(name);
+            if (aside && *aside == element) found = aside;
+        }
         // The sanitizer build's tests hold every answer to the full search.
 #if OSTREL_SANITIZE
-        for (int index = 0; index < Count(); ++index)
-            assert((At(index) == element) == (found == reinterpret_cast<object**>(Slots()) + index) &&
+        for (int index = 0; index < count_; ++index)
+            assert((slots[index] == element) == (found == slots + index) &&
                    "an element of a sorted list lies away from its name's place");
 #endif
     } else {
@@ -207,6 +306,7 @@ object** PtrList<object>::FindObject(object* element, bool report) const {
 }
 
 int PtrList<object>::IndexOf(object* element, bool report) const {
+    Settle();  // an index counts the names held aside at their places
     object** slot = FindObject(element, report);
     return slot ? static_cast<int>(slot - reinterpret_cast<object**>(Slots())) : -1;
 }
@@ -250,6 +350,7 @@ int PtrList<object>::CountOfType(int typeCode, bool listedOnly) const {
 int PtrList<object>::CountFlagged() const { return CountOfType(0, true); }
 
 void PtrList<object>::RemoveAt(int index) {
+    Settle();
     if (index < 0 || index >= Count()) {
         SetError(kErrorInternal);
         return;
@@ -258,11 +359,20 @@ void PtrList<object>::RemoveAt(int index) {
 }
 
 void PtrList<object>::RemoveAtSlot(object** slot) {
-    int index = static_cast<int>(slot - reinterpret_cast<object**>(Slots()));
-    if (index < 0 || index >= Count()) return;
-    object* element = At(index);
-    bool stamp = element->GetStateByte() && IsCurrentPageObjectList();
-    RemoveAt(index);
+    if (!slot) return;
+    object* element = *slot;
+    const bool stamp = element && element->GetStateByte() && IsCurrentPageObjectList();
+    if (RemovePending(slot)) {
+        if (stamp) {
+            if (viewObject* page = GetCurrentPage()) page->MarkModified();
+        }
+        return;
+    }
+    // The slot was taken before any merge, so it indexes the slots as they
+    // are: no merge may come between.
+    int index = static_cast<int>(slot - reinterpret_cast<object**>(PtrList<void>::Slots()));
+    if (index < 0 || index >= count_) return;
+    PtrList<void>::RemoveAt(index);
     if (stamp) {
         if (viewObject* page = GetCurrentPage()) page->MarkModified();
     }
@@ -283,6 +393,9 @@ int PtrList<object>::RemoveByName(const char* name, int typeCode, bool report) {
 }
 
 int PtrList<object>::DeleteByName(const char* name, int typeCode, bool report) {
+    // Closing its windows may read the list by position, which merges the
+    // names held aside: the slot must already be where it stays.
+    Settle();
     object** slot = FindByName(name, typeCode, report);
     if (!slot) return 0;
     object* element = *slot;

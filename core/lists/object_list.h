@@ -28,8 +28,57 @@ public:
     // A list made to own its elements deletes them through their virtual
     // destructors when they leave it and when it is destroyed.
     explicit PtrList(int capacity = 10, bool owns = false);
+    ~PtrList() override;
 
-    object* At(int index) const { return static_cast<object*>(PtrList<void>::At(index)); }
+    // A large sorted list takes a name that belongs well inside it into a
+    // side tree instead of moving the slots after its place, so that making
+    // 10^5 series one by one is not quadratic. Lookups by name and by object
+    // search both; the tree is merged into the slots, in one pass, before
+    // anything reads the list by position. Count covers both.
+    int Count() const { return count_ + pendingCount_; }
+    object* At(int index) const {
+        if (pendingCount_) Settle();
+        return static_cast<object*>(PtrList<void>::At(index));
+    }
+    void** Slots() const {
+        if (pendingCount_) Settle();
+        return PtrList<void>::Slots();
+    }
+    int Capacity() const {
+        if (pendingCount_) Settle();
+        return PtrList<void>::Capacity();
+    }
+    int Grow() {
+        if (pendingCount_) Settle();
+        return PtrList<void>::Grow();
+    }
+    int Add(void* p) {
+        if (pendingCount_) Settle();
+        return PtrList<void>::Add(p);
+    }
+    int SetCount(int n) {
+        if (pendingCount_) Settle();
+        return PtrList<void>::SetCount(n);
+    }
+    void FreeAll() {
+        if (pendingCount_) Settle();
+        PtrList<void>::FreeAll();
+    }
+    void Clear() {
+        if (pendingCount_) Settle();
+        PtrList<void>::Clear();
+    }
+    void DeleteObjects() {
+        if (pendingCount_) Settle();
+        PtrList<void>::DeleteObjects();
+    }
+    void Truncate(int start) {
+        if (pendingCount_) Settle();
+        PtrList<void>::Truncate(start);
+    }
+    // Merges the names held aside into the slots (nothing when none are).
+    void Settle() const;
+
     int IsObjectList() const override { return 1; }
     virtual bool IsSorted() const { return false; }
 
@@ -132,6 +181,18 @@ protected:
     void InsertSlot(object* element, int position);
     bool IsCurrentPageObjectList() const;
     void StampPageFor(object* element) const;
+
+private:
+    struct PendingNames;
+    // The slot of the element of that name among those held aside, or null.
+    object** FindPending(const char* name) const;
+    void AddPending(object* element);
+    // Takes the element of a slot held aside out of the tree: false when
+    // the slot is not one of them.
+    bool RemovePending(object** slot);
+
+    mutable PendingNames* pending_ = nullptr;
+    mutable int pendingCount_ = 0;
 };
 
 // A list that never owns its elements and may be kept sorted by name.
@@ -139,7 +200,10 @@ class objectList : public PtrList<object> {
 public:
     explicit objectList(int capacity = 10, bool sorted = false) : PtrList<object>(capacity, false), sorted_(sorted) {}
     bool IsSorted() const override { return sorted_ != 0; }
-    void SetSorted(bool sorted) { sorted_ = sorted ? 1 : 0; }
+    void SetSorted(bool sorted) {
+        Settle();
+        sorted_ = sorted ? 1 : 0;
+    }
 
 private:
     int sorted_;

@@ -8,6 +8,7 @@
 #include "core/objects/object_allocator.h"
 
 bufferObject::~bufferObject() {
+    ReleaseSharedPages(block_, false);
     ObjectMemoryFree(block_);
     block_ = nullptr;
     classData_ = nullptr;

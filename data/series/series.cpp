@@ -8,6 +8,7 @@
 
 #include "core/memory/scratch_block.h"
 #include "core/objects/current_page.h"
+#include "core/objects/object_allocator.h"
 #include "core/objects/dependency_spec.h"
 #include "core/lists/object_list.h"
 #include "core/objects/type_codes.h"
@@ -30,13 +31,15 @@ bool OwnsStorage(int kind) {
 }  // namespace
 
 series::series(const char* name, int renameCheck, int renameState, int kind)
-    : Vector(CurrentPageObservationCount(), 0, 1) {
+    : Vector(CurrentPageObservationCount(), 0, 1, Uncleared{}) {
     InitialiseDefaults();
-    SetKind(kind);
+    // Every value is written below, so the block is not cleared first. The
+    // page's constant and residuals are made with every page and are often
+    // never written: their values are shared pages until they are.
+    const bool constant = name && std::strcmp(name, kConstantSeriesName) == 0;
+    const bool residuals = name && std::strcmp(name, "RESID") == 0;
+    SetKind(kind, constant && OwnsStorage(kind) ? 1.0 : NA, constant || residuals);
     if (ErrorPending()) return;
-    if (name && std::strcmp(name, kConstantSeriesName) == 0) {
-        if (double* values = Storage()) std::fill_n(values, Count(), 1.0);
-    }
     Rename(name, renameCheck, renameState);
 }
 
@@ -119,13 +122,18 @@ double* series::Storage() {
     return Data();
 }
 
-void series::SetKind(int kind) {
+void series::SetKind(int kind) { SetKind(kind, NA, false); }
+
+void series::SetKind(int kind, double fill, bool shared) {
     kind_ = kind;
     valueMap_ = nullptr;
     if (ErrorPending()) return;
     // Without a page placeholder to share, the kinds that own no values keep
     // a block of NA that nothing writes.
-    if (double* values = Data()) std::fill_n(values, GetLength(), NA);
+    if (double* values = Data()) {
+        if (shared) FillSharedUntilWritten(this, values, static_cast<size_t>(GetLength()), fill);
+        else std::fill_n(values, GetLength(), fill);
+    }
     if (Header()) SetFlagByte(0, SeriesTableSetting());
 }
 

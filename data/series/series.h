@@ -361,6 +361,9 @@ public:
 protected:
     // The values of kinds that own storage; null for kinds 1, 3 and 4.
     double* Storage();
+    // SetKind with every value set to fill, in shared pages when asked
+    // (FillSharedUntilWritten).
+    void SetKind(int kind, double fill, bool shared);
     void InitialiseDefaults();
     // The storage made n doubles long, every one NA (the page's range
     // changed; the matrix part refuses to resize a series). 0 on failure

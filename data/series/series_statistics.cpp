@@ -56,6 +56,43 @@ private:
     int last_ = -1;
 };
 
+// The values a statistic runs over, read where the series keeps them when
+// they are one run that a copy would hold unchanged (no lag, every
+// observation of the walk included, and none NA when missing values are
+// dropped): a statistic of a long series then costs no copy of it, and
+// its kernels see the same values in the same order, so the result is the
+// same to the bit. Anything else is copied out as ValuesOverSample does.
+class SampleValues {
+public:
+    // storage: the series' own values (null for a kind that keeps none).
+    SampleValues(series& s, const double* storage, const vsample* range, int lag, bool dropMissing) {
+        if (ErrorPending()) return;
+        ObservationWalk walk(range, s.Count());
+        const double* values = lag == 0 ? storage : nullptr;
+        bool inPlace = values != nullptr;
+        for (int obs = walk.First(); inPlace && obs <= walk.Last(); ++obs)
+            inPlace = walk.Included(obs) && !(dropMissing && IsNA(values[obs]));
+        if (inPlace) {
+            data_ = values + walk.First();
+            size_ = walk.Last() >= walk.First() ? walk.Last() - walk.First() + 1 : 0;
+            return;
+        }
+        copy_ = s.ValuesOverSample(range, lag, dropMissing);
+        data_ = copy_.data();
+        size_ = static_cast<int>(copy_.size());
+    }
+    const double* data() const { return data_; }
+    int size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const double* begin() const { return data_; }
+    const double* end() const { return data_ + size_; }
+
+private:
+    std::vector<double> copy_;
+    const double* data_ = nullptr;
+    int size_ = 0;
+};
+
 }  // namespace
 
 std::vector<double> series::ValuesOverSample(const vsample* sampleRange, int lag, bool dropMissing) {
@@ -130,10 +167,10 @@ void series::ComputeMoments(SampleMoments& moments, const vsample* sampleRange, 
     moments.Clear();
     if (ErrorPending()) return;
     // One walk over the sample serves the moments and the median.
-    const std::vector<double> values = ValuesOverSample(sampleRange, lag, true);
-    AccumulateHigherMomentsOfValues(moments, values.data(), static_cast<int>(values.size()));
+    const SampleValues values(*this, Storage(), sampleRange, lag, true);
+    AccumulateHigherMomentsOfValues(moments, values.data(), values.size());
     if (ErrorPending() || values.empty()) return;
-    AccumulateMedianOfValues(moments, values.data(), static_cast<int>(values.size()));
+    AccumulateMedianOfValues(moments, values.data(), values.size());
 }
 
 // Values at an offset that leaves the page or the cross-section are NA
@@ -141,8 +178,8 @@ void series::ComputeMoments(SampleMoments& moments, const vsample* sampleRange, 
 // no read falls outside the page.
 void series::AccumulateSums(SampleMoments& moments, const vsample* sampleRange, int offset, int, bool) {
     if (ErrorPending()) return;
-    const std::vector<double> values = ValuesOverSample(sampleRange, offset, true);
-    AccumulateSumsOfValues(moments, values.data(), static_cast<int>(values.size()));
+    const SampleValues values(*this, Storage(), sampleRange, offset, true);
+    AccumulateSumsOfValues(moments, values.data(), values.size());
 }
 
 void series::AccumulateMoments(SampleMoments& moments, const vsample* sampleRange, int offset, int column,
@@ -152,26 +189,26 @@ void series::AccumulateMoments(SampleMoments& moments, const vsample* sampleRang
 
 void series::AccumulateHigherMoments(SampleMoments& moments, const vsample* sampleRange, int offset, int, bool) {
     if (ErrorPending()) return;
-    const std::vector<double> values = ValuesOverSample(sampleRange, offset, true);
-    AccumulateHigherMomentsOfValues(moments, values.data(), static_cast<int>(values.size()));
+    const SampleValues values(*this, Storage(), sampleRange, offset, true);
+    AccumulateHigherMomentsOfValues(moments, values.data(), values.size());
 }
 
 void series::AccumulateMedian(SampleMoments& moments, const vsample* sampleRange, int offset, int, bool) {
     if (ErrorPending()) return;
-    const std::vector<double> included = ValuesOverSample(sampleRange, offset, false);
+    const SampleValues included(*this, Storage(), sampleRange, offset, false);
     if (ErrorPending()) return;
     if (included.empty()) {
         moments.Clear();
         return;
     }
-    AccumulateMedianOfValues(moments, included.data(), static_cast<int>(included.size()));
+    AccumulateMedianOfValues(moments, included.data(), included.size());
 }
 
 void series::GetRange(double* minimum, double* maximum, const vsample* sampleRange, int offset, int, bool) {
     *minimum = *maximum = NA;
     if (ErrorPending()) return;
-    const std::vector<double> values = ValuesOverSample(sampleRange, offset, true);
-    RangeOfValues(minimum, maximum, values.data(), static_cast<int>(values.size()));
+    const SampleValues values(*this, Storage(), sampleRange, offset, true);
+    RangeOfValues(minimum, maximum, values.data(), values.size());
 }
 
 namespace {
@@ -179,7 +216,13 @@ namespace {
 double MomentField(series& s, int lag, double SampleMoments::*field) {
     if (ErrorPending()) return NA;
     SampleMoments moments;
-    s.ComputeMoments(moments, nullptr, lag);
+    if (field == &SampleMoments::median) {
+        s.ComputeMoments(moments, nullptr, lag);
+    } else {
+        // The median alone needs the values sorted: the other fields are
+        // the same without it, and read the series in place.
+        s.AccumulateHigherMoments(moments, nullptr, lag, 0, false);
+    }
     return moments.count > 0 ? moments.*field : NA;
 }
 
@@ -192,13 +235,13 @@ double series::MedianAtLag(int lag) { return MomentField(*this, lag, &SampleMome
 double series::SumAtLag(int lag) {
     if (ErrorPending()) return NA;
     CompensatedSum sum;
-    for (double x : ValuesOverSample(nullptr, lag, true)) sum.Add(x);
+    for (double x : SampleValues(*this, Storage(), nullptr, lag, true)) sum.Add(x);
     return sum.Value();
 }
 double series::SumSqAtLag(int lag) {
     if (ErrorPending()) return NA;
     CompensatedSum sum;
-    for (double x : ValuesOverSample(nullptr, lag, true)) sum.Add(x * x);
+    for (double x : SampleValues(*this, Storage(), nullptr, lag, true)) sum.Add(x * x);
     return sum.Value();
 }
 double series::SkewnessAtLag(int lag) { return MomentField(*this, lag, &SampleMoments::skewness); }
@@ -206,13 +249,15 @@ double series::KurtosisAtLag(int lag) { return MomentField(*this, lag, &SampleMo
 
 double series::CountValidAtLag(int lag) {
     if (ErrorPending()) return NA;
-    return static_cast<double>(ValuesOverSample(nullptr, lag, true).size());
+    return static_cast<double>(SampleValues(*this, Storage(), nullptr, lag, true).size());
 }
 
 double series::VarianceAtLag(int lag, int divisorKind) {
     if (ErrorPending()) return NA;
     SampleMoments moments;
-    ComputeMoments(moments, nullptr, lag);
+    moments.Clear();
+    const SampleValues values(*this, Storage(), nullptr, lag, true);
+    AccumulateHigherMomentsOfValues(moments, values.data(), values.size());
     int n = moments.count;
     if (n == 0) return NA;
     if (divisorKind) return moments.sumSqDev / n;
@@ -227,7 +272,7 @@ double series::StdevAtLag(int lag, int divisorKind) {
 
 double series::ProductAtLag(int lag) {
     if (ErrorPending()) return NA;
-    std::vector<double> values = ValuesOverSample(nullptr, lag, true);
+    const SampleValues values(*this, Storage(), nullptr, lag, true);
     if (values.empty()) return NA;
     double product = 1;
     for (double x : values) product *= x;
@@ -236,7 +281,7 @@ double series::ProductAtLag(int lag) {
 
 double series::GeometricMeanAtLag(int lag) {
     if (ErrorPending()) return NA;
-    std::vector<double> values = ValuesOverSample(nullptr, lag, true);
+    const SampleValues values(*this, Storage(), nullptr, lag, true);
     if (values.empty()) return NA;
     // A negative value rules the mean out before a zero can make it 0.
     for (double x : values)

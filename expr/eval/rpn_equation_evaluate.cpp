@@ -210,14 +210,20 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     // completes or changes nothing.
     constexpr int kBreakInterval = 1 << 14;
     const bool watchBreak = last - first + 1 > kBreakInterval;
+    // A target that is NA all through the run (a series just made) has
+    // nothing to keep: a break writes NA back, and no buffer of the run's
+    // length is taken (it would stay with the program as long again as the
+    // series).
+    const bool keepsValues =
+        watchBreak && std::any_of(out + first + lagT, out + last + lagT + 1, [](double x) { return !IsNA(x); });
     SavedTargetValues before;
-    if (watchBreak) before.Start(static_cast<size_t>(last - first + 1));
+    if (keepsValues) before.Start(static_cast<size_t>(last - first + 1));
     // Observations first ... keptTo - 1 have their earlier values kept. Every
     // road below writes the target in increasing order of observations and
     // keeps what it is about to write first, at least a break interval ahead.
     int keptTo = first;
     auto keepThrough = [&](int obs) {
-        if (!watchBreak || obs < keptTo) return;
+        if (!keepsValues || obs < keptTo) return;
         const int end = std::min(last, std::max(obs, keptTo + kBreakInterval - 1));
         before.Keep(out + keptTo + lagT, out + end + lagT + 1);
         keptTo = end + 1;
@@ -282,7 +288,7 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
         // in the recursion's stead. Observations the range entry writes are
         // contiguous from the run's start, so what it keeps stays in order
         // with what the other roads keep.
-        const bool rangeKeeps = watchBreak && range && !independent && whole;
+        const bool rangeKeeps = keepsValues && range && !independent && whole;
         auto runInterior = [&](int low, int high) {
             for (int obs = low; obs <= high && !broken;) {
                 if (!whole && !included(obs)) {
@@ -360,7 +366,8 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     if (broken) {
         // The break is what the statement reports, not an error of the
         // observations before it.
-        before.Restore(out + first + lagT);
+        if (keepsValues) before.Restore(out + first + lagT);
+        else std::fill(out + first + lagT, out + last + lagT + 1, NA);
         kept.Raise();
         ClearError();
         SetError(kErrorUserBreak);

@@ -72,6 +72,33 @@ TEST_F(FormulaEvaluation, BreakInALongAssignmentLeavesTheTargetUnchanged) {
     }
 }
 
+// A target that is NA all through (a series just made) keeps nothing
+// before a long run: a break partway through still leaves it all NA, on
+// the block road and through the range entry's recursion.
+TEST_F(FormulaEvaluation, BreakInALongAssignmentToASeriesOfNALeavesItNA) {
+    const int n = 100000;
+    for (const char* formula : {"Y = X * 2", "Y = Y(-1) + X"}) {
+        SCOPED_TRACE(formula);
+        FormulaTestPage page(n);
+        page.AddSeries("X", std::vector<double>(n, 3.0));
+        TestSeries* y = page.AddSeries("Y", std::vector<double>(n, NA));
+        static int looks;
+        looks = 0;
+        platform::SetEventSource([] {
+            if (++looks == 3) platform::PostEvent(platform::Event{platform::kMsgKeyDown, platform::kKeyEscape, 0});
+        });
+        RPNequation eq;
+        eq.Assign(formula, nullptr);
+        platform::SetEventSource(nullptr);
+        EXPECT_EQ(ErrorCode(), kErrorUserBreak);
+        ClearError();
+        EXPECT_EQ(std::count_if(y->Data(), y->Data() + n, [](double x) { return IsMissing(x); }), n);
+        platform::Event left;
+        while (platform::TakeEvent(&left)) {
+        }
+    }
+}
+
 // Every observation but one, asking for a break when observation 40000 is
 // looked at: the break comes at a later check, after the stretches up to
 // it have been written.

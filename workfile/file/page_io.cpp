@@ -1,6 +1,9 @@
 // Writing and reading pages through the page record.
 #include "workfile/file/page_io.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -71,8 +74,17 @@ bool TakeIntoFixedObject(workfile* page, const char* name, object* loaded) {
         const double* from = stored ? numeric->Data() : nullptr;
         if (to && from) {
             // Both hold their numbers: the page's RESID of a large page is
-            // as long as every other series.
-            if (n > 0 && !ErrorPending()) std::memcpy(to, from, static_cast<size_t>(n) * sizeof(double));
+            // as long as every other series. A fresh page's RESID is NA and
+            // its constant 1 throughout, in pages shared until written:
+            // stored values that are those same bits leave them shared.
+            const bool constant = std::strcmp(name, kConstantSeriesName) == 0;
+            const uint64_t fresh = std::bit_cast<uint64_t>(constant ? 1.0 : NA);
+            const bool untouched = (constant || std::strcmp(name, "RESID") == 0) &&
+                                   std::all_of(from, from + n, [fresh](double x) {
+                                       return std::bit_cast<uint64_t>(x) == fresh;
+                                   });
+            if (n > 0 && !untouched && !ErrorPending())
+                std::memcpy(to, from, static_cast<size_t>(n) * sizeof(double));
         } else {
             for (int k = 0; k < n; ++k) own->SetValue(k, numeric->Value(k));
         }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -87,6 +88,55 @@ TEST_F(RecordStreamTest, ABuilderWritesExactlyItsCapacityAndRefusesOneByteMore) 
     EXPECT_STREQ(CurrentError().detail.c_str(),
                  "-  (5-4-1)   obType: 61\n\nPlease report this error message to HNS");
     ClearError();
+}
+
+// The writer gathers small writes before they reach the file: records of
+// every size (small ones gathered, one past the gathering size written
+// straight), a read of an earlier record while writing and the page header
+// rewritten in place at the end must leave every byte where it was put.
+TEST_F(RecordStreamTest, GatheredSmallWritesLandWhereTheyWereWritten) {
+    const std::string path = PathOf("gathered.wf1");
+    workIOFile file;
+    ASSERT_TRUE(file.CreateForWrite(path, 1, false));
+    struct Written {
+        RecordHeader header;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<Written> records;
+    for (int k = 0; k < 3000; ++k) {
+        Written record;
+        const size_t size = k == 1500 ? 300000 : static_cast<size_t>(1 + k % 97);
+        for (size_t i = 0; i < size; ++i) record.bytes.push_back(static_cast<unsigned char>(k * 31 + i * 7));
+        const size_t split = size / 3;
+        ASSERT_GT(file.WriteRecord(&record.header, 7, record.bytes.data(), static_cast<int64_t>(split),
+                                   record.bytes.data() + split, static_cast<int64_t>(size - split)),
+                  0);
+        records.push_back(std::move(record));
+        if (k == 2000) {
+            std::vector<unsigned char> back(records[1999].bytes.size());
+            ASSERT_TRUE(file.ReadAt(records[1999].header.position, back.data(), static_cast<int64_t>(back.size())));
+            EXPECT_EQ(back, records[1999].bytes);
+        }
+    }
+    file.SetLastPage(true);
+    ASSERT_TRUE(file.EndPage());
+    const int64_t end = file.LargestPosition();
+    ASSERT_TRUE(file.Finish(false)) << ErrorCode();
+
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::vector<unsigned char> bytes;
+    for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(in);
+    ASSERT_EQ(static_cast<int64_t>(bytes.size()), end);
+    for (size_t k = 0; k < records.size(); ++k) {
+        const Written& record = records[k];
+        ASSERT_LE(record.header.position + record.bytes.size(), bytes.size()) << k;
+        EXPECT_TRUE(std::equal(record.bytes.begin(), record.bytes.end(), bytes.begin() + record.header.position))
+            << "record " << k;
+    }
+    // The header rewritten at the end names the file as a workfile.
+    EXPECT_EQ(std::memcmp(bytes.data(), "New", 3), 0);
 }
 
 TEST_F(RecordStreamTest, ACursorReadsOnlyInsideItsPrefix) {

@@ -2,6 +2,7 @@
 // pointer lists' growth, removal and ownership.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/lists/array.h"
 #include "core/lists/ptr_list.h"
 #include "core/numbers/na.h"
+#include "core/objects/object_allocator.h"
 #include "core/objects/vmatrix.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
@@ -205,3 +207,35 @@ TEST(DoubleArrayRecords, MissingValuesTravelAsTheStoredValueAndCloneCopies) {
 }
 
 }  // namespace
+
+// A long run filled in shared pages reads as the value everywhere, keeps
+// what is written into it (a page at a time becoming the block's own),
+// keeps every value through a resize that moves it, and a block made
+// afresh for the array afterwards holds what its maker writes.
+TEST(SharedPagesTest, FilledRunReadsWritesAndResizesAsAnOrdinaryBlock) {
+    constexpr int kCount = 3 << 20;  // 24 MB of values
+    for (double value : {1.0, NA}) {
+        Array<double> values(kCount);
+        ASSERT_EQ(values.GetCount(), kCount);
+        FillSharedUntilWritten(&values, values.Data(), kCount, value);
+        auto same = [&](double x) { return IsNA(value) ? IsNA(x) : x == value; };
+        EXPECT_EQ(std::count_if(values.Data(), values.Data() + kCount, same), kCount);
+        const int written[] = {0, 511, 512, 1 << 20, kCount - 1};
+        for (int k : written) values[k] = k + 0.25;
+        for (int k : written) EXPECT_EQ(values[k], k + 0.25) << k;
+        EXPECT_TRUE(same(values[1]));
+        EXPECT_TRUE(same(values[(1 << 20) + 1]));
+        EXPECT_EQ(std::count_if(values.Data(), values.Data() + kCount, same), kCount - 5);
+
+        // Twice the size: the old values move with the block.
+        ASSERT_NE(OstrelObjectAllocator::ResizeBuffer(sizeof(double) * kCount * 2, &values), nullptr);
+        for (int k : written) EXPECT_EQ(values[k], k + 0.25) << k;
+        EXPECT_EQ(std::count_if(values.Data(), values.Data() + kCount, same), kCount - 5);
+
+        // A fresh block of the same size, in whatever place it is given.
+        ASSERT_EQ(values.Allocate(kCount), 1);
+        EXPECT_EQ(std::count(values.Data(), values.Data() + kCount, 0.0), kCount);
+        values[kCount / 2] = 3.5;
+        EXPECT_EQ(values[kCount / 2], 3.5);
+    }
+}

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/text/command.h"
 #include "object_fixtures.h"
@@ -49,6 +52,67 @@ TEST_F(ObjectListTest, SortedListKeepsNameOrderAndRefusesEqualNames) {
     ClearError();
     EXPECT_EQ(list.InsertAt(&twin, 0), 0);  // no positions in a sorted list
     EXPECT_EQ(list.Count(), 4);
+}
+
+// Names made in numbers' order (S1 ... S3000) mostly land well inside a
+// sorted list, the case a large list takes aside instead of moving its
+// slots: lookups, refusals and removals must see those names at once, and
+// the list read by position must be in name order with every name once.
+TEST_F(ObjectListTest, LargeSortedListFindsRefusesAndOrdersNamesInsertedInside) {
+    constexpr int kCount = 3000;
+    std::vector<std::unique_ptr<Valued>> made;
+    objectList list(10, true);
+    for (int k = 1; k <= kCount; ++k) {
+        made.push_back(std::make_unique<Valued>(kTypeSeries, ("S" + std::to_string(k)).c_str()));
+        ASSERT_EQ(list.AddObject(made.back().get()), 1) << k;
+    }
+    EXPECT_EQ(list.Count(), kCount);
+    for (int k : {1, 2, 999, 1000, 1001, 2999, kCount}) {
+        Valued* element = made[k - 1].get();
+        object** byName = list.FindByName(element->GetNameChars());
+        ASSERT_NE(byName, nullptr) << k;
+        EXPECT_EQ(*byName, element);
+        ASSERT_NE(list.FindObject(element), nullptr) << k;
+        EXPECT_EQ(*list.FindObject(element), element);
+        EXPECT_EQ(list.AddObject(element), 1);  // the same object: nothing added
+    }
+    EXPECT_EQ(list.Count(), kCount);
+    Valued twin(kTypeMatrix, "S1500");
+    EXPECT_EQ(list.AddObject(&twin), 0);
+    EXPECT_EQ(ErrorCode(), kErrorExists);
+    ClearError();
+    EXPECT_EQ(list.Count(), kCount);
+
+    // Removed by object and by name, from the middle, before any read by
+    // position.
+    EXPECT_EQ(list.RemoveObject(made[1500 - 1].get()), 1);
+    EXPECT_EQ(list.RemoveByName("S2"), 1);
+    EXPECT_EQ(list.FindByName("S1500"), nullptr);
+    EXPECT_EQ(list.FindObject(made[2 - 1].get()), nullptr);
+    EXPECT_EQ(list.Count(), kCount - 2);
+
+    std::vector<std::string> expected;
+    for (int k = 1; k <= kCount; ++k)
+        if (k != 1500 && k != 2) expected.push_back("S" + std::to_string(k));
+    std::sort(expected.begin(), expected.end(),
+              [](const std::string& a, const std::string& b) { return CompareObjectNames(a.c_str(), b.c_str()) < 0; });
+    std::vector<std::string> listed;
+    for (int index = 0; index < list.Count(); ++index) listed.push_back(list.At(index)->GetNameChars());
+    EXPECT_EQ(listed, expected);
+    // Positions count every name, and a name added now goes to its place.
+    EXPECT_EQ(list.IndexOf(made[kCount - 1].get()), static_cast<int>(std::find(expected.begin(), expected.end(),
+                                                                               "S3000") - expected.begin()));
+    Valued between(kTypeSeries, "S1500");
+    EXPECT_EQ(list.AddObject(&between), 1);
+    object** slot = list.FindSorted("S1500");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(*slot, &between);
+    const int at = list.IndexOf(&between);
+    EXPECT_STREQ(list.At(at - 1)->GetNameChars(), "S150");
+    EXPECT_STREQ(list.At(at + 1)->GetNameChars(), "S1501");
+    for (int k = 1; k <= kCount; ++k) list.RemoveObject(made[k - 1].get());
+    list.RemoveObject(&between);
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST_F(ObjectListTest, FindByNameFollowsTheTypeRules) {
