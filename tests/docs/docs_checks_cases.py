@@ -138,7 +138,8 @@ def snapshot(folder):
     found = {}
     for where, _, names in os.walk(folder):
         for name in names:
-            with open(os.path.join(where, name), encoding="utf-8") as stream:
+            # Bytes: the guides keep pictures beside their pages.
+            with open(os.path.join(where, name), "rb") as stream:
                 found[os.path.relpath(os.path.join(where, name), folder)] = stream.read()
     return found
 
