@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
@@ -147,6 +148,11 @@ DesktopFrame::DesktopFrame() {
     RebuildMenuBar();
     UpdateActiveMark();
     setAcceptDrops(true);
+    // Ctrl+F4 closes the active object window as its close box does.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    QObject::connect(closeKey, &QShortcut::activated, this, [this] {
+        if (TBaseWindow* window = WindowOfSubWindow(mdi_->activeSubWindow())) CloseWindowByUser(*window);
+    });
     // Typing goes to the command window first.
     strip_->setFocus();
     // The command window starts at its saved height, several lines of
@@ -186,6 +192,18 @@ void DesktopFrame::SyncFrameClientArea() {
 
 bool DesktopFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mdi_ && event->type() == QEvent::Resize) SyncFrameClientArea();
+    if (event->type() == QEvent::Close && !closing_)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && WindowOfSubWindow(sub)) {
+            // The sub-window stays until its window closes: the window's
+            // close asks what it asks and, when it closes, takes the
+            // sub-window with it. It runs once the close event is over.
+            event->ignore();
+            QTimer::singleShot(0, this, [this, target = QPointer<QMdiSubWindow>(sub)] {
+                if (target)
+                    if (TBaseWindow* window = WindowOfSubWindow(target)) CloseWindowByUser(*window);
+            });
+            return true;
+        }
     if (event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         for (size_t index = 0; index < fields_.size(); ++index)
@@ -222,6 +240,19 @@ TBaseWindow* DesktopFrame::CurrentWindow() const {
         for (const auto& [window, sub] : windows_)
             if (sub == active) return const_cast<TBaseWindow*>(window);
     return TheFrame().commandWindow;
+}
+
+TBaseWindow* DesktopFrame::WindowOfSubWindow(const QMdiSubWindow* sub) const {
+    for (const auto& [window, shown] : windows_)
+        if (shown == sub) return const_cast<TBaseWindow*>(window);
+    return nullptr;
+}
+
+bool DesktopFrame::CloseWindowByUser(TBaseWindow& window) {
+    return RunDesktopCommand([&window] {
+        TheStatusBar().Refresh(false);
+        window.Close();
+    });
 }
 
 QMdiSubWindow* DesktopFrame::SubWindowOf(const TBaseWindow* window) const {
@@ -456,6 +487,8 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     if (!sub) {
         sub = new QMdiSubWindow;
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        // The close box and Ctrl+F4 close the window as Window > Close does.
+        sub->installEventFilter(this);
         windows_[&window] = sub;
         mdi_->addSubWindow(sub);
     }
@@ -855,6 +888,8 @@ void DesktopFrame::ShowNewWorkfileWindows() {
 
 QMdiSubWindow* DesktopFrame::ShowGraphWindow(Graph* graph, const std::string& title) {
     auto* sub = new QMdiSubWindow;
+    // No window model stands behind it: closed, it goes.
+    sub->setAttribute(Qt::WA_DeleteOnClose);
     auto* view = new GraphPaneView(graph);
     view->setObjectName("pane-view");
     sub->setWidget(view);

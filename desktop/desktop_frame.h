@@ -73,6 +73,12 @@ public:
     void ReleasePaneViews(TBaseWindow& window);
     // The sub-window of a window, null when it has none.
     QMdiSubWindow* SubWindowOf(const TBaseWindow* window) const;
+    // The window a sub-window shows, null for none (a plain graph window).
+    TBaseWindow* WindowOfSubWindow(const QMdiSubWindow* sub) const;
+    // The window closed as the user closes it (its close box, Ctrl+F4,
+    // Window > Close): its questions asked, then it goes with its
+    // sub-window. Refused while a command runs.
+    bool CloseWindowByUser(TBaseWindow& window);
     // The window of the active sub-window (the command window without one).
     TBaseWindow* CurrentWindow() const;
     QMdiArea* MdiArea() const { return mdi_; }

@@ -143,6 +143,17 @@ public:
     workfile* HolderPage() const override;
     std::vector<HolderRow> ListRows() override;
     std::string GetTypeWord() override { return "Workfile"; }
+    // Whether the workfile or one of its pages changed since it was saved.
+    bool IsModified() override;
+    // The windows of the workfile's objects close first (asking about
+    // their untitled objects), then the save question of a changed
+    // workfile; false when either is refused.
+    bool CanClose() override;
+    // The save question of a changed workfile names it as the exit's
+    // question does; Yes saves it, Cancel keeps the window.
+    bool AskSaveChanges() override;
+    // The workfile closes as WFCLOSE closes it, and its windows with it.
+    bool CloseHolder() override;
     // The workfile's own file when it has one, else the name given.
     std::string HolderFileName() const override;
     // Save (also of the object windows of its workfile): a workfile with a
