@@ -57,6 +57,7 @@
 #include "ui/kit/nob_window.h"
 #include "ui/integration/drop_target.h"
 #include "ui/integration/ole_data_object.h"
+#include "platform/clipboard.h"
 #include "platform/event_queue.h"
 #include "ui/lists/holder_window.h"
 #include "ui/lists/workfile_window_sub.h"
@@ -730,7 +731,20 @@ bool DesktopFrame::RunMenu(int id) {
     QMdiSubWindow* sub = mdi_->activeSubWindow();
     if (id == kMenuCopy && sub) {
         if (auto* graph = sub->findChild<GraphPaneView*>(); graph && graph->HasModel())
-            return RunDesktopCommand([graph] { graph->Pane().CopyGraph(); PushClipboardToQt(); });
+            return RunDesktopCommand([graph] {
+                // The copy's own dialog may be cancelled: only a picture the
+                // store took goes across.
+                const bool had = platform::ClipboardHasFormat(platform::ClipboardFormat::kEnhancedMetafile) ||
+                                 platform::ClipboardHasFormat(platform::ClipboardFormat::kMetafilePicture);
+                if (had) platform::EmptyClipboard();
+                graph->Pane().CopyGraph();
+                const bool copied = platform::ClipboardHasFormat(platform::ClipboardFormat::kEnhancedMetafile) ||
+                                    platform::ClipboardHasFormat(platform::ClipboardFormat::kMetafilePicture);
+                if (!copied || ErrorPending()) return;
+                QImage picture = graph->ShownImage();
+                if (picture.isNull()) picture = graph->grab().toImage();
+                PushGraphPictureToQt(picture);
+            });
         if (auto* table = sub->findChild<TablePaneView*>()) return RunDesktopCommand([table] { table->Copy(); });
         if (auto* list = sub->findChild<HolderListView*>()) return RunDesktopCommand([list] { list->Copy(); });
     }

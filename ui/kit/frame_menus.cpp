@@ -55,6 +55,17 @@ std::vector<MenuItem> MakeViewEq() {
          MenuItem::Command(1011, "&Moving Average Methods..."), MenuItem::Command(1010, "&Exponential Smoothing..."),
          MenuItem::Command(1006, "Hodrick-Prescott &Filter..."), MenuItem::Command(1032, "Fre&quency Filter..."),
          MenuItem::Command(1040, "&Distribution Plot Data...")});
+    popups[kWorkfileViewPopup] = MenuItem::Popup(
+        "Workfile View-14", {MenuItem::Command(231, "&Details +/-"), MenuItem{},
+                             MenuItem::Command(kWorkfileStatisticsCommand, "Workfile &Statistics")});
+    popups[kWorkfileProcPopup] = MenuItem::Popup(
+        "Workfile Proc-15",
+        {MenuItem::Command(202, "Set &Sample..."), MenuItem::Command(242, "&Generate Series..."), MenuItem{},
+         MenuItem::Command(203, "Structure/&Resize Current Page..."),
+         MenuItem::Command(kWorkfileAppendCommand, "&Append to Current Page..."),
+         MenuItem::Command(kWorkfileContractCommand, "&Contract Current Page..."),
+         MenuItem::Command(kWorkfileCopyCommand, "Copy/E&xtract from Current Page..."),
+         MenuItem::Command(kWorkfileSortCommand, "S&ort Current Page...")});
     // A text object's views.
     popups[24] = MenuItem::Popup("Text View-24", {MenuItem::Command(1000, "&Text"), MenuItem::Command(1199, "&Label")});
     // A factor analysis before and after its estimation.

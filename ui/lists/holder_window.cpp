@@ -416,6 +416,19 @@ int TWFWindow::SaveAs() {
     return ErrorPending() ? 0 : 1;
 }
 
+namespace {
+
+// The object's last change as the list's details show it: the stamp's
+// date and time without the words before them.
+std::string UpdatedText(const nobject& object) {
+    if (object.GetModificationStamp().time == 0) return "";
+    const std::string stamp = object.FormatLastUpdated().c_str();
+    const std::string::size_type colon = stamp.find(": ");
+    return colon == std::string::npos || stamp.find("unknown") != std::string::npos ? "" : stamp.substr(colon + 2);
+}
+
+}  // namespace
+
 std::vector<HolderRow> TWFWindow::ListRows() {
     std::vector<HolderRow> rows;
     workfile* page = HolderPage();
@@ -425,7 +438,7 @@ std::vector<HolderRow> TWFWindow::ListRows() {
         // The page's display filter decides what its window lists.
         if (page->displayFilter && !page->displayFilter->Matches(object)) continue;
         rows.push_back(HolderRow{object->GetNameChars(), object->GetTypeCode(), TypeNameOfCode(object->GetTypeCode()).c_str(),
-                                 object->GetDescriptionText().c_str()});
+                                 object->GetDescriptionText().c_str(), UpdatedText(*object)});
     }
     return rows;
 }

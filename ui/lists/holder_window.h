@@ -13,6 +13,7 @@
 
 #include "ui/kit/base_window.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/frame_menus.h"
 #include "ui/kit/sub_window.h"
 #include "ui/lists/object_list_pane.h"
 
@@ -35,6 +36,8 @@ struct HolderRow {
     int type = 0;
     std::string typeWord;
     std::string description;
+    // When the object last changed ("12/31/26 - 14:05"), "" when unknown.
+    std::string updated;
 };
 
 class TOHWindow : public TBaseWindow {
@@ -143,6 +146,10 @@ public:
     workfile* HolderPage() const override;
     std::vector<HolderRow> ListRows() override;
     std::string GetTypeWord() override { return "Workfile"; }
+    // Its View menu (details, statistics) and Proc menu (the sample, the
+    // page's structure and the page procedures).
+    int GetViewMenuIndex() override { return kWorkfileViewPopup; }
+    int GetProcMenuIndex() override { return kWorkfileProcPopup; }
     // Whether the workfile or one of its pages changed since it was saved.
     bool IsModified() override;
     // The windows of the workfile's objects close first (asking about

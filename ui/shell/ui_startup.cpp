@@ -49,6 +49,7 @@
 #include "ui/equation/quantile_process_sheet.h"
 #include "ui/equation/choice_dialogs.h"
 #include "ui/equation/garch_dialogs.h"
+#include "ui/equation/make_resid_dialog.h"
 #include "ui/equation/arma_dialogs.h"
 #include "ui/equation/het_test_dialog.h"
 #include "ui/series/hypothesis_dialogs.h"
@@ -131,6 +132,7 @@ void StartUi(DialogMode mode) {
     RegisterQregProcessSheetWithTheKit();
     RegisterChoiceDialogsWithTheKit();
     RegisterGarchDialogsWithTheKit();
+    RegisterMakeResidDialogWithTheKit();
     RegisterArmaDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
