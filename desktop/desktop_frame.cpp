@@ -74,6 +74,17 @@
 #include "ui/text/text_pane.h"
 #include "ui/text/text_window.h"
 
+namespace {
+
+// The Edit menu's Copy.
+constexpr int kMenuCopy = 24323;
+
+bool IsEditCommand(int id) {
+    return (id >= kEditUndo && id <= kEditDelete) || id == kEditFind || id == kEditReplace || id == kEditFindNext;
+}
+
+}  // namespace
+
 // --- command strip --------------------------------------------------------------------
 
 CommandStripView::CommandStripView(CommandStripModel* model, QWidget* parent)
@@ -412,6 +423,17 @@ QWidget* DesktopFrame::MakeButtonBar(TBaseWindow& window) {
                 ShowObjectMenu(window, ObjectMenuItems(window, *which), button->mapToGlobal(QPoint(0, button->height())));
                 return;
             }
+            // The button is the window's: it acts on this window, made
+            // current first as a click into it makes it.
+            if (QMdiSubWindow* sub = SubWindowOf(&window); sub && mdi_->activeSubWindow() != sub)
+                mdi_->setActiveSubWindow(sub);
+            TheFrame().currentWindow = &window;
+            // Copy and the edit commands go through the view, which bridges
+            // the clipboard and shows Find and Replace, as the menu's do.
+            if (id == kMenuCopy || IsEditCommand(id)) {
+                RunMenuIn(&window, SubWindowOf(&window), id);
+                return;
+            }
             RunDesktopCommand([id, &window] { RunWindowCommand(window, id); });
         });
         row->addWidget(button);
@@ -624,9 +646,6 @@ void DesktopFrame::CloseWindow(TBaseWindow& window) {
 
 namespace {
 
-// The Edit menu's Copy.
-constexpr int kMenuCopy = 24323;
-
 QString MenuText(const std::string& text) {
     std::string shown = text;
     for (char& c : shown)
@@ -717,18 +736,10 @@ void DesktopFrame::AddWindowList(QMenu* menu) {
     }
 }
 
-namespace {
+bool DesktopFrame::RunMenu(int id) { return RunMenuIn(CurrentWindow(), mdi_->activeSubWindow(), id); }
 
-bool IsEditCommand(int id) {
-    return (id >= kEditUndo && id <= kEditDelete) || id == kEditFind || id == kEditReplace || id == kEditFindNext;
-}
-
-}  // namespace
-
-bool DesktopFrame::RunMenu(int id) {
-    TBaseWindow* window = CurrentWindow();
+bool DesktopFrame::RunMenuIn(TBaseWindow* window, QMdiSubWindow* sub, int id) {
     // Copy in a table or list pane is the view's.
-    QMdiSubWindow* sub = mdi_->activeSubWindow();
     if (id == kMenuCopy && sub) {
         if (auto* graph = sub->findChild<GraphPaneView*>(); graph && graph->HasModel())
             return RunDesktopCommand([graph] {
@@ -785,10 +796,14 @@ QMenu* DesktopFrame::ShowObjectMenu(TBaseWindow& window, const Menu& items, cons
     if (items.empty()) return nullptr;
     // The menu's items are the window's: it is made current first.
     if (QMdiSubWindow* sub = SubWindowOf(&window); sub && mdi_->activeSubWindow() != sub) mdi_->setActiveSubWindow(sub);
-    if (shownMenu_) shownMenu_->close();
+    // The last menu goes now, never when it closes: its item's command may
+    // pump events while the menu's own click is still being delivered.
+    if (shownMenu_) {
+        shownMenu_->close();
+        Retire(shownMenu_);
+    }
     auto* menu = new QMenu(this);
     menu->setObjectName("object-menu");
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     AddItems(*this, menu, items);
     shownMenu_ = menu;
     menu->popup(at);

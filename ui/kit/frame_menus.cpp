@@ -66,6 +66,15 @@ std::vector<MenuItem> MakeViewEq() {
          MenuItem::Command(kWorkfileContractCommand, "&Contract Current Page..."),
          MenuItem::Command(kWorkfileCopyCommand, "Copy/E&xtract from Current Page..."),
          MenuItem::Command(kWorkfileSortCommand, "S&ort Current Page...")});
+    // A table's views (the table and its label) and its procedures: the
+    // Table Options sheet on the selection, grid lines and comment marks,
+    // the title, sorting and editing.
+    popups[kTableViewPopup] =
+        MenuItem::Popup("Table View-16", {MenuItem::Command(1000, "&Table"), MenuItem::Command(1199, "&Label")});
+    popups[kTableProcPopup] = MenuItem::Popup(
+        "Table Proc-17", {MenuItem::Command(1012, "Table &Options..."), MenuItem::Command(1009, "&Grid +/-"),
+                          MenuItem::Command(1013, "&Comments +/-"), MenuItem{}, MenuItem::Command(482, "&Title..."),
+                          MenuItem::Command(483, "&Sort..."), MenuItem::Command(481, "&Edit +/-")});
     // A text object's views.
     popups[24] = MenuItem::Popup("Text View-24", {MenuItem::Command(1000, "&Text"), MenuItem::Command(1199, "&Label")});
     // A factor analysis before and after its estimation.

@@ -67,6 +67,9 @@ constexpr int kDeleteWholeDatabaseCommand = 1238;
 // own procedures.
 constexpr int kWorkfileViewPopup = 14;
 constexpr int kWorkfileProcPopup = 15;
+// A table window's View and Proc menus.
+constexpr int kTableViewPopup = 16;
+constexpr int kTableProcPopup = 17;
 // The page procedures of the workfile window's Proc menu that are command
 // text: PAGEAPPEND, PAGECONTRACT, PAGECOPY, SORT and WFSTATS.
 constexpr int kWorkfileAppendCommand = 4102;

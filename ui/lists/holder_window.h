@@ -180,6 +180,8 @@ public:
     void Rename() override;
     // "DELETE" and the selected names, C and RESID included.
     void DeleteObject() override;
+    // "STORE" and the selected names; error 70 with nothing selected.
+    void Store() override;
 };
 
 // The workfile window as text: the workfile and page, the range and sample
