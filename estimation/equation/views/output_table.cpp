@@ -314,6 +314,43 @@ std::string FormatComplexRoot(double real, double imaginary) {
     return text;
 }
 
+namespace {
+
+// The effects a panel equation's options name: "F" fixed, "R" random,
+// "FD" and "OD" the cross-section's first differences and orthogonal
+// deviations, "" none; CX= and PER=, or the older lone F and R of the
+// cross-section.
+std::string EffectOf(const Equation& eq, const char* key) {
+    std::string value = UpperAscii(eq.options.Value(key));
+    if (value.empty() && std::string(key) == "CX") value = eq.options.HasBare("F") ? "F" : eq.options.HasBare("R") ? "R" : "";
+    return value == "F" || value == "R" || value == "FD" || value == "OD" ? value : "";
+}
+
+// After the coefficients of a panel equation with effects: which effects
+// were estimated, and how.
+void WriteEffectsSpecification(const Equation& eq, Table& table, int& row) {
+    if (!eq.estimates || eq.estimates->panelMethodTitle.empty()) return;
+    const std::string cross = EffectOf(eq, "CX"), period = EffectOf(eq, "PER") == "R" ? "R" : EffectOf(eq, "PER") == "F" ? "F" : "";
+    if (cross.empty() && period.empty()) return;
+    const bool random = cross == "R" || period == "R";
+    Rule(table, row);
+    Text(table, 1, row, "Effects Specification", 0);
+    table.MergeCells(1, 2, 1, row);
+    ++row;
+    Rule(table, row);
+    if (!cross.empty())
+        Text(table, 0, row++,
+             cross == "F"    ? "Cross-section fixed (dummy variables)"
+             : cross == "FD" ? "Cross-section fixed (first differences)"
+             : cross == "OD" ? "Cross-section fixed (orthogonal deviations)"
+                             : "Cross-section random",
+             0);
+    if (!period.empty()) Text(table, 0, row++, period == "F" ? "Period fixed (dummy variables)" : "Period random", 0);
+    if (random) Text(table, 0, row++, "Idiosyncratic random", 0);
+}
+
+}  // namespace
+
 int ExtendedRegTable::CountRows(const Equation& eq) {
     const EqEstimates* e = eq.estimates.get();
     int rows = (e ? static_cast<int>(e->coefficients.size()) : 0) + static_cast<int>(eq.specification.size()) / 40 + 30;
@@ -322,6 +359,7 @@ int ExtendedRegTable::CountRows(const Equation& eq) {
     if (e && !e->lagDistribution.empty()) rows += 12 + static_cast<int>(1.2 * e->lagDistribution.size());
     if (eq.coarseMethod == kMethodArch) rows += 6;
     if (e && e->unweighted) rows += 8;
+    if (e && !e->panelMethodTitle.empty()) rows += 6;
     if (eq.fineMethod == kMethodStepwise && eq.stepwiseSettings)
         rows += 4 + static_cast<int>(eq.stepwiseSettings->direction.size());
     return rows;
@@ -387,6 +425,7 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table, const OutputT
     const int written =
         WriteCoefficientBlock(eq, *table, row, labels, eq.labelText || eq.trailingLabelText ? "Variable" : "", lagColumns);
     if (insert) (*insert)(*table, row, written);
+    else WriteEffectsSpecification(eq, *table, row);
     Rule(*table, row);
     WriteSummaryStats(eq, *table, row, lagColumns);
     if (eq.coarseMethod == kMethodCensored && e.censoringCounts.size() == 3)
