@@ -309,6 +309,19 @@ public:
         return found == widgets_.end() ? nullptr : found->second;
     }
 
+    // The first edit of the table that takes input has the focus when the
+    // dialog opens, so that typing goes where the dialog asks first (the
+    // estimation's specification).
+    void FocusFirstEdit() {
+        for (const DialogControl& control : dialog_.Controls()) {
+            QWidget* widget = WidgetOf(control.id);
+            if (!widget || (!qobject_cast<QLineEdit*>(widget) && !qobject_cast<QPlainTextEdit*>(widget))) continue;
+            if (!control.enabled || !control.visible || control.readOnly) continue;
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+
 private:
     QWidget* Make(const DialogControl& control) {
         QWidget* widget = nullptr;
@@ -564,6 +577,7 @@ int QtDialogDriver::RunDialog(TDialog& dialog, QWidget* parent) {
         finishIfEnded();
     };
     if (!dialog.IsEnded()) {
+        view.FocusFirstEdit();
         Announce(window, dialog.TemplateName(), shown_);
         window.exec();
     }
@@ -686,6 +700,8 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     window.onEscape = [&] { pressButton(kIdCancel); };
 
     if (!sheet.IsEnded()) {
+        const int active = sheet.ActivePageIndex();
+        if (active >= 0 && active < static_cast<int>(views.size()) && views[active]) views[active]->FocusFirstEdit();
         Announce(window, shown.templateName, shown_);
         window.exec();
     }

@@ -137,12 +137,16 @@ struct QuickEstimateCase {
 
 class QuickEstimateTest : public MenuClickTest, public ::testing::WithParamInterface<QuickEstimateCase> {};
 
+// The specification is typed where the focus is when the sheet opens.
 bool TypeSpecification(QDialog& shown) {
     auto* edit = shown.findChild<QLineEdit*>();
     if (!edit) return false;
-    QTest::mouseClick(edit, Qt::LeftButton);
+    if (shown.focusWidget() != edit) {
+        ADD_FAILURE() << "the specification has no focus";
+        return false;
+    }
     edit->selectAll();
-    QTest::keyClicks(edit, "y c x");
+    QTest::keyClicks(shown.focusWidget(), "y c x");
     return true;
 }
 
@@ -234,7 +238,6 @@ TEST_P(QuickEstimateTest, EstimatesOnceAndShowsTheChoice) {
     std::string text;
     ASSERT_TRUE(WindowViewText(*window, &text));
     EXPECT_NE(text.find(c.shows), std::string::npos) << text;
-    // The specification is where typing goes when the sheet opens.
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, QuickEstimateTest, ::testing::ValuesIn(kQuickCases),
