@@ -70,6 +70,7 @@
 #include "ui/kit/sub_window.h"
 #include "ui/kit/window_registry.h"
 #include "ui/table/table_pane.h"
+#include "ui/table/table_section.h"
 #include "ui/text/edit_client.h"
 #include "ui/text/text_pane.h"
 #include "ui/text/text_window.h"
@@ -428,6 +429,7 @@ QWidget* DesktopFrame::MakeButtonBar(TBaseWindow& window) {
             if (QMdiSubWindow* sub = SubWindowOf(&window); sub && mdi_->activeSubWindow() != sub)
                 mdi_->setActiveSubWindow(sub);
             TheFrame().currentWindow = &window;
+            SyncTableSelection(window);
             // Copy and the edit commands go through the view, which bridges
             // the clipboard and shows Find and Replace, as the menu's do.
             if (id == kMenuCopy || IsEditCommand(id)) {
@@ -736,9 +738,24 @@ void DesktopFrame::AddWindowList(QMenu* menu) {
     }
 }
 
+void DesktopFrame::SyncTableSelection(TBaseWindow& window) {
+    // The view draws and selects through a pane model of its own; the
+    // window's commands (Table Options, the title, sorting) read the
+    // window's pane, which is told the block the user selected.
+    QMdiSubWindow* sub = SubWindowOf(&window);
+    auto* view = sub ? sub->findChild<TablePaneView*>() : nullptr;
+    auto* pane = dynamic_cast<TTableSubWindow*>(window.Pane());
+    if (!view || !view->Model() || !pane || pane == view->Model()) return;
+    if (pane->GetTable() != view->Model()->GetTable() || !pane->CellSection() || !view->Model()->CellSection()) return;
+    const int* block = view->Model()->CellSection()->Selection();
+    if (block[0] < 0 || block[1] < 0) return;
+    pane->CellSection()->SetSelectionBlock(block[0], block[1], block[2], block[3]);
+}
+
 bool DesktopFrame::RunMenu(int id) { return RunMenuIn(CurrentWindow(), mdi_->activeSubWindow(), id); }
 
 bool DesktopFrame::RunMenuIn(TBaseWindow* window, QMdiSubWindow* sub, int id) {
+    if (window) SyncTableSelection(*window);
     // Copy in a table or list pane is the view's.
     if (id == kMenuCopy && sub) {
         if (auto* graph = sub->findChild<GraphPaneView*>(); graph && graph->HasModel())

@@ -160,6 +160,8 @@ private:
     // A menu command of a window shown in a sub-window (the active ones
     // for the menu bar's items, the clicked one for its bar's buttons).
     bool RunMenuIn(TBaseWindow* window, QMdiSubWindow* sub, int id);
+    // A table window's pane takes the block selected in its view.
+    void SyncTableSelection(TBaseWindow& window);
     // Lets a widget the frame replaced go (a menu of the bar, a button bar,
     // a window's body or sub-window). While a command runs, its event may
     // still be on the stack (the menu item or button that started the
