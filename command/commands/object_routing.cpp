@@ -471,6 +471,13 @@ void ShowObjectCommand(CommandProcessor& processor) {
         DisposeViewResult(result);
         return;
     }
+    // A procedure that made no view (MAKERESIDS, MAKEREGS: they make other
+    // objects) leaves its object's window on the view it shows.
+    if (ran && !result.view && result.object && result.viewCode >= kFirstProcedure) {
+        DisposeViewResult(result);
+        RepaintStaleObjectWindows();
+        return;
+    }
     // A view whose dialog was cancelled made nothing; the window that shows
     // that view already keeps it, and making it again would ask again.
     const int named = ran && !result.view && result.object ? result.object->ViewCodeFromWord(processor.sourceName.c_str()) : -1;
