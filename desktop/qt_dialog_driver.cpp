@@ -471,14 +471,16 @@ private:
                 } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
                     group->setTitle(text);
                 } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-                    if (control.value < 0) combo->setCurrentIndex(-1);
+                    ShowComboText(combo, control);
                 }
                 break;
             case ControlAspect::kValue:
                 if (auto* check = qobject_cast<QCheckBox*>(widget)) check->setChecked(control.value != 0);
                 else if (auto* radio = qobject_cast<QRadioButton*>(widget)) radio->setChecked(control.value != 0);
-                else if (auto* combo = qobject_cast<QComboBox*>(widget)) combo->setCurrentIndex(control.value);
-                else if (auto* list = qobject_cast<QListWidget*>(widget)) list->setCurrentRow(control.value);
+                else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                    combo->setCurrentIndex(control.value);
+                    ShowComboText(combo, control);
+                } else if (auto* list = qobject_cast<QListWidget*>(widget)) list->setCurrentRow(control.value);
                 break;
             case ControlAspect::kEnabled: widget->setEnabled(control.enabled); break;
             case ControlAspect::kVisible: widget->setVisible(control.visible); break;
@@ -487,6 +489,7 @@ private:
                     combo->clear();
                     for (const std::string& item : control.items) combo->addItem(ToQt(item));
                     combo->setCurrentIndex(control.value);
+                    ShowComboText(combo, control);
                 } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
                     list->clear();
                     for (const std::string& item : control.items) list->addItem(ToQt(item));
@@ -507,6 +510,17 @@ private:
                 break;
             }
         }
+    }
+
+    // A drop-down list whose model names its choice by text (a font's face,
+    // style and size) shows the item of that text; without a choice it
+    // shows none.
+    static void ShowComboText(QComboBox* combo, const DialogControl& control) {
+        if (control.value >= 0) return;
+        const int found = control.text.empty() ? -1 : combo->findText(ToQt(control.text));
+        if (found >= 0) combo->setCurrentIndex(found);
+        else if (combo->isEditable() && !control.text.empty()) combo->setEditText(ToQt(control.text));
+        else combo->setCurrentIndex(-1);
     }
 
     TDialog& dialog_;

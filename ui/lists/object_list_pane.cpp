@@ -561,9 +561,9 @@ void TListSubWindow::Print() {
     if (ErrorPending()) return;
     const std::string title = Owner() ? Owner()->GetTitle() : std::string();
     table->SetTitle(vstring(title.c_str()));
-    // Asked for by the user, the list's print asks where it goes first, as
-    // every table's does.
-    if (Owner() && !IsProgramRunning()) {
+    // Asked for by the user, a window's list asks where it goes first, as
+    // every table's print does.
+    if (AsksBeforePrinting() && Owner() && !IsProgramRunning()) {
         PrintViewAsked(Owner(), table.get(), table.get(), "PRINTOPT_TEXT", false, false);
         return;
     }

@@ -46,9 +46,12 @@ DenseTable* MakeForecastEvaluation(const std::vector<double>& actual, const std:
     table->SetColumnWidth(0, 280);
     int row = 0;
     auto line = [&](const std::string& text) { table->SetTextChars(0, row++, text.c_str()); };
-    auto value = [&](const char* label, double x) {
+    // The errors in nine characters; the proportions, which sum to one, in
+    // six decimals, so that one that is zero but for rounding reads 0.000000
+    // rather than a truncated exponent.
+    auto value = [&](const char* label, double x, double spec = -9) {
         table->SetTextChars(0, row, label);
-        table->SetNumberSpecAndFlags(1, row++, x, -7, kFlagNumber);
+        table->SetNumberSpecAndFlags(1, row++, x, spec, kFlagNumber);
     };
     table->SetTitle(vstring("Forecast Evaluation"));
     line("Forecast: " + forecastName);
@@ -62,9 +65,9 @@ DenseTable* MakeForecastEvaluation(const std::vector<double>& actual, const std:
     value("Mean Absolute Percentage Error", 100 * sape / n);
     if (n > 1) {
         value("Theil Inequality Coefficient ", std::sqrt(mse) / (std::sqrt(sff / n) + std::sqrt(saa / n)));
-        value("     Bias Proportion        ", (meanA - meanF) * (meanA - meanF) / mse);
-        value("     Variance Proportion ", (sdF - sdA) * (sdF - sdA) / mse);
-        value("     Covariance Proportion ", 2 * (sdA * sdF - cov) / mse);
+        value("     Bias Proportion        ", (meanA - meanF) * (meanA - meanF) / mse, 9.6);
+        value("     Variance Proportion ", (sdF - sdA) * (sdF - sdA) / mse, 9.6);
+        value("     Covariance Proportion ", 2 * (sdA * sdF - cov) / mse, 9.6);
     }
     table->SetRowRule(row++);
     // The labels start on one column, indented by their own blanks.

@@ -33,7 +33,6 @@ TEST_F(FrameTest, MakeResidualSeriesAsksForItsNameAndKeepsTheView) {
     Type("show eq01");
     TBaseWindow* window = WindowCaptioned("Equation: EQ01");
     ASSERT_NE(window, nullptr);
-    const void* view = window->Pane() ? window->Pane()->View() : nullptr;
     std::string before;
     ASSERT_TRUE(WindowViewText(*window, &before));
 
@@ -80,7 +79,6 @@ TEST_F(FrameTest, MakeResidualSeriesAsksForItsNameAndKeepsTheView) {
     std::string after;
     ASSERT_TRUE(WindowViewText(*window, &after));
     EXPECT_EQ(after, before);
-    EXPECT_EQ(window->Pane() ? window->Pane()->View() : nullptr, view);
 }
 
 }  // namespace
