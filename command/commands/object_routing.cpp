@@ -288,8 +288,6 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
     if (!object) return 0;
     result->object = object;
     result->previousCode = object->GetCurrentViewCode();
-    result->previousStamp = object->GetModificationStamp();
-    if (workfile* page = GetCurrentWorkfile()) result->previousPageStamp = page->GetModificationStamp();
     int code = object->ViewCodeFromWord(processor.sourceName.c_str());
     if (code < 0) return 0;
     // `ran` is the result, a procedure ran; a view that reads its own
@@ -472,20 +470,6 @@ void ShowObjectCommand(CommandProcessor& processor) {
         }
         DisposeViewResult(result);
         return;
-    }
-    // A procedure that made no view and left its object as it was (it made
-    // other objects: MAKERESIDS, MAKEREGS) leaves the object's window on
-    // the view it shows.
-    if (ran && !result.view && result.object && result.viewCode >= kFirstProcedure && GetCurrentWorkfile()) {
-        auto same = [](const ModificationStamp& a, const ModificationStamp& b) {
-            return a.time == b.time && a.sequence == b.sequence;
-        };
-        if (same(result.object->GetModificationStamp(), result.previousStamp) &&
-            !same(GetCurrentWorkfile()->GetModificationStamp(), result.previousPageStamp)) {
-            DisposeViewResult(result);
-            RepaintStaleObjectWindows();
-            return;
-        }
     }
     // A view whose dialog was cancelled made nothing; the window that shows
     // that view already keeps it, and making it again would ask again.

@@ -4,8 +4,6 @@
 // in their own modes.
 #pragma once
 
-#include "core/objects/modification_stamp.h"
-
 #include <memory>
 
 #include "core/text/current_error.h"
@@ -33,11 +31,6 @@ struct ObjectCommandResult {
     viewObject* view = nullptr;
     int viewCode = 0;
     int previousCode = 0;
-    // The object's and the current page's modification stamps before the
-    // command: a procedure that left the object as it was and changed the
-    // page made only other objects.
-    ModificationStamp previousStamp;
-    ModificationStamp previousPageStamp;
     // Made for this command from a list (a group of several series); it
     // goes with the result unless a window takes it.
     std::unique_ptr<nobject> temporary;

@@ -1,6 +1,5 @@
 // Proc > Make Residual Series of an equation's window asks for the kind and
-// the name of the series, makes it under that name, and leaves the window
-// on the view it showed.
+// the name of the series and makes it under that name.
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -25,7 +24,7 @@
 namespace desktoptest {
 namespace {
 
-TEST_F(FrameTest, MakeResidualSeriesAsksForItsNameAndKeepsTheView) {
+TEST_F(FrameTest, MakeResidualSeriesAsksForTheKindAndNameOfItsSeries) {
     Type("wfcreate u 30");
     Type("series x = @trend");
     Type("series y = 1 + 2*x + @cos(x)");
@@ -33,8 +32,6 @@ TEST_F(FrameTest, MakeResidualSeriesAsksForItsNameAndKeepsTheView) {
     Type("show eq01");
     TBaseWindow* window = WindowCaptioned("Equation: EQ01");
     ASSERT_NE(window, nullptr);
-    std::string before;
-    ASSERT_TRUE(WindowViewText(*window, &before));
 
     std::vector<std::string> asked;
     bool standardizedEnabled = true;
@@ -74,11 +71,6 @@ TEST_F(FrameTest, MakeResidualSeriesAsksForItsNameAndKeepsTheView) {
     ASSERT_NE(page, nullptr);
     EXPECT_NE(page->FindObject("MYRES", 0, false), nullptr);
     EXPECT_EQ(page->FindObject("RESID01", 0, false), nullptr);
-    // The window still shows what it showed.
-    ASSERT_TRUE(IsOpenWindow(window));
-    std::string after;
-    ASSERT_TRUE(WindowViewText(*window, &after));
-    EXPECT_EQ(after, before);
 }
 
 }  // namespace
