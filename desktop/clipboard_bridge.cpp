@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 #include <string>
@@ -57,4 +58,17 @@ void PullClipboardFromQt() {
     if (data->hasFormat(kOXHolderMimeType)) platform::AddClipboardNamedFormat("OXHolder", now.holder);
     if (data->hasFormat(kCsvMimeType)) platform::AddClipboardNamedFormat("CSV", now.csv);
     last = now;
+}
+
+void PushGraphPictureToQt(const QImage& picture) {
+    if (!QGuiApplication::instance() || picture.isNull()) return;
+    auto* data = new QMimeData;
+    data->setImageData(picture);
+    if (platform::ClipboardHasFormat(platform::ClipboardFormat::kEnhancedMetafile)) {
+        const std::vector<uint8_t> bytes = platform::GetClipboardEnhancedMetafile();
+        data->setData(kEmfMimeType, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+    // The next text the program copies goes across again.
+    last = Exchanged{};
 }

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
@@ -60,6 +61,7 @@
 #include "ui/kit/nob_window.h"
 #include "ui/integration/drop_target.h"
 #include "ui/integration/ole_data_object.h"
+#include "platform/clipboard.h"
 #include "platform/event_queue.h"
 #include "ui/lists/holder_window.h"
 #include "ui/lists/workfile_window_sub.h"
@@ -72,9 +74,21 @@
 #include "ui/kit/sub_window.h"
 #include "ui/kit/window_registry.h"
 #include "ui/table/table_pane.h"
+#include "ui/table/table_section.h"
 #include "ui/text/edit_client.h"
 #include "ui/text/text_pane.h"
 #include "ui/text/text_window.h"
+
+namespace {
+
+// The Edit menu's Copy.
+constexpr int kMenuCopy = 24323;
+
+bool IsEditCommand(int id) {
+    return (id >= kEditUndo && id <= kEditDelete) || id == kEditFind || id == kEditReplace || id == kEditFindNext;
+}
+
+}  // namespace
 
 // --- command strip --------------------------------------------------------------------
 
@@ -151,6 +165,11 @@ DesktopFrame::DesktopFrame() {
     RebuildMenuBar();
     UpdateActiveMark();
     setAcceptDrops(true);
+    // Ctrl+F4 closes the active object window as its close box does.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    QObject::connect(closeKey, &QShortcut::activated, this, [this] {
+        if (TBaseWindow* window = WindowOfSubWindow(mdi_->activeSubWindow())) CloseWindowByUser(*window);
+    });
     // Typing goes to the command window first.
     strip_->setFocus();
     // The command window starts at its saved height, several lines of
@@ -192,6 +211,18 @@ void DesktopFrame::SyncFrameClientArea() {
 
 bool DesktopFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mdi_ && event->type() == QEvent::Resize) SyncFrameClientArea();
+    if (event->type() == QEvent::Close && !closing_)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && WindowOfSubWindow(sub)) {
+            // The sub-window stays until its window closes: the window's
+            // close asks what it asks and, when it closes, takes the
+            // sub-window with it. It runs once the close event is over.
+            event->ignore();
+            QTimer::singleShot(0, this, [this, target = QPointer<QMdiSubWindow>(sub)] {
+                if (target)
+                    if (TBaseWindow* window = WindowOfSubWindow(target)) CloseWindowByUser(*window);
+            });
+            return true;
+        }
     if (event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         for (size_t index = 0; index < fields_.size(); ++index)
@@ -228,6 +259,19 @@ TBaseWindow* DesktopFrame::CurrentWindow() const {
         for (const auto& [window, sub] : windows_)
             if (sub == active) return const_cast<TBaseWindow*>(window);
     return TheFrame().commandWindow;
+}
+
+TBaseWindow* DesktopFrame::WindowOfSubWindow(const QMdiSubWindow* sub) const {
+    for (const auto& [window, shown] : windows_)
+        if (shown == sub) return const_cast<TBaseWindow*>(window);
+    return nullptr;
+}
+
+bool DesktopFrame::CloseWindowByUser(TBaseWindow& window) {
+    return RunDesktopCommand([&window] {
+        TheStatusBar().Refresh(false);
+        window.Close();
+    });
 }
 
 QMdiSubWindow* DesktopFrame::SubWindowOf(const TBaseWindow* window) const {
@@ -386,6 +430,18 @@ QWidget* DesktopFrame::MakeButtonBar(TBaseWindow& window) {
                 ShowObjectMenu(window, ObjectMenuItems(window, *which), button->mapToGlobal(QPoint(0, button->height())));
                 return;
             }
+            // The button is the window's: it acts on this window, made
+            // current first as a click into it makes it.
+            if (QMdiSubWindow* sub = SubWindowOf(&window); sub && mdi_->activeSubWindow() != sub)
+                mdi_->setActiveSubWindow(sub);
+            TheFrame().currentWindow = &window;
+            SyncTableSelection(window);
+            // Copy and the edit commands go through the view, which bridges
+            // the clipboard and shows Find and Replace, as the menu's do.
+            if (id == kMenuCopy || IsEditCommand(id)) {
+                RunMenuIn(&window, SubWindowOf(&window), id);
+                return;
+            }
             RunDesktopCommand([id, &window] { RunWindowCommand(window, id); });
         });
         row->addWidget(button);
@@ -462,6 +518,8 @@ QMdiSubWindow* DesktopFrame::FillSubWindow(TBaseWindow& window) {
     if (!sub) {
         sub = new QMdiSubWindow;
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        // The close box and Ctrl+F4 close the window as Window > Close does.
+        sub->installEventFilter(this);
         windows_[&window] = sub;
         mdi_->addSubWindow(sub);
     }
@@ -596,9 +654,6 @@ void DesktopFrame::CloseWindow(TBaseWindow& window) {
 
 namespace {
 
-// The Edit menu's Copy.
-constexpr int kMenuCopy = 24323;
-
 QString MenuText(const std::string& text) {
     std::string shown = text;
     for (char& c : shown)
@@ -689,21 +744,41 @@ void DesktopFrame::AddWindowList(QMenu* menu) {
     }
 }
 
-namespace {
-
-bool IsEditCommand(int id) {
-    return (id >= kEditUndo && id <= kEditDelete) || id == kEditFind || id == kEditReplace || id == kEditFindNext;
+void DesktopFrame::SyncTableSelection(TBaseWindow& window) {
+    // The view draws and selects through a pane model of its own; the
+    // window's commands (Table Options, the title, sorting) read the
+    // window's pane, which is told the block the user selected.
+    QMdiSubWindow* sub = SubWindowOf(&window);
+    auto* view = sub ? sub->findChild<TablePaneView*>() : nullptr;
+    auto* pane = dynamic_cast<TTableSubWindow*>(window.Pane());
+    if (!view || !view->Model() || !pane || pane == view->Model()) return;
+    if (pane->GetTable() != view->Model()->GetTable() || !pane->CellSection() || !view->Model()->CellSection()) return;
+    const int* block = view->Model()->CellSection()->Selection();
+    if (block[0] < 0 || block[1] < 0) return;
+    pane->CellSection()->SetSelectionBlock(block[0], block[1], block[2], block[3]);
 }
 
-}  // namespace
+bool DesktopFrame::RunMenu(int id) { return RunMenuIn(CurrentWindow(), mdi_->activeSubWindow(), id); }
 
-bool DesktopFrame::RunMenu(int id) {
-    TBaseWindow* window = CurrentWindow();
+bool DesktopFrame::RunMenuIn(TBaseWindow* window, QMdiSubWindow* sub, int id) {
+    if (window) SyncTableSelection(*window);
     // Copy in a table or list pane is the view's.
-    QMdiSubWindow* sub = mdi_->activeSubWindow();
     if (id == kMenuCopy && sub) {
         if (auto* graph = sub->findChild<GraphPaneView*>(); graph && graph->HasModel())
-            return RunDesktopCommand([graph] { graph->Pane().CopyGraph(); PushClipboardToQt(); });
+            return RunDesktopCommand([graph] {
+                // The copy's own dialog may be cancelled: only a picture the
+                // store took goes across.
+                const bool had = platform::ClipboardHasFormat(platform::ClipboardFormat::kEnhancedMetafile) ||
+                                 platform::ClipboardHasFormat(platform::ClipboardFormat::kMetafilePicture);
+                if (had) platform::EmptyClipboard();
+                graph->Pane().CopyGraph();
+                const bool copied = platform::ClipboardHasFormat(platform::ClipboardFormat::kEnhancedMetafile) ||
+                                    platform::ClipboardHasFormat(platform::ClipboardFormat::kMetafilePicture);
+                if (!copied || ErrorPending()) return;
+                QImage picture = graph->ShownImage();
+                if (picture.isNull()) picture = graph->grab().toImage();
+                PushGraphPictureToQt(picture);
+            });
         if (auto* table = sub->findChild<TablePaneView*>()) return RunDesktopCommand([table] { table->Copy(); });
         if (auto* list = sub->findChild<HolderListView*>()) return RunDesktopCommand([list] { list->Copy(); });
     }
@@ -744,10 +819,14 @@ QMenu* DesktopFrame::ShowObjectMenu(TBaseWindow& window, const Menu& items, cons
     if (items.empty()) return nullptr;
     // The menu's items are the window's: it is made current first.
     if (QMdiSubWindow* sub = SubWindowOf(&window); sub && mdi_->activeSubWindow() != sub) mdi_->setActiveSubWindow(sub);
-    if (shownMenu_) shownMenu_->close();
+    // The last menu goes now, never when it closes: its item's command may
+    // pump events while the menu's own click is still being delivered.
+    if (shownMenu_) {
+        shownMenu_->close();
+        Retire(shownMenu_);
+    }
     auto* menu = new QMenu(this);
     menu->setObjectName("object-menu");
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     AddItems(*this, menu, items);
     shownMenu_ = menu;
     menu->popup(at);
@@ -908,6 +987,8 @@ void DesktopFrame::ShowNewWorkfileWindows() {
 
 QMdiSubWindow* DesktopFrame::ShowGraphWindow(Graph* graph, const std::string& title) {
     auto* sub = new QMdiSubWindow;
+    // No window model stands behind it: closed, it goes.
+    sub->setAttribute(Qt::WA_DeleteOnClose);
     auto* view = new GraphPaneView(graph);
     view->setObjectName("pane-view");
     sub->setWidget(view);

@@ -73,6 +73,12 @@ public:
     void ReleasePaneViews(TBaseWindow& window);
     // The sub-window of a window, null when it has none.
     QMdiSubWindow* SubWindowOf(const TBaseWindow* window) const;
+    // The window a sub-window shows, null for none (a plain graph window).
+    TBaseWindow* WindowOfSubWindow(const QMdiSubWindow* sub) const;
+    // The window closed as the user closes it (its close box, Ctrl+F4,
+    // Window > Close): its questions asked, then it goes with its
+    // sub-window. Refused while a command runs.
+    bool CloseWindowByUser(TBaseWindow& window);
     // The window of the active sub-window (the command window without one).
     TBaseWindow* CurrentWindow() const;
     QMdiArea* MdiArea() const { return mdi_; }
@@ -156,6 +162,11 @@ private:
     // the pane, and the body goes later.
     QMdiSubWindow* FillSubWindow(TBaseWindow& window);
     void OnCommandEnded();
+    // A menu command of a window shown in a sub-window (the active ones
+    // for the menu bar's items, the clicked one for its bar's buttons).
+    bool RunMenuIn(TBaseWindow* window, QMdiSubWindow* sub, int id);
+    // A table window's pane takes the block selected in its view.
+    void SyncTableSelection(TBaseWindow& window);
     // Lets a widget the frame replaced go (a menu of the bar, a button bar,
     // a window's body or sub-window). While a command runs, its event may
     // still be on the stack (the menu item or button that started the

@@ -177,10 +177,15 @@ void EditClientView::ShowContextMenus() {
     requests.swap(asked);
     for (const ContextMenuRequest& request : requests) {
         if (request.popup < 0 || request.popup >= kViewEqPopupCount) continue;
-        if (menu_) menu_->close();
+        // The last menu goes now, never when it closes: its item (a
+        // program's Run) may pump events while the menu's own click is
+        // still being delivered.
+        if (menu_) {
+            menu_->close();
+            menu_->deleteLater();
+        }
         auto* menu = new QMenu(this);
         menu->setObjectName("context-menu");
-        menu->setAttribute(Qt::WA_DeleteOnClose);
         // The menu's commands go back to the model, as the right-button
         // tracking hands them to the client.
         for (const MenuItem& item : ViewEqPopup(request.popup).items) {

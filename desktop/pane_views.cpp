@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -287,11 +288,64 @@ void TablePaneView::wheelEvent(QWheelEvent* event) {
 
 // --- object list -----------------------------------------------------------------------
 
+namespace {
+
+// The roles of a row's columns beside its name (the item's text).
+constexpr int kTypeRole = Qt::UserRole + 1;
+constexpr int kDescriptionRole = Qt::UserRole + 2;
+constexpr int kUpdatedRole = Qt::UserRole + 3;
+
+QString ListText(const std::string& text) { return QString::fromStdString(platform::Windows1252ToUtf8(text)); }
+
+}  // namespace
+
+// Each row in the list's columns: the icon and the name, the type and,
+// in details, the last change and the description.
+class HolderRowDelegate : public QStyledItemDelegate {
+public:
+    explicit HolderRowDelegate(HolderListView* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem shown(option);
+        initStyleOption(&shown, index);
+        const QList<int>& columns = list_->ColumnStarts();
+        // The style draws the selection, the icon and the name, held to
+        // the name column.
+        shown.text = shown.fontMetrics.elidedText(shown.text, Qt::ElideRight, columns.value(1) - columns.value(0) - 4 -
+                                                                                  shown.decorationSize.width());
+        QStyle* style = shown.widget ? shown.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, shown.widget);
+        painter->save();
+        painter->setPen(shown.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                 : QPalette::Text));
+        const QStringList texts = {index.data(kTypeRole).toString(), index.data(kUpdatedRole).toString(),
+                                   index.data(kDescriptionRole).toString()};
+        for (int column = 1; column < columns.size() && column - 1 < texts.size(); ++column) {
+            const int left = option.rect.left() + columns[column];
+            const int right = column + 1 < columns.size() ? option.rect.left() + columns[column + 1] - 4 : option.rect.right();
+            const QRect cell(left, option.rect.top(), std::max(0, right - left), option.rect.height());
+            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                              shown.fontMetrics.elidedText(texts[column - 1], Qt::ElideRight, cell.width()));
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(list_->RowWidth());
+        return size;
+    }
+
+private:
+    HolderListView* list_;
+};
+
 HolderListView::HolderListView(TOHWindow* window, QWidget* parent) : QListWidget(parent), window_(window) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Every row is one line with its icon: the list lays out thousands of
     // objects without measuring each.
     setUniformItemSizes(true);
+    setItemDelegate(new HolderRowDelegate(this));
     ShowRows();
     QObject::connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!window_) return;
@@ -486,6 +540,35 @@ void HolderListView::resizeEvent(QResizeEvent* event) {
     ShowHeader();
 }
 
+bool HolderListView::ShowsDetails() const {
+    auto* pane = window_ ? dynamic_cast<TListSubWindow*>(window_->Pane()) : nullptr;
+    return pane && pane->DetailsMode();
+}
+
+void HolderListView::LayOutColumns(const std::vector<HolderRow>& rows, bool details) {
+    const QFontMetrics metrics(font());
+    const int gap = metrics.horizontalAdvance("  ");
+    // The name column holds ten characters at least, and every name.
+    int name = metrics.horizontalAdvance("MMMMMMMMMM");
+    int type = metrics.horizontalAdvance("Type");
+    int updated = 0;
+    for (const HolderRow& row : rows) {
+        name = std::max(name, metrics.horizontalAdvance(ListText(row.name)));
+        type = std::max(type, metrics.horizontalAdvance(ListText(row.typeWord)));
+        if (details) updated = std::max(updated, metrics.horizontalAdvance(ListText(row.updated)));
+    }
+    const int icon = iconSize().isValid() ? iconSize().width() : 16;
+    columns_ = {0, icon + 8 + name + gap};
+    columns_.append(columns_.back() + type + gap);
+    if (details) {
+        columns_.append(columns_.back() + updated + gap);
+        rowWidth_ = std::max(columns_.back() + metrics.horizontalAdvance(QString(30, 'x')), viewport()->width());
+    } else {
+        rowWidth_ = columns_.back();
+        columns_.removeLast();
+    }
+}
+
 void HolderListView::ShowRows() {
     QSignalBlocker quiet(this);
     ShowHeader();
@@ -495,12 +578,15 @@ void HolderListView::ShowRows() {
         return;
     }
     const std::vector<HolderRow> rows = window_->ListRows();
+    const bool details = ShowsDetails();
     std::vector<QString> texts;
-    texts.reserve(rows.size());
+    texts.reserve(rows.size() + 1);
+    // The mode is part of what is shown: a switch lays the rows out again.
+    texts.push_back(details ? "details" : "columns");
     for (const HolderRow& row : rows) {
-        std::string text = row.name + "  " + row.typeWord;
-        if (!row.description.empty()) text += "  " + row.description;
-        texts.push_back(QString::fromStdString(platform::Windows1252ToUtf8(text) + '\x1f' + std::string(ListIconName(row.type))));
+        std::string text = row.name + '\x1f' + row.typeWord;
+        if (details) text += '\x1f' + row.description + '\x1f' + row.updated;
+        texts.push_back(ListText(text) + '\x1f' + ListIconName(row.type));
     }
     // Shown again after every command: rows that did not change are kept,
     // so that a list of thousands of objects is not made again each time.
@@ -519,14 +605,23 @@ void HolderListView::ShowRows() {
     }
     setUpdatesEnabled(false);
     clear();
-    for (size_t index = 0; index < rows.size(); ++index) {
-        const HolderRow& row = rows[index];
-        const QString& key = texts[index];
+    LayOutColumns(rows, details);
+    // Without details the rows fill columns from the top, as many as the
+    // width takes; with details one row an object, across.
+    setFlow(QListView::TopToBottom);
+    setWrapping(!details);
+    setResizeMode(QListView::Adjust);
+    for (const HolderRow& row : rows) {
         // Made whole before the list takes it: one insertion a row, no
         // change told for each of its parts.
-        auto* shown = new QListWidgetItem(key.left(key.lastIndexOf('\x1f')));
+        auto* shown = new QListWidgetItem(ListText(row.name));
         shown->setIcon(ListIcon(ListIconName(row.type)));
         shown->setData(Qt::UserRole, QString::fromStdString(row.name));
+        shown->setData(kTypeRole, ListText(row.typeWord));
+        if (details) {
+            shown->setData(kDescriptionRole, ListText(row.description));
+            shown->setData(kUpdatedRole, ListText(row.updated));
+        }
         addItem(shown);
         // Shown again, the rows keep the window's selection.
         if (selected(row.name)) shown->setSelected(true);

@@ -21,6 +21,7 @@ class Graph;
 class QLabel;
 class Table;
 class TOHWindow;
+struct HolderRow;
 class SpoolPaneView;
 class TTableSubWindow;
 
@@ -138,6 +139,12 @@ public:
     // The width that shows the header's lines whole, as they read with
     // room to spare; 0 without a header.
     int WholeHeaderWidth();
+    // Whether the rows show their details (the pane's Details +/-).
+    bool ShowsDetails() const;
+    // Where each column of a row starts (the name, the type and, in
+    // details, the last change and the description), and a row's width.
+    const QList<int>& ColumnStarts() const { return columns_; }
+    int RowWidth() const { return rowWidth_; }
 
 signals:
     // The pane asked for a menu (several series opened at once ask how).
@@ -158,6 +165,7 @@ protected:
 
 private:
     void ShowHeader();
+    void LayOutColumns(const std::vector<HolderRow>& rows, bool details);
 
     // The names of the selected rows, in the list's order.
     std::vector<std::string> SelectedNames() const;
@@ -175,6 +183,8 @@ private:
     // The rows as last shown (text and icon), to keep a list that did not
     // change.
     std::vector<QString> shownRows_;
+    QList<int> columns_;
+    int rowWidth_ = 0;
 };
 
 // The virtual key of a Qt key for the models' input calls, 0 for a key

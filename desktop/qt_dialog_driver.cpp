@@ -8,7 +8,9 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QColor>
@@ -83,6 +85,8 @@ QRect Scaled(const UiRect& rect, DialogScale scale) {
 QFont DialogFont(const TDialog& dialog) { return QtFontOf(ScreenMetrics().MakeFont(dialog.Font())); }
 
 // A control's text as shown: "&" marks the mnemonic and "&&" is an "&".
+bool IsBorderPicture(const std::string& text);
+
 QString ShownText(const std::string& text) {
     QString shown = ToQt(text), plain;
     for (int i = 0; i < shown.size(); ++i) {
@@ -101,7 +105,7 @@ double TextStretch(const TDialog& dialog, const QFont& font, double scale, const
     const int indicator = style.pixelMetric(QStyle::PM_IndicatorWidth) + style.pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
     double stretch = 1;
     for (const DialogControl& control : dialog.Controls()) {
-        if (control.text.empty()) continue;
+        if (control.text.empty() || IsBorderPicture(control.text)) continue;
         int room = static_cast<int>(control.rect.Width() * scale);
         const int height = static_cast<int>(control.rect.Height() * scale);
         int extra = 0;
@@ -163,6 +167,40 @@ private:
     TDialog& dialog_;
     int id_;
 };
+
+// The border buttons of the table options name their pictures in their
+// captions ("TAB_BORDTOP_ADD": the top line, which a click adds; "_DEL":
+// one that is on, which a click takes away): the button shows the picture.
+bool IsBorderPicture(const std::string& text) { return text.rfind("TAB_BORD", 0) == 0; }
+
+QIcon BorderPicture(const std::string& name, int side) {
+    const std::string stem = name.substr(8, name.rfind('_') - 8);
+    const bool on = name.size() > 4 && name.compare(name.size() - 4, 4, "_DEL") == 0;
+    QPixmap picture(side, side);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    const int m = 3, e = side - 4, c = side / 2;
+    // The cells the lines go round, faint.
+    painter.setPen(QPen(QColor(200, 200, 200), 1, Qt::DotLine));
+    painter.drawRect(m, m, e - m, e - m);
+    painter.drawLine(c, m, c, e);
+    painter.drawLine(m, c, e, c);
+    painter.setPen(QPen(on ? QColor(0, 0, 0) : QColor(40, 40, 160), on ? 2 : 1));
+    const bool all = stem == "ALL", outside = all || stem == "OUTSIDE", inside = all || stem == "INSIDE";
+    if (outside || stem == "TOP") painter.drawLine(m, m, e, m);
+    if (outside || stem == "BOT") painter.drawLine(m, e, e, e);
+    if (outside || stem == "LEFT") painter.drawLine(m, m, m, e);
+    if (outside || stem == "RIGHT") painter.drawLine(e, m, e, e);
+    if (inside || stem == "VMID") painter.drawLine(c, m, c, e);
+    if (inside || stem == "HMID") painter.drawLine(m, c, e, c);
+    if (on) {
+        // A line that is on: the click takes it away.
+        painter.setPen(QPen(QColor(200, 0, 0), 2));
+        painter.drawLine(side - 9, 2, side - 3, 8);
+        painter.drawLine(side - 3, 2, side - 9, 8);
+    }
+    return QIcon(picture);
+}
 
 // A combo box whose closed field shows the picture of the selected item
 // when the model draws its items.
@@ -307,6 +345,19 @@ public:
     QWidget* WidgetOf(int id) const {
         auto found = widgets_.find(id);
         return found == widgets_.end() ? nullptr : found->second;
+    }
+
+    // The first edit of the table that takes input has the focus when the
+    // dialog opens, so that typing goes where the dialog asks first (the
+    // estimation's specification).
+    void FocusFirstEdit() {
+        for (const DialogControl& control : dialog_.Controls()) {
+            QWidget* widget = WidgetOf(control.id);
+            if (!widget || (!qobject_cast<QLineEdit*>(widget) && !qobject_cast<QPlainTextEdit*>(widget))) continue;
+            if (!control.enabled || !control.visible || control.readOnly) continue;
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
 
 private:
@@ -454,18 +505,27 @@ private:
                 } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
                     if (lines->toPlainText() != text) lines->setPlainText(text);
                 } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-                    button->setText(text);
+                    if (IsBorderPicture(control.text)) {
+                        const int side = std::max(12, std::min(widget->width(), widget->height()) - 6);
+                        button->setText(QString());
+                        button->setIcon(BorderPicture(control.text, side > 12 ? side : 24));
+                        button->setIconSize(QSize(side > 12 ? side : 24, side > 12 ? side : 24));
+                    } else {
+                        button->setText(text);
+                    }
                 } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
                     group->setTitle(text);
                 } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-                    if (control.value < 0) combo->setCurrentIndex(-1);
+                    ShowComboText(combo, control);
                 }
                 break;
             case ControlAspect::kValue:
                 if (auto* check = qobject_cast<QCheckBox*>(widget)) check->setChecked(control.value != 0);
                 else if (auto* radio = qobject_cast<QRadioButton*>(widget)) radio->setChecked(control.value != 0);
-                else if (auto* combo = qobject_cast<QComboBox*>(widget)) combo->setCurrentIndex(control.value);
-                else if (auto* list = qobject_cast<QListWidget*>(widget)) list->setCurrentRow(control.value);
+                else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                    combo->setCurrentIndex(control.value);
+                    ShowComboText(combo, control);
+                } else if (auto* list = qobject_cast<QListWidget*>(widget)) list->setCurrentRow(control.value);
                 break;
             case ControlAspect::kEnabled: widget->setEnabled(control.enabled); break;
             case ControlAspect::kVisible: widget->setVisible(control.visible); break;
@@ -474,6 +534,7 @@ private:
                     combo->clear();
                     for (const std::string& item : control.items) combo->addItem(ToQt(item));
                     combo->setCurrentIndex(control.value);
+                    ShowComboText(combo, control);
                 } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
                     list->clear();
                     for (const std::string& item : control.items) list->addItem(ToQt(item));
@@ -494,6 +555,17 @@ private:
                 break;
             }
         }
+    }
+
+    // A drop-down list whose model names its choice by text (a font's face,
+    // style and size) shows the item of that text; without a choice it
+    // shows none.
+    static void ShowComboText(QComboBox* combo, const DialogControl& control) {
+        if (control.value >= 0) return;
+        const int found = control.text.empty() ? -1 : combo->findText(ToQt(control.text));
+        if (found >= 0) combo->setCurrentIndex(found);
+        else if (combo->isEditable() && !control.text.empty()) combo->setEditText(ToQt(control.text));
+        else combo->setCurrentIndex(-1);
     }
 
     TDialog& dialog_;
@@ -566,6 +638,7 @@ int QtDialogDriver::RunDialog(TDialog& dialog, QWidget* parent) {
         finishIfEnded();
     };
     if (!dialog.IsEnded()) {
+        view.FocusFirstEdit();
         Announce(window, dialog.TemplateName(), shown_);
         window.exec();
     }
@@ -688,6 +761,8 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     window.onEscape = [&] { pressButton(kIdCancel); };
 
     if (!sheet.IsEnded()) {
+        const int active = sheet.ActivePageIndex();
+        if (active >= 0 && active < static_cast<int>(views.size()) && views[active]) views[active]->FocusFirstEdit();
         Announce(window, shown.templateName, shown_);
         window.exec();
     }

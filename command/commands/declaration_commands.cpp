@@ -2,6 +2,7 @@
 // ALPHA, SAMPLE, ...), and the declarations of matrices, vectors,
 // coefficient vectors and scalars that NEW carries for the statements.
 #include "command/commands/declaration_commands.h"
+#include "command/commands/object_routing.h"
 
 #include <algorithm>
 #include <cassert>
@@ -602,6 +603,10 @@ void DeclareObject(CommandProcessor& processor) {
             break;
         }
     }
+    // Chosen in the dialog, the new object opens in its window, whichever
+    // kind declared it.
+    if (fromDialog && !ErrorPending() && !name.IsEmpty())
+        if (nobject* made = FindPageObject(name.c_str(), 0); made && !ObjectHasWindow(made)) made->ShowWindow(nullptr, 1);
     if (!ErrorPending()) RepaintStaleObjectWindows();
 }
 

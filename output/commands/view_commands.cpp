@@ -68,6 +68,14 @@ viewObject* MakeFrozenObject(nobject* object, viewObject* view) {
         delete view;
         return copy;
     }
+    // A view that stays tied to its object (a series' graph, which would
+    // rebuild itself from the series and refuses text and lines) is frozen
+    // as its own copy, which belongs to nothing.
+    if (!dynamic_cast<Table*>(view))
+        if (viewObject* copy = view->MakeFrozenCopy()) {
+            delete view;
+            return copy;
+        }
     return view;
 }
 

@@ -37,7 +37,7 @@ display=:$(head -n 1 "$folder/display")
 rm -rf "$shots"
 mkdir -p "$shots"
 DISPLAY=$display QT_QPA_PLATFORM=xcb OSTREL_SHOT_DIR=$shots XDG_RUNTIME_DIR=$folder OSTREL_HELP_FOLDER=$help \
-    "$tests" --gtest_filter='SessionTest.*:TableFitTest.*:CommandStripLayoutTest.*:BorderPreviewTest.*:SpoolDropTest.*:StatusFieldsTest.*:HelpOnTheDesktopTest.*' >"$folder/run.log" 2>&1
+    "$tests" --gtest_filter='SessionTest.*:TableFitTest.*:CommandStripLayoutTest.*:BorderPreviewTest.*:SpoolDropTest.*:StatusFieldsTest.*:HelpOnTheDesktopTest.*:MenuClickTest.*:Choices/QuickEstimateTest.*:Ways/WindowCloseTest.*:ClosingTest.*:ButtonBarsTest.*:ProgramRunTest.*:WorkfileListTest.*:SpoolWindowTest.*:FrozenGraphTest.*:Kinds/NewObjectTest.*' >"$folder/run.log" 2>&1
 status=$?
 [ $status -eq 0 ] || { cat "$folder/run.log"; fail "the session on $display ended with $status"; }
 pictures="workfile series equation equation-output equation-residual-graph graph spool group"

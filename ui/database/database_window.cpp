@@ -293,7 +293,7 @@ std::vector<HolderRow> TDBWindow::ListRows() {
     std::vector<HolderRow> rows;
     if (!database_ || listEmptied_) return rows;
     for (const auto& row : database_->Rows())
-        rows.push_back(HolderRow{row->name, row->type, TypeNameOfCode(row->type).c_str(), row->text});
+        rows.push_back(HolderRow{row->name, row->type, TypeNameOfCode(row->type).c_str(), row->text, ""});
     return rows;
 }
 

@@ -571,6 +571,15 @@ bool TBaseWindow::Close() {
         ShowError();
         return false;
     }
+    if (CloseHolder()) {
+        // What the holder's close left of the window goes too.
+        if (IsOpenWindow(this)) {
+            ForgetWindow();
+            DestroyAndUnregister();
+        }
+        ShowError();
+        return true;
+    }
     ForgetWindow();
     DestroyAndUnregister();
     ShowError();

@@ -65,6 +65,10 @@ public:
         (void)newer;
         return CanReplace();
     }
+    // Closed by the user (Close), a window that holds something of its own
+    // closes that too, its own window with it: a workfile window closes its
+    // workfile. false when it holds nothing to close.
+    virtual bool CloseHolder() { return false; }
     // A window that never opened hands back the object it was made for,
     // which then stays its caller's to dispose of.
     virtual void GiveBackObject() {}

@@ -55,6 +55,26 @@ std::vector<MenuItem> MakeViewEq() {
          MenuItem::Command(1011, "&Moving Average Methods..."), MenuItem::Command(1010, "&Exponential Smoothing..."),
          MenuItem::Command(1006, "Hodrick-Prescott &Filter..."), MenuItem::Command(1032, "Fre&quency Filter..."),
          MenuItem::Command(1040, "&Distribution Plot Data...")});
+    popups[kWorkfileViewPopup] = MenuItem::Popup(
+        "Workfile View-14", {MenuItem::Command(231, "&Details +/-"), MenuItem{},
+                             MenuItem::Command(kWorkfileStatisticsCommand, "Workfile &Statistics")});
+    popups[kWorkfileProcPopup] = MenuItem::Popup(
+        "Workfile Proc-15",
+        {MenuItem::Command(202, "Set &Sample..."), MenuItem::Command(242, "&Generate Series..."), MenuItem{},
+         MenuItem::Command(203, "Structure/&Resize Current Page..."),
+         MenuItem::Command(kWorkfileAppendCommand, "&Append to Current Page..."),
+         MenuItem::Command(kWorkfileContractCommand, "&Contract Current Page..."),
+         MenuItem::Command(kWorkfileCopyCommand, "Copy/E&xtract from Current Page..."),
+         MenuItem::Command(kWorkfileSortCommand, "S&ort Current Page...")});
+    // A table's views (the table and its label) and its procedures: the
+    // Table Options sheet on the selection, grid lines and comment marks,
+    // the title, sorting and editing.
+    popups[kTableViewPopup] =
+        MenuItem::Popup("Table View-16", {MenuItem::Command(1000, "&Table"), MenuItem::Command(1199, "&Label")});
+    popups[kTableProcPopup] = MenuItem::Popup(
+        "Table Proc-17", {MenuItem::Command(1012, "Table &Options..."), MenuItem::Command(1009, "&Grid +/-"),
+                          MenuItem::Command(1013, "&Comments +/-"), MenuItem{}, MenuItem::Command(482, "&Title..."),
+                          MenuItem::Command(483, "&Sort..."), MenuItem::Command(481, "&Edit +/-")});
     // A text object's views.
     popups[24] = MenuItem::Popup("Text View-24", {MenuItem::Command(1000, "&Text"), MenuItem::Command(1199, "&Label")});
     // A factor analysis before and after its estimation.

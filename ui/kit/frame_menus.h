@@ -63,6 +63,21 @@ constexpr int kBrowsedDatabasePopup = 106;
 // The database window's item that deletes the whole database.
 constexpr int kDeleteWholeDatabaseCommand = 1238;
 
+// A workfile window's View and Proc menus: what it shows, and the page's
+// own procedures.
+constexpr int kWorkfileViewPopup = 14;
+constexpr int kWorkfileProcPopup = 15;
+// A table window's View and Proc menus.
+constexpr int kTableViewPopup = 16;
+constexpr int kTableProcPopup = 17;
+// The page procedures of the workfile window's Proc menu that are command
+// text: PAGEAPPEND, PAGECONTRACT, PAGECOPY, SORT and WFSTATS.
+constexpr int kWorkfileAppendCommand = 4102;
+constexpr int kWorkfileContractCommand = 4103;
+constexpr int kWorkfileCopyCommand = 4104;
+constexpr int kWorkfileSortCommand = 4105;
+constexpr int kWorkfileStatisticsCommand = 4101;
+
 // A popup of "ViewEq" by index: its name ("Objects-26") as text and its
 // items; index outside 0 ... 127 gives popup 0.
 const MenuItem& ViewEqPopup(int index);

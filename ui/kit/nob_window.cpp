@@ -312,6 +312,20 @@ void TNOBWindow::DeleteObject() {
     ExecuteCommandLine(line);
 }
 
+void TNOBWindow::Freeze() {
+    viewObject* view = pane_ ? pane_->View() : nullptr;
+    if (!view) return;
+    viewObject* frozen = view->MakeFrozenCopy();
+    if (!frozen && !ErrorPending()) SetErrorWithChars(kErrorNotAvailableYet, "Freezing this view", nullptr);
+    if (ErrorPending()) {
+        delete frozen;
+        ShowError();
+        return;
+    }
+    // The copy is the new window's own: it goes with it unless named.
+    if (!ShowObjectWindow(frozen, frozen, 1)) ShowError();
+}
+
 TSubWindow* TNOBWindow::ShowViewCode(int code, int keepOptions) {
     if (Pane() && !PaneCanClose(Pane())) return Pane();
     if (!object_) return nullptr;

@@ -76,6 +76,9 @@ public:
     nobject* GetShownObject() override { return object_; }
     void Rename() override;
     void DeleteObject() override;
+    // What the pane shows becomes an untitled object in a window of its
+    // own: a copy of the table, graph, text or spool, as FREEZE makes it.
+    void Freeze() override;
     TSubWindow* ShowViewCode(int code, int keepOptions) override;
     bool NeedsUpdate() override;
     void Update() override;

@@ -137,6 +137,18 @@ void TWFWindow::Rename() {
     Refresh();
 }
 
+void TWFWindow::Store() {
+    const std::vector<HolderRow> rows = SelectedRows();
+    if (rows.empty()) {
+        SetError(kErrorNoObjectSelected);
+        ShowError();
+        return;
+    }
+    std::string line = "STORE";
+    for (const HolderRow& row : rows) line += " " + row.name;
+    IssueWorkfileWindowCommand(line, false);
+}
+
 void TWFWindow::DeleteObject() {
     const std::vector<HolderRow> rows = SelectedRows();
     if (rows.empty()) {

@@ -322,6 +322,53 @@ TWFWindow::TWFWindow(workbook* book)
 
 TWFWindow::~TWFWindow() { TheOpenWorkfiles().ForgetWindow(this); }
 
+bool TWFWindow::IsModified() {
+    const workbook* book = Workbook();
+    if (!book) return false;
+    bool changed = book->changed != 0;
+    for (int page = 0; page < book->PageCount() && !changed; ++page) changed = book->PageAt(page)->changed != 0;
+    return changed;
+}
+
+bool TWFWindow::CanClose() {
+    int answer = 0;
+    if (workbook* book = Workbook(); book && !TheWindowRegistry().CloseObjectWindows(book, answer, false)) return false;
+    if (ErrorPending()) return false;
+    return TOHWindow::CanClose();
+}
+
+bool TWFWindow::AskSaveChanges() {
+    if (IsProgramRunning() || !IsModified()) return true;
+    FocusState focus;
+    TheFrame().BringToTop(this);
+    const std::string name = Workbook()->GetWorkfileName();
+    const std::string text =
+        "Workfile \"" + (name.empty() ? std::string("Untitled") : name) + "\" has changed!\r\n\r\nSave?";
+    const int answer = ShowMsgDialog("MSG_EXCLAMATION_YNC", text.c_str(), 1, 0);
+    bool closes = true;
+    if (answer == kIdYes) {
+        closes = Save() != 0 && !IsModified();
+    } else if (answer != kIdNo) {
+        SetError(kErrorSilent);
+        closes = false;
+    }
+    focus.Restore();
+    return closes;
+}
+
+bool TWFWindow::CloseHolder() {
+    workbook* book = Workbook();
+    if (!book) return false;
+    bool open = false;
+    for (int index = 0; index < OpenWorkbookCount() && !open; ++index) open = OpenWorkbookAt(index) == book;
+    if (!open) return false;
+    // The workfile closes through the command road a typed WFCLOSE takes,
+    // made current first: WFCLOSE without a name closes the current one.
+    SetCurrentWorkfile(book);
+    ExecuteCommandLine(vstring("WFCLOSE"));
+    return true;
+}
+
 workfile* TWFWindow::HolderPage() const { return Workbook() ? Workbook()->ActivePage() : nullptr; }
 
 std::string TWFWindow::HolderFileName() const {
@@ -369,6 +416,19 @@ int TWFWindow::SaveAs() {
     return ErrorPending() ? 0 : 1;
 }
 
+namespace {
+
+// The object's last change as the list's details show it: the stamp's
+// date and time without the words before them.
+std::string UpdatedText(const nobject& object) {
+    if (object.GetModificationStamp().time == 0) return "";
+    const std::string stamp = object.FormatLastUpdated().c_str();
+    const std::string::size_type colon = stamp.find(": ");
+    return colon == std::string::npos || stamp.find("unknown") != std::string::npos ? "" : stamp.substr(colon + 2);
+}
+
+}  // namespace
+
 std::vector<HolderRow> TWFWindow::ListRows() {
     std::vector<HolderRow> rows;
     workfile* page = HolderPage();
@@ -378,7 +438,7 @@ std::vector<HolderRow> TWFWindow::ListRows() {
         // The page's display filter decides what its window lists.
         if (page->displayFilter && !page->displayFilter->Matches(object)) continue;
         rows.push_back(HolderRow{object->GetNameChars(), object->GetTypeCode(), TypeNameOfCode(object->GetTypeCode()).c_str(),
-                                 object->GetDescriptionText().c_str()});
+                                 object->GetDescriptionText().c_str(), UpdatedText(*object)});
     }
     return rows;
 }

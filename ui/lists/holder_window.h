@@ -13,6 +13,7 @@
 
 #include "ui/kit/base_window.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/frame_menus.h"
 #include "ui/kit/sub_window.h"
 #include "ui/lists/object_list_pane.h"
 
@@ -35,6 +36,8 @@ struct HolderRow {
     int type = 0;
     std::string typeWord;
     std::string description;
+    // When the object last changed ("12/31/26 - 14:05"), "" when unknown.
+    std::string updated;
 };
 
 class TOHWindow : public TBaseWindow {
@@ -143,6 +146,21 @@ public:
     workfile* HolderPage() const override;
     std::vector<HolderRow> ListRows() override;
     std::string GetTypeWord() override { return "Workfile"; }
+    // Its View menu (details, statistics) and Proc menu (the sample, the
+    // page's structure and the page procedures).
+    int GetViewMenuIndex() override { return kWorkfileViewPopup; }
+    int GetProcMenuIndex() override { return kWorkfileProcPopup; }
+    // Whether the workfile or one of its pages changed since it was saved.
+    bool IsModified() override;
+    // The windows of the workfile's objects close first (asking about
+    // their untitled objects), then the save question of a changed
+    // workfile; false when either is refused.
+    bool CanClose() override;
+    // The save question of a changed workfile names it as the exit's
+    // question does; Yes saves it, Cancel keeps the window.
+    bool AskSaveChanges() override;
+    // The workfile closes as WFCLOSE closes it, and its windows with it.
+    bool CloseHolder() override;
     // The workfile's own file when it has one, else the name given.
     std::string HolderFileName() const override;
     // Save (also of the object windows of its workfile): a workfile with a
@@ -162,6 +180,8 @@ public:
     void Rename() override;
     // "DELETE" and the selected names, C and RESID included.
     void DeleteObject() override;
+    // "STORE" and the selected names; error 70 with nothing selected.
+    void Store() override;
 };
 
 // The workfile window as text: the workfile and page, the range and sample

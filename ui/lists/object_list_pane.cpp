@@ -2,6 +2,9 @@
 // selection, and painting.
 #include "ui/lists/object_list_pane.h"
 
+#include "ui/print/print_views.h"
+#include "core/text/program_executor_access.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -558,5 +561,11 @@ void TListSubWindow::Print() {
     if (ErrorPending()) return;
     const std::string title = Owner() ? Owner()->GetTitle() : std::string();
     table->SetTitle(vstring(title.c_str()));
+    // Asked for by the user, a window's list asks where it goes first, as
+    // every table's print does.
+    if (AsksBeforePrinting() && Owner() && !IsProgramRunning()) {
+        PrintViewAsked(Owner(), table.get(), table.get(), "PRINTOPT_TEXT", false, false);
+        return;
+    }
     table->Print(PrintedFileName(title).c_str(), 0);
 }

@@ -135,6 +135,9 @@ public:
     // Prints the list as a table (ListTable) in its own job, to the file
     // PrintedFileName gives for the window's title.
     void Print() override;
+    // Whether the list's print asks where it goes first (a window's list,
+    // printed at its user's asking).
+    virtual bool AsksBeforePrinting() const { return false; }
 
 protected:
     // What the owner does: open the item (double click, Enter), delete or

@@ -44,6 +44,8 @@ constexpr int kMenuOpenSeveralSeries = 40;
 
 class TWFWindowSub : public TObHolderSub {
 public:
+    // The workfile window's Print asks for the print's options first.
+    bool AsksBeforePrinting() const override { return true; }
     explicit TWFWindowSub(TWFWindow* owner, const DeviceMetrics& metrics = ScreenMetrics());
 
     int HitTest(int x, int y) const override;

@@ -35,6 +35,7 @@
 #include "ui/kit/dialog.h"
 #include "ui/shell/object_popups.h"
 #include "ui/kit/dialog_template.h"
+#include "ui/kit/frame_menus.h"
 #include "ui/kit/frontend.h"
 #include "ui/kit/nob_window.h"
 #include "ui/kit/status_bar.h"
@@ -82,6 +83,9 @@ constexpr CommandTextRow kCommandTexts[] = {
     {262, "COINT", false},        {224, "CAUSE", false},         {240, "LS", false},
     {221, "VAR", false},          {205, "SYS", false},           {202, "SMPL", true},
     {218, "GENR", true},
+    {kWorkfileStatisticsCommand, "WFSTATS", false}, {kWorkfileAppendCommand, "PAGEAPPEND", false},
+    {kWorkfileContractCommand, "PAGECONTRACT", false}, {kWorkfileCopyCommand, "PAGECOPY", false},
+    {kWorkfileSortCommand, "SORT", false},
 };
 
 struct HelpRow {

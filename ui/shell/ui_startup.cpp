@@ -49,6 +49,8 @@
 #include "ui/equation/quantile_process_sheet.h"
 #include "ui/equation/choice_dialogs.h"
 #include "ui/equation/garch_dialogs.h"
+#include "ui/equation/make_resid_dialog.h"
+#include "ui/text/text_object_window.h"
 #include "ui/equation/arma_dialogs.h"
 #include "ui/equation/het_test_dialog.h"
 #include "ui/series/hypothesis_dialogs.h"
@@ -120,6 +122,7 @@ void StartUi(DialogMode mode) {
     RegisterGroupWindowMaker();
     RegisterValMapWindowMaker();
     RegisterSeriesWindowMaker();
+    RegisterTextObjectWindowMaker();
     RegisterEstimationTextWindows();
     RegisterPageCreationDialogWithTheKit();
     RegisterStructureDialogWithTheKit();
@@ -131,6 +134,7 @@ void StartUi(DialogMode mode) {
     RegisterQregProcessSheetWithTheKit();
     RegisterChoiceDialogsWithTheKit();
     RegisterGarchDialogsWithTheKit();
+    RegisterMakeResidDialogWithTheKit();
     RegisterArmaDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();

@@ -2,6 +2,8 @@
 // templates/table_window.dlg) and its registration.
 #include "ui/table/table_window.h"
 
+#include "ui/kit/frame_menus.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -89,6 +91,10 @@ constexpr int kViewCellFormats = 12;
 constexpr int kViewCommentToggle = 13;
 
 }  // namespace
+
+int TTableWindow::GetViewMenuIndex() { return kTableViewPopup; }
+
+int TTableWindow::GetProcMenuIndex() { return kTableProcPopup; }
 
 TSubWindow* TTableWindow::ShowViewCode(int code, int keepOptions) {
     if (!table_ || (code != kViewGridToggle && code != kViewCellFormats && code != kViewCommentToggle))

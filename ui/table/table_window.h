@@ -40,6 +40,9 @@ public:
     // comment marks on or off; each keeps the pane. Other codes as every
     // object window shows them.
     TSubWindow* ShowViewCode(int code, int keepOptions) override;
+    // The table's own View and Proc menus.
+    int GetViewMenuIndex() override;
+    int GetProcMenuIndex() override;
 
 private:
     Table* table_;  // not owned: the TNOBWindow part holds the reference

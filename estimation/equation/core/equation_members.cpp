@@ -13,6 +13,7 @@
 #include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/objects/class_info.h"
+#include "core/objects/dialog_host.h"
 #include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/make_model.h"
@@ -26,6 +27,7 @@
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/equation_handler.h"
 #include "estimation/equation/core/equation_registry.h"
+#include "estimation/equation/core/make_resid_record.h"
 #include "graph/graph.h"
 #include "estimation/equation/core/panel_handler_access.h"
 #include "graph/kinds/resid_graph.h"
@@ -364,10 +366,29 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
     if (!ProcedureSeriesName(arguments, "RESID", name)) return nullptr;
     std::vector<double> residuals;
     const bool choice = coarseMethod == kMethodBinary || coarseMethod == kMethodCount || coarseMethod == kMethodOrdered;
+    bool generalized = options.Has("G");
+    bool standardizedAsked = !generalized && options.Has("S");
+    // Without a name a user chooses the kind and names the series: the
+    // kinds the method has not are offered disabled.
+    if (SplitLabelWords(arguments).empty() && CanShowDialog() && HasDialog("EQ_MakeResid")) {
+        MakeResidRecord record;
+        record.name = name;
+        record.kind = generalized ? 2 : standardizedAsked ? 1 : 0;
+        if (coarseMethod == kMethodArch) record.disabled = 4;
+        else if (coarseMethod == kMethodOrdered) record.disabled = 3;
+        else if (!choice && coarseMethod != kMethodCensored) record.disabled = estimates->unweighted ? 4 : 6;
+        if (record.disabled & (1 << record.kind)) record.kind = record.disabled == 3 ? 2 : 0;
+        if (RunDialog("EQ_MakeResid", record) != kDialogOk) return nullptr;
+        const std::vector<std::string> typed = SplitLabelWords(record.name);
+        if (typed.empty()) return nullptr;
+        name = UpperAscii(typed[0]);
+        generalized = record.kind == 2;
+        standardizedAsked = record.kind == 1;
+    }
     if (coarseMethod == kMethodCensored || choice) {
         // Ordinary (O, the default), generalized (G) or standardized (S);
         // an ordered model has only its generalized residuals.
-        int type = options.Has("G") ? 2 : options.Has("S") ? 3 : 0;
+        int type = generalized ? 2 : standardizedAsked ? 3 : 0;
         if (coarseMethod == kMethodOrdered) type = 2;
         {
             EqHandler handler(*this);
@@ -381,7 +402,7 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
     if (coarseMethod == kMethodArch) {
         // ARCH residuals are standardized by their conditional standard
         // deviation, e_t / sqrt(h_t).
-        const bool standardized = options.Has("S");
+        const bool standardized = standardizedAsked;
         std::vector<double> variance;
         {
             EqHandler handler(*this);
@@ -396,7 +417,7 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
     }
     // Least squares has no generalized residuals, and standardized ones
     // only after a weighted estimation; a kind not allowed is ordinary.
-    const bool standardized = options.Has("S") && estimates->unweighted;
+    const bool standardized = standardizedAsked && estimates->unweighted;
     {
         EqHandler handler(*this);
         if (ErrorPending() || !handler.ComputeResiduals(residuals)) return nullptr;

@@ -322,6 +322,7 @@ int ExtendedRegTable::CountRows(const Equation& eq) {
     if (e && !e->lagDistribution.empty()) rows += 12 + static_cast<int>(1.2 * e->lagDistribution.size());
     if (eq.coarseMethod == kMethodArch) rows += 6;
     if (e && e->unweighted) rows += 8;
+    if (e && !e->panelMethodTitle.empty()) rows += 6;
     if (eq.fineMethod == kMethodStepwise && eq.stepwiseSettings)
         rows += 4 + static_cast<int>(eq.stepwiseSettings->direction.size());
     return rows;

@@ -2,6 +2,7 @@
 // the shape of the selection, each border button draws or takes away its
 // line there, and OK puts on the table the lines the preview showed.
 #include <QDialog>
+#include <QIcon>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -137,6 +138,39 @@ TEST_F(BorderPreviewTest, ThePreviewShowsTheSelectionsShapeAndTheLinesThatOkPuts
         EXPECT_EQ(TableEdges(*pane->GetTable(), c.c0, c.r0, c.c1, c.r1, c.shape), after)
             << "the table has after OK the lines the preview showed";
     }
+}
+
+
+// The border buttons show pictures of their lines, never the names of
+// those pictures; a line that is on shows another picture than one that
+// is off.
+TEST_F(BorderPreviewTest, TheBorderButtonsShowPicturesOfTheirLines) {
+    pane->CellSection()->SetSelectionBlock(0, 0, 1, 1);
+    std::vector<std::string> texts;
+    QImage topOff, topOn;
+    frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string&) {
+        auto* tabs = shown.findChild<QTabWidget*>("sheet-tabs");
+        for (int index = 0; tabs && index < tabs->count(); ++index)
+            if (tabs->tabText(index).startsWith("Borders")) tabs->setCurrentIndex(index);
+        for (int id = 2201; id <= 2209; ++id)
+            if (auto* button = shown.findChild<QPushButton*>(QString::fromStdString(ControlWidgetName(id)))) {
+                texts.push_back(button->text().toStdString());
+                EXPECT_FALSE(button->icon().isNull()) << id;
+            }
+        auto* top = shown.findChild<QPushButton*>(QString::fromStdString(ControlWidgetName(2204)));
+        if (top) {
+            topOff = top->icon().pixmap(top->iconSize()).toImage();
+            top->click();
+            topOn = top->icon().pixmap(top->iconSize()).toImage();
+        }
+        shown.reject();
+    });
+    ShowTableOptions(*pane, nullptr);
+    frame->Dialogs().SetShownCallback(nullptr);
+    ASSERT_EQ(texts.size(), 9u);
+    for (const std::string& text : texts) EXPECT_EQ(text, "");
+    ASSERT_FALSE(topOff.isNull());
+    EXPECT_NE(topOff, topOn) << "the top line's button shows it is on";
 }
 
 }  // namespace

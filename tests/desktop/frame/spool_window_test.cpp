@@ -5,7 +5,10 @@
 #include <QDialog>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <cctype>
@@ -145,6 +148,59 @@ TEST_F(SpoolWindowTest, TheBarsCommandsAndTheTreesRightButtonReachTheSpool) {
     frame->ShownMenu()->close();
     ASSERT_NE(window->View()->CurrentItem(), nullptr);
     EXPECT_EQ(window->View()->CurrentItem()->index, 1);
+}
+
+
+// The mouse on the tree as a user moves it: a press on a row, a move with
+// the button held, a release on another row.
+void DragWithMouse(QTreeWidget* tree, QTreeWidgetItem* from, QTreeWidgetItem* onto) {
+    QWidget* port = tree->viewport();
+    const QPoint start = tree->visualItemRect(from).center();
+    const QRect target = tree->visualItemRect(onto);
+    const QPoint end(target.center().x(), target.top() + 2);
+    auto send = [port](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(port->mapToGlobal(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(port, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, start + (end - start) * step / 4, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+}
+
+TEST_F(SpoolWindowTest, ARowDraggedWithTheMouseMovesItsMember) {
+    frame->Dialogs().SetShownCallback([](QDialog& shown, const std::string&) {
+        if (auto* yes = shown.findChild<QPushButton*>(QString::fromStdString(ControlWidgetName(kIdYes)))) yes->click();
+        else shown.reject();
+    });
+    ASSERT_EQ(Members(), (std::vector<std::string>{"EQ1", "GR1", "TB1"}));
+    DragWithMouse(view->Tree(), view->Tree()->topLevelItem(2), view->Tree()->topLevelItem(0));
+    EXPECT_EQ(Members(), (std::vector<std::string>{"TB1", "EQ1", "GR1"}));
+    EXPECT_EQ(Rows(), Members());
+}
+
+TEST_F(SpoolWindowTest, AClickOnARowScrollsTheViewToItsMember) {
+    // Enough members that the last stands below the view.
+    for (int copy = 2; copy <= 6; ++copy) {
+        Type("freeze(out" + std::to_string(copy) + ") eq1.output");
+        Type("sp1.append out" + std::to_string(copy));
+    }
+    ASSERT_TRUE(Shown().empty()) << Shown().front();
+    QApplication::processEvents();
+    // The commands may have shown the spool's view anew.
+    view = frame->SubWindowOf(window)->widget()->findChild<SpoolPaneView*>();
+    ASSERT_NE(view, nullptr);
+    SpoolSubWin* model = window->View();
+    ASSERT_NE(model, nullptr);
+    const int before = model->ScrollY();
+    QTreeWidget* tree = view->Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 8) << window->Spool()->GetMemberCount();
+    QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    ASSERT_NE(last, nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(last).center());
+    QApplication::processEvents();
+    EXPECT_GT(model->ScrollY(), before) << "the view stays at its top";
 }
 
 }  // namespace

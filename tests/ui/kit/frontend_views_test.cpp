@@ -526,6 +526,12 @@ TEST_F(TerminalViewsTest, AForecastShowsItsEvaluationOrGraph) {
             if (line.rfind(label, 0) == 0) ++found, ends.insert(line.size());
     EXPECT_EQ(found, 4) << evaluation;
     EXPECT_EQ(ends.size(), 1u) << evaluation;
+    // Least squares with a constant has no bias over its own sample: the
+    // proportion shows its six decimals, not a rounding error's exponent.
+    const size_t bias = evaluation.find("     Bias Proportion");
+    ASSERT_NE(bias, std::string::npos);
+    const std::string biasLine = evaluation.substr(bias, evaluation.find('\n', bias) - bias);
+    EXPECT_EQ(biasLine.substr(biasLine.size() - 8), "0.000000") << biasLine;
     EXPECT_EQ(Printed("eq1.forecast(g) yf"), PathOf("eq1_graph.png") + "\n");
     EXPECT_TRUE(IsPng(PathOf("eq1_graph.png")));
 }
