@@ -2,12 +2,14 @@
 // forwarded to the model, and the model's changes shown.
 #include "desktop/qt_dialog_driver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +20,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPen>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -92,6 +97,69 @@ QString ShownText(const std::string& text) {
     return plain;
 }
 
+// A button whose text names one of the border bitmaps of the table's
+// Borders page ("TAB_BORDTOP_ADD") shows that picture: a cell of four
+// quarters with the lines the button sets drawn black when a click adds
+// them, and struck through in red when a click deletes them. Null for any
+// other text.
+QIcon BorderBitmap(const QString& name, int side) {
+    static const QRegularExpression pattern("^TAB_BORD(ALL|OUTSIDE|INSIDE|TOP|BOT|LEFT|RIGHT|VMID|HMID)_(ADD|DEL)$");
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch() || side < 8) return QIcon();
+    const QString which = match.captured(1);
+    const bool remove = match.captured(2) == "DEL";
+    QPixmap picture(side, side);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    const int a = 3, b = side - 4, mid = side / 2;
+    painter.setPen(QPen(QColor(170, 170, 170), 1, Qt::DotLine));
+    painter.drawRect(a, a, b - a, b - a);
+    painter.drawLine(mid, a, mid, b);
+    painter.drawLine(a, mid, b, mid);
+    std::vector<QLine> lines;
+    const bool outside = which == "ALL" || which == "OUTSIDE";
+    const bool inside = which == "ALL" || which == "INSIDE";
+    if (outside || which == "TOP") lines.emplace_back(a, a, b, a);
+    if (outside || which == "BOT") lines.emplace_back(a, b, b, b);
+    if (outside || which == "LEFT") lines.emplace_back(a, a, a, b);
+    if (outside || which == "RIGHT") lines.emplace_back(b, a, b, b);
+    if (inside || which == "VMID") lines.emplace_back(mid, a, mid, b);
+    if (inside || which == "HMID") lines.emplace_back(a, mid, b, mid);
+    painter.setPen(QPen(Qt::black, 2));
+    for (const QLine& line : lines) painter.drawLine(line);
+    if (remove) {
+        painter.setPen(QPen(QColor(200, 0, 0), 2));
+        painter.drawLine(a, a, b, b);
+        painter.drawLine(a, b, b, a);
+    }
+    return QIcon(picture);
+}
+
+// A check box or radio button as tall as two lines or more shows its text
+// over as many lines as it needs, broken at blanks, as a label wraps; one
+// of one line keeps its text whole.
+QString WrappedChoice(const QAbstractButton& button, const QString& text) {
+    if (!qobject_cast<const QCheckBox*>(&button) && !qobject_cast<const QRadioButton*>(&button)) return text;
+    const QFontMetrics metrics(button.font());
+    if (button.height() < 2 * metrics.height()) return text;
+    const QStyle& style = *button.style();
+    const int room = button.width() - style.pixelMetric(QStyle::PM_IndicatorWidth) -
+                     style.pixelMetric(QStyle::PM_CheckBoxLabelSpacing) - 2;
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(ShownText(FromQt(longer))) > room) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines.join('\n');
+}
+
 // The templates were drawn for a narrower font than the screen may show: a
 // dialog is stretched across, as a whole so that its controls keep their
 // places to each other, until the longest one-line text fits its control
@@ -111,7 +179,10 @@ double TextStretch(const TDialog& dialog, const QFont& font, double scale, const
                 if (height >= 2 * metrics.height()) continue;
                 break;
             case ControlKind::kCheckBox:
-            case ControlKind::kRadioButton: extra = indicator + 4; break;
+            case ControlKind::kRadioButton:
+                if (height >= 2 * metrics.height()) continue;
+                extra = indicator + 4;
+                break;
             case ControlKind::kButton:
             case ControlKind::kDefaultButton: extra = 8; break;
             case ControlKind::kGroupBox: extra = 16; break;
@@ -270,6 +341,9 @@ public:
                 if (kind == ControlKind::kStatic || kind == ControlKind::kGroupBox || kind == ControlKind::kIcon) continue;
                 label->setBuddy(made[next]);
                 label->setText(ToQt(controls[i].text));
+                labelsOf_[made[next]].push_back(label);
+                labelShown_[label] = controls[i].visible;
+                label->setVisible(controls[i].visible && controls[next].visible);
                 break;
             }
         }
@@ -454,7 +528,7 @@ private:
                 } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
                     if (lines->toPlainText() != text) lines->setPlainText(text);
                 } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-                    button->setText(text);
+                    ShowButtonText(*button, text);
                 } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
                     group->setTitle(text);
                 } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
@@ -468,7 +542,21 @@ private:
                 else if (auto* list = qobject_cast<QListWidget*>(widget)) list->setCurrentRow(control.value);
                 break;
             case ControlAspect::kEnabled: widget->setEnabled(control.enabled); break;
-            case ControlAspect::kVisible: widget->setVisible(control.visible); break;
+            case ControlAspect::kVisible: {
+                // A label goes with the control it names: two controls a
+                // dialog shows in turn at one place keep their labels apart.
+                auto* label = qobject_cast<QLabel*>(widget);
+                if (label && labelShown_.count(label)) {
+                    labelShown_[label] = control.visible;
+                    label->setVisible(control.visible && (!label->buddy() || !label->buddy()->isHidden()));
+                    break;
+                }
+                widget->setVisible(control.visible);
+                auto labels = labelsOf_.find(widget);
+                if (labels != labelsOf_.end())
+                    for (QLabel* named : labels->second) named->setVisible(labelShown_[named] && control.visible);
+                break;
+            }
             case ControlAspect::kItems:
                 if (auto* combo = qobject_cast<QComboBox*>(widget)) {
                     combo->clear();
@@ -491,9 +579,25 @@ private:
                 if (auto* combo = qobject_cast<QComboBox*>(widget))
                     placed.setHeight(std::min(placed.height(), combo->sizeHint().height()));
                 widget->setGeometry(placed);
+                if (auto* button = qobject_cast<QAbstractButton*>(widget)) ShowButtonText(*button, ToQt(control.text));
                 break;
             }
         }
+    }
+
+    // A button's text, or the picture it names.
+    static void ShowButtonText(QAbstractButton& button, const QString& text) {
+        const int side = std::min(button.width(), button.height()) - 6;
+        const QIcon picture = qobject_cast<QPushButton*>(&button) ? BorderBitmap(text, side) : QIcon();
+        if (!picture.isNull()) {
+            button.setText(QString());
+            button.setIcon(picture);
+            button.setIconSize(QSize(side, side));
+            button.setToolTip(text);
+            return;
+        }
+        button.setIcon(QIcon());
+        button.setText(WrappedChoice(button, text));
     }
 
     TDialog& dialog_;
@@ -503,6 +607,9 @@ private:
     std::vector<ShownDialog::Change>* changes_;
     std::function<void()> afterInput_;
     std::map<int, QWidget*> widgets_;
+    // The labels that name each control, and whether the model shows each.
+    std::map<QWidget*, std::vector<QLabel*>> labelsOf_;
+    std::map<QLabel*, bool> labelShown_;
     // The edits typed into since the last commit, in the order typed.
     std::vector<int> typed_;
     bool inCommit_ = false;
@@ -510,15 +617,21 @@ private:
     std::function<void()> onCancel_;
 };
 
-// The client size a dialog's controls need: its template's, or the box
-// around its controls.
+// The client size a dialog shows: the model's (its template's, or what the
+// model made of it), grown for a control that starts inside it and reaches
+// past its edge, so that no control is cut half-way. A control placed wholly
+// outside is out of sight, as templates place the controls a dialog has no
+// use for; it does not make the dialog taller.
 QSize ClientSize(const TDialog& dialog, DialogScale scale) {
-    int width = 0, height = 0;
-    if (const DialogTemplate* found = FindDialogTemplate(dialog.TemplateName().c_str())) {
-        width = found->clientWidth;
-        height = found->clientHeight;
-    }
+    int width = dialog.ClientWidth(), height = dialog.ClientHeight();
+    if (width <= 0 || height <= 0)
+        if (const DialogTemplate* found = FindDialogTemplate(dialog.TemplateName().c_str())) {
+            width = found->clientWidth;
+            height = found->clientHeight;
+        }
+    const bool sized = width > 0 && height > 0;
     for (const DialogControl& control : dialog.Controls()) {
+        if (sized && (control.rect.left >= width || control.rect.top >= height)) continue;
         width = std::max(width, control.rect.right + 4);
         height = std::max(height, control.rect.bottom + 4);
     }
