@@ -9,12 +9,16 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,6 +133,92 @@ TEST_F(DialogLayoutTest, EveryTemplateShowsItsTextsWholeWithoutOverlapAndFitsThe
     std::string all;
     for (const std::string& fault : faults) all += "\n  " + fault;
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+}
+
+// An edit the user cannot tell from the others: no shown label names it
+// and no titled frame holds it.
+void ExpectNamedEdits(QWidget& container, const std::string& where, std::vector<std::string>& faults) {
+    std::vector<QWidget*> named;
+    for (QLabel* label : container.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->isVisibleTo(&container) && label->buddy() && !label->text().isEmpty()) named.push_back(label->buddy());
+    for (QLineEdit* edit : container.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+        if (!edit->isVisibleTo(&container) || std::find(named.begin(), named.end(), edit) != named.end()) continue;
+        bool framed = false;
+        for (QGroupBox* group : container.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+            framed = framed || (group->isVisibleTo(&container) && !group->title().isEmpty() &&
+                                group->geometry().contains(edit->geometry()));
+        if (!framed) faults.push_back(where + ": nothing names " + Describe(*edit));
+    }
+}
+
+// A shown dialog or sheet whole: each page of a sheet under a tab that
+// names it, and the dialog within the screen.
+void InspectShown(QDialog& shown, const std::string& name, std::vector<std::string>& faults) {
+    const int titleBar = shown.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    if (shown.height() + titleBar > kTallestDialog)
+        faults.push_back(name + ": " + std::to_string(shown.height() + titleBar) + " px tall");
+    auto* tabs = shown.findChild<QTabWidget*>("sheet-tabs");
+    if (!tabs) {
+        ExpectNamedEdits(shown, name, faults);
+        return Inspect(shown, name, false, faults);
+    }
+    for (int index = 0; index < tabs->count(); ++index) {
+        tabs->setCurrentIndex(index);
+        QApplication::processEvents();
+        const std::string tab = tabs->tabText(index).toStdString();
+        if (tab.empty() && !tabs->tabBar()->isHidden()) faults.push_back(name + ": tab " + std::to_string(index) + " has no label");
+        const std::string page = name + " > " + (tab.empty() ? std::to_string(index) : tab);
+        ExpectNamedEdits(*tabs->widget(index), page, faults);
+        Inspect(*tabs->widget(index), page, false, faults);
+    }
+}
+
+std::string Listed(const std::vector<std::string>& faults) {
+    std::string all;
+    for (const std::string& fault : faults) all += "\n  " + fault;
+    return all;
+}
+
+// The dialogs as their users open them, with what their code shows and
+// hides: every state of the heteroskedasticity tests, the estimation sheet
+// of a dated and of a panel page and the file locations.
+TEST_F(DialogLayoutTest, TheDialogsAsTheirUsersOpenThemShowEveryControlWhole) {
+    std::vector<std::string> faults;
+    std::vector<std::string> opened;
+    frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string& name) {
+        opened.push_back(name);
+        if (name == "EQ_TEST_HET") {
+            auto* types = shown.findChild<QListWidget*>(QString::fromStdString(ControlWidgetName(102)));
+            for (int type = 0; types && type <= 4; ++type) {
+                types->setCurrentRow(type);
+                QApplication::processEvents();
+                Inspect(shown, name + " type " + std::to_string(type), false, faults);
+            }
+        } else {
+            InspectShown(shown, name, faults);
+        }
+        shown.reject();
+    });
+    Type("wfcreate a 1990 2009");
+    Type("series y = nrnd");
+    Type("series x = nrnd");
+    Type("equation eq.ls y c x");
+    Type("eq.hettest");
+    Type("ls");
+    Type("pagecreate(page=panel) u 20");
+    Type("series firm = @floor((@obsnum - 1) / 5) + 1");
+    Type("series year = 2000 + @mod(@obsnum - 1, 5)");
+    Type("pagestruct firm @date(year)");
+    Type("series y = nrnd");
+    Type("ls");
+    for (QAction* menu : frame->menuBar()->actions())
+        if (menu->menu() && menu->text().remove('&') == "Options")
+            for (QAction* item : menu->menu()->actions())
+                if (item->text().remove('&').startsWith("File Locations")) item->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(opened, (std::vector<std::string>{"EQ_TEST_HET", "Equation Estimation", "Equation Estimation",
+                                                "GLOBAL_PATHS"}));
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Listed(faults);
 }
 
 }  // namespace
