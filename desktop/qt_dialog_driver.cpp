@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -37,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -44,6 +47,7 @@
 #include "desktop/qt_text.h"
 #include "platform/device_context.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/frame_menus.h"
 #include "ui/kit/property_sheet.h"
 
 std::string ControlWidgetName(int id) { return "control-" + std::to_string(id); }
@@ -272,23 +276,32 @@ public:
     PictureStrip(TDialog& dialog, int id, QWidget* parent, std::function<void(int, int)> click)
         : QWidget(parent), dialog_(dialog), id_(id), click_(std::move(click)) {}
 
+    // The list under the strip has scrolled across by so many pixels: the
+    // strip shows its picture shifted alike, and its clicks land where the
+    // picture is.
+    void SetOffset(int offset) {
+        offset_ = offset;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        if (platform::DeviceContext* picture = dialog_.StripPictureAt(id_, width(), height()))
-            painter.drawImage(0, 0, ItemPictureImage(*picture));
+        if (platform::DeviceContext* picture = dialog_.StripPictureAt(id_, width() + offset_, height()))
+            painter.drawImage(-offset_, 0, ItemPictureImage(*picture));
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
         const QPoint at = event->position().toPoint();
-        click_(at.x(), at.y());
+        click_(at.x() + offset_, at.y());
     }
 
 private:
     TDialog& dialog_;
     int id_;
     std::function<void(int, int)> click_;
+    int offset_ = 0;
 };
 
 // The QDialog of a model: Esc and the close box go to the model, which
@@ -330,6 +343,19 @@ public:
         // Frames lie under what they frame.
         for (auto& [id, widget] : widgets_)
             if (qobject_cast<QGroupBox*>(widget)) widget->lower();
+        // A strip that heads a list (a preview's column header) scrolls
+        // across with it.
+        for (auto& [id, widget] : widgets_) {
+            auto* strip = dynamic_cast<PictureStrip*>(widget);
+            if (!strip) continue;
+            for (auto& [other, below] : widgets_) {
+                auto* list = qobject_cast<QListWidget*>(below);
+                if (!list || list->x() != strip->x() || std::abs(list->y() - strip->geometry().bottom()) > 4) continue;
+                list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+                QObject::connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, strip,
+                                 [strip](int value) { strip->SetOffset(value); });
+            }
+        }
         // A label's mnemonic moves to the control after it in the table, as
         // the window system's dialogs do; the label underlines it.
         const std::vector<DialogControl>& controls = dialog_.Controls();
@@ -341,9 +367,14 @@ public:
                 if (kind == ControlKind::kStatic || kind == ControlKind::kGroupBox || kind == ControlKind::kIcon) continue;
                 label->setBuddy(made[next]);
                 label->setText(ToQt(controls[i].text));
-                labelsOf_[made[next]].push_back(label);
-                labelShown_[label] = controls[i].visible;
-                label->setVisible(controls[i].visible && controls[next].visible);
+                // A label that marks the control's letter names it: it is
+                // shown and hidden with it. A text without one (a
+                // description beside a list) stands on its own.
+                if (MnemonicOf(controls[i].text)) {
+                    labelsOf_[made[next]].push_back(label);
+                    labelShown_[label] = controls[i].visible;
+                    label->setVisible(controls[i].visible && controls[next].visible);
+                }
                 break;
             }
         }
@@ -638,6 +669,31 @@ QSize ClientSize(const TDialog& dialog, DialogScale scale) {
     return QSize(static_cast<int>(width * scale.x), static_cast<int>(height * scale.y));
 }
 
+// While a modal dialog asks, the pointer over it is an arrow, though the
+// command that opened it shows the wait cursor; when it has closed, the
+// window under it is drawn again at once, so that the work it asked for
+// runs under a whole window and the wait cursor, not under the picture of
+// the closed dialog.
+class ModalRun {
+public:
+    explicit ModalRun(QWidget* parent) : parent_(parent) {
+        if (QApplication::overrideCursor()) {
+            QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+            arrow_ = true;
+        }
+    }
+    ~ModalRun() {
+        if (arrow_) QApplication::restoreOverrideCursor();
+        if (parent_ && parent_->window()->isVisible()) parent_->window()->repaint();
+    }
+    ModalRun(const ModalRun&) = delete;
+    ModalRun& operator=(const ModalRun&) = delete;
+
+private:
+    QPointer<QWidget> parent_;
+    bool arrow_ = false;
+};
+
 void Announce(QDialog& shown, const std::string& name, const QtDialogDriver::ShownCallback& callback) {
     if (!callback) return;
     QTimer::singleShot(0, &shown, [&shown, name, callback] { callback(shown, name); });
@@ -677,8 +733,10 @@ int QtDialogDriver::RunDialog(TDialog& dialog, QWidget* parent) {
         finishIfEnded();
     };
     if (!dialog.IsEnded()) {
+        ModalRun run(parent);
         Announce(window, dialog.TemplateName(), shown_);
         window.exec();
+        window.hide();
     }
     // A dialog closed by the window system without the model's word ends
     // as Esc would end it.
@@ -799,8 +857,10 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     window.onEscape = [&] { pressButton(kIdCancel); };
 
     if (!sheet.IsEnded()) {
+        ModalRun run(parent);
         Announce(window, shown.templateName, shown_);
         window.exec();
+        window.hide();
     }
     if (!sheet.IsEnded()) sheet.PressButton(kIdCancel);
     views.clear();

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,9 @@ void ExpectNamedEdits(QWidget& container, const std::string& where, std::vector<
 // A shown dialog or sheet whole: each page of a sheet under a tab that
 // names it, and the dialog within the screen.
 void InspectShown(QDialog& shown, const std::string& name, std::vector<std::string>& faults) {
+    // On a real display the dialogs are kept as pictures for review.
+    if (const char* folder = std::getenv("OSTREL_SHOT_DIR"))
+        shown.grab().save(QString("%1/dialog-%2.png").arg(folder).arg(QString::fromStdString(name).replace(' ', '-')));
     const int titleBar = shown.style()->pixelMetric(QStyle::PM_TitleBarHeight);
     if (shown.height() + titleBar > kTallestDialog)
         faults.push_back(name + ": " + std::to_string(shown.height() + titleBar) + " px tall");
@@ -192,7 +196,11 @@ TEST_F(DialogLayoutTest, TheDialogsAsTheirUsersOpenThemShowEveryControlWhole) {
             for (int type = 0; types && type <= 4; ++type) {
                 types->setCurrentRow(type);
                 QApplication::processEvents();
-                Inspect(shown, name + " type " + std::to_string(type), false, faults);
+                InspectShown(shown, name + " type " + std::to_string(type), faults);
+                // The test's description stays whatever the type shows.
+                auto* description = shown.findChild<QLabel*>(QString::fromStdString(ControlWidgetName(104)));
+                if (!description || !description->isVisibleTo(&shown) || description->text().isEmpty())
+                    faults.push_back(name + " type " + std::to_string(type) + ": no description");
             }
         } else {
             InspectShown(shown, name, faults);
