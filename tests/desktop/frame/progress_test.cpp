@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTimer>
 
 #include <string>
@@ -83,6 +85,27 @@ TEST_F(ProgressTest, EscBreaksTheWorkOffWithOnePlainUserBreak) {
     // The equation keeps the view it had: no test table half made.
     TBaseWindow* window = WindowCaptioned("Equation: EQ");
     ASSERT_NE(window, nullptr);
+}
+
+// An estimation with twenty AR terms reports its iterations, and Esc in it
+// leaves no estimated equation behind.
+TEST_F(ProgressTest, AnArEstimationShowsItsIterationsAndEscLeavesNoEquation) {
+    std::string terms;
+    for (int lag = 1; lag <= 20; ++lag) terms += " ar(" + std::to_string(lag) + ")";
+    // What the status bar said each time the work let the interface breathe.
+    QStringList said;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { said << frame->StatusText(); });
+    watch.start(20);
+    Type("equation eq2.ls y c" + terms);
+    watch.stop();
+    ASSERT_TRUE(Shown().empty()) << Shown().front();
+    EXPECT_FALSE(said.filter(QRegularExpression("^Iteration \\d+   SSR =")).isEmpty()) << said.join(" | ").toStdString();
+    QTimer::singleShot(150, frame.get(), [&] { QTest::keyClick(frame->CommandStrip(), Qt::Key_Escape); });
+    Type("equation eq3.ls y c" + terms);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown().front().find("User Break"), std::string::npos) << Shown().front();
+    EXPECT_EQ(WindowCaptioned("Equation: EQ3"), nullptr) << "no estimates half made";
 }
 
 }  // namespace
