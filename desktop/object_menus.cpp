@@ -31,7 +31,7 @@ MenuItem WorkfileItem(int code, const char* text) { return MenuItem::Command(kFi
 Menu OpenSeveralItems() {
     return {WorkfileItem(6, "as &Group"),        WorkfileItem(7, "as &Equation..."), WorkfileItem(8, "as &VAR..."),
             WorkfileItem(14, "as &System..."),   WorkfileItem(15, "as &Factor..."),
-            WorkfileItem(5, "in &separate windows")};
+            WorkfileItem(5, "in separate &windows")};
 }
 
 // The commands on the selected objects every sub-menu with a selection has.
@@ -41,7 +41,7 @@ void AddSelectionCommands(Menu& menu) {
                           MenuItem::Command(472, "&Rename..."), MenuItem::Command(1237, "&Delete"),
                           MenuItem::Command(227, "&Store to DB...")})
         menu.push_back(item);
-    menu.push_back(WorkfileItem(3, "P&rint"));
+    menu.push_back(WorkfileItem(3, "Pri&nt"));
     menu.push_back(MenuItem{});
     menu.push_back(WorkfileItem(1, "Select &All"));
     menu.push_back(WorkfileItem(10, "Deselect A&ll"));
@@ -56,13 +56,13 @@ Menu WorkfileContextMenu(int popup) {
     case kMenuNothingSelected:
         return {MenuItem::Command(275, "&New Object..."), MenuItem::Command(226, "&Fetch from DB..."),
                 MenuItem::Command(24324, "&Paste"), MenuItem{},
-                WorkfileItem(1, "Select &All"), WorkfileItem(2, "Select by &Filter"),
-                WorkfileItem(11, "Display &Filter..."), MenuItem{},
+                WorkfileItem(1, "Select &All"), WorkfileItem(2, "Select by Fil&ter"),
+                WorkfileItem(11, "&Display Filter..."), MenuItem{},
                 WorkfileItem(12, "Names in &upper case"), WorkfileItem(13, "Names in &lower case")};
     case kMenuOneObject: menu = {WorkfileItem(0, "&Open")}; break;
     case kMenuSeveralSeries: menu = {MenuItem::Popup("&Open", OpenSeveralItems())}; break;
     case kMenuSeveralModels:
-        menu = {WorkfileItem(9, "Open as &Model"), WorkfileItem(5, "Open in &separate windows")};
+        menu = {WorkfileItem(9, "Open as &Model"), WorkfileItem(5, "Open in separate &windows")};
         break;
     default: return menu;
     }

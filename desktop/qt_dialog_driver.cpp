@@ -2,9 +2,11 @@
 // forwarded to the model, and the model's changes shown.
 #include "desktop/qt_dialog_driver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,8 +22,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPen>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -34,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -41,6 +47,7 @@
 #include "desktop/qt_text.h"
 #include "platform/device_context.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/frame_menus.h"
 #include "ui/kit/property_sheet.h"
 
 std::string ControlWidgetName(int id) { return "control-" + std::to_string(id); }
@@ -96,6 +103,31 @@ QString ShownText(const std::string& text) {
     return plain;
 }
 
+// A check box or radio button as tall as two lines or more shows its text
+// over as many lines as it needs, broken at blanks, as a label wraps; one
+// of one line keeps its text whole.
+QString WrappedChoice(const QAbstractButton& button, const QString& text) {
+    if (!qobject_cast<const QCheckBox*>(&button) && !qobject_cast<const QRadioButton*>(&button)) return text;
+    const QFontMetrics metrics(button.font());
+    if (button.height() < 2 * metrics.height()) return text;
+    const QStyle& style = *button.style();
+    const int room = button.width() - style.pixelMetric(QStyle::PM_IndicatorWidth) -
+                     style.pixelMetric(QStyle::PM_CheckBoxLabelSpacing) - 2;
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(ShownText(FromQt(longer))) > room) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines.join('\n');
+}
+
 // The templates were drawn for a narrower font than the screen may show: a
 // dialog is stretched across, as a whole so that its controls keep their
 // places to each other, until the longest one-line text fits its control
@@ -115,7 +147,10 @@ double TextStretch(const TDialog& dialog, const QFont& font, double scale, const
                 if (height >= 2 * metrics.height()) continue;
                 break;
             case ControlKind::kCheckBox:
-            case ControlKind::kRadioButton: extra = indicator + 4; break;
+            case ControlKind::kRadioButton:
+                if (height >= 2 * metrics.height()) continue;
+                extra = indicator + 4;
+                break;
             case ControlKind::kButton:
             case ControlKind::kDefaultButton: extra = 8; break;
             case ControlKind::kGroupBox: extra = 16; break;
@@ -239,23 +274,32 @@ public:
     PictureStrip(TDialog& dialog, int id, QWidget* parent, std::function<void(int, int)> click)
         : QWidget(parent), dialog_(dialog), id_(id), click_(std::move(click)) {}
 
+    // The list under the strip has scrolled across by so many pixels: the
+    // strip shows its picture shifted alike, and its clicks land where the
+    // picture is.
+    void SetOffset(int offset) {
+        offset_ = offset;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        if (platform::DeviceContext* picture = dialog_.StripPictureAt(id_, width(), height()))
-            painter.drawImage(0, 0, ItemPictureImage(*picture));
+        if (platform::DeviceContext* picture = dialog_.StripPictureAt(id_, width() + offset_, height()))
+            painter.drawImage(-offset_, 0, ItemPictureImage(*picture));
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
         const QPoint at = event->position().toPoint();
-        click_(at.x(), at.y());
+        click_(at.x() + offset_, at.y());
     }
 
 private:
     TDialog& dialog_;
     int id_;
     std::function<void(int, int)> click_;
+    int offset_ = 0;
 };
 
 // The QDialog of a model: Esc and the close box go to the model, which
@@ -297,6 +341,19 @@ public:
         // Frames lie under what they frame.
         for (auto& [id, widget] : widgets_)
             if (qobject_cast<QGroupBox*>(widget)) widget->lower();
+        // A strip that heads a list (a preview's column header) scrolls
+        // across with it.
+        for (auto& [id, widget] : widgets_) {
+            auto* strip = dynamic_cast<PictureStrip*>(widget);
+            if (!strip) continue;
+            for (auto& [other, below] : widgets_) {
+                auto* list = qobject_cast<QListWidget*>(below);
+                if (!list || list->x() != strip->x() || std::abs(list->y() - strip->geometry().bottom()) > 4) continue;
+                list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+                QObject::connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, strip,
+                                 [strip](int value) { strip->SetOffset(value); });
+            }
+        }
         // A label's mnemonic moves to the control after it in the table, as
         // the window system's dialogs do; the label underlines it.
         const std::vector<DialogControl>& controls = dialog_.Controls();
@@ -308,6 +365,14 @@ public:
                 if (kind == ControlKind::kStatic || kind == ControlKind::kGroupBox || kind == ControlKind::kIcon) continue;
                 label->setBuddy(made[next]);
                 label->setText(ToQt(controls[i].text));
+                // A label that marks the control's letter names it: it is
+                // shown and hidden with it. A text without one (a
+                // description beside a list) stands on its own.
+                if (MnemonicOf(controls[i].text)) {
+                    labelsOf_[made[next]].push_back(label);
+                    labelShown_[label] = controls[i].visible;
+                    label->setVisible(controls[i].visible && controls[next].visible);
+                }
                 break;
             }
         }
@@ -505,14 +570,7 @@ private:
                 } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
                     if (lines->toPlainText() != text) lines->setPlainText(text);
                 } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-                    if (IsBorderPicture(control.text)) {
-                        const int side = std::max(12, std::min(widget->width(), widget->height()) - 6);
-                        button->setText(QString());
-                        button->setIcon(BorderPicture(control.text, side > 12 ? side : 24));
-                        button->setIconSize(QSize(side > 12 ? side : 24, side > 12 ? side : 24));
-                    } else {
-                        button->setText(text);
-                    }
+                    ShowButtonText(*button, text);
                 } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
                     group->setTitle(text);
                 } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
@@ -528,7 +586,21 @@ private:
                 } else if (auto* list = qobject_cast<QListWidget*>(widget)) list->setCurrentRow(control.value);
                 break;
             case ControlAspect::kEnabled: widget->setEnabled(control.enabled); break;
-            case ControlAspect::kVisible: widget->setVisible(control.visible); break;
+            case ControlAspect::kVisible: {
+                // A label goes with the control it names: two controls a
+                // dialog shows in turn at one place keep their labels apart.
+                auto* label = qobject_cast<QLabel*>(widget);
+                if (label && labelShown_.count(label)) {
+                    labelShown_[label] = control.visible;
+                    label->setVisible(control.visible && (!label->buddy() || !label->buddy()->isHidden()));
+                    break;
+                }
+                widget->setVisible(control.visible);
+                auto labels = labelsOf_.find(widget);
+                if (labels != labelsOf_.end())
+                    for (QLabel* named : labels->second) named->setVisible(labelShown_[named] && control.visible);
+                break;
+            }
             case ControlAspect::kItems:
                 if (auto* combo = qobject_cast<QComboBox*>(widget)) {
                     combo->clear();
@@ -552,6 +624,7 @@ private:
                 if (auto* combo = qobject_cast<QComboBox*>(widget))
                     placed.setHeight(std::min(placed.height(), combo->sizeHint().height()));
                 widget->setGeometry(placed);
+                if (auto* button = qobject_cast<QAbstractButton*>(widget)) ShowButtonText(*button, ToQt(control.text));
                 break;
             }
         }
@@ -568,6 +641,22 @@ private:
         else combo->setCurrentIndex(-1);
     }
 
+    // A button's text, or the picture it names.
+    static void ShowButtonText(QAbstractButton& button, const QString& text) {
+        const std::string name = FromQt(text);
+        if (qobject_cast<QPushButton*>(&button) && IsBorderPicture(name)) {
+            int side = std::min(button.width(), button.height()) - 6;
+            if (side <= 12) side = 24;
+            button.setText(QString());
+            button.setIcon(BorderPicture(name, side));
+            button.setIconSize(QSize(side, side));
+            button.setToolTip(text);
+            return;
+        }
+        button.setIcon(QIcon());
+        button.setText(WrappedChoice(button, text));
+    }
+
     TDialog& dialog_;
     QWidget* container_;
     DialogScale scale_;
@@ -575,6 +664,9 @@ private:
     std::vector<ShownDialog::Change>* changes_;
     std::function<void()> afterInput_;
     std::map<int, QWidget*> widgets_;
+    // The labels that name each control, and whether the model shows each.
+    std::map<QWidget*, std::vector<QLabel*>> labelsOf_;
+    std::map<QLabel*, bool> labelShown_;
     // The edits typed into since the last commit, in the order typed.
     std::vector<int> typed_;
     bool inCommit_ = false;
@@ -582,20 +674,51 @@ private:
     std::function<void()> onCancel_;
 };
 
-// The client size a dialog's controls need: its template's, or the box
-// around its controls.
+// The client size a dialog shows: the model's (its template's, or what the
+// model made of it), grown for a control that starts inside it and reaches
+// past its edge, so that no control is cut half-way. A control placed wholly
+// outside is out of sight, as templates place the controls a dialog has no
+// use for; it does not make the dialog taller.
 QSize ClientSize(const TDialog& dialog, DialogScale scale) {
-    int width = 0, height = 0;
-    if (const DialogTemplate* found = FindDialogTemplate(dialog.TemplateName().c_str())) {
-        width = found->clientWidth;
-        height = found->clientHeight;
-    }
+    int width = dialog.ClientWidth(), height = dialog.ClientHeight();
+    if (width <= 0 || height <= 0)
+        if (const DialogTemplate* found = FindDialogTemplate(dialog.TemplateName().c_str())) {
+            width = found->clientWidth;
+            height = found->clientHeight;
+        }
+    const bool sized = width > 0 && height > 0;
     for (const DialogControl& control : dialog.Controls()) {
+        if (sized && (control.rect.left >= width || control.rect.top >= height)) continue;
         width = std::max(width, control.rect.right + 4);
         height = std::max(height, control.rect.bottom + 4);
     }
     return QSize(static_cast<int>(width * scale.x), static_cast<int>(height * scale.y));
 }
+
+// While a modal dialog asks, the pointer over it is an arrow, though the
+// command that opened it shows the wait cursor; when it has closed, the
+// window under it is drawn again at once, so that the work it asked for
+// runs under a whole window and the wait cursor, not under the picture of
+// the closed dialog.
+class ModalRun {
+public:
+    explicit ModalRun(QWidget* parent) : parent_(parent) {
+        if (QApplication::overrideCursor()) {
+            QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+            arrow_ = true;
+        }
+    }
+    ~ModalRun() {
+        if (arrow_) QApplication::restoreOverrideCursor();
+        if (parent_ && parent_->window()->isVisible()) parent_->window()->repaint();
+    }
+    ModalRun(const ModalRun&) = delete;
+    ModalRun& operator=(const ModalRun&) = delete;
+
+private:
+    QPointer<QWidget> parent_;
+    bool arrow_ = false;
+};
 
 void Announce(QDialog& shown, const std::string& name, const QtDialogDriver::ShownCallback& callback) {
     if (!callback) return;
@@ -639,8 +762,10 @@ int QtDialogDriver::RunDialog(TDialog& dialog, QWidget* parent) {
     };
     if (!dialog.IsEnded()) {
         view.FocusFirstEdit();
+        ModalRun run(parent);
         Announce(window, dialog.TemplateName(), shown_);
         window.exec();
+        window.hide();
     }
     // A dialog closed by the window system without the model's word ends
     // as Esc would end it.
@@ -763,8 +888,10 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     if (!sheet.IsEnded()) {
         const int active = sheet.ActivePageIndex();
         if (active >= 0 && active < static_cast<int>(views.size()) && views[active]) views[active]->FocusFirstEdit();
+        ModalRun run(parent);
         Announce(window, shown.templateName, shown_);
         window.exec();
+        window.hide();
     }
     if (!sheet.IsEnded()) sheet.PressButton(kIdCancel);
     views.clear();

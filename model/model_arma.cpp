@@ -100,7 +100,7 @@ bool SplitArmaBracket(std::string& text, std::unique_ptr<ModArmaTerms>& terms) {
             return false;
         }
         if (static_cast<int>(made->terms.size()) == kMaxArmaTerms) {
-            SetError(kErrorTooManyArmaTerms);
+            SetTooManyArmaTermsError(kMaxArmaTerms);
             return false;
         }
         made->terms.push_back(term);

@@ -5,6 +5,9 @@
 #include "core/objects/chosen_view.h"
 #include "core/text/program_executor_access.h"
 #include "core/objects/view_object.h"
+#include "core/text/current_error.h"
+
+#include <chrono>
 
 namespace {
 
@@ -33,4 +36,22 @@ void WriteStatusLine(const char* text) {
 
 void ShowStatusText(const char* text) {
     if (IsStatusOutputOn()) WriteStatusLine(text);
+}
+
+long long WorkProgressClock() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void ReportWorkProgress(double i, double n, long long& now, long long& last, const char* prefix, const char* suffix,
+                        bool showRemaining) {
+    if (ErrorPending()) return;
+    if (statusSilences == 0 && objectWindowAccess.ReportProgress) {
+        objectWindowAccess.ReportProgress(i, n, now, last, prefix, suffix, showRemaining);
+        return;
+    }
+    now = WorkProgressClock();
+    if ((now - last) * 0.001 <= 0.5) return;
+    last = now;
+    PumpMessages();
 }

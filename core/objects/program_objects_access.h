@@ -54,6 +54,9 @@ struct ObjectWindowAccess {
     // Shows a text in the status bar. Callers go through WriteStatusLine,
     // which honours a StatusLineSilence.
     void (*SetStatusMessage)(const char* text) = nullptr;
+    // The progress of long work in the status bar; see ReportWorkProgress.
+    void (*ReportProgress)(double i, double n, long long& now, long long& last, const char* prefix,
+                           const char* suffix, bool showRemaining) = nullptr;
     // Asks a yes/no question in a message dialog ("MSG_QUESTION_YN"):
     // 6 yes, 7 no, 2 cancel.
     int (*AskQuestion)(const char* templateName, const char* text) = nullptr;
@@ -86,6 +89,19 @@ void ShowStatusText(const char* text);
 // Shows the text in the status bar, whether status output is on or not
 // (STATUSLINE, the estimators' own reports).
 void WriteStatusLine(const char* text);
+
+// The progress of step i (from 0) of n of long work: at most every half
+// second of the caller's clock (now is written, last read and written, in
+// milliseconds; start last at the work's start) the status bar shows the
+// prefix, i + 1, with showRemaining " of " n and the percentage remaining,
+// and the suffix, and the message queue is pumped, so that F1 or Esc break
+// the work at its next test of the error channel. Nothing while an error is
+// pending or a StatusLineSilence lives (the queue is still pumped then).
+// Without windows it only pumps, as often.
+void ReportWorkProgress(double i, double n, long long& now, long long& last, const char* prefix,
+                        const char* suffix = "", bool showRemaining = true);
+// The clock of the progress reports, in milliseconds.
+long long WorkProgressClock();
 
 // While one lives the status bar takes no text from ShowStatusText or
 // WriteStatusLine: work that runs inside another's progress report (the

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/numbers/na.h"
+#include "core/text/error_codes.h"
 #include "core/text/error_display.h"
 #include "core/text/program_executor_access.h"
 #include "core/text/temp_strings.h"
@@ -138,6 +140,11 @@ void SetErrorWithChars(int code, const char* subject, const char* detail) {
     error.code = code;
     error.subject.AssignFromChars(subject);
     error.detail.AssignFromChars(detail);
+}
+
+void SetTooManyArmaTermsError(int limit) {
+    const std::string detail = "(at most " + std::to_string(limit) + ")";
+    SetErrorWithChars(kErrorTooManyArmaTerms, "", detail.c_str());
 }
 
 void ClearError() {

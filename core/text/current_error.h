@@ -44,6 +44,9 @@ inline bool ErrorPending() { return CurrentError().code != 0; }
 void SetError(int code);
 void SetErrorWithText(int code, const vstring& subject, const vstring& detail);
 void SetErrorWithChars(int code, const char* subject, const char* detail);
+// Error 30 "Too many ARMA terms", its detail naming the limit that the
+// specification passed ("(at most 24)").
+void SetTooManyArmaTermsError(int limit);
 void ClearError();
 void ClearErrorExceptBreak();
 // Takes the error code from the payload of a missing value (bits 29 to 50).

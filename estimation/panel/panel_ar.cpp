@@ -157,7 +157,7 @@ bool ExtractPanelArTerms(std::string& text, std::vector<int>& lags, std::vector<
         }
         (seasonal ? *seasonalLags : lags).push_back(lag);
         if (lags.size() + (seasonalLags ? seasonalLags->size() : 0) > 24) {
-            SetError(kErrorTooManyArmaTerms);
+            SetTooManyArmaTermsError(24);
             return false;
         }
     }

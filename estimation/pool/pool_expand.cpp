@@ -342,7 +342,7 @@ bool ParsePoolListWords(const Pool& pool, const std::string& text, bool estimati
         if (name == "AR") {
             if (estimationMode) continue;
             if (static_cast<int>(out.arLags.size()) >= kMaxArLags) {
-                SetError(kErrorTooManyArmaTerms);
+                SetTooManyArmaTermsError(kMaxArLags);
                 return false;
             }
             const int lag = ParsePositiveCount(CallArguments(word).c_str());

@@ -120,7 +120,11 @@ bool AsciiDlgPage::RefreshPreview(bool /*toTop*/) {
 platform::DeviceContext* AsciiDlgPage::ItemPicture(int controlId, int item) const {
     auto& display = const_cast<AsciiDisplayList&>(display_);
     const int rowHeight = display.CharHeight();
-    const int width = std::max(Control(kWizPreview).rect.Width(), 1);
+    // As wide as every column of the preview and a character beyond, when
+    // that is wider than the list: the list scrolls across to the rest.
+    const std::vector<int> edges = display.ColumnEdges(const_cast<TextReadPreview&>(preview_));
+    const int whole = edges.empty() ? 0 : (edges.back() + 1) * display.CharWidth();
+    const int width = std::max({Control(kWizPreview).rect.Width(), whole, 1});
     if (controlId == kWizPreview) {
         if (item < 0 || item >= display.ShownRows()) return nullptr;
         picture_ = platform::DeviceContext::CreateImage(width, rowHeight, 96);

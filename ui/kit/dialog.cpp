@@ -45,6 +45,10 @@ void TDialog::SetClientSize(int width, int height) {
     SetWindowSize(width + 2 * frameWidth_, height + caption + 2 * frameWidth_);
 }
 
+int TDialog::ClientHeight() const {
+    return windowRect_.Height() - ScreenMetrics().Metric(SystemMetric::kCaptionHeight) - 2 * frameWidth_;
+}
+
 void TDialog::SetWindowSize(int width, int height) {
     windowRect_.right = windowRect_.left + width;
     windowRect_.bottom = windowRect_.top + height;

@@ -161,6 +161,7 @@ public:
     UiRect& WindowRect() { return windowRect_; }
     const UiRect& WindowRect() const { return windowRect_; }
     int ClientWidth() const { return windowRect_.Width() - 2 * frameWidth_; }
+    int ClientHeight() const;
     // Sets the window size from a client size (frame and caption added).
     void SetClientSize(int width, int height);
     void SetWindowSize(int width, int height);

@@ -60,6 +60,8 @@ struct DialogTemplate {
     int clientHeight = 0;
     FontDescription font;
     std::vector<DialogControl> controls;
+    // Panels lie over one another and the dialog shows one at a time.
+    bool stacked = false;
 };
 
 // How template names compare: without regard to case, in the registry of

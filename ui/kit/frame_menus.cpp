@@ -2,6 +2,7 @@
 #include "ui/kit/frame_menus.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/text/text_case.h"
 
@@ -21,9 +22,9 @@ Menu OpenMenuItems() {
 // The object menu of object windows; the item at position 9 (11 in the
 // menu bar's copy) is where the pane's "&View Options" go.
 Menu ObjectItems() {
-    return {MenuItem::Command(273, "Object &copy ..."),    MenuItem::Command(472, "&Name..."),
+    return {MenuItem::Command(273, "Object cop&y ..."),    MenuItem::Command(472, "&Name..."),
             MenuItem::Command(1237, "&Delete"),            MenuItem::Command(418, "Freeze &Output"),
-            MenuItem::Command(227, "&Store to DB..."),     MenuItem::Command(238, "&Update from DB..."),
+            MenuItem::Command(227, "S&tore to DB..."),     MenuItem::Command(238, "&Update from DB..."),
             MenuItem::Command(229, "&Print"),              MenuItem::Command(24333, "&Save"),
             MenuItem::Command(24334, "Save &As..."),       MenuItem::Popup("&View Options", {}),
             MenuItem::Command(470, "&Close")};
@@ -40,16 +41,16 @@ std::vector<MenuItem> MakeViewEq() {
     popups[1] = MenuItem::Popup(
         "Series View-1",
         {MenuItem::Command(1000, "&SpreadSheet"), MenuItem::Command(1053, "&Graph..."),
-         MenuItem::Command(1003, "&Histogram and Stats"), MenuItem::Command(1024, "&Stats Table"),
-         MenuItem::Command(1015, "Stats by &Classification..."), MenuItem::Command(1014, "Simple &Hypothesis Tests"),
+         MenuItem::Command(1003, "&Histogram and Stats"), MenuItem::Command(1024, "Stats T&able"),
+         MenuItem::Command(1015, "Stats by &Classification..."), MenuItem::Command(1014, "Simple H&ypothesis Tests"),
          MenuItem::Command(1016, "&Equality Tests by Classification..."),
-         MenuItem::Command(1022, "Empirical Distri&bution Tests..."), MenuItem::Command(1013, "&One-Way Tabulation..."),
-         MenuItem::Command(1004, "&Correlogram..."), MenuItem::Command(1005, "&Unit Root Test..."),
+         MenuItem::Command(1022, "Empirical Distribution &Tests..."), MenuItem::Command(1013, "&One-Way Tabulation..."),
+         MenuItem::Command(1004, "Co&rrelogram..."), MenuItem::Command(1005, "&Unit Root Test..."),
          MenuItem::Command(1027, "&BDS Independence Test..."), MenuItem::Command(1199, "&Label")});
     // Its first procedure is the window's own command, not a series code.
     popups[2] = MenuItem::Popup(
         "Series Proc-2",
-        {MenuItem::Command(218, "&Generate by Equation..."), MenuItem::Command(1035, "&Generate by Classification..."),
+        {MenuItem::Command(218, "&Generate by Equation..."), MenuItem::Command(1035, "Generate by &Classification..."),
          MenuItem::Command(1029, "Resample..."), MenuItem::Command(1018, "Census X12..."),
          MenuItem::Command(1019, "&X11 (Historical)..."), MenuItem::Command(1028, "Tramo/Seats..."),
          MenuItem::Command(1011, "&Moving Average Methods..."), MenuItem::Command(1010, "&Exponential Smoothing..."),
@@ -94,13 +95,13 @@ std::vector<MenuItem> MakeViewEq() {
                                                         MenuItem::Command(1009, "Using &Final Uniqueness")}),
          MenuItem::Popup("&Fitted Covariance Matrix",
                          {MenuItem::Command(1004, "&Total Covariance"), MenuItem::Command(1005, "&Common Covariance")}),
-         MenuItem::Popup("&Residual Covariance Matrix", {MenuItem::Command(1006, "Using &Total Covariance"),
+         MenuItem::Popup("Res&idual Covariance Matrix", {MenuItem::Command(1006, "Using &Total Covariance"),
                                                          MenuItem::Command(1007, "Using &Common Covariance")}),
          MenuItem::Command(1020, "S&tructure Matrix"),
          MenuItem::Popup("Loa&dings", {MenuItem::Command(1016, "&Loadings Matrix"),
                                        MenuItem::Command(1017, "&Unrotated Loadings Matrix"),
                                        MenuItem::Command(1018, "Loadings &Graph...")}),
-         MenuItem::Command(1019, "&Scores..."), MenuItem::Command(1011, "&Eigenvalues..."),
+         MenuItem::Command(1019, "S&cores..."), MenuItem::Command(1011, "Eige&nvalues..."),
          MenuItem::Command(1012, "&Maximum Absolute Correlations"),
          MenuItem::Command(1013, "S&quared Multiple Correlations"),
          MenuItem::Command(1014, "&Kaiser's Measure of Sampling Adequacy"), MenuItem::Command(1199, "&Label")});
@@ -110,7 +111,7 @@ std::vector<MenuItem> MakeViewEq() {
          MenuItem::Command(1032, "Make &Scores..."), MenuItem::Command(1033, "Name &Factors..."),
          MenuItem::Command(1034, "&Clear Rotation")});
     popups[kObjectsPopup] = MenuItem::Popup("Objects-26", ObjectItems());
-    Menu mainObjects = {MenuItem::Command(275, "&New Object..."), MenuItem::Command(226, "&Fetch from DB...")};
+    Menu mainObjects = {MenuItem::Command(275, "New Ob&ject..."), MenuItem::Command(226, "&Fetch from DB...")};
     Menu objects = ObjectItems();
     mainObjects.insert(mainObjects.end(), objects.begin(), objects.end());
     popups[kMainMenuObjectsPopup] = MenuItem::Popup("Main Menu Objects-61", mainObjects);
@@ -120,7 +121,7 @@ std::vector<MenuItem> MakeViewEq() {
     popups[kNewPagePopup] = MenuItem::Popup(
         "New WF Page-97",
         {MenuItem::Command(289, "Specify by &Frequency/Range ..."), MenuItem::Command(290, "Specify by &Identifier Series ..."),
-         MenuItem::Command(293, "&Copy/Extract from Current Page"), MenuItem::Command(294, "&Load Workfile Page..."),
+         MenuItem::Command(293, "C&opy/Extract from Current Page"), MenuItem::Command(294, "&Load Workfile Page..."),
          MenuItem::Command(24328, "&Paste from Clipboard as Page"), MenuItem::Command(241, "&Cancel")});
     popups[kMdiClientPopup] = MenuItem::Popup(
         "RButton-MDIClient 103", {MenuItem::Popup("New", NewMenuItems()), MenuItem::Popup("&Open", OpenMenuItems()),
@@ -136,7 +137,7 @@ std::vector<MenuItem> MakeViewEq() {
         {MenuItem::Command(228, "&Run"), MenuItem::Command(0, ""), MenuItem::Command(24321, "&Undo"),
          MenuItem::Command(24322, "Cu&t"), MenuItem::Command(24323, "&Copy"), MenuItem::Command(24324, "&Paste"),
          MenuItem::Command(24325, "&Delete"), MenuItem::Command(24351, "&Find..."),
-         MenuItem::Command(24352, "&Replace..."), MenuItem::Command(24353, "&Next")});
+         MenuItem::Command(24352, "R&eplace..."), MenuItem::Command(24353, "&Next")});
     popups[kModelEquationPopup] = MenuItem::Popup(
         "ModelEquationView-RButton-84",
         {MenuItem::Command(1213, "&Open Link"), MenuItem::Command(1214, "&Update Link"),
@@ -150,8 +151,8 @@ std::vector<MenuItem> MakeViewEq() {
          MenuItem::Command(1213, "M&ake Group/Table..."), MenuItem::Command(1214, "&Make Graph object..."),
          MenuItem::Command(1215, "&Open selected Series..."), MenuItem::Command(1218, "Open &Link for selected"),
          MenuItem::Command(1216, "Solve &Control for Target..."),
-         MenuItem::Command(1217, "&Copy ..."), MenuItem::Command(1219, "&Store series ..."),
-         MenuItem::Command(1220, "De&lete series..."), MenuItem::Command(1221, "Fetc&h series ...")});
+         MenuItem::Command(1217, "Cop&y ..."), MenuItem::Command(1219, "&Store series ..."),
+         MenuItem::Command(1220, "D&elete series..."), MenuItem::Command(1221, "Fetc&h series ...")});
     popups[127].text = "EditField-RButton-127";
     // A graph window's View menu and its Proc menus: the single graph's, and
     // a multiple graph's with nothing, a member graph or another object
@@ -159,48 +160,48 @@ std::vector<MenuItem> MakeViewEq() {
     const MenuItem separator;
     const MenuItem copy = MenuItem::Command(24323, "C&opy...");
     const MenuItem removeSelected = MenuItem::Command(475, "&Remove selected");
-    const MenuItem save = MenuItem::Command(1218, "&Save graph to disk...");
+    const MenuItem save = MenuItem::Command(1218, "Sa&ve graph to disk...");
     popups[kGraphViewPopup] = MenuItem::Popup(
         "Graph View-21",
         {MenuItem::Command(1000, "&Graph"), MenuItem::Command(474, "&Zoom +/-"), MenuItem::Command(1199, "&Label")});
     popups[kSingleGraphProcPopup] = MenuItem::Popup(
         "Single Graph Proc-18",
-        {copy, separator, MenuItem::Command(1217, "&Options..."), separator, MenuItem::Command(1215, "Add &text..."),
+        {copy, separator, MenuItem::Command(1217, "O&ptions..."), separator, MenuItem::Command(1215, "Add &text..."),
          MenuItem::Command(1216, "Add &lines && shading..."), MenuItem::Command(1214, "T&emplates..."),
          MenuItem::Command(1219, "&Sort..."), separator, removeSelected, separator, save});
     popups[kMultipleGraphPopup] = MenuItem::Popup(
         "Multiple Graph-No Selection Popup-50",
-        {copy, separator, MenuItem::Command(1210, "&Options on all graphs..."),
+        {copy, separator, MenuItem::Command(1210, "Optio&ns on all graphs..."),
          MenuItem::Command(1212, "&Position and align graphs..."),
          MenuItem::Command(1216, "A&dd lines && shading to all graphs..."), MenuItem::Command(1215, "Add &text..."),
          MenuItem::Command(1214, "T&emplates..."), separator, save});
     popups[kMemberGraphPopup] = MenuItem::Popup(
         "Multiple Graph -With Select Popup 51",
-        {copy, separator, MenuItem::Command(1217, "&Options for selected..."),
+        {copy, separator, MenuItem::Command(1217, "Optio&ns for selected..."),
          MenuItem::Command(1216, "&Add lines && shading to selected..."), MenuItem::Command(1219, "&Sort selected..."),
-         removeSelected, separator, MenuItem::Command(1210, "Options on &all graphs..."),
+         removeSelected, separator, MenuItem::Command(1210, "Options on all &graphs..."),
          MenuItem::Command(1212, "&Position and align graphs..."),
          MenuItem::Command(1213, "A&dd shading to all graphs..."), MenuItem::Command(1215, "Add &text..."),
          MenuItem::Command(1214, "T&emplates..."), separator, save});
     popups[kGraphObjectPopup] = MenuItem::Popup(
         "Multiple Graph-With Selection Popup-68",
-        {copy, separator, MenuItem::Command(1217, "&Options for selected..."), MenuItem::Command(1219, "&Sort selected..."),
-         removeSelected, separator, MenuItem::Command(1210, "Options on &all graphs..."),
-         MenuItem::Command(1211, "&Scaling on all graphs..."), MenuItem::Command(1212, "&Position and align graphs..."),
+        {copy, separator, MenuItem::Command(1217, "Optio&ns for selected..."), MenuItem::Command(1219, "&Sort selected..."),
+         removeSelected, separator, MenuItem::Command(1210, "Options on all &graphs..."),
+         MenuItem::Command(1211, "Sca&ling on all graphs..."), MenuItem::Command(1212, "&Position and align graphs..."),
          MenuItem::Command(1213, "A&dd shading to all graphs..."), MenuItem::Command(1215, "Add &text..."),
          MenuItem::Command(1015, "T&emplates..."), separator, save});
     // A spool's members: the same items for a nested spool, which also
     // flattens and hides or shows its members by kind.
     Menu member = {MenuItem::Command(1218, "&Show/Hide"),    MenuItem::Command(6660, "&Edit"),
                    MenuItem::Command(1215, "E&xtract"),      MenuItem::Command(1216, "&Remove"),
-                   MenuItem::Command(6662, "&Print"),        separator,
+                   MenuItem::Command(6662, "Pr&int"),        separator,
                    MenuItem::Command(6648, "&Name..."),      MenuItem::Command(6649, "&Comment..."),
-                   MenuItem::Command(6661, "&Reset Size")};
+                   MenuItem::Command(6661, "Reset Si&ze")};
     Menu child = member;
     child.push_back(MenuItem::Command(1217, "&Flatten"));
     child.push_back(MenuItem::Popup("&Hide", {MenuItem::Command(6651, "&All"), MenuItem::Command(6652, "&Tables"),
                                              MenuItem::Command(6653, "&Graphs"), MenuItem::Command(6654, "T&ext")}));
-    child.push_back(MenuItem::Popup("S&how", {MenuItem::Command(6655, "&All"), MenuItem::Command(6656, "&Tables"),
+    child.push_back(MenuItem::Popup("Sho&w", {MenuItem::Command(6655, "&All"), MenuItem::Command(6656, "&Tables"),
                                              MenuItem::Command(6657, "&Graphs"), MenuItem::Command(6658, "T&ext")}));
     child.push_back(separator);
     child.push_back(MenuItem::Command(6650, "&Properties"));
@@ -210,11 +211,11 @@ std::vector<MenuItem> MakeViewEq() {
     popups[kSpoolMemberPopup] = MenuItem::Popup("SpoolTree-RButton(NonSpool)-114", member);
     popups[kSpoolParentPopup] = MenuItem::Popup(
         "Spool-RButton(ParentSpool)-117",
-        {MenuItem::Command(24324, "&Paste"), MenuItem::Command(1219, "&Flatten All"), MenuItem::Command(229, "&Print All"),
+        {MenuItem::Command(24324, "&Paste"), MenuItem::Command(1219, "&Flatten All"), MenuItem::Command(229, "P&rint All"),
          separator,
          MenuItem::Popup("&Hide", {MenuItem::Command(1210, "&All"), MenuItem::Command(1212, "&Tables"),
                                    MenuItem::Command(1220, "&Graphs"), MenuItem::Command(1221, "T&ext")}),
-         MenuItem::Popup("S&how", {MenuItem::Command(1211, "&All"), MenuItem::Command(1213, "&Tables"),
+         MenuItem::Popup("Sho&w", {MenuItem::Command(1211, "&All"), MenuItem::Command(1213, "&Tables"),
                                    MenuItem::Command(1222, "&Graphs"), MenuItem::Command(1223, "T&ext")})});
     // A database window's items are the database's procedures by code
     // (1000 and the code); 1238 deletes the whole database.
@@ -233,7 +234,7 @@ std::vector<MenuItem> MakeViewEq() {
         {allObjects, easyQuery, advancedQuery, separator, exportRows, description, separator,
          MenuItem::Command(1015, "&Rename Database..."), MenuItem::Command(1016, "&Copy Database..."),
          MenuItem::Command(1013, "&Pack Database"), MenuItem::Command(1014, "C&heck Database"),
-         MenuItem::Command(1021, "Re&pair Database"),
+         MenuItem::Command(1021, "Repair Data&base"),
          MenuItem::Command(kDeleteWholeDatabaseCommand, "Delete &Whole Database..."), separator, linkOptions,
          MenuItem::Command(1028, "Add to Registr&y"), registry});
     popups[kDatabaseRowsPopup] = MenuItem::Popup(
@@ -270,7 +271,7 @@ Menu BuildFrameMenuBar() {
     };
     Menu edit = {MenuItem::Command(24321, "&Undo  \bCtrl+Z"),  MenuItem::Command(24322, "&Cut  \bCtrl+X"),
                  MenuItem::Command(24323, "C&opy  \bCtrl+C"),  MenuItem::Command(24324, "&Paste  \bCtrl+V"),
-                 MenuItem::Command(24329, "&Paste Special..."), MenuItem::Command(24325, "&Delete  \bDel"),
+                 MenuItem::Command(24329, "Paste &Special..."), MenuItem::Command(24325, "&Delete  \bDel"),
                  MenuItem::Command(24351, "&Find...\bCtrl+F"), MenuItem::Command(24352, "&Replace...\bCtrl+H"),
                  MenuItem::Command(24353, "&Next   \bF3"),      MenuItem::Command(225, "&Merge")};
     Menu quick = {
@@ -297,17 +298,17 @@ Menu BuildFrameMenuBar() {
         MenuItem::Command(233, "File &Locations..."),
         MenuItem::Command(257, "&Programs..."),
         MenuItem::Command(239, "&Dates && Frequency Conversion..."),
-        MenuItem::Command(285, "&Database Registry..."),
-        MenuItem::Command(286, "Database &Storage Defaults..."),
+        MenuItem::Command(285, "Data&base Registry..."),
+        MenuItem::Command(286, "Database S&torage Defaults..."),
         MenuItem::Command(296, "W&orkfile Storage Defaults ..."),
         MenuItem::Command(268, "&Estimation Defaults..."),
         MenuItem::Command(245, "&Graphics Defaults..."),
         MenuItem::Command(269, "&Spreadsheet Defaults..."),
-        MenuItem::Command(251, "&Alpha Truncation ..."),
-        MenuItem::Popup("&Auto-Series in Stats",
+        MenuItem::Command(251, "Alp&ha Truncation ..."),
+        MenuItem::Popup("A&uto-Series in Stats",
                         {MenuItem::Command(302, "&Report evaluation errors in statistical views && procs"),
                          MenuItem::Command(303, "&Treat evaluation errors as NAs")}),
-        MenuItem::Popup("Series &Labels", {MenuItem::Command(270, "&Automatic command history in series label"),
+        MenuItem::Popup("Se&ries Labels", {MenuItem::Command(270, "&Automatic command history in series label"),
                                            MenuItem::Command(271, "&No automatic labels")}),
         MenuItem::Command(288, "&Advanced System Configuration ..."),
     };
@@ -323,7 +324,7 @@ Menu BuildFrameMenuBar() {
                          MenuItem::Command(1913, "&What's New in Ostrel 6"),
                          MenuItem::Command(1909, "&Sample Programs && Data")}),
         MenuItem::Command(1912, "&Users Guide I (pdf)"),
-        MenuItem::Command(1916, "&Users Guide II (pdf)"),
+        MenuItem::Command(1916, "Users &Guide II (pdf)"),
         MenuItem::Command(1914, "&Command Reference (pdf)"),
         MenuItem::Command(1911, "Ostrel on the &Web"),
         MenuItem::Command(248, "&About Ostrel"),
@@ -334,7 +335,7 @@ Menu BuildFrameMenuBar() {
             MenuItem::Popup("&View", {MenuItem::Command(471, "&View...")}),
             MenuItem::Popup("&Proc", {MenuItem::Command(471, "&Proc...")}),
             MenuItem::Popup("&Quick", quick),
-            MenuItem::Popup("O&ptions", options),
+            MenuItem::Popup("Op&tions", options),
             MenuItem::Popup("&Window", window),
             MenuItem::Popup("&Help", help)};
 }
@@ -370,4 +371,75 @@ MenuItem* FindMenuItem(Menu& menu, int id) {
             if (MenuItem* found = FindMenuItem(item.items, id)) return found;
     }
     return nullptr;
+}
+
+char MnemonicOf(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+    }
+    return 0;
+}
+
+namespace {
+
+// The text without its mark ("&&" stays).
+std::string WithoutMark(const std::string& text) {
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '&') {
+            plain += "&&";
+            ++i;
+        } else if (text[i] != '&') {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+bool IsLetter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// The text marked at the first letter not in taken, word starts first; the
+// unmarked text when none is free. The accelerator after "\b" is no part
+// of the caption.
+std::string MarkFreeLetter(const std::string& text, const std::string& taken) {
+    const std::string plain = WithoutMark(text);
+    const size_t end = std::min(plain.find('\b'), plain.size());
+    std::vector<size_t> order;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < end; ++i) {
+            if (plain[i] == '&' && i + 1 < end && plain[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            const bool wordStart = i == 0 || !IsLetter(plain[i - 1]);
+            if (IsLetter(plain[i]) && wordStart == (pass == 0)) order.push_back(i);
+        }
+    for (size_t at : order) {
+        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(plain[at])));
+        if (taken.find(letter) == std::string::npos) return plain.substr(0, at) + "&" + plain.substr(at);
+    }
+    return plain;
+}
+
+}  // namespace
+
+void GiveUniqueMnemonics(Menu& menu) {
+    std::string taken;
+    std::vector<MenuItem*> moved;
+    for (MenuItem& item : menu) {
+        if (item.popup) GiveUniqueMnemonics(item.items);
+        const char letter = MnemonicOf(item.text);
+        if (!letter) continue;
+        if (taken.find(letter) == std::string::npos) taken += letter;
+        else moved.push_back(&item);
+    }
+    for (MenuItem* item : moved) {
+        item->text = MarkFreeLetter(item->text, taken);
+        if (const char letter = MnemonicOf(item->text)) taken += letter;
+    }
 }

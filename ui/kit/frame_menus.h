@@ -95,3 +95,14 @@ std::string RecentFileMenuText(int number, const std::string& entry, const std::
 
 // The item of an id anywhere in a menu, or null.
 MenuItem* FindMenuItem(Menu& menu, int id);
+
+// The letter "&" marks in a menu or control text, in lower case; 0 when
+// it marks none ("&&" is an ampersand).
+char MnemonicOf(const std::string& text);
+
+// Gives every item of each level of a menu a letter of its own: the first
+// item that marks a letter keeps it, and a later item with the same letter
+// moves its mark to the first free letter of its text (a word's first
+// letter before the others), or loses it when every letter is taken. A
+// letter two items share would open neither of them.
+void GiveUniqueMnemonics(Menu& menu);

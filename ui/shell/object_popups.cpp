@@ -440,6 +440,8 @@ Menu KeywordPopupItems(const ObjectClassInfo* info, int popup, bool procedures) 
         items.push_back(MenuItem{});
         items.push_back(MenuItem::Command(1199, "&Label"));
     }
+    // Words that begin alike would share their first letter.
+    GiveUniqueMnemonics(items);
     return items;
 }
 

@@ -135,6 +135,10 @@ void RegisterObjectWindowServices() {
     access.ForgetViewIfCurrent = ForgetViewIfCurrent;
     access.PageRangeChanged = PageRangeChanged;
     access.SetStatusMessage = SetStatusMessage;
+    access.ReportProgress = [](double i, double n, long long& now, long long& last, const char* prefix,
+                               const char* suffix, bool showRemaining) {
+        ReportProgress(i, n, now, last, prefix, suffix, showRemaining);
+    };
     access.AskQuestion = AskQuestion;
     // Object commands open and find object windows here, OPEN of a program
     // file opens a program window, and a workfile that goes closes its

@@ -244,6 +244,7 @@ std::string DialogTemplateText(const DialogTemplate& t) {
     std::string out = "dialog " + t.name + "\n";
     out += "caption " + Quoted(t.caption) + "\n";
     out += "size " + std::to_string(t.clientWidth) + " " + std::to_string(t.clientHeight) + "\n";
+    if (t.stacked) out += "stacked\n";
     if (!SameFont(t.font, FontDescription())) out += "font " + Quoted(FontText(t.font)) + "\n";
     for (const DialogControl& c : t.controls) {
         out += "control " + IdText(c.id) + " " + KindNameOf(c.kind) + " " + Quoted(c.text) + " " +
@@ -316,6 +317,9 @@ bool ReadDialogTemplateText(std::string_view text, std::vector<DialogTemplate>& 
             if (words.size() != 3 || !ReadInt(words[1].text, open->clientWidth) ||
                 !ReadInt(words[2].text, open->clientHeight))
                 return fail("\"size\" takes a width and a height");
+        } else if (key == "stacked") {
+            if (words.size() != 1) return fail("\"stacked\" stands alone");
+            open->stacked = true;
         } else if (key == "font") {
             if (words.size() != 2 || !words[1].quoted || !ReadFont(words[1].text, open->font))
                 return fail("\"font\" takes one quoted \"Face,height,...\"");

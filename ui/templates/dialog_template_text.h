@@ -6,12 +6,17 @@
 //     dialog EQ_TEST_WALD
 //     caption "Wald Test"
 //     size 360 112
+//     stacked                             (only for stacked panels, below)
 //     font "Sans" 8                       (only when not the default font)
 //     control 0xFFFF groupbox "Coefficient restrictions" 8 6 344 66
 //     control 1 defbutton "OK" 180 80 75 23
 //     control 1001 edit "" 16 24 328 18 limit=200
 //     control 1002 combo "" 16 48 120 80 value=-1 items="Linear|Log"
 //     end
+//
+// A stacked template lays panels over one another in one place, of which
+// its dialog shows one at a time (the settings of the method chosen): the
+// controls of two panels may cover each other in the template.
 //
 // A control line is the id (decimal or 0x hexadecimal), the kind, the
 // quoted text and the rectangle (left, top, width, height) in dialog units,

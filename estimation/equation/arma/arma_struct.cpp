@@ -23,7 +23,7 @@ bool ARMAstruct::SetTerms(int nAR, int nMA, int nSAR, int nSMA, const int* lags,
     // the value slots (and the 25-element coefficient vectors of the text
     // form) are never written past their end.
     if (nAR + nMA + nSAR + nSMA > kMaxSlots || arSlots + maSlots > kMaxSlots) {
-        SetError(kErrorTooManyArmaTerms);
+        SetTooManyArmaTermsError(kMaxSlots);
         return false;
     }
     // A part with only seasonal terms has no products: its seasonal terms
@@ -74,7 +74,7 @@ int ARMAstruct::ExpandSeasonalLags() {
     for (int s = 0; s < maStart_; ++s) largestAR_ = std::max(largestAR_, lags_[s]);
     for (int s = maStart_; s < slotCount_; ++s) largestMA_ = std::max(largestMA_, lags_[s]);
     const int total = TotalCoefficients();
-    if (total > kMaxSlots) SetError(kErrorTooManyArmaTerms);
+    if (total > kMaxSlots) SetTooManyArmaTermsError(kMaxSlots);
     return total;
 }
 

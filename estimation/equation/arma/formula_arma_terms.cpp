@@ -147,7 +147,7 @@ bool FormulaArmaTerms::Read(const char* bracket) {
             return false;
         }
         if (++terms > ARMAstruct::kMaxSlots) {
-            SetError(kErrorTooManyArmaTerms);
+            SetTooManyArmaTermsError(ARMAstruct::kMaxSlots);
             return false;
         }
         CoefficientSource source;

@@ -432,7 +432,7 @@ void EqHandler::ParseFormulaSpec() {
             armaHeads.push_back(head);
             if (head == "AR") formulaArLags_.push_back(lag);
             if (armaCoefficients.size() > 24) {
-                SetError(kErrorTooManyArmaTerms);
+                SetTooManyArmaTermsError(24);
                 return;
             }
         }
@@ -731,7 +731,7 @@ void EqHandler::ParseListSpec() {
                 return;
             }
             if (++armaTerms > 24) {
-                SetError(kErrorTooManyArmaTerms);
+                SetTooManyArmaTermsError(24);
                 return;
             }
             (head == "AR" ? arLags_ : head == "SAR" ? sarLags_ : head == "MA" ? maLags_ : smaLags_).push_back(lag);

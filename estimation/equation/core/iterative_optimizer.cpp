@@ -4,6 +4,8 @@
 
 #include "estimation/equation/core/iterative_optimizer.h"
 
+#include "core/objects/program_objects_access.h"
+
 #include <cassert>
 #include <cfloat>
 #include <cmath>
@@ -45,6 +47,7 @@ double OptimizerClient::ParameterScale(double newValue, double oldValue, int ind
 }
 
 int OptimizerClient::PumpMessages() { return ::PumpMessages(); }
+void OptimizerClient::ShowStatus(const std::string& text) { ShowStatusText(text.c_str()); }
 
 bool IsEvaluationFailure(int code) {
     switch (code) {

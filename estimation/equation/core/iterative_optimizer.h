@@ -65,8 +65,9 @@ public:
     // The typical magnitude of parameter index, for the convergence measure:
     // max(0.5, (|new| + |old|) / 2).
     virtual double ParameterScale(double newValue, double oldValue, int index) const;
-    // The status-bar line after every iteration; empty text clears it.
-    virtual void ShowStatus(const std::string& text) { (void)text; }
+    // The status-bar line after every iteration (when status output is
+    // on); empty text clears it.
+    virtual void ShowStatus(const std::string& text);
     // Handles pending events (the break key raises error 1); returns the
     // current error code afterwards.
     virtual int PumpMessages();

@@ -10,6 +10,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "estimation/equation/core/equation.h"
@@ -19,6 +20,9 @@
 #include "workfile/pages/workfile.h"
 
 namespace {
+
+// The status bar's words while a test regression runs over its rows.
+constexpr char kProgressText[] = "Test regression: row ";
 
 // A pivot of the scaled cross products at or below this share of its
 // diagonal marks a term as a combination of the terms before it.
@@ -128,8 +132,13 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
                 for (int r = 0; r < count; ++r) out[r] *= spec.rowWeights[static_cast<size_t>(at[r])];
             }
     };
+    // Both passes over the rows report how far they are, 2n rows in all; a
+    // break stops the test with nothing made.
+    long long progressNow = 0, progressLast = 0;
+    const double passes = 2.0 * n;
     for (int start = 0; start < n; start += blockRows) {
-        if (PumpMessages()) return false;
+        ReportWorkProgress(start, passes, progressNow, progressLast, kProgressText);
+        if (PumpMessages() || ErrorPending()) return false;
         const int count = std::min(blockRows, n - start);
         fillBlock(start, count, true);
         const double one = 1.0;
@@ -216,7 +225,8 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
     if (weighted) w.resize(static_cast<size_t>(n));
     result.residuals.assign(static_cast<size_t>(page->ObservationCount()), NA);
     for (int start = 0; start < n; start += blockRows) {
-        if (PumpMessages()) return false;
+        ReportWorkProgress(static_cast<double>(n) + start, passes, progressNow, progressLast, kProgressText);
+        if (PumpMessages() || ErrorPending()) return false;
         const int count = std::min(blockRows, n - start);
         fillBlock(start, count, false);
         for (int r = 0; r < count; ++r) {

@@ -220,7 +220,7 @@ TEST_F(ObjectMenusTest, TheViewAndProcItemsShowTheCaptionsAUserReadsNeverTheKeyw
         std::vector<std::string> absent;
     } cases[] = {
         {"show x", "Series: X", kClassSeries,
-         {"&Unit Root Test...", "&Correlogram...", "Simple &Hypothesis Tests", "&Label"},
+         {"&Unit Root Test...", "Co&rrelogram...", "Simple H&ypothesis Tests", "&Label"},
          {"&Generate by Equation...", "Hodrick-Prescott &Filter...", "Census X12..."},
          {"&Adf", "&Teststat", "&Hpf", "&Sheet"}},
         {"show eq1", "Equation: EQ1", kClassEquation,
@@ -234,10 +234,10 @@ TEST_F(ObjectMenusTest, TheViewAndProcItemsShowTheCaptionsAUserReadsNeverTheKeyw
         {"eq2.spec", "Equation: EQ2", kClassEquation, {"&Representations", "&Label"}, {"Specify/&Estimate..."},
          {"&Estimation Output", "&Forecast...", "Residual Diagnostics"}},
         {"show x y", "Group: UNTITLED", kClassGroup,
-         {"&Spreadsheet", "Co&rrelation Matrix", "&Graph/&Scatter", "Descriptive &Stats/&Common Sample"},
+         {"&Spreadsheet", "Co&rrelation Matrix", "Gr&aph/&Scatter", "D&escriptive Stats/&Common Sample"},
          {"&Sort Series...", "&Resample..."},
          {"&Scat", "&Setjust", "&Cause"}},
-        {"show m1", "Matrix: M1", kClassMatrix, {"&Spreadsheet", "&Graph/&Line", "Descriptive &Stats"}, {},
+        {"show m1", "Matrix: M1", kClassMatrix, {"&Spreadsheet", "&Graph/&Line", "&Descriptive Stats"}, {},
          {"&Table", "&Line", "&Fill"}},
         {"show v1", "Var: V1", kClassVar,
          {"&Estimation Output", "Lag Structure/&AR Roots Table", "&Impulse Responses..."},
@@ -307,7 +307,7 @@ TEST_F(ObjectMenusTest, ASubMenusItemAndANumberedPopupsItemShowTheirViews) {
     Type("show x");
     TBaseWindow* series = WindowCaptioned("Series: X");
     ASSERT_NE(series, nullptr);
-    QAction* stats = Item(BarMenu("&View"), "&Stats Table");
+    QAction* stats = Item(BarMenu("&View"), "Stats T&able");
     ASSERT_NE(stats, nullptr);
     stats->trigger();
     EXPECT_TRUE(Shown().empty()) << Shown().front();

@@ -4,10 +4,12 @@
 // the preview's column header drawn as one strip above its columns, and
 // Finish with the guessed options reading the file as WFOPEN in a
 // program reads it.
+#include <QApplication>
 #include <QDialog>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -192,6 +194,47 @@ TEST_F(ReadWizardViewTest, NoTwoVisibleControlsOfAPageLieOverEachOther) {
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[3].caption, "ASCII Read - Step 3 of 3");
     for (const Seen& page : seen) EXPECT_EQ(page.overlaps, std::vector<std::string>{}) << page.caption;
+}
+
+// A file wider than the preview: the preview scrolls across to its last
+// column, and the column header above it scrolls alike.
+TEST_F(ReadWizardViewTest, APreviewWiderThanItsListScrollsAcrossWithItsHeader) {
+    const std::string path = home.Root() + "/wide.csv";
+    {
+        std::ofstream file(path);
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 13; ++column)
+                file << (column ? "," : "") << (row ? std::to_string(1000000 + row * 100 + column) : "longer_name_" + std::to_string(column));
+            file << "\n";
+        }
+    }
+    int range = -1, rowWidth = 0, viewport = 0;
+    QImage before, after;
+    frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string& name) {
+        if (name != "ASCII Read") {
+            auto* ok = shown.findChild<QPushButton*>(QString::fromStdString(ControlWidgetName(kIdOk)));
+            return ok ? ok->click() : shown.reject();
+        }
+        auto* tabs = shown.findChild<QTabWidget*>("sheet-tabs");
+        QWidget* page = tabs ? tabs->currentWidget() : nullptr;
+        auto* list = page ? page->findChild<QListWidget*>(QString::fromStdString(ControlWidgetName(6424))) : nullptr;
+        QWidget* header = page ? page->findChild<QWidget*>(QString::fromStdString(ControlWidgetName(kColumnHeader))) : nullptr;
+        if (!list || !header || list->count() == 0) return shown.reject();
+        QApplication::processEvents();
+        range = list->horizontalScrollBar()->maximum();
+        rowWidth = list->visualItemRect(list->item(0)).width();
+        viewport = list->viewport()->width();
+        before = header->grab().toImage();
+        list->horizontalScrollBar()->setValue(range);
+        QApplication::processEvents();
+        after = header->grab().toImage();
+        shown.reject();
+    });
+    Type("wfopen \"" + path + "\"");
+    ASSERT_GT(viewport, 0) << "the preview was shown";
+    EXPECT_GT(rowWidth, viewport) << "the rows hold every column";
+    EXPECT_GE(range, rowWidth - viewport - 2) << "the scroll bar reaches the last column";
+    EXPECT_NE(before, after) << "the header follows the rows";
 }
 
 }  // namespace

@@ -57,6 +57,33 @@ TEST_F(DatasetDialogsTest, CountTextNamesTheItemsInTheRightNumber) {
     EXPECT_EQ(SelectionCountText(0, 1, "Variable"), "0 of 1 variable selected");
 }
 
+// A page's caption is the label of its tab: the pages of the read and the
+// write sheets each have one.
+TEST_F(DatasetDialogsTest, EveryPageOfTheReadAndWriteSheetsHasATabLabel) {
+    DatasetSpec spec(vstring(csv_.c_str()), nullptr);
+    Dataset_r dataset(spec);
+    ASSERT_TRUE(dataset.Open(0));
+    Datatable_r table(dataset);
+    ASSERT_TRUE(table.Open("", 0, 0));
+    table.selected.assign(4, 0);
+    WriteSheetItems items;
+    items.mapNames = {"M1"};
+    items.mapMarks = {0};
+    TPropertySheet sheet(nullptr, "Pages");
+    sheet.AddPage(new Data_VarselPage(&sheet, table));
+    sheet.AddPage(new Data_MapselPage(&sheet, dataset));
+    sheet.AddPage(new Data_ObsselPage(&sheet, table, spec));
+    sheet.AddPage(new Data_SerselPage(&sheet, items));
+    sheet.AddPage(new Data_ValMapselPage(&sheet, items, spec));
+    sheet.AddPage(new Data_SmplPage(&sheet, spec));
+    sheet.AddPage(new Data_optionPage(&sheet, spec));
+    for (int index = 0; index < sheet.PageCount(); ++index) {
+        TPropertyPage& page = *sheet.Page(index);
+        ASSERT_TRUE(page.LoadTemplate()) << page.TemplateName();
+        EXPECT_FALSE(page.Caption().empty()) << page.TemplateName();
+    }
+}
+
 TEST_F(DatasetDialogsTest, SelectWithAPatternMarksOnlyTheTickedTypes) {
     DatasetSpec spec(vstring(csv_.c_str()), nullptr);
     Dataset_r dataset(spec);

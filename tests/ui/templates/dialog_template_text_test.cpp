@@ -19,6 +19,7 @@ DialogTemplate Sample() {
     t.font.faceName = "Serif";
     t.font.height = 9;
     t.font.weight = 700;
+    t.stacked = true;
     DialogControl group = MakeControl(0xFFFF, ControlKind::kGroupBox, "Two\nlines", 8, 6, 344, 66);
     group.textColour = 0xCC0000;
     t.controls.push_back(group);
@@ -75,6 +76,7 @@ TEST(DialogTemplateText, ReadsBackWhatItWrites) {
     EXPECT_EQ(read[0].font.weight, 700);
     EXPECT_EQ(read[0].controls[4].font->italic, 1);
     EXPECT_FALSE(read[0].controls[1].enabled);
+    EXPECT_TRUE(read[0].stacked);
 }
 
 TEST(DialogTemplateText, FaultsNameTheirLine) {
@@ -86,6 +88,7 @@ TEST(DialogTemplateText, FaultsNameTheirLine) {
         {"dialog A\ncaption \"open\nend\n", "line 2: unclosed quote"},
         {"caption \"x\"\n", "line 1: \"caption\" outside a template"},
         {"dialog A\nsize 10\nend\n", "line 2: \"size\" takes a width and a height"},
+        {"dialog A\nstacked panels\nend\n", "line 2: \"stacked\" stands alone"},
         {"dialog A\ncontrol 1 edit \"\" 1 2 3\nend\n", "line 2: a control needs an id, a kind, a quoted text and four numbers"},
         {"dialog A\ncontrol 1 edit \"\" 1 2 3 4 shiny\nend\n", "line 2: unknown control option \"shiny\""},
         {"dialog A\ncontrol 1 static \"\" 1 2 3 4 colour=0x1000000\nend\n",
