@@ -15,7 +15,10 @@ stops finding what it exists for fails here:
   line on the object's page, and a second run changes nothing;
 - run_doc_programs.py, with a shell script standing in for ostrel, fails a
   block that ends with a nonzero status or prints an error line, naming the
-  file and the block's line, and passes the blocks that run.
+  file and the block's line, and passes the blocks that run;
+- command_options.py, with a stand-in ostrel that refuses one option,
+  names that option with the message, and an option whose word no source
+  holds, and passes a page whose options are read.
 
 Usage: docs_checks_cases.py TOP"""
 
@@ -174,6 +177,30 @@ with tempfile.TemporaryDirectory() as top:
     expect("blocks that fail", run(runner, ostrel, docs), 1,
            ['sub/b.md, block at line 6: status 0', 'X is not defined in "SHOW X"',
             'sub/b.md, block at line 10: status 3'])
+
+# The stand-in ostrel refuses the option WIDE as a handler does; the code
+# holds the words DIF and WIDE, not GHOST.
+options_checker = os.path.join(here, "command_options.py")
+with tempfile.TemporaryDirectory() as top:
+    ostrel = os.path.join(top, "ostrel")
+    write(ostrel, '#!/bin/sh\n'
+                  'grep -q "WIDE" "$1" && echo \'WIDE is an unrecognized option for PLOT in "PLOT(WIDE) X"\'\n'
+                  'exit 0\n')
+    os.chmod(ostrel, 0o755)
+    write(os.path.join(top, "command", "plot_options.cpp"), 'if (IsOptionInList("DIF", o, n)) {}\n'
+                                                             'if (IsOptionInList("WIDE", o, n)) {}\n')
+    page = os.path.join(top, "docs", "reference", "commands", "plot.md")
+    table = "| option | meaning | default |\n| --- | --- | --- |\n| `dif=integer`, `p` | a difference | 0 |\n"
+    example = "```prg\nseries x = 1\nx.plot(m) here\nplot x\n```\n"
+    write(page, "# PLOT\n\n" + table + "\n" + example)
+    expect("options the program takes", run(options_checker, ostrel, top), 0, [])
+    write(page, "# PLOT\n\n" + table + "| `WIDE`, `ghost=a\\|b` | wider | |\n\n" + example)
+    outcome = run(options_checker, ostrel, top)
+    expect("options the program refuses or no code reads", outcome, 1,
+           ["plot.md: option WIDE:", "WIDE is an unrecognized option for PLOT",
+            "plot.md: option ghost=a|b: no code reads the word GHOST"])
+    if "option dif=1:" in outcome[1]:
+        failures.append(f"an accepted option was reported:\\n{outcome[1]}")
 
 for failure in failures:
     print(failure)
