@@ -17,8 +17,9 @@ reads its own), so the check is made two ways:
 - by reading the code: the word left of "=" of every option is a word the
   code holds as a string literal (in any letter case, alone or followed by
   "="), so an option no handler could read fails even where its command
-  says nothing about it. One-letter options are left out of this half,
-  since every letter is some literal.
+  says nothing about it; a word ending in digits may be read by its stem
+  ("ver4" by VER). One-letter options are left out of this half, since
+  every letter is some literal.
 
 The failures name the page, the option and what ostrel printed.
 
@@ -155,7 +156,8 @@ def main():
             continue
         for option in options:
             key = option.split("=", 1)[0]
-            if len(key) > 1 and key.upper() not in literals:
+            # A numbered family ("ver4", "ver5") is read by its stem.
+            if len(key) > 1 and key.upper() not in literals and key.upper().rstrip("0123456789") not in literals:
                 failures.append(f"{name}: option {option}: no code reads the word {key.upper()}")
         keyword = text.split("\n", 1)[0].lstrip("# ").strip()
         block = FENCE.search(text)
