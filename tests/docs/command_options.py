@@ -7,7 +7,8 @@ reads its own), so the check is made two ways:
   the block up to that line is run once as it is and once for each option
   of the table, with the option added to the line's option list (a value
   the table writes as a placeholder, such as "integer" or "name", becomes 1
-  or a name; a list of alternatives "a|b|c" is run once an alternative).
+  or a name; a list of alternatives "a|b|c" is run once an alternative;
+  a value no stand-in can fill, such as "letters" or "date", is not run).
   An option fails when the run prints a message of the unknown-option kind
   ("... is an unrecognized option for ...", "... is an invalid option",
   "Invalid graph option", "Illegal scale option" and their like). Any other
@@ -42,6 +43,9 @@ OPTION_WORD = re.compile(r"^[A-Za-z][A-Za-z0-9_]*(=.*)?$")
 # Values a table writes as the kind of thing to type, with what stands for it.
 NUMBER_WORDS = {"integer", "int", "number", "n", "k", "p", "q", "x", "value", "lags", "digits", "width", "size"}
 NAME_WORDS = {"name", "series", "series_name", "matrix", "vector", "group", "equation", "object", "base"}
+# Values no stand-in can fill (a set of letters, a word of a list given
+# elsewhere, a date): such an option is left to the check by reading.
+UNFILLED_WORDS = {"letters", "word", "text", "pattern", "date", "sample", "type", "path", "file", "frequency"}
 CODE_FOLDERS = ("app", "command", "core", "data", "database", "desktop", "estimation", "expr", "graph", "import",
                 "matrix", "model", "numerics", "output", "platform", "seasonal", "statlayers", "stats", "ui",
                 "workfile")
@@ -84,6 +88,8 @@ def spellings(option):
     for alternative in value.split("|") if value else [""]:
         alternative = alternative.strip()
         word = alternative.lower().strip("<>")
+        if word in UNFILLED_WORDS:
+            continue
         if not alternative or word in NUMBER_WORDS:
             alternative = "1"
         elif word in NAME_WORDS or word.endswith("_name"):
