@@ -85,8 +85,14 @@ def spellings(option):
         return [option]
     key, value = option.split("=", 1)
     typed = []
-    for alternative in value.split("|") if value else [""]:
+    alternatives = value.split("|") if value else [""]
+    for alternative in alternatives:
         alternative = alternative.strip()
+        if len(alternatives) > 1:
+            # A list of alternatives holds the words themselves ("n" in
+            # width=fixed|n|rootn is a word, not a number to stand in for).
+            typed.append(f"{key}={alternative}")
+            continue
         word = alternative.lower().strip("<>")
         if word in UNFILLED_WORDS:
             continue
