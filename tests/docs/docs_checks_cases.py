@@ -20,6 +20,9 @@ stops finding what it exists for fails here:
   fails a block whose output block quotes a line the program no longer
   prints, naming it, while blanks inside a line do not count, and a block
   followed by a picture that it does not draw.
+- command_options.py, with a stand-in ostrel that refuses one option,
+  names that option with the message, and an option whose word no source
+  holds, and passes a page whose options are read.
 
 Usage: docs_checks_cases.py TOP"""
 
@@ -208,6 +211,30 @@ with tempfile.TemporaryDirectory() as top:
           "```prg\nshow x\n```\n\n![Not drawn](pictures/other.png)\n")
     expect("a picture the example does not draw", run(guide_runner, ostrel, guide, data), 1,
            ["ii/c.md, block at line 10: the program draws no other.png", "3 examples run"])
+
+# The stand-in ostrel refuses the option WIDE as a handler does; the code
+# holds the words DIF and WIDE, not GHOST.
+options_checker = os.path.join(here, "command_options.py")
+with tempfile.TemporaryDirectory() as top:
+    ostrel = os.path.join(top, "ostrel")
+    write(ostrel, '#!/bin/sh\n'
+                  'grep -q "WIDE" "$1" && echo \'WIDE is an unrecognized option for PLOT in "PLOT(WIDE) X"\'\n'
+                  'exit 0\n')
+    os.chmod(ostrel, 0o755)
+    write(os.path.join(top, "command", "plot_options.cpp"), 'if (IsOptionInList("DIF", o, n)) {}\n'
+                                                             'if (IsOptionInList("WIDE", o, n)) {}\n')
+    page = os.path.join(top, "docs", "reference", "commands", "plot.md")
+    table = "| option | meaning | default |\n| --- | --- | --- |\n| `dif=integer`, `p` | a difference | 0 |\n"
+    example = "```prg\nseries x = 1\nx.plot(m) here\nplot x\n```\n"
+    write(page, "# PLOT\n\n" + table + "\n" + example)
+    expect("options the program takes", run(options_checker, ostrel, top), 0, [])
+    write(page, "# PLOT\n\n" + table + "| `WIDE`, `ghost=a\\|b` | wider | |\n\n" + example)
+    outcome = run(options_checker, ostrel, top)
+    expect("options the program refuses or no code reads", outcome, 1,
+           ["plot.md: option WIDE:", "WIDE is an unrecognized option for PLOT",
+            "plot.md: option ghost=a|b: no code reads the word GHOST"])
+    if "option dif=1:" in outcome[1]:
+        failures.append(f"an accepted option was reported:\\n{outcome[1]}")
 
 for failure in failures:
     print(failure)
