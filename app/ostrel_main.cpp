@@ -108,6 +108,7 @@ bool ReadTerminalLine(std::string& bytes, bool continuation) {
     if (!continuation && !CommandWindowLineHeld()) ShowListsOfNewWorkfiles();
     const locale_t editorLocale = TerminalLocale();
     const locale_t before = editorLocale ? uselocale(editorLocale) : static_cast<locale_t>(0);
+    EraseTerminalStatus();
     char* typed = readline(continuation || CommandWindowLineHeld() ? "_ " : "> ");
     if (editorLocale) uselocale(before);
     if (!typed) return false;

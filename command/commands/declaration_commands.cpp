@@ -605,8 +605,10 @@ void DeclareObject(CommandProcessor& processor) {
     }
     // Chosen in the dialog, the new object opens in its window, whichever
     // kind declared it.
-    if (fromDialog && !ErrorPending() && !name.IsEmpty())
-        if (nobject* made = FindPageObject(name.c_str(), 0); made && !ObjectHasWindow(made)) made->ShowWindow(nullptr, 1);
+    if (fromDialog && !ErrorPending() && !name.IsEmpty()) {
+        nobject* made = FindPageObject(name.c_str(), 0);
+        if (made && !ObjectHasWindow(made)) made->ShowWindow(nullptr, 1);
+    }
     if (!ErrorPending()) RepaintStaleObjectWindows();
 }
 

@@ -38,6 +38,12 @@ void ShowStatusText(const char* text) {
     if (IsStatusOutputOn()) WriteStatusLine(text);
 }
 
+void ShowPassingStatusText(const char* text) {
+    if (!IsStatusOutputOn() || statusSilences != 0) return;
+    if (objectWindowAccess.SetPassingStatusMessage) objectWindowAccess.SetPassingStatusMessage(text);
+    else if (objectWindowAccess.SetStatusMessage) objectWindowAccess.SetStatusMessage(text);
+}
+
 long long WorkProgressClock() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();

@@ -54,6 +54,9 @@ struct ObjectWindowAccess {
     // Shows a text in the status bar. Callers go through WriteStatusLine,
     // which honours a StatusLineSilence.
     void (*SetStatusMessage)(const char* text) = nullptr;
+    // The same for passing news of long work (an estimation's iterations),
+    // which the next message replaces.
+    void (*SetPassingStatusMessage)(const char* text) = nullptr;
     // The progress of long work in the status bar; see ReportWorkProgress.
     void (*ReportProgress)(double i, double n, long long& now, long long& last, const char* prefix,
                            const char* suffix, bool showRemaining) = nullptr;
@@ -86,6 +89,9 @@ inline int AskWindowQuestion(const char* templateName, const char* text, int ans
 
 // Shows the text in the status bar when status output is on.
 void ShowStatusText(const char* text);
+// The same for passing news of long work, which the next message replaces
+// (an estimation's iterations).
+void ShowPassingStatusText(const char* text);
 // Shows the text in the status bar, whether status output is on or not
 // (STATUSLINE, the estimators' own reports).
 void WriteStatusLine(const char* text);

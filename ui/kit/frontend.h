@@ -78,6 +78,9 @@ public:
     // --- status and progress -------------------------------------------------------------
     // The status message changed (a command's report, progress of long work).
     virtual void ShowStatus(const std::string& text) = 0;
+    // Passing news of long work (its progress, an estimation's iterations),
+    // which the next message replaces; by default shown as any other.
+    virtual void ShowPassingStatus(const std::string& text) { ShowStatus(text); }
     // A line added to the error log of a running program.
     virtual void ShowErrorLogLine(const std::string& text) = 0;
 
@@ -318,6 +321,10 @@ private:
 // Notices are written and acknowledged without asking. At the end of input
 // the dialog is cancelled; a cancelled dialog says "cancelled" on the
 // status channel. Status messages are lines on standard error.
+// Wipes the terminal's line of passing news, if one is shown, before
+// anything else is written to the terminal or its prompt is drawn.
+void EraseTerminalStatus();
+
 class TerminalFrontend : public Frontend {
 public:
     TerminalFrontend(FILE* input, FILE* output, FILE* status = stderr)
@@ -332,6 +339,10 @@ public:
     int RunSheet(TPropertySheet& sheet) override;
     bool CanAsk() override;
     void ShowStatus(const std::string& text) override;
+    // On a terminal passing news is drawn over itself on one line, which
+    // the next output wipes (see EraseTerminalStatus): long work's progress
+    // and iterations do not fill the screen. Elsewhere it is left out.
+    void ShowPassingStatus(const std::string& text) override;
     // An error a program logged and went on after, as a batch run writes
     // it: on its own line with the place of the program line.
     void ShowErrorLogLine(const std::string& text) override;

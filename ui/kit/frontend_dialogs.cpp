@@ -76,6 +76,7 @@ std::string WithoutMnemonics(const std::string& text) {
 }
 
 void WriteUtf8(FILE* stream, const std::string& text) {
+    EraseTerminalStatus();
     std::string shown = platform::Windows1252ToUtf8(text);
     std::fputs(shown.c_str(), stream);
     std::fflush(stream);

@@ -464,9 +464,38 @@ bool TerminalFrontend::ShowCommandOutput(nobject& object, viewObject* view) {
 
 bool TerminalFrontend::CanAsk() { return !IsProgramRunning(); }
 
+namespace {
+
+// The stream whose last line is passing news, not yet wiped.
+FILE* passingStream = nullptr;
+
+}  // namespace
+
+void EraseTerminalStatus() {
+    if (!passingStream) return;
+    FILE* stream = passingStream;
+    passingStream = nullptr;
+    std::fputs("\r\x1b[K", stream);
+    std::fflush(stream);
+}
+
+void TerminalFrontend::ShowPassingStatus(const std::string& text) {
+    if (!status_ || text.empty() || !isatty(fileno(status_))) return;
+    // Kept inside one screen line, so that the next one overwrites it.
+    winsize size{};
+    const int columns = ioctl(fileno(status_), TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col : 80;
+    const std::string shown =
+        "\r" + platform::Windows1252ToUtf8(text.substr(0, static_cast<size_t>(columns - 1))) + "\x1b[K";
+    std::fwrite(shown.data(), 1, shown.size(), status_);
+    std::fflush(status_);
+    passingStream = status_;
+    lastStatus_.clear();
+}
+
 void TerminalFrontend::ShowStatus(const std::string& text) {
     // The same message again (a layout of the bar) is not news.
     if (!status_ || text.empty() || text == lastStatus_) return;
+    EraseTerminalStatus();
     lastStatus_ = text;
     const std::string shown = platform::Windows1252ToUtf8(text) + "\n";
     std::fwrite(shown.data(), 1, shown.size(), status_);

@@ -45,6 +45,12 @@ void StatusBar::SetMessage(const char* text) {
     CurrentFrontend().ShowStatus(message_);
 }
 
+void StatusBar::SetPassingMessage(const char* text) {
+    message_ = text ? text : "";
+    Layout();
+    CurrentFrontend().ShowPassingStatus(message_);
+}
+
 void StatusBar::Refresh(bool clearMessage) {
     if (clearMessage) message_.clear();
     Layout();
@@ -220,7 +226,7 @@ void ReportProgress(double i, double n, long long& now, long long& last, const c
         text.AppendChars("% remaining)");
     }
     text.AppendChars(suffix ? suffix : "");
-    if (IsStatusOutputOn()) TheStatusBar().SetMessage(text.c_str());
+    if (IsStatusOutputOn()) TheStatusBar().SetPassingMessage(text.c_str());
     last = now;
     PumpMessages();
 }
@@ -237,7 +243,7 @@ void ReportPercentDone(double done, double total, long long& now, long long& las
     vstring text(prefix ? prefix : "");
     text.Append(FormatNumberG12(std::floor(done / total * 1000) * 0.1));
     text.AppendChars("% done");
-    if (IsStatusOutputOn()) TheStatusBar().SetMessage(text.c_str());
+    if (IsStatusOutputOn()) TheStatusBar().SetPassingMessage(text.c_str());
     last = now;
     PumpMessages();
 }

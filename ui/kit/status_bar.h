@@ -27,6 +27,9 @@ public:
 
     // Sets the message text and lays out all panes.
     void SetMessage(const char* text);
+    // The same for passing news of long work, which the next message
+    // replaces (a terminal draws it over itself).
+    void SetPassingMessage(const char* text);
     // Empties the message first when asked, then lays out again (after the
     // working directory or the current workfile changed).
     void Refresh(bool clearMessage);

@@ -135,6 +135,7 @@ void RegisterObjectWindowServices() {
     access.ForgetViewIfCurrent = ForgetViewIfCurrent;
     access.PageRangeChanged = PageRangeChanged;
     access.SetStatusMessage = SetStatusMessage;
+    access.SetPassingStatusMessage = [](const char* text) { TheStatusBar().SetPassingMessage(text); };
     access.ReportProgress = [](double i, double n, long long& now, long long& last, const char* prefix,
                                const char* suffix, bool showRemaining) {
         ReportProgress(i, n, now, last, prefix, suffix, showRemaining);

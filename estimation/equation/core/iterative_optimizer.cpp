@@ -47,7 +47,11 @@ double OptimizerClient::ParameterScale(double newValue, double oldValue, int ind
 }
 
 int OptimizerClient::PumpMessages() { return ::PumpMessages(); }
-void OptimizerClient::ShowStatus(const std::string& text) { ShowStatusText(text.c_str()); }
+void OptimizerClient::ShowStatus(const std::string& text) {
+    // The iteration lines pass; the empty message at the end clears them.
+    if (text.empty()) ShowStatusText("");
+    else ShowPassingStatusText(text.c_str());
+}
 
 bool IsEvaluationFailure(int code) {
     switch (code) {

@@ -85,16 +85,13 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
     rows.reserve(candidates.size());
     for (size_t r = 0; r < candidates.size(); ++r)
         if (usable[r]) rows.push_back(candidates[r]);
-    // On millions of rows with many lags each pass below takes a while:
-    // Ctrl-C is looked for between passes, as an iterative estimation looks
-    // for it between iterations, so that a break stops the test with its
-    // error and no table.
+    // On millions of rows with many lags the passes below take a while:
+    // their progress reports pump the messages, so that Ctrl-C or Esc stops
+    // the test with its error and no table.
     bool interior = false;
     for (const AuxiliaryTerm& term : spec.terms)
-        if (term.zeroMissing) {
-            if (PumpMessages()) return false;
+        if (term.zeroMissing)
             for (int t : rows) TermValue(spec, term, t, firstRow, interior);
-        }
     const int n = static_cast<int>(rows.size());
     if (n <= k) {
         SetError(kErrorInsufficientObservations);
@@ -138,7 +135,7 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
     const double passes = 2.0 * n;
     for (int start = 0; start < n; start += blockRows) {
         ReportWorkProgress(start, passes, progressNow, progressLast, kProgressText);
-        if (PumpMessages() || ErrorPending()) return false;
+        if (ErrorPending()) return false;
         const int count = std::min(blockRows, n - start);
         fillBlock(start, count, true);
         const double one = 1.0;
@@ -226,7 +223,7 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
     result.residuals.assign(static_cast<size_t>(page->ObservationCount()), NA);
     for (int start = 0; start < n; start += blockRows) {
         ReportWorkProgress(static_cast<double>(n) + start, passes, progressNow, progressLast, kProgressText);
-        if (PumpMessages() || ErrorPending()) return false;
+        if (ErrorPending()) return false;
         const int count = std::min(blockRows, n - start);
         fillBlock(start, count, false);
         for (int r = 0; r < count; ++r) {

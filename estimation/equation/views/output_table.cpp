@@ -342,8 +342,7 @@ ExtendedRegTable::ExtendedRegTable(const Equation& eq, int extraRows)
 // The effects specification of a panel equation: which effects its
 // estimation removed or modelled, with the standard deviation and share of
 // each random component.
-void WriteEffectsSpec(const Equation& eq, Table& table, int& row) {
-    const std::vector<EffectsSpecRow> rows = eq.estimates->effectsEstimates->EffectsSpecRows(eq);
+void WriteEffectsSpec(const std::vector<EffectsSpecRow>& rows, Table& table, int& row) {
     if (rows.empty()) return;
     const bool random = std::any_of(rows.begin(), rows.end(), [](const EffectsSpecRow& r) { return r.random; });
     const int last = table.GetColumnCount() - 1;
@@ -364,6 +363,20 @@ void WriteEffectsSpec(const Equation& eq, Table& table, int& row) {
         }
         ++row;
     }
+}
+
+// The fixed effects a panel equation without estimated effects of its own
+// was estimated with (the test equation of a pool's effects test), read
+// off its options; random components need estimates, and are left out.
+std::vector<EffectsSpecRow> FixedEffectsOfOptions(const Equation& eq) {
+    auto effect = [&](const char* key) { return UpperAscii(eq.options.Value(key)); };
+    std::vector<EffectsSpecRow> rows;
+    const std::string cross = effect("CX"), period = effect("PER");
+    if (cross == "F") rows.push_back({"Cross-section fixed (dummy variables)"});
+    else if (cross == "FD") rows.push_back({"Cross-section fixed (first differences)"});
+    else if (cross == "OD") rows.push_back({"Cross-section fixed (orthogonal deviations)"});
+    if (period == "F") rows.push_back({"Period fixed (dummy variables)"});
+    return rows;
 }
 
 Table* FillOutputTable(const Equation& eq, int& row, Table* table, const OutputTableInsert* insert, int extraRows) {
@@ -417,7 +430,8 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table, const OutputT
     // A pool writes its own effects; a panel equation's follow its
     // coefficients.
     if (insert) (*insert)(*table, row, written);
-    else if (e.effectsEstimates) WriteEffectsSpec(eq, *table, row);
+    else if (e.effectsEstimates) WriteEffectsSpec(e.effectsEstimates->EffectsSpecRows(eq), *table, row);
+    else if (!e.panelMethodTitle.empty()) WriteEffectsSpec(FixedEffectsOfOptions(eq), *table, row);
     Rule(*table, row);
     WriteSummaryStats(eq, *table, row, lagColumns);
     if (eq.coarseMethod == kMethodCensored && e.censoringCounts.size() == 3)

@@ -15,6 +15,7 @@
 #include "desktop/pane_views.h"
 #include "frame_fixture.h"
 #include "ui/kit/base_window.h"
+#include "ui/kit/window_registry.h"
 #include "ui/lists/holder_window.h"
 #include "ui/text/text_window.h"
 #include "workfile/pages/workbook.h"

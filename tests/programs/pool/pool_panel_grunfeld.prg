@@ -169,7 +169,8 @@ output off
 shell rm -f {%tmp}/pool-grunfeld*
 vector ef = pr.@effects
 for !i = 1 to 10
-  !v = ef(!i)
-  shell echo random effect {!i} {!v}
+  ' Ten decimals: the last digits of a double differ between BLAS builds.
+  %v = @str(ef(!i), "f.10")
+  shell echo random effect {!i} {%v}
 next
 pr.ranhaus

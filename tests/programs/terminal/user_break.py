@@ -9,6 +9,7 @@
 #
 # Usage: user_break.py path/to/ostrel
 import os
+import re
 import sys
 import time
 
@@ -34,7 +35,9 @@ for view in ("eqb.auto(50)", "y.uroot(adf,lag=50)", "y.correl(2000)", "eqb.rls(r
     shown = session.expect(r"\n> ", timeout=10)
     if "User Break" not in shown:
         session.fail("%s: no User Break before the prompt" % view)
-    # The break's echo and message, and nothing of the view.
+    # The break's echo and message, and nothing of the view: the passing
+    # progress line, drawn over itself and wiped, does not count.
+    shown = re.sub(r"\r[^\r\n]*?\x1b\[K", "", shown)
     rest = shown.replace("^C", "").replace("User Break", "").replace("\x07", "").strip(" \n>")
     if rest:
         session.fail("%s printed %r besides the break" % (view, rest[:300]))
