@@ -34,9 +34,18 @@ protected:
         ASSERT_TRUE(Shown().empty()) << Shown().front();
     }
 
-    // Answers the lag dialog with the lags, then runs `during` once the
-    // work has run for a while (from the pump of its progress reports).
+    // Answers the lag dialog with the lags, then runs `during` once, at the
+    // first pump of the work's messages after its progress reached the
+    // status bar (however slow the machine, not after a fixed delay).
     void RunTest(const std::function<void(QPointer<QDialog>)>& during) {
+        QTimer watch;
+        bool done = false;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (done || !frame->StatusText().startsWith("Test regression: row ")) return;
+            done = true;
+            watch.stop();
+            during(lagDialog);
+        });
         frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string& name) {
             ++dialogs;
             if (name != "LagSpec") {
@@ -48,13 +57,15 @@ protected:
             auto* ok = shown.findChild<QPushButton*>(QString::fromStdString(ControlWidgetName(kIdOk)));
             ASSERT_TRUE(lags && ok);
             lags->setText("60");
-            QPointer<QDialog> dialog(&shown);
-            QTimer::singleShot(150, frame.get(), [dialog, during] { during(dialog); });
+            lagDialog = &shown;
+            watch.start(20);
             QTest::mouseClick(ok, Qt::LeftButton);
         });
         Type("eq.auto");
+        watch.stop();
     }
 
+    QPointer<QDialog> lagDialog;
     int dialogs = 0;
     bool arrowWhileAsked = false;
 };

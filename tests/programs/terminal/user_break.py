@@ -38,7 +38,9 @@ for view in ("eqb.auto(50)", "y.uroot(adf,lag=50)", "y.correl(2000)", "eqb.rls(r
     # The break's echo and message, and nothing of the view: the passing
     # progress line, drawn over itself and wiped, does not count.
     shown = re.sub(r"\r[^\r\n]*?\x1b\[K", "", shown)
-    rest = shown.replace("^C", "").replace("User Break", "").replace("\x07", "").strip(" \n>")
+    # A line typed while the previous prompt was being drawn can be echoed
+    # twice (by the terminal, then by the line editor): that is not output.
+    rest = shown.replace(view, "").replace("^C", "").replace("User Break", "").replace("\x07", "").strip(" \n>")
     if rest:
         session.fail("%s printed %r besides the break" % (view, rest[:300]))
 
