@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/numbers/na.h"
@@ -15,6 +16,7 @@
 #include "core/objects/nobject.h"
 #include "core/objects/object_names.h"
 #include "core/objects/type_codes.h"
+#include "core/objects/vmatrix.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
@@ -534,10 +536,50 @@ void RPNCompiler::ResolveName() {
         vstring objectName;
         objectName.AssignFromBytes(word_.c_str(), dot);
         vstring member(word_.c_str() + dot + 1);
+        // An indexed member (eq.@coefs(2), eq.@cov(1,2)): its element, read
+        // now as the other members are; row, then column.
+        std::vector<int> indices;
+        vstring written(word_);
+        const char* text = cursor_.c_str();
+        int at = cursor_.Cursor();
+        while (IsBlankChar(text[at])) ++at;
+        if (text[at] == '(') {
+            vstring group = cursor_.ReadParenGroup();
+            if (ErrorPending()) return;
+            written.Append(group);
+            std::vector<vstring> arguments;
+            if (!SplitFormulaArguments(group, arguments, written)) return;
+            for (const vstring& argument : arguments) {
+                int index = 0;
+                if (!ParseFormulaInteger(argument, &index) || arguments.size() > 2) {
+                    SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), written);
+                    return;
+                }
+                indices.push_back(index);
+            }
+        }
         nobject* owner = CheckWorkfileAvailable(1) ? nullptr : FindPageObject(objectName.c_str(), 0);
         if (ErrorPending()) return;
         if (!owner) {
             SetErrorWithText(kErrorNotDefined, objectName, vstring());
+            return;
+        }
+        if (!indices.empty()) {
+            std::unique_ptr<object> made(owner->EvaluateMemberObject(member));
+            if (ErrorPending()) return;
+            auto* elements = dynamic_cast<vmatrix*>(made.get());
+            if (!elements) {
+                SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), written);
+                return;
+            }
+            const int row = indices[0] - 1, column = indices.size() > 1 ? indices[1] - 1 : 0;
+            if (!elements->CheckIndex(column, row, false) || (indices.size() == 1 && elements->GetColumnCount() != 1)) {
+                SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), written);
+                return;
+            }
+            const double* element = elements->ElementAt(column, row);
+            literal_ = element ? *element : NA;
+            token_ = OP_PUSH_CONST;
             return;
         }
         vstring value(owner->EvaluateMember(member));

@@ -30,11 +30,12 @@ const std::vector<DocumentRow>& Documents() {
          {{"", "readme.md"}}},
         {"Ostrel 6 Users Guide I.pdf", "Ostrel 6 User's Guide I",
          "A first analysis; workfiles, data, samples, links and value maps, series and groups, graphs, tables, "
-         "spools and programming", 2,
+         "spools, programming, databases and statistics by group", 2,
          {{"", "guide/i/"}}},
         {"Ostrel 6 Users Guide II.pdf", "Ostrel 6 User's Guide II",
          "Least squares, ARCH, discrete, censored and quantile models, tests, forecasting, systems and VARs, "
-         "panels, state space and likelihood, models and simulation, seasonal adjustment", 2,
+         "panels, state space and likelihood, models and simulation, seasonal adjustment, GMM, pools, factor "
+         "analysis, ARMA errors and smoothing", 2,
          {{"", "guide/ii/"}}},
         {"Ostrel 6 Command Ref.pdf", "Ostrel 6 Command and Programming Reference",
          "Commands, functions, objects, matrices and programs", 1,

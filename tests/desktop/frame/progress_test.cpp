@@ -28,20 +28,23 @@ protected:
         FrameTest::SetUp();
         // Enough rows that a serial correlation test of 60 lags takes well
         // over the half second between two progress reports.
-        Type("wfcreate u 600000");
+        Type("wfcreate u 1200000");
         Type("series y = nrnd");
         Type("equation eq.ls y c");
         ASSERT_TRUE(Shown().empty()) << Shown().front();
     }
 
     // Answers the lag dialog with the lags, then runs `during` once, at the
-    // first pump of the work's messages after its progress reached the
-    // status bar (however slow the machine, not after a fixed delay).
+    // pump of the work's messages after its second progress report reached
+    // the status bar (however slow the machine, not after a fixed delay).
     void RunTest(const std::function<void(QPointer<QDialog>)>& during) {
         QTimer watch;
         bool done = false;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (done || !frame->StatusText().startsWith("Test regression: row ")) return;
+            // The second report: the work is well under way, past its start.
+            const QString status = frame->StatusText();
+            if (done || !status.startsWith("Test regression: row ") || status.startsWith("Test regression: row 1 of"))
+                return;
             done = true;
             watch.stop();
             during(lagDialog);
@@ -58,7 +61,7 @@ protected:
             ASSERT_TRUE(lags && ok);
             lags->setText("60");
             lagDialog = &shown;
-            watch.start(20);
+            watch.start(0);
             QTest::mouseClick(ok, Qt::LeftButton);
         });
         Type("eq.auto");
