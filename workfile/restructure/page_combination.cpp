@@ -226,7 +226,9 @@ void MakePageCurrent(workfile* page) {
 
 bool SampleMask(workfile* page, const std::string& text, std::vector<char>* mask, int* included) {
     CurrentPageScope current(page);
-    const std::string upper = UpperText(TrimmedText(text).empty() ? std::string("@ALL") : text);
+    // Quoted texts keep their case: `if name = "yes"` compares with "yes".
+    vstring upper;
+    upper.AssignUpperOutsideQuotes(TrimmedText(text).empty() ? "@ALL" : text.c_str());
     sample chosen(page, upper.c_str());
     if (ErrorPending()) return false;
     mask->assign(static_cast<size_t>(page->obsCount), 0);

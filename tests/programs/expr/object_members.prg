@@ -1,3 +1,4 @@
+' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' An estimated object's indexed members inside a series formula, as in a
 ' statement: eq.@coefs(2) and eq.@cov(2,1) are numbers in the formula. By
 ' hand for y on x = 1..6: Sxx = 17.5, Sxy = 34.85, slope 34.85 / 17.5 =

@@ -4,7 +4,9 @@
 ' restructured by DT (no OBSID is made); a dated panel cut to one
 ' cross-section loses the
 ' constant cross-section identifier and is annual again; an undated page
-' renumbers from 1; and the errors (pagecontract_body.txt).
+' renumbers from 1; a condition on a text series compares with the quoted
+' text as typed, in lower case (the first two of five rows stay); and the
+' errors (pagecontract_body.txt).
 ' Expected rows, from pandas:
 '   /usr/bin/python3 -c "import pandas as pd; s = pd.Series(range(1, 13), index=pd.period_range('2000Q1', '2002Q4', freq='Q')); print(s['2000Q3':'2001Q2'])"
 '   /usr/bin/python3 -c "import pandas as pd; s = pd.Series(range(1, 13), index=pd.period_range('2000-01', '2000-12', freq='M')); print(s['2000-03':'2000-05'])"
@@ -27,4 +29,9 @@ wfcreate(wf=plain) u 10
 series x = @obsnum * 2
 pagecontract 3 5
 show x
+wfcreate(wf=texts) u 5
+alpha who = @iif(@obsnum < 3, "yes", "no")
+series v = @obsnum
+pagecontract if who = "yes"
+show v
 run(20) pagecontract_body.txt
