@@ -172,15 +172,17 @@ struct CutTables {
 // The records of [begin, end) into the chunk's own grid, rows from 0; the
 // numbers are read as ParseCellValue and the NA text give them. False when
 // a quote holding line breaks is still open at the end (the text reader
-// then reports it).
+// then reports it). The grid takes room for a row a line, so the columns
+// grow once, times scale: the first chunk's grid becomes the whole read's,
+// and with room for the rows of the chunks after it they are appended to it
+// without moving its own.
 bool CutChunk(const CutTables& tables, char* begin, char* end, const AsciiFile& reader, const std::string& naText,
-              ColumnGrid& grid) {
-    // Room for a row a line, so the columns grow once.
+              double scale, ColumnGrid& grid) {
     size_t lines = 1;
     for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
          ++p)
         ++lines;
-    grid.ReserveRows(lines);
+    grid.ReserveRows(static_cast<size_t>(static_cast<double>(lines) * scale) + 1);
     FieldCutter<true> cutter(tables.delimiter, tables.special, tables.quote, begin, end);
     size_t row = 0, column = 0;
     while (!cutter.AtEnd()) {
@@ -314,7 +316,13 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     std::atomic<bool> outOfMemory{false};
     RunShared(chunkCount, [&](size_t k) {
         try {
-            cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, chunks[k]) ? 1 : 0;
+            // The first chunk's share of the lines as its share of the bytes,
+            // with an eighth to spare; room reserved and never used costs no
+            // memory, only addresses.
+            const double scale = k == 0 && chunkCount > 1
+                                     ? 1.125 * static_cast<double>(size) / static_cast<double>(bounds[1] - begin)
+                                     : 1.0;
+            cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, scale, chunks[k]) ? 1 : 0;
         } catch (const std::bad_alloc&) {
             outOfMemory = true;
         }
