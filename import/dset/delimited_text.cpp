@@ -4,12 +4,14 @@
 // quotes), each cell's text left where it lies with its quotes undone in
 // place, and its number read as it is cut.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -226,10 +228,12 @@ void RunShared(size_t count, const Work& work) {
     for (std::thread& thread : threads) thread.join();
 }
 
-// Reads the whole file, in parts parts at once (the copy out of the page
-// cache and the first touch of the buffer are most of a read); null when
-// it cannot be read (the text reader then reports why).
-std::unique_ptr<char[]> ReadWholeFile(const std::string& path, size_t parts, size_t* size) {
+// The whole file in memory: a private map of it, whose pages are those the
+// system already holds for the file (no copy, and no fresh pages to clear,
+// which is most of reading a large file), a page copied only where a cell's
+// text is rewritten; else read into memory of its own, in parts parts at
+// once. Null when it cannot be read (the text reader then reports why).
+std::shared_ptr<char> ReadWholeFile(const std::string& path, size_t parts, size_t* size) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat info {};
@@ -238,7 +242,16 @@ std::unique_ptr<char[]> ReadWholeFile(const std::string& path, size_t parts, siz
         return nullptr;
     }
     const size_t bytes = static_cast<size_t>(info.st_size);
-    std::unique_ptr<char[]> buffer(new char[bytes]);
+    // Mapped readable and filled at once, then made writable: filling a
+    // writable private map would copy every page.
+    void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (mapped != MAP_FAILED && ::mprotect(mapped, bytes, PROT_READ | PROT_WRITE) == 0) {
+        ::close(fd);
+        *size = bytes;
+        return std::shared_ptr<char>(static_cast<char*>(mapped), [bytes](char* start) { ::munmap(start, bytes); });
+    }
+    if (mapped != MAP_FAILED) ::munmap(mapped, bytes);
+    std::shared_ptr<char> buffer(new char[bytes], std::default_delete<char[]>());
     parts = std::max<size_t>(1, std::min(parts, bytes));
     const size_t step = bytes / parts;
     std::atomic<bool> short_{false};
@@ -272,7 +285,7 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
         {static_cast<size_t>(std::max(1, threadLimit)), std::max<size_t>(1, std::thread::hardware_concurrency()),
          std::max<size_t>(1, expected / std::max<size_t>(chunkBytes, 1))});
     size_t size = 0;
-    std::unique_ptr<char[]> buffer = ReadWholeFile(path, shares, &size);
+    std::shared_ptr<char> buffer = ReadWholeFile(path, shares, &size);
     if (!buffer) return false;
     char* const begin = buffer.get();
     char* const end = begin + size;
