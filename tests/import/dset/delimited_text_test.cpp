@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/objects/type_codes.h"
@@ -102,6 +103,10 @@ TEST_F(DelimitedText, InPlaceCutsGiveTheReadersCells) {
         ASSERT_EQ(Cut(path, c.naText, shared, true, 8, 1), 0) << c.label;
         ExpectSameCells(byReader, whole, std::string(c.label) + ", one thread");
         ExpectSameCells(byReader, shared, std::string(c.label) + ", eight threads");
+        // The texts undone in place are the reader's copy of the file's
+        // pages: the file itself keeps its quotes.
+        std::ifstream file(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), c.text) << c.label;
     }
 }
 
