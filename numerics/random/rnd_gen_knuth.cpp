@@ -98,6 +98,10 @@ double RndGenKnuthBase::Uniform() {
     return Refill();
 }
 
+void RndGenKnuthBase::Uniforms(double* out, int n) {
+    for (int i = 0; i < n; ++i) out[i] = RndGenKnuthBase::Uniform();
+}
+
 void RndGenKnuthBase::Seed(uint32_t seed) {
     Start(seed);
     for (int discarded = 0; discarded < 253; ++discarded) Uniform();
