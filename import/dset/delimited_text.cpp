@@ -289,8 +289,6 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     if (!buffer) return false;
     char* const begin = buffer.get();
     char* const end = begin + size;
-    // A NUL byte takes the text reader's own way.
-    if (std::memchr(begin, 0, size)) return false;
     CutTables tables;
     for (int c = 0; c < 256; ++c) tables.delimiter[c] = tables.special[c] = delimiters[c];
     tables.quote = static_cast<unsigned char>(quote);
@@ -335,6 +333,9 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
             const double scale = k == 0 && chunkCount > 1
                                      ? 1.125 * static_cast<double>(size) / static_cast<double>(bounds[1] - begin)
                                      : 1.0;
+            // A NUL byte takes the text reader's own way; each thread looks
+            // through its own share for one.
+            if (std::memchr(bounds[k], 0, static_cast<size_t>(bounds[k + 1] - bounds[k]))) return;
             cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, scale, chunks[k]) ? 1 : 0;
         } catch (const std::bad_alloc&) {
             outOfMemory = true;

@@ -125,4 +125,21 @@ TEST_F(DelimitedText, AQuoteThatNeverClosesFailsAsTheReaderFails) {
     EXPECT_FALSE(cutInPlace);
 }
 
+TEST_F(DelimitedText, ANulByteInAnyShareLeavesTheFileToTheReader) {
+    // The NUL lies in the last share, far from the first thread's.
+    std::string text = ManyLines();
+    text.insert(text.size() - 20, 1, '\0');
+    const std::string path = Write(text);
+    ForeignFileOptions options{ForeignFileOptions::NoReset()};
+    options.targetType = kTypeMatrix;
+    options.rectangular = 1;
+    options.comma = 1;
+    dset::ColumnGrid byReader, shared;
+    const int expected = dset::CutDelimitedText(path, options, "", byReader, false, 1, 1);
+    bool cutInPlace = true;
+    EXPECT_EQ(dset::CutDelimitedText(path, options, "", shared, true, 8, 1, &cutInPlace), expected);
+    EXPECT_FALSE(cutInPlace);
+    ExpectSameCells(byReader, shared, "a NUL byte");
+}
+
 }  // namespace
