@@ -464,12 +464,12 @@ void ScanTextFileDelimiters(ForeignFileOptions& options, const std::string& path
             options.preview.assign(reinterpret_cast<const char*>(block), n < 16383 ? n : 16383);
             first = false;
         }
-        // Once all three are seen the rest cannot change the choice.
-        if (!(tab && blank && comma)) {
-            if (!comma) comma = std::memchr(block, ',', n) != nullptr;
-            if (!tab) tab = std::memchr(block, '\t', n) != nullptr;
-            if (!blank) blank = std::memchr(block, ' ', n) != nullptr;
-        }
+        // A comma anywhere decides for the comma, so the rest of the file
+        // cannot change the choice once one is seen.
+        comma = std::memchr(block, ',', n) != nullptr;
+        if (comma) break;
+        if (!tab) tab = std::memchr(block, '\t', n) != nullptr;
+        if (!blank) blank = std::memchr(block, ' ', n) != nullptr;
         unread -= static_cast<long long>(n);
         if (unread < threshold) {
             const std::string text = "Scanning file: " + std::to_string(100 * (unread < 0 ? 0 : unread) / size) + "% remaining";

@@ -322,7 +322,7 @@ std::vector<size_t> CreationOrder(workfile* page, const std::vector<OXColumnInfo
 
 }  // namespace
 
-std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool history) {
+std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool history, bool valuesFollow) {
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page || ErrorPending()) return {};
     std::vector<series*> made(columns.size(), nullptr);
@@ -333,11 +333,20 @@ std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool his
         const bool text = info.type == kDsTypeText;
         const int width = info.width;
         ShowStatus("Creating series " + std::to_string(step + 1));
-        nobject* stored = StoreUnderReadName(page, info.name, text ? "ALPHA" : "SER", [text, width]() -> nobject* {
-            if (text) return new seriesAlpha(width);
-            return new series(kSeriesStored);
-        });
-        if (!stored) return {};
+        nobject* stored =
+            StoreUnderReadName(page, info.name, text ? "ALPHA" : "SER", [text, width, valuesFollow]() -> nobject* {
+                if (text) return new seriesAlpha(width);
+                // A large page's series would be written three times:
+                // cleared, filled with NA and read into.
+                if (valuesFollow) return new series(series::ValuesFollow{}, kSeriesStored);
+                return new series(kSeriesStored);
+            });
+        if (!stored) {
+            if (valuesFollow)
+                for (series* s : made)
+                    if (s) std::fill_n(s->Data(), s->GetLength(), NA);
+            return {};
+        }
         auto* created = static_cast<series*>(stored);
         const std::string upper = UpperAscii(info.name);
         if (history) {
@@ -429,22 +438,30 @@ bool Datatable_rdata::SelectRows(const std::string& condition) {
     return true;
 }
 
+bool Datatable_rdata::NumbersOnly() const {
+    for (const OXColumnInfo& info : columns)
+        if (info.type == kDsTypeText) return false;
+    return true;
+}
+
 bool Datatable_rdata::ReadRows(const std::vector<series*>& made, bool* cut) {
-    bool anyText = false;
-    for (const OXColumnInfo& info : columns) anyText = anyText || info.type == kDsTypeText;
-    if (!anyText) {
+    if (NumbersOnly()) {
         // Numbers only: each column is copied whole, then cut by the mask.
         std::vector<double> all;
         int obs = 0;
+        auto failFrom = [&](size_t k) {
+            for (; k < columns.size(); ++k) std::fill_n(made[k]->Data(), made[k]->GetLength(), NA);
+            return false;
+        };
         for (size_t k = 0; k < columns.size(); ++k) {
             double* target = made[k]->Data();
             if (mask.empty()) {
-                if (!Report(DsReadNumbers(handle, columns[k].column, 0, rowCount, target))) return false;
+                if (!Report(DsReadNumbers(handle, columns[k].column, 0, rowCount, target))) return failFrom(k);
                 obs = static_cast<int>(rowCount);
                 continue;
             }
             all.resize(static_cast<size_t>(rowCount));
-            if (!Report(DsReadNumbers(handle, columns[k].column, 0, rowCount, all.data()))) return false;
+            if (!Report(DsReadNumbers(handle, columns[k].column, 0, rowCount, all.data()))) return failFrom(k);
             obs = 0;
             for (int64_t row = 0; row < rowCount; ++row)
                 if (mask[static_cast<size_t>(row)]) target[obs++] = all[static_cast<size_t>(row)];
@@ -657,8 +674,19 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     page->AddHistoryLine(historyLine.c_str());
 
     CurrentPageScope current(page);
-    std::vector<series*> madeSeries = table.CreateSeries(path, true);
+    const bool valuesFollow = table.NumbersOnly();
+    std::vector<series*> madeSeries = table.CreateSeries(path, true, valuesFollow);
     if (madeSeries.empty()) return nullptr;
+    // Series made without their NA hold NA until the rows are read into
+    // them, whatever stops the read before.
+    struct Unread {
+        std::vector<series*>* made;
+        bool pending;
+        ~Unread() {
+            if (pending)
+                for (series* s : *made) std::fill_n(s->Data(), s->GetLength(), NA);
+        }
+    } unread{&madeSeries, valuesFollow};
 
     // Value maps.
     ShowStatus("Analyzing maps...");
@@ -695,6 +723,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     // Data.
     bool cut = false;
     ShowStatus("Reading series data: row ");
+    unread.pending = false;
     if (!table.ReadRows(madeSeries, &cut)) return nullptr;
     // Formats look at every value: a long page says how far it is every
     // half second and answers a user break.

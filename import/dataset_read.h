@@ -132,7 +132,9 @@ public:
     bool BuildColumnInfo();
     // The series of the column records on the current page, by the naming
     // rules of a read; the series made, in order, or empty with the error set.
-    std::vector<series*> CreateSeries(const std::string& path, bool history);
+    // With valuesFollow the number series are left without their NA: the
+    // caller writes every observation (or NA) before anything reads them.
+    std::vector<series*> CreateSeries(const std::string& path, bool history, bool valuesFollow = false);
     // Reads the current row's elements into observation obs of the series.
     bool ReadRowElements(const std::vector<series*>& made, int obs, bool* cut);
     // A text that lost characters Windows-1252 cannot hold: a warning names
@@ -153,8 +155,10 @@ public:
     // keeps (EvaluateSelection). Error 1708 when no row is evaluated.
     bool SelectRows(const std::string& condition);
     bool EvaluateSelection(const std::string& condition);
-    // Reads the kept rows into the series.
+    // Reads the kept rows into the series. A table of numbers alone writes
+    // every observation of every series (NA from the first that fails on).
     bool ReadRows(const std::vector<series*>& made, bool* cut);
+    bool NumbersOnly() const;
 
     std::vector<unsigned char> mask;  // empty when every row is kept
     int64_t keptRows = -1;

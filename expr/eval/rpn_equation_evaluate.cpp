@@ -17,11 +17,13 @@
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "expr/compiler/rpn_compiler.h"
+#include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/native_code.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/eval/window_functions.h"
 #include "matrix/objects/matrix_objects.h"
+#include "numerics/random/rnd_gen.h"
 
 namespace {
 
@@ -106,6 +108,16 @@ private:
 // A long run pays for the translation of its formula at once, rather than
 // after the interpreter's count of evaluations partway through it.
 constexpr int kRunWorthTranslating = 4096;
+
+// A formula that is one standard normal draw and nothing else (SERIES E =
+// NRND): its observations take the generator's deviates in their order,
+// and nothing in it can fail.
+bool IsLoneNormalDraw(const RPNequation& eq) {
+    const std::vector<int32_t>& code = eq.code;
+    const size_t end = kCodeHeaderWords + 1 + OperandWordCount(OP_NRND);
+    return eq.freshDraws && eq.drawCount == 1 && code.size() > end && code[kCodeHeaderWords] == OP_NRND &&
+           code[end] == OP_END;
+}
 
 }  // namespace
 
@@ -267,9 +279,29 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     // Code without a range entry leaves a formula that runs in blocks to the
     // block interpreter, which is faster than an observation at a time.
     const bool nativeCode = native && (evaluator == native->checking || evaluator == native->main);
-    // A formula whose distribution functions the block form takes over a
-    // whole block at once runs in blocks even where code exists.
-    if (nativeCode && (native->range || !blocks) && !(blocks && blockEvaluable == 2)) {
+    if (IsLoneNormalDraw(*this)) {
+        // The draws of each run of included observations a batch at a time:
+        // the deviates the draws one by one give, in the same order.
+        for (int from = first; from <= last && !broken;) {
+            if (!included(from)) {
+                ++from;
+                continue;
+            }
+            int end = std::min(last, from + kBreakInterval - 1);
+            for (int t = from + 1; t <= end; ++t)
+                if (!included(t)) {
+                    end = t - 1;
+                    break;
+                }
+            if (breakSeen(end - from + 1)) break;
+            keepThrough(end);
+            CurrentRndGen().Normals(out + from + lagT, end - from + 1);
+            drawCells[0] = out[end + lagT];
+            from = end + 1;
+        }
+    } else if (nativeCode && (native->range || !blocks) && !(blocks && blockEvaluable == 2)) {
+        // A formula whose distribution functions the block form takes over
+        // a whole block at once runs in blocks even where code exists.
         const RPNRangeEvaluator range = native->range;
         const SequentialRun sequential(*this, !independent);
         const RPNEvaluator mainEntry = native->main;

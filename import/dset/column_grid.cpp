@@ -202,8 +202,10 @@ void ColumnGrid::ClassifyCells(const std::function<bool(std::string_view, double
 }
 
 void ColumnGrid::AppendRows(ColumnGrid* below, size_t count) {
-    if (count == 1 && rows_ == 0 && columns_.empty() && blocks_.empty()) {
-        // The one grid's cells become this grid's as they are.
+    if (count == 0) return;
+    if (rows_ == 0 && columns_.empty() && blocks_.empty()) {
+        // The first grid's cells become this grid's as they are; the rest
+        // are appended to them (in the room the first may have kept).
         std::swap(columns_, below[0].columns_);
         std::swap(blocks_, below[0].blocks_);
         for (auto& bytes : below[0].adopted_) adopted_.push_back(std::move(bytes));
@@ -211,7 +213,10 @@ void ColumnGrid::AppendRows(ColumnGrid* below, size_t count) {
         std::swap(free_, below[0].free_);
         std::swap(freeSize_, below[0].freeSize_);
         std::swap(rows_, below[0].rows_);
+        below[0].columns_.clear();
+        below[0].rows_ = 0;
         if (reservedRows_) ReserveRows(reservedRows_);
+        if (count > 1) AppendRows(below + 1, count - 1);
         return;
     }
     std::vector<size_t> offsets(count);

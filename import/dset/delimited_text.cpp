@@ -4,12 +4,14 @@
 // quotes), each cell's text left where it lies with its quotes undone in
 // place, and its number read as it is cut.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -172,15 +174,17 @@ struct CutTables {
 // The records of [begin, end) into the chunk's own grid, rows from 0; the
 // numbers are read as ParseCellValue and the NA text give them. False when
 // a quote holding line breaks is still open at the end (the text reader
-// then reports it).
+// then reports it). The grid takes room for a row a line, so the columns
+// grow once, times scale: the first chunk's grid becomes the whole read's,
+// and with room for the rows of the chunks after it they are appended to it
+// without moving its own.
 bool CutChunk(const CutTables& tables, char* begin, char* end, const AsciiFile& reader, const std::string& naText,
-              ColumnGrid& grid) {
-    // Room for a row a line, so the columns grow once.
+              double scale, ColumnGrid& grid) {
     size_t lines = 1;
     for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
          ++p)
         ++lines;
-    grid.ReserveRows(lines);
+    grid.ReserveRows(static_cast<size_t>(static_cast<double>(lines) * scale) + 1);
     FieldCutter<true> cutter(tables.delimiter, tables.special, tables.quote, begin, end);
     size_t row = 0, column = 0;
     while (!cutter.AtEnd()) {
@@ -224,10 +228,12 @@ void RunShared(size_t count, const Work& work) {
     for (std::thread& thread : threads) thread.join();
 }
 
-// Reads the whole file, in parts parts at once (the copy out of the page
-// cache and the first touch of the buffer are most of a read); null when
-// it cannot be read (the text reader then reports why).
-std::unique_ptr<char[]> ReadWholeFile(const std::string& path, size_t parts, size_t* size) {
+// The whole file in memory: a private map of it, whose pages are those the
+// system already holds for the file (no copy, and no fresh pages to clear,
+// which is most of reading a large file), a page copied only where a cell's
+// text is rewritten; else read into memory of its own, in parts parts at
+// once. Null when it cannot be read (the text reader then reports why).
+std::shared_ptr<char> ReadWholeFile(const std::string& path, size_t parts, size_t* size) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat info {};
@@ -236,7 +242,16 @@ std::unique_ptr<char[]> ReadWholeFile(const std::string& path, size_t parts, siz
         return nullptr;
     }
     const size_t bytes = static_cast<size_t>(info.st_size);
-    std::unique_ptr<char[]> buffer(new char[bytes]);
+    // Mapped readable and filled at once, then made writable: filling a
+    // writable private map would copy every page.
+    void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (mapped != MAP_FAILED && ::mprotect(mapped, bytes, PROT_READ | PROT_WRITE) == 0) {
+        ::close(fd);
+        *size = bytes;
+        return std::shared_ptr<char>(static_cast<char*>(mapped), [bytes](char* start) { ::munmap(start, bytes); });
+    }
+    if (mapped != MAP_FAILED) ::munmap(mapped, bytes);
+    std::shared_ptr<char> buffer(new char[bytes], std::default_delete<char[]>());
     parts = std::max<size_t>(1, std::min(parts, bytes));
     const size_t step = bytes / parts;
     std::atomic<bool> short_{false};
@@ -270,12 +285,10 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
         {static_cast<size_t>(std::max(1, threadLimit)), std::max<size_t>(1, std::thread::hardware_concurrency()),
          std::max<size_t>(1, expected / std::max<size_t>(chunkBytes, 1))});
     size_t size = 0;
-    std::unique_ptr<char[]> buffer = ReadWholeFile(path, shares, &size);
+    std::shared_ptr<char> buffer = ReadWholeFile(path, shares, &size);
     if (!buffer) return false;
     char* const begin = buffer.get();
     char* const end = begin + size;
-    // A NUL byte takes the text reader's own way.
-    if (std::memchr(begin, 0, size)) return false;
     CutTables tables;
     for (int c = 0; c < 256; ++c) tables.delimiter[c] = tables.special[c] = delimiters[c];
     tables.quote = static_cast<unsigned char>(quote);
@@ -314,7 +327,16 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     std::atomic<bool> outOfMemory{false};
     RunShared(chunkCount, [&](size_t k) {
         try {
-            cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, chunks[k]) ? 1 : 0;
+            // The first chunk's share of the lines as its share of the bytes,
+            // with an eighth to spare; room reserved and never used costs no
+            // memory, only addresses.
+            const double scale = k == 0 && chunkCount > 1
+                                     ? 1.125 * static_cast<double>(size) / static_cast<double>(bounds[1] - begin)
+                                     : 1.0;
+            // A NUL byte takes the text reader's own way; each thread looks
+            // through its own share for one.
+            if (std::memchr(bounds[k], 0, static_cast<size_t>(bounds[k + 1] - bounds[k]))) return;
+            cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, scale, chunks[k]) ? 1 : 0;
         } catch (const std::bad_alloc&) {
             outOfMemory = true;
         }

@@ -79,7 +79,7 @@ public:
                  double value);
     // Keeps the bytes for as long as the grid lives: texts placed by
     // PutKept may point into them.
-    void AdoptText(std::unique_ptr<char[]> bytes) { adopted_.push_back(std::move(bytes)); }
+    void AdoptText(std::shared_ptr<char> bytes) { adopted_.push_back(std::move(bytes)); }
     // Places the rows of below[0], then those of below[1] ... after this
     // grid's rows, each grid's row 0 .. Rows() - 1 in turn; this grid takes
     // over their cells and their memory of texts, and they are left empty.
@@ -141,7 +141,7 @@ private:
         size_t size;
     };
     std::vector<Block> blocks_;
-    std::vector<std::unique_ptr<char[]>> adopted_;
+    std::vector<std::shared_ptr<char>> adopted_;
     char* free_ = nullptr;
     size_t freeSize_ = 0;
 };

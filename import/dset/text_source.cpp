@@ -2,6 +2,7 @@
 // text reader, fixed columns and whole lines cut here, fixed-length binary
 // records; the cutting of any grid into a table by its header lines; and
 // tables written as comma-separated text.
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,6 +173,16 @@ int SkipRows(TextReadSpec& spec, ColumnGrid& grid) {
 constexpr int kTextReadThreads = 8;
 constexpr size_t kTextReadChunkBytes = size_t{4} << 20;
 
+// No more threads than the cores the process may run on: the parts cut
+// are appended to the first one's cells, so each part past the cores would
+// only add to that copy.
+int TextReadThreads() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::clamp(CPU_COUNT(&set), 1, kTextReadThreads);
+}
+
 }  // namespace
 
 int CutDelimitedText(const std::string& path, ForeignFileOptions& options, const std::string& naText,
@@ -279,7 +290,7 @@ int TextGrid(const std::string& path, TextReadSpec& spec, ColumnGrid& grid) {
                 default: options.space = options.tab = 1; options.manyAsOne = 1; break;
             }
         }
-        if (int status = CutDelimitedText(path, options, spec.naText.c_str(), grid, true, kTextReadThreads,
+        if (int status = CutDelimitedText(path, options, spec.naText.c_str(), grid, true, TextReadThreads(),
                                           kTextReadChunkBytes))
             return status;
     }

@@ -1,5 +1,6 @@
 // The factory of generators, the process-wide current generator, the
 // generator keywords, the clock seed and the polar normal draw.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <ctime>
@@ -25,6 +26,47 @@ double RndGen::Normal() {
     double f = std::sqrt(-2.0 * std::log(s) / s);
     cachedNormal = f * b;
     return f * a;
+}
+
+void RndGen::Uniforms(double* out, int n) {
+    for (int i = 0; i < n; ++i) out[i] = Uniform();
+}
+
+void RndGen::Normals(double* out, int64_t n) {
+    int64_t made = 0;
+    if (n > 0 && !needPair) {
+        out[made++] = cachedNormal;
+        needPair = true;
+    }
+    // Candidate points a batch at a time, no more than the deviates still
+    // wanted take (a pair each): every point of a batch is one the calls
+    // would draw too, as they draw until enough points are accepted.
+    constexpr int kPoints = 256;
+    double uniforms[2 * kPoints], a[kPoints], b[kPoints], s[kPoints];
+    while (made < n) {
+        const int points = static_cast<int>(std::min<int64_t>(kPoints, (n - made + 1) / 2));
+        Uniforms(uniforms, 2 * points);
+        int accepted = 0;
+        for (int k = 0; k < points; ++k) {
+            const double x = 2.0 * uniforms[2 * k] - 1.0;
+            const double y = 2.0 * uniforms[2 * k + 1] - 1.0;
+            const double r = x * x + y * y;
+            a[accepted] = x;
+            b[accepted] = y;
+            s[accepted] = r;
+            accepted += r < 1.0 && r != 0.0 ? 1 : 0;
+        }
+        for (int k = 0; k < accepted; ++k) {
+            const double f = std::sqrt(-2.0 * std::log(s[k]) / s[k]);
+            out[made++] = f * a[k];
+            if (made < n) {
+                out[made++] = f * b[k];
+            } else {
+                cachedNormal = f * b[k];
+                needPair = false;
+            }
+        }
+    }
 }
 
 RndGen* CreateRndGen(int type) {

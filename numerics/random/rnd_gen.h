@@ -30,9 +30,15 @@ public:
     // LE strictly inside (0, 1).
     virtual double Uniform() = 0;
 
+    // The next n uniform deviates, those n calls of Uniform would give.
+    virtual void Uniforms(double* out, int n);
+
     // A standard normal deviate by Marsaglia's polar method; the deviates
     // come in pairs, the second kept for the next call until a new seeding.
     double Normal();
+    // The next n normal deviates, to the bit those n calls of Normal would
+    // give, with the generator left as they would leave it.
+    void Normals(double* out, int64_t n);
 
 protected:
     RndGen() = default;

@@ -16,6 +16,7 @@ public:
     static constexpr int kBufferSize = 1009;
 
     double Uniform() override;
+    void Uniforms(double* out, int n) override;
     void Seed(uint32_t seed) override;
     // The generator state, oldest value first (tests compare it).
     const double* State() const { return state_; }

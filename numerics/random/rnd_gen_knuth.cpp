@@ -2,6 +2,9 @@
 // section 3.6) with its two published seeding routines.
 #include "numerics/random/rnd_gen_classes.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr int KK = RndGenKnuthBase::kLongLag;
@@ -12,10 +15,42 @@ constexpr int kWork = KK + KK - 1;
 // 2^-52, the spacing of the generated fractions.
 constexpr double kUlp = (1.0 / (1L << 30)) / (1L << 22);
 
-// (x + y) mod 1 for x, y in [0, 1).
+// (x + y) mod 1 for x, y in [0, 1): the sum lies in [0, 2), and taking 1
+// off a sum of at least 1 is exact, so subtracting 1 or 0 by a select
+// gives the truncation's result without the round trip through an integer
+// (and without a branch, which the data would mispredict half the time).
 inline double ModSum(double x, double y) {
-    double sum = x + y;
-    return sum - static_cast<int>(sum);
+    constexpr double kWholes[2] = {0.0, 1.0};
+    const double sum = x + y;
+    return sum - kWholes[sum >= 1.0];
+}
+
+// Four values of the recurrence at a time (the short lag, 37, exceeds
+// four, so the values a step reads were all written before it), each the
+// same subtraction of 1 or of 0 as ModSum.
+using Lanes = double __attribute__((vector_size(32)));
+using LaneMask = long long __attribute__((vector_size(32)));
+
+// values[j] = values[j - 100] + values[j - 37] mod 1 for j in [100, n),
+// made for the processors with 256-bit vectors and for the rest; the
+// generator spends most of its time here, as a refill makes 1009 values of
+// which 100 are used.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void Recur(double* values, int n) {
+    int j = KK;
+    const Lanes one = {1.0, 1.0, 1.0, 1.0};
+    for (; j + 4 <= n; j += 4) {
+        Lanes x, y;
+        std::memcpy(&x, values + j - KK, sizeof x);
+        std::memcpy(&y, values + j - LL, sizeof y);
+        const Lanes sum = x + y;
+        const LaneMask reaches = sum >= one;
+        const Lanes next = sum - reinterpret_cast<Lanes>(reaches & reinterpret_cast<LaneMask>(one));
+        std::memcpy(values + j, &next, sizeof next);
+    }
+    for (; j < n; ++j) values[j] = ModSum(values[j - KK], values[j - LL]);
 }
 
 // The 100 bootstrap values: the seed's bits shifted cyclically over 51 bits.
@@ -38,11 +73,14 @@ void TakeState(const double* work, double* state) {
 }  // namespace
 
 void RndGenKnuthBase::RanfArray(double* values, int n) {
-    int i, j;
-    for (j = 0; j < KK; ++j) values[j] = state_[j];
-    for (; j < n; ++j) values[j] = ModSum(values[j - KK], values[j - LL]);
-    for (i = 0; i < LL; ++i, ++j) state_[i] = ModSum(values[j - KK], values[j - LL]);
-    for (; i < KK; ++i, ++j) state_[i] = ModSum(values[j - KK], state_[i - LL]);
+    std::copy_n(state_, KK, values);
+    Recur(values, n);
+    // The new state is the sequence's next 100 values, continued from the
+    // last 100 written.
+    double next[KK + KK];
+    std::copy_n(values + n - KK, KK, next);
+    Recur(next, KK + KK);
+    std::copy_n(next + KK, KK, state_);
 }
 
 double RndGenKnuthBase::Refill() {
@@ -58,6 +96,10 @@ double RndGenKnuthBase::Refill() {
 double RndGenKnuthBase::Uniform() {
     if (readPosition_ >= 0 && buffer_[readPosition_] >= 0) return buffer_[readPosition_++];
     return Refill();
+}
+
+void RndGenKnuthBase::Uniforms(double* out, int n) {
+    for (int i = 0; i < n; ++i) out[i] = RndGenKnuthBase::Uniform();
 }
 
 void RndGenKnuthBase::Seed(uint32_t seed) {

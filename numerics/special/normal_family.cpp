@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "numerics/random/rnd_gen.h"
 #include "numerics/special/conventions.h"
@@ -96,40 +98,58 @@ inline double Erfc(double x, const double* sixteenthExps) {
 }
 
 // The many-value form works through batches of this many values in passes:
-// the rational functions of the two inner ranges for every value (loops
-// without branches, which vectorise), then the exponential only for the
-// values of the middle range, gathered by index so that no branch depends
-// on the data (on normal draws half the values lie on each side of 0.46875,
-// and a branch on that would be mispredicted half the time).
+// the rational functions of the two inner ranges for every value, four
+// values at a time, then the exponential only for the values of the middle
+// range, gathered by index so that no branch depends on the data (on normal
+// draws half the values lie on each side of 0.46875, and a branch on that
+// would be mispredicted half the time).
 constexpr int kBatch = 256;
+constexpr int kLanes = 4;
+using Lanes = double __attribute__((vector_size(8 * kLanes)));
+using LaneBits = uint64_t __attribute__((vector_size(8 * kLanes)));
 
 // erfc of n <= kBatch numbers, none NA, all with |x| <= 4: the same
-// operations in the same order as Erfc, value by value, so each result is
-// the scalar one to the bit.
+// operations in the same order as Erfc, value by value (each lane of a
+// vector operation is the scalar operation), so each result is the scalar
+// one to the bit. Made for the processors with 256-bit vectors and for the
+// rest.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void InnerErfcBatch(const double* x, double* out, int n, const double* sixteenthExps) {
-    double y[kBatch], ratio[kBatch];
+    alignas(32) double xs[kBatch], y[kBatch], low[kBatch], ratio[kBatch];
     int middle[kBatch];
-    for (int l = 0; l < n; ++l) y[l] = std::fabs(x[l]);
-    // |x| <= 0.46875: 1 - erf, written for every value and replaced below
-    // for those of the middle range.
-    for (int l = 0; l < n; ++l) {
-        const double ysq = y[l] * y[l];
-        double num = A[4] * ysq, den = ysq;
+    // The last vector's lanes past n hold 0, whose results are not used.
+    const int padded = (n + kLanes - 1) / kLanes * kLanes;
+    std::copy_n(x, n, xs);
+    std::fill(xs + n, xs + padded, 0.0);
+    const LaneBits magnitude = {~0ull >> 1, ~0ull >> 1, ~0ull >> 1, ~0ull >> 1};
+    for (int l = 0; l < padded; l += kLanes) {
+        Lanes xl;
+        std::memcpy(&xl, xs + l, sizeof xl);
+        const Lanes yl = reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(xl) & magnitude);
+        // |x| <= 0.46875: 1 - erf, kept for every value and replaced below
+        // for those of the middle range.
+        const Lanes ysq = yl * yl;
+        Lanes num = A[4] * ysq, den = ysq;
         for (int i = 0; i < 3; ++i) {
             num = (num + A[i]) * ysq;
             den = (den + B[i]) * ysq;
         }
-        out[l] = 1.0 - x[l] * (num + A[3]) / (den + B[3]);
-    }
-    // 0.46875 < |x| <= 4.
-    for (int l = 0; l < n; ++l) {
-        double num = C[8] * y[l], den = y[l];
+        const Lanes lowl = 1.0 - xl * (num + A[3]) / (den + B[3]);
+        // 0.46875 < |x| <= 4.
+        num = C[8] * yl;
+        den = yl;
         for (int i = 0; i < 7; ++i) {
-            num = (num + C[i]) * y[l];
-            den = (den + D[i]) * y[l];
+            num = (num + C[i]) * yl;
+            den = (den + D[i]) * yl;
         }
-        ratio[l] = (num + C[7]) / (den + D[7]);
+        const Lanes ratiol = (num + C[7]) / (den + D[7]);
+        std::memcpy(y + l, &yl, sizeof yl);
+        std::memcpy(low + l, &lowl, sizeof lowl);
+        std::memcpy(ratio + l, &ratiol, sizeof ratiol);
     }
+    std::copy_n(low, n, out);
     int count = 0;
     for (int l = 0; l < n; ++l) {
         middle[count] = l;
@@ -138,7 +158,7 @@ void InnerErfcBatch(const double* x, double* out, int n, const double* sixteenth
     for (int m = 0; m < count; ++m) {
         const int l = middle[m];
         const double result = ratio[l] * GaussianFactor(y[l], sixteenthExps);
-        out[l] = x[l] < -0.46875 ? 2.0 - result : result;
+        out[l] = xs[l] < -0.46875 ? 2.0 - result : result;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/expr_startup.h"
+#include "numerics/random/rnd_gen.h"
 #include "platform/event_queue.h"
 #include "tests/expr/formula_page.h"
 
@@ -54,7 +55,7 @@ TEST_F(FormulaEvaluation, AssignmentFillsTheTargetAndReportsMissingData) {
 // the statement reports the break, both on the block road and one by one.
 TEST_F(FormulaEvaluation, BreakInALongAssignmentLeavesTheTargetUnchanged) {
     const int n = 100000;
-    for (const char* formula : {"Y = X * 2", "Y = Y(-1) + X"}) {
+    for (const char* formula : {"Y = X * 2", "Y = Y(-1) + X", "Y = NRND"}) {
         SCOPED_TRACE(formula);
         FormulaTestPage page(n);
         page.AddSeries("X", std::vector<double>(n, 3.0));
@@ -77,7 +78,7 @@ TEST_F(FormulaEvaluation, BreakInALongAssignmentLeavesTheTargetUnchanged) {
 // the block road and through the range entry's recursion.
 TEST_F(FormulaEvaluation, BreakInALongAssignmentToASeriesOfNALeavesItNA) {
     const int n = 100000;
-    for (const char* formula : {"Y = X * 2", "Y = Y(-1) + X"}) {
+    for (const char* formula : {"Y = X * 2", "Y = Y(-1) + X", "Y = NRND"}) {
         SCOPED_TRACE(formula);
         FormulaTestPage page(n);
         page.AddSeries("X", std::vector<double>(n, 3.0));
@@ -97,6 +98,29 @@ TEST_F(FormulaEvaluation, BreakInALongAssignmentToASeriesOfNALeavesItNA) {
         while (platform::TakeEvent(&left)) {
         }
     }
+}
+
+// A lone normal draw takes its deviates a batch at a time: over a sample
+// with gaps, the draws one observation at a time give the same numbers, in
+// the same order, and the generator goes on from the same place.
+TEST_F(FormulaEvaluation, ALoneNormalDrawIsTheDrawsOneByOne) {
+    const int n = 50000;
+    FormulaTestPage page(n);
+    page.AddSeries("ZERO", std::vector<double>(n, 0.0));
+    TestSeries* batched = page.AddSeries("Y", std::vector<double>(n, 7.0));
+    TestSeries* single = page.AddSeries("Z", std::vector<double>(n, 7.0));
+    page.SetSample("2 20000 20006 49999");
+    CurrentRndGen().Seed(99);
+    RPNequation first, second;
+    first.Assign("Y = NRND", nullptr);
+    const double nextAfterBatch = CurrentRndGen().Normal();
+    CurrentRndGen().Seed(99);
+    second.Assign("Z = NRND + ZERO", nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(CurrentRndGen().Normal(), nextAfterBatch);
+    EXPECT_EQ(batched->Data()[0], 7.0);
+    EXPECT_EQ(batched->Data()[20002], 7.0);
+    for (int t = 0; t < n; ++t) ASSERT_EQ(batched->Data()[t], single->Data()[t]) << "observation " << t;
 }
 
 // Every observation but one, asking for a break when observation 40000 is

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "numerics/random/rnd_gen_classes.h"
 
@@ -189,6 +190,32 @@ TEST(RndGenTest, NormalDeviatesComeInPairsThatSeedingRestarts) {
     EXPECT_NEAR(sum / count, 0.0, 0.01);
     EXPECT_NEAR(squares / count, 1.0, 0.015);
     EXPECT_NEAR(beyond / count, 0.05, 0.003);
+}
+
+TEST(RndGenTest, ManyNormalsAreTheCallsOneByOne) {
+    // Batches of odd and even lengths, across a refill of the Knuth buffer
+    // and the batch size, from a generator with and without a cached
+    // deviate; the next draws show the state left behind.
+    const int64_t lengths[] = {0, 1, 2, 7, 255, 256, 513, 5001};
+    for (int type = 0; type <= 4; ++type)
+        for (bool cached : {false, true})
+            for (int64_t n : lengths) {
+                Generator one = Make(type), many = Make(type);
+                one->Seed(2024);
+                many->Seed(2024);
+                if (cached) {
+                    one->Normal();
+                    many->Normal();
+                }
+                std::vector<double> got(static_cast<size_t>(n) + 3);
+                many->Normals(got.data(), n);
+                got[n] = many->Normal();
+                got[n + 1] = many->Normal();
+                got[n + 2] = many->Uniform();
+                for (int64_t k = 0; k < n + 2; ++k)
+                    ASSERT_EQ(got[k], one->Normal()) << "type " << type << ", n " << n << ", at " << k;
+                ASSERT_EQ(got[n + 2], one->Uniform()) << "type " << type << ", n " << n;
+            }
 }
 
 TEST(RndGenTest, CloneContinuesTheSequenceIndependently) {

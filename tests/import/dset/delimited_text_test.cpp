@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/objects/type_codes.h"
@@ -102,6 +103,10 @@ TEST_F(DelimitedText, InPlaceCutsGiveTheReadersCells) {
         ASSERT_EQ(Cut(path, c.naText, shared, true, 8, 1), 0) << c.label;
         ExpectSameCells(byReader, whole, std::string(c.label) + ", one thread");
         ExpectSameCells(byReader, shared, std::string(c.label) + ", eight threads");
+        // The texts undone in place are the reader's copy of the file's
+        // pages: the file itself keeps its quotes.
+        std::ifstream file(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), c.text) << c.label;
     }
 }
 
@@ -118,6 +123,23 @@ TEST_F(DelimitedText, AQuoteThatNeverClosesFailsAsTheReaderFails) {
     bool cutInPlace = true;
     EXPECT_EQ(dset::CutDelimitedText(path, options, "", shared, true, 8, 1, &cutInPlace), expected);
     EXPECT_FALSE(cutInPlace);
+}
+
+TEST_F(DelimitedText, ANulByteInAnyShareLeavesTheFileToTheReader) {
+    // The NUL lies in the last share, far from the first thread's.
+    std::string text = ManyLines();
+    text.insert(text.size() - 20, 1, '\0');
+    const std::string path = Write(text);
+    ForeignFileOptions options{ForeignFileOptions::NoReset()};
+    options.targetType = kTypeMatrix;
+    options.rectangular = 1;
+    options.comma = 1;
+    dset::ColumnGrid byReader, shared;
+    const int expected = dset::CutDelimitedText(path, options, "", byReader, false, 1, 1);
+    bool cutInPlace = true;
+    EXPECT_EQ(dset::CutDelimitedText(path, options, "", shared, true, 8, 1, &cutInPlace), expected);
+    EXPECT_FALSE(cutInPlace);
+    ExpectSameCells(byReader, shared, "a NUL byte");
 }
 
 }  // namespace
