@@ -127,6 +127,17 @@ viewObject* TestRedundantFixedEffects(Equation& equation) {
     });
 }
 
+namespace {
+
+// The output of a test equation cuts the table after itself: the rows the
+// next one takes are shown again.
+void ShowRowsFrom(Table& table, int row) {
+    for (int r = std::max(row, 0); r < table.GetRowCount(); ++r)
+        if (table.GetRowStyle(r) == kRowHidden) table.SetRowStyle(r, 0);
+}
+
+}  // namespace
+
 viewObject* RedundantFixedEffectsTable(Equation& equation, const char* kind, bool cross, bool period,
                                        const std::function<std::unique_ptr<Equation>(int)>& estimateWithout) {
     if (ErrorPending()) return nullptr;
@@ -181,6 +192,7 @@ viewObject* RedundantFixedEffectsTable(Equation& equation, const char* kind, boo
                                                    "Cross-section and period fixed effects"};
     for (int test = 0; test < 3; ++test) {
         if (!wanted[test]) continue;
+        ShowRowsFrom(*table, row);
         ++row;
         table->SetTextCharsAndFlags(0, row++, (std::string(kEquationLabels[test]) + " test equation:").c_str(), 0);
         if (!MakeOutputTable(*tests[test], table.get(), row)) return nullptr;
@@ -422,6 +434,7 @@ viewObject* CorrelatedRandomEffectsTable(Equation& equation, const char* kind, b
         const Test& test = tests[t];
         if (!test.wanted) continue;
         const std::string label = kComparisonLabels[t];
+        ShowRowsFrom(*table, row);
         ++row;
         table->SetTextCharsAndFlags(0, row++, (label + " test comparisons:").c_str(), 0);
         table->SetTextCharsAndFlags(0, row, "Variable", 0);
