@@ -142,7 +142,8 @@ void Pool::DropIdentifiers(const std::string& text) {
     CommitOpenScreen();
     ForgetOpenScreen();
     std::vector<std::string> kept = IdentifierList();
-    for (const std::string& dropped : PoolWords(text)) {
+    // Identifiers are kept in upper case; they are typed in any.
+    for (const std::string& dropped : PoolWords(UpperAscii(text))) {
         std::vector<std::string> rest;
         for (std::string& word : kept)
             if (word != dropped) rest.push_back(std::move(word));

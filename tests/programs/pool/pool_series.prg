@@ -1,6 +1,6 @@
 ' A pool of three cross-sections: identifiers and a group added, GENR and
 ' MAKESTATS over the pool series, the pool saved and opened again with its
-' identifiers and group, DROP, and GENR that computes every cross-section
+' identifiers and group, DROP (of an identifier typed in lower case), and GENR that computes every cross-section
 ' before it reports the log of a non-positive number. The row means and
 ' standard deviations of XUS, XJP and XUK are pandas':
 ' /usr/bin/python3 -c "import pandas as pd; d=pd.DataFrame({'US':[0,1,2,3],
@@ -31,7 +31,7 @@ shell rm -f {%tmp}/pool-series.wf1
 %c = p.@idname(3)
 !m = p.@ncross
 shell echo {%b} {%c} {!m}
-p.drop JP
+p.drop jp
 show p
 p.genr w? = log(x? - 1)
 shell echo {@elem(wuk, "1")} not reached
