@@ -432,6 +432,9 @@ def run_start(start, base):
     xdo("mousedown", 1)
     xdo("mousemove", "--sync", x + 190, y + 115)
     xdo("mousemove", "--sync", x + 225, y + 137)
+    # The block grows on the view's drag timer, after a short wait that
+    # keeps a click from selecting one: held there as a hand holds it.
+    pause(1.2)
     xdo("mouseup", 1)
     pause()
     s.step("table-range")
