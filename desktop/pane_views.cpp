@@ -188,6 +188,14 @@ TablePaneView::TablePaneView(Table* table, QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    ticks_ = new QTimer(this);
+    connect(ticks_, &QTimer::timeout, this, [this] {
+        if (!pane_) return ticks_->stop();
+        const std::vector<int> running = pane_->Requests().timers;
+        for (int id : running) pane_->Timer(id);
+        update();
+        SyncTimers();
+    });
     pane_->Create(std::max(width(), 4), std::max(height(), 4));
 }
 
@@ -262,9 +270,25 @@ void TablePaneView::ForwardButton(QMouseEvent* event, bool down) {
     update();
 }
 
-void TablePaneView::mousePressEvent(QMouseEvent* event) { ForwardButton(event, true); }
+void TablePaneView::mousePressEvent(QMouseEvent* event) {
+    ForwardButton(event, true);
+    SyncTimers();
+}
 
-void TablePaneView::mouseReleaseEvent(QMouseEvent* event) { ForwardButton(event, false); }
+void TablePaneView::mouseReleaseEvent(QMouseEvent* event) {
+    ForwardButton(event, false);
+    SyncTimers();
+}
+
+void TablePaneView::SyncTimers() {
+    const ViewRequests* requests = pane_ ? &pane_->Requests() : nullptr;
+    if (!requests || requests->timers.empty()) return ticks_->stop();
+    int period = 0;
+    for (int ms : requests->timerPeriods)
+        if (ms > 0 && (period == 0 || ms < period)) period = ms;
+    if (period <= 0) period = 50;
+    if (!ticks_->isActive() || ticks_->interval() != period) ticks_->start(period);
+}
 
 void TablePaneView::mouseMoveEvent(QMouseEvent* event) {
     if (!pane_) return;

@@ -113,8 +113,12 @@ protected:
 private:
     // A press (down) or release of a button, left or right.
     void ForwardButton(QMouseEvent* event, bool down);
+    // The model's timers (a drag's block grows on its ticks) run on one Qt
+    // timer at the shortest period asked, stopped when none is left.
+    void SyncTimers();
 
     std::unique_ptr<TTableSubWindow> pane_;
+    QTimer* ticks_ = nullptr;
 };
 
 // An object list pane: the holder window's rows (name, type word and

@@ -178,6 +178,10 @@ workbook* OpenWorkfile(const std::string& path) {
     RegisterWorkbook(book);
     SetCurrentWorkfile(book);
     RefreshLoadedDatabaseLinks(book, 0);
+    // A workfile just read holds what its file holds: no page of it is
+    // changed, whatever reading a later page marked on an earlier one, or
+    // leaving would ask to save what was never touched.
+    for (int i = 0; i < book->PageCount(); ++i) book->PageAt(i)->changed = 0;
     book->changed = 0;
     return book;
 }

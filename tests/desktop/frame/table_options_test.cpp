@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 #include "desktop/pane_views.h"
 #include "desktop/qt_dialog_driver.h"
@@ -73,6 +74,41 @@ TEST_F(FrameTest, TableOptionsOpenWithAndApplyToTheSelectedBlock) {
     EXPECT_EQ(shownWidth, "20.0");
     EXPECT_EQ(table->GetColumnWidth(1), 250);
     EXPECT_EQ(table->GetColumnWidth(0), widthA);
+}
+
+}  // namespace
+}  // namespace desktoptest
+
+namespace desktoptest {
+namespace {
+
+// A drag over a table's cells selects the block from the press to where
+// the mouse rests: the block grows on the view's timer ticks, which the view
+// must run while the button is held.
+TEST_F(FrameTest, ADragOverTheCellsSelectsTheBlock) {
+    Type("wfcreate u 20");
+    Type("series x = @trend");
+    Type("group g x x");
+    Type("freeze(tab1) g");
+    Type("show tab1");
+    ASSERT_TRUE(Shown().empty()) << Shown().front();
+    auto* window = dynamic_cast<TTableWindow*>(WindowCaptioned("Table: TAB1"));
+    ASSERT_NE(window, nullptr);
+    auto* view = frame->SubWindowOf(window)->findChild<TablePaneView*>();
+    ASSERT_TRUE(view && view->Model());
+    TTableWinSection* cells = view->Model()->CellSection();
+    const UiRect area = view->Model()->SectionRect(cells);
+    auto centre = [&](int column, int row) {
+        const UiRect r = cells->CellRect(column, row);
+        return QPoint(area.left + (r.left + r.right) / 2, area.top + (r.top + r.bottom) / 2);
+    };
+    QTest::mousePress(view, Qt::LeftButton, {}, centre(1, 2));
+    QTest::mouseMove(view, centre(2, 4));
+    QTest::mouseMove(view, centre(2, 5));
+    QTest::qWait(800);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, centre(2, 5));
+    const int* block = cells->Selection();
+    EXPECT_EQ(std::vector<int>(block, block + 4), (std::vector<int>{1, 2, 2, 5}));
 }
 
 }  // namespace

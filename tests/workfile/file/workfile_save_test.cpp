@@ -221,6 +221,24 @@ TEST_F(WorkfileFileTest, ASecondSaveOfAnOpenedFileIsTheFirstByteForByte) {
     }
 }
 
+// A workfile of several pages opens with none of them changed: leaving
+// straight after would otherwise ask to save what nobody touched.
+TEST_F(WorkfileFileTest, AnOpenedWorkfileOfSeveralPagesHasNoChangedPage) {
+    workbook* book = FillSamplePage(NewWorkfile(kFrequencyQuarterly, "1990Q1", "1991Q4"));
+    CreatePage(book, kFrequencyAnnual, "2001", "2010", 4, "PANEL", nullptr);
+    NamedSeries("P", std::vector<double>(40, 1.0));
+    ASSERT_TRUE(SaveWorkfile(book, PathOf("pages.wf1"), nullptr, false)) << ErrorCode();
+    delete book;
+    SetCurrentWorkfile(nullptr);
+
+    workbook* opened = OpenWorkfile(PathOf("pages.wf1"));
+    ASSERT_NE(opened, nullptr) << ErrorCode();
+    ASSERT_EQ(opened->PageCount(), 2);
+    EXPECT_EQ(opened->changed, 0);
+    for (int page = 0; page < opened->PageCount(); ++page)
+        EXPECT_EQ(opened->PageAt(page)->changed, 0) << opened->PageAt(page)->GetNameChars();
+}
+
 TEST_F(WorkfileFileTest, ASavedFileKeepsNoRoomPastItsEnd) {
     // The writer reserves the file's room ahead of its writes (a long
     // series at once, small records a megabyte at a time); what was reserved
