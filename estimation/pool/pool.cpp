@@ -142,11 +142,11 @@ void Pool::DropIdentifiers(const std::string& text) {
     CommitOpenScreen();
     ForgetOpenScreen();
     std::vector<std::string> kept = IdentifierList();
-    // Identifiers are kept in upper case; they are typed in any.
+    // An identifier is named in any case (the pool's own are upper case).
     for (const std::string& dropped : PoolWords(UpperAscii(text))) {
         std::vector<std::string> rest;
         for (std::string& word : kept)
-            if (word != dropped) rest.push_back(std::move(word));
+            if (UpperAscii(word) != dropped) rest.push_back(std::move(word));
         kept = std::move(rest);
     }
     SetIdentifiers(JoinWords(kept));
