@@ -163,6 +163,8 @@ public:
     int OnInitDialog() override {
         TDialog::OnInitDialog();
         SetCaption(title_);
+        // One template serves both: its button says what a click does.
+        if (title_ != "Open") SetControlText(kIdOk, "&Save");
         SetControlText(kFileFolderEdit, folder_);
         SetControlText(kFileNameEdit, name_);
         std::vector<std::string> texts;

@@ -1,9 +1,14 @@
 #!/bin/sh
 # A run killed while OUTPUT writes leaves the text file it writes either as
-# it was before (nothing printed yet) or holding whole prints only: never
-# emptied at the start, never cut inside a table. Each run prints the same
-# long sheet over and over and is killed with SIGKILL at another moment;
-# each print is the echoed command line and then the sheet, two prints.
+# it was before (nothing printed yet) or holding the prints made, in order:
+# never emptied at the start, never cut inside an earlier print. Each run
+# prints the same long sheet over and over and is killed with SIGKILL at
+# another moment; each print is the echoed command line and then the
+# sheet. Each print reaches the file in one write, but the kernel ends a
+# write that SIGKILL interrupts at the page it had copied, so the print
+# being written when the kill lands may stop at a 4096-byte boundary of the
+# file (a loaded machine makes that likelier); the file is then a prefix of
+# whole prints.
 ostrel=$1
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
@@ -45,7 +50,7 @@ for delay in 0 0.3 0.7 1.1 1.6 2.2; do
     one=$(wc -c < "$folder/one.txt")
     echoed=$(head -n 1 "$folder/one.txt" | wc -c)
     rest=$((size % one))
-    [ "$size" -gt 0 ] && { [ $rest -eq 0 ] || [ $rest -eq "$echoed" ]; } ||
+    [ "$size" -gt 0 ] && { [ $rest -eq 0 ] || [ $rest -eq "$echoed" ] || [ $((size % 4096)) -eq 0 ]; } ||
         fail "killed after ${delay}s: $size bytes, not whole prints of $one"
     count=$((size / one + 1))
     rm -f "$folder/expected.txt"

@@ -174,6 +174,21 @@ TEST_F(FileDialogTest, GraphTableAndSeasonalCallersGetTheirOwnLists) {
     EXPECT_FALSE(ErrorPending());
 }
 
+TEST_F(FileDialogTest, TheButtonSaysOpenOrSave) {
+    for (const bool open : {true, false}) {
+        driver.ClearTranscript();
+        driver.Answer("FOpen95", 2);
+        PromptForFileName(open ? kWorkfileOpenList : kWorkfileSaveList, open, nullptr, nullptr, false, 2, 1, nullptr);
+        ASSERT_EQ(driver.Transcript().size(), 1u);
+        const ShownDialog& shown = driver.Transcript().front();
+        EXPECT_EQ(shown.caption, open ? "Open" : "SaveAs");
+        std::string button = shown.TextOf(kIdOk);
+        for (const ShownDialog::Change& change : shown.changes)
+            if (change.id == kIdOk && change.aspect == ControlAspect::kText) button = change.control.text;
+        EXPECT_EQ(button, open ? "&Open" : "&Save");
+    }
+}
+
 TEST_F(FileDialogTest, CancelAndNoTypeGiveNothing) {
     EXPECT_EQ(Run({ControlInput::Text(kFileNameEdit, "x")}, false, nullptr, 2), "");
     int chosen = 5;
