@@ -285,6 +285,9 @@ void RunFoundProgram(CommandProcessor& processor, Program* program, const vstrin
     // The run ends with the processor's record reused by the program's own
     // commands: nothing of it is read afterwards.
     program->Run(arguments);
+    // The run is over: its word goes from the status bar (a quiet run
+    // writes nothing else there).
+    ShowStatusText("");
     if (loaded) delete program;
 }
 

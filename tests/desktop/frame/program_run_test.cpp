@@ -71,6 +71,8 @@ TEST_F(ProgramRunTest, TheRunButtonRunsTheProgramShown) {
     Settle();
     EXPECT_TRUE(Shown().empty()) << Shown().front();
     EXPECT_TRUE(WorkfileLists("MADE"));
+    // The run's word leaves the status bar with the run.
+    EXPECT_FALSE(frame->StatusText().startsWith("Running program")) << frame->StatusText().toStdString();
 }
 
 TEST_F(ProgramRunTest, RunOfTheRightButtonMenuRunsTheTextAsEdited) {
