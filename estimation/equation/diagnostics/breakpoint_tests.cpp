@@ -192,6 +192,12 @@ bool ReadChowBreakpoints(Equation& eq, BreakpointSpec& spec, std::vector<int>& b
     }
     spec.breakpoints = TrimmedBlanks(spec.breakpoints);
     breakpoints.clear();
+    // Without a date and with nobody to ask (a program), the test has
+    // nothing to run: said, not left as an empty view.
+    if (spec.breakpoints.empty() && spec.parseDates && !((mayAsk || CanShowDialog()) && CanAskChow(spec))) {
+        SetError(kErrorIncompleteInBatch);
+        return false;
+    }
     if (spec.breakpoints.empty() || !spec.parseDates) return true;
     int first = 0, last = 0;
     if (!EquationSampleBounds(eq, first, last)) return false;

@@ -6,6 +6,7 @@
 ' of the sample of an equation tested by regimes, a factor with one value,
 ' a regime whose regressors are singular, a Chow forecast test with
 ' too few observations before the breakpoint, and a date given twice (an
-' empty regime) on the linear and the regime routes.
+' empty regime) on the linear and the regime routes; and CHOW and
+' CHOWFORECAST typed without a date, which a program cannot be asked for.
 %tmp = @temppath
 run(30) breakpoint_errors_body.txt
