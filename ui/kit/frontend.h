@@ -228,9 +228,9 @@ public:
     // The view's text goes to the view stream (nowhere without one).
     bool ShowCommandOutput(nobject& object, viewObject* view) override;
     // The view an equation's procedure made (a forecast's evaluation or
-    // graph) is the output of its command, as on the terminal; those of
-    // other objects' procedures are let go, as a program shows nothing of
-    // them.
+    // graph), or a state space's or likelihood object's estimation, is the
+    // output of its command, as on the terminal; those of other objects'
+    // procedures are let go, as a program shows nothing of them.
     bool ShowProcedureView(nobject& object, viewObject* view) override;
     int RunDialog(TDialog& dialog) override;
     int RunSheet(TPropertySheet& sheet) override;

@@ -282,7 +282,9 @@ bool ScriptedFrontend::ShowCommandOutput(nobject& object, viewObject* view) {
 }
 
 bool ScriptedFrontend::ShowProcedureView(nobject& object, viewObject* view) {
-    if (object.GetTypeCode() == kTypeEquation) return ShowCommandOutput(object, view);
+    // An estimation shows its output alike, whichever object estimates.
+    const int type = object.GetTypeCode();
+    if (type == kTypeEquation || type == kTypeSspace || type == kTypeLogl) return ShowCommandOutput(object, view);
     return Frontend::ShowProcedureView(object, view);
 }
 

@@ -1,3 +1,4 @@
+' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' tolerance: 1e-6
 ' Likelihood lines with ARMA error terms in a bracket: the line's value is
 ' the innovation of its residual, filtered by the terms at each pass, and

@@ -1,3 +1,4 @@
+' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' tolerance: 1e-6
 ' A normal regression written as a likelihood object and estimated by ML,
 ' by observation and by equation. Expected numbers: gretl 2023 (gretlcli -b)

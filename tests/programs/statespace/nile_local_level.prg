@@ -1,3 +1,4 @@
+' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' tolerance: 1e-8
 ' The local level model of the Nile flows typed as a user would: the log
 ' likelihood at given variances, then ML of the log variances. Expected

@@ -1,3 +1,4 @@
+' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' tolerance: 1e-8
 ' The output procedures and members of the Nile local level model (H =
 ' 15098.577, Q = 1469.147) typed as a user would. Expected numbers:
