@@ -41,24 +41,30 @@ def blocks(docs):
                 yield os.path.relpath(path, docs), line, match.group(1)
 
 
+def run_in(folder, ostrel, where, line, program):
+    """Runs the program as example.prg in the folder: the failure's text
+    (or None) and what ostrel printed."""
+    with open(os.path.join(folder, "example.prg"), "w", encoding="utf-8") as stream:
+        stream.write(program)
+    environment = dict(os.environ, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"),
+                       OPENBLAS_NUM_THREADS="1", TMPDIR=folder)
+    try:
+        result = subprocess.run([ostrel, "example.prg"], cwd=folder, env=environment, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT_SECONDS)
+    except subprocess.TimeoutExpired:
+        return f"{where}, block at line {line}: no end after {TIMEOUT_SECONDS} seconds", ""
+    output = result.stdout.decode("cp1252", errors="replace")
+    errors = [found.string[found.string.rfind("\n", 0, found.start()) + 1:found.end()]
+              for found in ERROR_LINE.finditer(output)]
+    if result.returncode != 0 or errors:
+        shown = "\n    ".join(errors or output.strip().splitlines()[-5:])
+        return f"{where}, block at line {line}: status {result.returncode}\n    {shown}", output
+    return None, output
+
+
 def run(ostrel, where, line, program):
     with tempfile.TemporaryDirectory(prefix="ostrel-doc-") as folder:
-        with open(os.path.join(folder, "example.prg"), "w", encoding="utf-8") as stream:
-            stream.write(program)
-        environment = dict(os.environ, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"),
-                           OPENBLAS_NUM_THREADS="1", TMPDIR=folder)
-        try:
-            result = subprocess.run([ostrel, "example.prg"], cwd=folder, env=environment, stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT_SECONDS)
-        except subprocess.TimeoutExpired:
-            return f"{where}, block at line {line}: no end after {TIMEOUT_SECONDS} seconds"
-        output = result.stdout.decode("cp1252", errors="replace")
-        errors = [found.string[found.string.rfind("\n", 0, found.start()) + 1:found.end()]
-                  for found in ERROR_LINE.finditer(output)]
-        if result.returncode != 0 or errors:
-            shown = "\n    ".join(errors or output.strip().splitlines()[-5:])
-            return f"{where}, block at line {line}: status {result.returncode}\n    {shown}"
-    return None
+        return run_in(folder, ostrel, where, line, program)[0]
 
 
 def main():

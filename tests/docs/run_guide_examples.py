@@ -18,16 +18,16 @@ import concurrent.futures
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 
-TIMEOUT_SECONDS = 60
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from run_doc_programs import run_in  # noqa: E402
+
 # A program block, and the output block that may follow it (text between
 # the two is allowed only when it is blank).
 FENCE = re.compile(r"^```prg[ \t]*\n(.*?)^```[ \t]*\n(?:[ \t]*\n)*(?:^```output[ \t]*\n(.*?)^```[ \t]*$)?",
                    re.M | re.S)
-ERROR_LINE = re.compile(r' in "[^\n]*"$', re.M)
 # The pictures that follow a block, before any other text.
 PICTURES = re.compile(r"\A(?:[ \t]*\n|[ \t]*!\[[^\]]*\]\(([^)]+\.png)\)[ \t]*\n)*")
 
@@ -56,21 +56,9 @@ def blocks(guide):
 def run(ostrel, data, refresh, where, line, program, expected, pictures):
     with tempfile.TemporaryDirectory(prefix="ostrel-guide-") as folder:
         shutil.copytree(data, os.path.join(folder, "data"))
-        with open(os.path.join(folder, "example.prg"), "w", encoding="utf-8") as stream:
-            stream.write(program)
-        environment = dict(os.environ, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"),
-                           OPENBLAS_NUM_THREADS="1", TMPDIR=folder)
-        try:
-            result = subprocess.run([ostrel, "example.prg"], cwd=folder, env=environment, stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT_SECONDS)
-        except subprocess.TimeoutExpired:
-            return f"{where}, block at line {line}: no end after {TIMEOUT_SECONDS} seconds"
-        output = result.stdout.decode("cp1252", errors="replace")
-        errors = [found.string[found.string.rfind("\n", 0, found.start()) + 1:found.end()]
-                  for found in ERROR_LINE.finditer(output)]
-        if result.returncode != 0 or errors:
-            shown = "\n    ".join(errors or output.strip().splitlines()[-5:])
-            return f"{where}, block at line {line}: status {result.returncode}\n    {shown}"
+        failure, output = run_in(folder, ostrel, where, line, program)
+        if failure:
+            return failure
         if expected:
             printed = {fold(printed_line) for printed_line in output.splitlines()}
             missing = [wanted for wanted in expected.splitlines() if fold(wanted) and fold(wanted) not in printed]
