@@ -17,30 +17,13 @@ done
 launcher=/usr/libexec/at-spi-bus-launcher
 [ -x $launcher ] || { echo "at-spi-bus-launcher is not installed: skipped"; exit 77; }
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "python3-pyatspi is not installed: skipped"; exit 77; }
-folder=$(mktemp -d)
-server=""
-cleanup() {
-    [ -n "$server" ] && kill "$server" 2>/dev/null
-    rm -rf "$folder"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
-server=$!
-tries=0
-while [ ! -s "$folder/display" ]; do
-    tries=$((tries + 1))
-    [ $tries -gt 100 ] && fail "Xvfb did not start: $(cat "$folder/xvfb.log")"
-    kill -0 "$server" 2>/dev/null || fail "Xvfb ended: $(cat "$folder/xvfb.log")"
-    sleep 0.05
-done
+. "$(dirname "$0")/xvfb_start.sh"
 rm -rf "$shots"
 mkdir -p "$shots" "$folder/work" "$folder/runtime"
 chmod 700 "$folder/runtime"
 # The session bus, the accessibility bus and the window manager live as
 # long as the driver: dbus-run-session ends them with it.
-DISPLAY=:$(head -n 1 "$folder/display") XDG_RUNTIME_DIR=$folder/runtime \
+DISPLAY=$display XDG_RUNTIME_DIR=$folder/runtime \
     dbus-run-session -- sh -c '
         '$launcher' --launch-immediately >/dev/null 2>&1 &
         bus=$!
