@@ -87,11 +87,9 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
         if (usable[r]) rows.push_back(candidates[r]);
     // On millions of rows with many lags the passes below take a while:
     // their progress reports pump the messages, so that Ctrl-C or Esc stops
-    // the test with its error and no table.
+    // the test with its error and no table. The first pass also notes a
+    // zero-filled lag missing inside the rows.
     bool interior = false;
-    for (const AuxiliaryTerm& term : spec.terms)
-        if (term.zeroMissing)
-            for (int t : rows) TermValue(spec, term, t, firstRow, interior);
     const int n = static_cast<int>(rows.size());
     if (n <= k) {
         SetError(kErrorInsufficientObservations);
@@ -104,9 +102,9 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
     const int blockRows = std::max(1, std::min(n, (1 << 18) / m));
     std::vector<double> block(static_cast<size_t>(blockRows) * m);
     // The rows are known to hold every value, so a block multiplies the
-    // factor columns straight; only zero-filled lags look again. With
-    // weights each row is multiplied by its weight when asked.
-    auto fillBlock = [&](int start, int count, bool applyWeights) {
+    // factor columns straight; only zero-filled lags look again. The first
+    // pass multiplies each row by its weight and notes interior gaps.
+    auto fillBlock = [&](int start, int count, bool firstPass) {
         const int* at = rows.data() + start;
         for (int r = 0; r < count; ++r) block[static_cast<size_t>(r)] = dependent[static_cast<size_t>(at[r])];
         for (int j = 0; j < k; ++j) {
@@ -114,7 +112,8 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
             const AuxiliaryTerm& term = spec.terms[static_cast<size_t>(j)];
             if (term.zeroMissing) {
                 bool unused = false;
-                for (int r = 0; r < count; ++r) out[r] = TermValue(spec, term, at[r], firstRow, unused);
+                bool& noted = firstPass ? interior : unused;
+                for (int r = 0; r < count; ++r) out[r] = TermValue(spec, term, at[r], firstRow, noted);
                 continue;
             }
             std::fill(out, out + count, 1.0);
@@ -123,7 +122,7 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
                 for (int r = 0; r < count; ++r) out[r] *= column[at[r]];
             }
         }
-        if (weighted && applyWeights)
+        if (weighted && firstPass)
             for (int j = 0; j < m; ++j) {
                 double* out = block.data() + static_cast<size_t>(j) * count;
                 for (int r = 0; r < count; ++r) out[r] *= spec.rowWeights[static_cast<size_t>(at[r])];

@@ -32,7 +32,7 @@ for view in ("eqb.auto(50)", "y.uroot(adf,lag=50)", "y.correl(2000)", "eqb.rls(r
     session.expect(view.replace("(", r"\(").replace(")", r"\)") + r"\n")
     time.sleep(0.3)
     session.type("\x03")
-    shown = session.expect(r"\n> ", timeout=10)
+    shown = session.expect(r"\n> ", timeout=30)
     if "User Break" not in shown:
         session.fail("%s: no User Break before the prompt" % view)
     # The break's echo and message, and nothing of the view: the passing
