@@ -663,7 +663,7 @@ bool CallsManyValueFunction(const RPNequation* eq) {
     for (int pc = kCodeHeaderWords; pc < static_cast<int>(code.size()); pc += 1 + OperandWordCount(code[pc])) {
         switch (code[pc]) {
             case OP_CNORM: case OP_SIN: case OP_COS: case OP_TAN: case OP_ASIN: case OP_ACOS: case OP_ATAN:
-            case OP_LOG10: case OP_GAMMA:
+            case OP_LOG10: case OP_GAMMA: case OP_LOG: case OP_EXP: case OP_PUSH_LOG_SERIES:
                 return true;
             default:
                 break;
