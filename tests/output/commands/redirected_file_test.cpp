@@ -19,14 +19,14 @@
 
 namespace {
 
-std::vector<std::string> FilesIn(const std::string& folder) {
+std::vector<std::string> SortedEntries(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-mode_t ModeOf(const std::string& path) {
+mode_t PermissionsOf(const std::string& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);
     return info.st_mode & 07777;
@@ -60,8 +60,8 @@ TEST_F(RedirectedFileTest, AFlushPutsTheWholeOutputInPlaceAndTheEndLeavesNothing
     EXPECT_EQ(ScopedHome::ReadFile(target), "old\r\n");
     ASSERT_TRUE(writer.Flush());
     EXPECT_EQ(ScopedHome::ReadFile(target), "one\r\n");
-    EXPECT_EQ(ModeOf(target), 0640u);
-    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{std::filesystem::path(Temporary('b')).filename(), "res.txt"}));
+    EXPECT_EQ(PermissionsOf(target), 0640u);
+    EXPECT_EQ(SortedEntries(folder), (std::vector<std::string>{std::filesystem::path(Temporary('b')).filename(), "res.txt"}));
     ASSERT_TRUE(writer.Stage("two\r\n}\r\n", writer.End()));
     ASSERT_TRUE(writer.Flush());
     EXPECT_EQ(ScopedHome::ReadFile(target), "one\r\ntwo\r\n}\r\n");
@@ -70,15 +70,15 @@ TEST_F(RedirectedFileTest, AFlushPutsTheWholeOutputInPlaceAndTheEndLeavesNothing
     EXPECT_EQ(ScopedHome::ReadFile(target), "one\r\ntwo\r\n}\r\n");
     ASSERT_TRUE(writer.Flush());
     EXPECT_EQ(ScopedHome::ReadFile(target), "one\r\ntwo\r\nthree\r\n}\r\n4\r\n");
-    EXPECT_EQ(ModeOf(target), 0640u);
+    EXPECT_EQ(PermissionsOf(target), 0640u);
     // Both copies stay level: a shorter end after the swap is cut in both.
     ASSERT_TRUE(writer.Stage("5\r\n", 5));
     ASSERT_TRUE(writer.Flush());
     ASSERT_TRUE(writer.Stage("6\r\n", writer.End()));
     ASSERT_TRUE(writer.Finish());
     EXPECT_EQ(ScopedHome::ReadFile(target), "one\r\n5\r\n6\r\n");
-    EXPECT_EQ(ModeOf(target), 0640u);
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"res.txt"});
+    EXPECT_EQ(PermissionsOf(target), 0640u);
+    EXPECT_EQ(SortedEntries(folder), std::vector<std::string>{"res.txt"});
     EXPECT_FALSE(writer.IsOpen());
 }
 
@@ -100,7 +100,7 @@ TEST_F(RedirectedFileTest, KeptContentsComeFirstAndAnUnreachedFileIsEmptied) {
     EXPECT_EQ(ScopedHome::ReadFile(target), "someone's\r\n");
     ASSERT_TRUE(writer.Finish());
     EXPECT_EQ(ScopedHome::ReadFile(target), "");
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"res.txt"});
+    EXPECT_EQ(SortedEntries(folder), std::vector<std::string>{"res.txt"});
 }
 
 TEST_F(RedirectedFileTest, TargetsThatCannotBeWrittenAreRefused) {
@@ -136,7 +136,7 @@ void KillAt(RedirectedFlushStep step) {
     if (flushesSeen == killFlush && step == killStep) ::_exit(0);
 }
 
-std::string Prints(int count) {
+std::string NumberedPrints(int count) {
     std::string text;
     for (int i = 1; i <= count; ++i) text += "print " + std::to_string(i) + "\r\n";
     return text;
@@ -170,23 +170,23 @@ TEST_F(RedirectedFileTest, AKillAtAnyPointOfAFlushLeavesWholePrints) {
             RedirectedFile writer;
             if (!writer.Open(target, false)) ::_exit(2);
             for (int i = 1; i <= 3; ++i)
-                if (!writer.Stage(Prints(i).substr(Prints(i - 1).size()), writer.End()) || !writer.Flush()) ::_exit(2);
+                if (!writer.Stage(NumberedPrints(i).substr(NumberedPrints(i - 1).size()), writer.End()) || !writer.Flush()) ::_exit(2);
             ::_exit(3);  // the kill point was never reached
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         ASSERT_EQ(WEXITSTATUS(status), 0);
-        const std::string left = c.printsLeft < 0 ? "old\r\n" : Prints(c.printsLeft);
+        const std::string left = c.printsLeft < 0 ? "old\r\n" : NumberedPrints(c.printsLeft);
         EXPECT_EQ(ScopedHome::ReadFile(target), left);
-        EXPECT_EQ(ModeOf(target), 0640u);
-        EXPECT_EQ(FilesIn(folder).size(), 1 + c.temporaries);
+        EXPECT_EQ(PermissionsOf(target), 0640u);
+        EXPECT_EQ(SortedEntries(folder).size(), 1 + c.temporaries);
         RedirectedFile next;
         ASSERT_TRUE(next.Open(target, true));
         ASSERT_TRUE(next.Stage("next\r\n", next.End()));
         ASSERT_TRUE(next.Finish());
         EXPECT_EQ(ScopedHome::ReadFile(target), left + "next\r\n");
-        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"res.txt"});
+        EXPECT_EQ(SortedEntries(folder), std::vector<std::string>{"res.txt"});
     }
 }
 
@@ -218,8 +218,8 @@ TEST_F(RedirectedFileTest, WithoutASecondCopyTheFileIsWrittenInPlace) {
         ASSERT_TRUE(writer.Stage("two\r\n", writer.End()));
         ASSERT_TRUE(writer.Finish());
         EXPECT_EQ(ScopedHome::ReadFile(target), std::string(c.first) + "two\r\n");
-        EXPECT_EQ(ModeOf(target), 0640u);
-        EXPECT_EQ(FilesIn(folder).size(), 2u) << "the file and the folder in the way";
+        EXPECT_EQ(PermissionsOf(target), 0640u);
+        EXPECT_EQ(SortedEntries(folder).size(), 2u) << "the file and the folder in the way";
         std::filesystem::remove(Temporary(c.taken));
     }
 }
