@@ -2,11 +2,12 @@
 // instruction over a block of consecutive observations, so that a long
 // sample costs one dispatch per instruction and block rather than per
 // observation. It gives the per-observation interpreter's values exactly
-// (the same operations in the same order on each observation), but for the
-// elementary functions sin, cos, tan, their inverses, exp, log and log10:
-// a block whose arguments are all ordinary numbers or NA takes them through
-// the C library's vector forms, within 4 units in the last place of the
-// one-value functions. It leaves
+// (the same operations in the same order on each observation), but for
+// sin, cos, tan, their inverses and log10: a block whose arguments are all
+// ordinary numbers or NA takes them through the C library's vector forms,
+// within 4 units in the last place of the one-value functions. LOG and EXP
+// stay exact: likelihoods and estimates are made of them, and what those
+// print must not move with the block size. It leaves
 // every observation whose evaluation would raise an error to it: any lane
 // that meets such a condition makes the whole block fail, and the caller
 // evaluates that block one observation at a time.
@@ -127,7 +128,6 @@ struct BlockRun {
     bool IsConstant(int k) const { return values[k] == nullptr; }
     // A lane whose LOG argument is no positive number would raise error 64.
     void LogInto(const double* v, double* d) {
-        if (VectorMathOrdinary(VectorMathKind::kLog, v, d, n)) return;
         EACH_LANE {
             double x = v[i];
             if (IsMissing(x)) d[i] = NA;
@@ -353,8 +353,6 @@ void BlockRun<Checked>::ArithmeticStep(int32_t op) {
     case OP_EXP: {
         const double* a = Lanes(sp);
         double* d = Cell(sp);
-        values[sp] = d;
-        if (VectorMathOrdinary(VectorMathKind::kExp, a, d, n)) break;
         EACH_LANE {
             double x = a[i];
             if (IsMissing(x)) {
@@ -663,7 +661,7 @@ bool CallsManyValueFunction(const RPNequation* eq) {
     for (int pc = kCodeHeaderWords; pc < static_cast<int>(code.size()); pc += 1 + OperandWordCount(code[pc])) {
         switch (code[pc]) {
             case OP_CNORM: case OP_SIN: case OP_COS: case OP_TAN: case OP_ASIN: case OP_ACOS: case OP_ATAN:
-            case OP_LOG10: case OP_GAMMA: case OP_LOG: case OP_EXP: case OP_PUSH_LOG_SERIES:
+            case OP_LOG10: case OP_GAMMA:
                 return true;
             default:
                 break;

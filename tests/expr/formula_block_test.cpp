@@ -266,6 +266,9 @@ TEST_F(FormulaBlocks, TheVectorFormsAgreeWithThePlainInterpreterWithinFourUlp) {
         "SIN(3*X)", "COS(Y)", "@TAN(Y)", "SIN(X*1E307)", "@ASIN(Z/4-1)", "@ACOS(Z/4-1)",
         "@ATAN(Y*X)", "@LOG10(Z)", "LOG(X)", "EXP(3*Y)", "EXP(X)",
     };
+    // LOG and EXP keep the one-value functions' bits: the likelihoods made
+    // of them print the same whatever the block size.
+    auto exact = [](const std::string& text) { return text.rfind("LOG(", 0) == 0 || text.rfind("EXP(", 0) == 0; };
     auto ordered = [](double x) {
         const int64_t bits = static_cast<int64_t>(DoubleBits(x));
         return bits < 0 ? -(bits & 0x7FFFFFFFFFFFFFFF) : bits;
@@ -285,7 +288,7 @@ TEST_F(FormulaBlocks, TheVectorFormsAgreeWithThePlainInterpreterWithinFourUlp) {
                 continue;
             }
             const int64_t d = ordered(v) - ordered(p);
-            ASSERT_LE(d < 0 ? -d : d, 4) << "obs " << obs << ": " << v << " against " << p;
+            ASSERT_LE(d < 0 ? -d : d, exact(text) ? 0 : 4) << "obs " << obs << ": " << v << " against " << p;
             differing += d != 0;
         }
     }
