@@ -318,7 +318,9 @@ TEST_F(VecEstimation, ErrorCorrectionRegressionsKeepTheRestrictedAdjustmentAndMa
             // A restricted adjustment is exactly 0 with error 0.
             EXPECT_NEAR(var->coefficients(e, 0), c.alpha[e], 1e-7);
             EXPECT_NEAR(var->standardErrors(e, 0), c.alphaErrors[e], 1e-7);
-            if (c.alpha[e] == 0) EXPECT_EQ(var->coefficients(e, 0), 0.0);
+            if (c.alpha[e] == 0) {
+                EXPECT_EQ(var->coefficients(e, 0), 0.0);
+            }
             for (int j = 0; j < 5; ++j) {
                 EXPECT_NEAR(var->coefficients(e, 1 + j), c.gamma[5 * e + j], 1e-7) << e << " " << j;
                 EXPECT_NEAR(var->standardErrors(e, 1 + j), c.gammaErrors[5 * e + j], 1e-7) << e << " " << j;
