@@ -323,7 +323,8 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
         case kProcMakeEndogenous: {
             series_list* group = EndogenousGroup(*this);
             if (!group) return nullptr;
-            std::string name = text;
+            // Names are kept in capitals, however they are typed.
+            std::string name = Upper1252(text);
             const size_t blank = name.find(' ');
             if (blank != std::string::npos) name.resize(blank);
             FinishNewObject(group, name.c_str(), false, false, nullptr, this, false);
