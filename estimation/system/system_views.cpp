@@ -76,12 +76,16 @@ int System::GetCurrentViewCode() const {
 // the command shows nothing.
 int System::ViewTakesArguments(int viewCode) const {
     switch (viewCode) {
-        case kSystemViewEndogenous: case kSystemViewWald: case kSystemViewJacobian: case kSystemViewEllipse: case kSystemViewGarch:
+        case kSystemViewWald: case kSystemViewJacobian: case kSystemViewEllipse: case kSystemViewGarch:
         case 24: case 25: case 26: case kProcAppend: case kSystemViewUpdateCoefficients:
             return 1;
         default: return 0;
     }
 }
+
+// ENDOG reads only its G, which turns it into the graph: the view is then
+// made by the code it leaves, as any other, and so shown where it is typed.
+int System::ViewReadsOptions(int viewCode) const { return viewCode == kSystemViewEndogenous ? 1 : 0; }
 
 namespace {
 

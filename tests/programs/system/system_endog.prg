@@ -1,5 +1,6 @@
 ' MAKEENDOG stores the endogenous series of a system as a group under a
-' name typed in either case. The values are those the series are made of:
+' name typed in either case, and ENDOG, typed, shows their sheet where the
+' command stands. The values are those the series are made of:
 ' Y1 = t + 1, Y2 = 2 - t (t = 0 ... 3).
 wfcreate u 4
 series x = @trend
@@ -12,3 +13,4 @@ s1.makeendog grp1
 show grp1
 s1.makeendog GRP2
 show grp2
+s1.endog
