@@ -76,12 +76,16 @@ int System::GetCurrentViewCode() const {
 // the command shows nothing.
 int System::ViewTakesArguments(int viewCode) const {
     switch (viewCode) {
-        case kSystemViewEndogenous: case kSystemViewWald: case kSystemViewJacobian: case kSystemViewEllipse: case kSystemViewGarch:
+        case kSystemViewWald: case kSystemViewJacobian: case kSystemViewEllipse: case kSystemViewGarch:
         case 24: case 25: case 26: case kProcAppend: case kSystemViewUpdateCoefficients:
             return 1;
         default: return 0;
     }
 }
+
+// ENDOG reads only its G, which turns it into the graph: the view is then
+// made by the code it leaves, as any other, and so shown where it is typed.
+int System::ViewReadsOptions(int viewCode) const { return viewCode == kSystemViewEndogenous ? 1 : 0; }
 
 namespace {
 
@@ -323,7 +327,8 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
         case kProcMakeEndogenous: {
             series_list* group = EndogenousGroup(*this);
             if (!group) return nullptr;
-            std::string name = text;
+            // Names are kept in capitals, however they are typed.
+            std::string name = Upper1252(text);
             const size_t blank = name.find(' ');
             if (blank != std::string::npos) name.resize(blank);
             FinishNewObject(group, name.c_str(), false, false, nullptr, this, false);
