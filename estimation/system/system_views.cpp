@@ -25,6 +25,7 @@
 #include "graph/graph.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/dense_table.h"
+#include "output/commands/view_commands.h"
 #include "output/views/group_spreadsheet.h"
 
 namespace {
@@ -250,11 +251,13 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
     const std::string text = arguments.c_str();
     if (*code >= kProcFirstMethod && *code <= kProcLastMethod) {
         EstimateByProc(*code - kProcFirstMethod, &given, &text);
-        if (!ErrorPending() && results.estimated) {
-            if (ObjectHeader* header = Header()) header->lastViewCode = kSystemViewOutput;
-            *code = kSystemViewOutput;
-        }
-        return nullptr;
+        if (ErrorPending() || !results.estimated) return nullptr;
+        if (ObjectHeader* header = Header()) header->lastViewCode = kSystemViewOutput;
+        *code = kSystemViewOutput;
+        // The output is shown where the command stands (or goes to OUTPUT's
+        // file), the first estimate of a system without a window as much as
+        // any later one, as an equation's is.
+        return ProcedureOutput(*this, MakeOutputTable());
     }
     switch (*code) {
         case kSystemViewEndogenous:
