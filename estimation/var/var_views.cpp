@@ -26,6 +26,7 @@
 #include "estimation/var/var_text.h"
 #include "estimation/var/var_view_helpers.h"
 #include "graph/graph.h"
+#include "output/commands/view_commands.h"
 #include "output/table/table.h"
 #include "workfile/pages/workfile.h"
 
@@ -223,8 +224,12 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
         }
         case kVarProcLS: case kVarProcEC:
             EstimateByProc(*code == kVarProcEC ? 1 : 0, text, &options);
-            if (estimated && !ErrorPending()) *code = kVarViewOutput;
-            return nullptr;
+            if (!estimated || ErrorPending()) return nullptr;
+            *code = kVarViewOutput;
+            // The output is shown where the command stands (or goes to
+            // OUTPUT's file), the first estimate of a VAR without a window
+            // as much as any later one, as an equation's and a system's are.
+            return ProcedureOutput(*this, MakeOutputTable());
         case kVarProcMakeResiduals: MakeResiduals(text, options); return nullptr;
         case kVarProcMakeModel:
             if (!estimated) {

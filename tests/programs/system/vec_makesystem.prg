@@ -1,3 +1,4 @@
+' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' tolerance: 1e-7
 ' A VEC made into a system as a user types it: the error correction term
 ' comes first, written out with the estimated cointegrating coefficients,
