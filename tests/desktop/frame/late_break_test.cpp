@@ -3,6 +3,8 @@
 // "User Break"; one that comes once the work has finished (its keys are
 // read by the pump that follows the command) lets the result stand and
 // shows no box.
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -35,8 +37,16 @@ protected:
         return window && !ErrorPending() && WindowViewText(*window, &text) ? text : "";
     }
 
+    // Break with Control held as X gives it to Qt: keysym Break, which Qt
+    // names no key (0).
+    static void PressBreak(QWidget* to, QEvent::Type type) {
+        constexpr quint32 kKeysymBreak = 0xff6b;
+        QKeyEvent key(type, 0, Qt::ControlModifier, 0, kKeysymBreak, 0);
+        QCoreApplication::sendEvent(to, &key);
+    }
+
     // Types the line; at the first pump of its messages at which `when`
-    // holds, presses Esc and Ctrl+Break (Ctrl+Pause to Qt) together.
+    // holds, presses Esc and Ctrl+Break together.
     // Answers whether the keys went while the command ran.
     bool TypeAndBreak(const std::string& line, const std::function<bool()>& when) {
         bool sent = false;
@@ -44,10 +54,13 @@ protected:
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (sent || !DesktopCommandRunning() || ErrorPending() || !when()) return;
             sent = true;
-            QTest::keyPress(frame->CommandStrip(), Qt::Key_Escape);
-            QTest::keyPress(frame->CommandStrip(), Qt::Key_Pause, Qt::ControlModifier);
-            QTest::keyRelease(frame->CommandStrip(), Qt::Key_Escape);
-            QTest::keyRelease(frame->CommandStrip(), Qt::Key_Pause, Qt::ControlModifier);
+            QWidget* strip = frame->CommandStrip();
+            QTest::keyPress(strip, Qt::Key_Escape);
+            QTest::keyPress(strip, Qt::Key_Control);
+            PressBreak(strip, QEvent::KeyPress);
+            QTest::keyRelease(strip, Qt::Key_Escape);
+            PressBreak(strip, QEvent::KeyRelease);
+            QTest::keyRelease(strip, Qt::Key_Control, Qt::ControlModifier);
         });
         watch.start(0);
         Type(line);
