@@ -254,6 +254,7 @@ bool Model::InitAddFactorNoResidual(ModEquation& equation, const sample& window,
     factor->BindSlot(slot);
     formula.prepared = false;
     bool ok = !ErrorPending() && PrepareModFormula(formula);
+    if (ok) CheckModFormulaLags(formula);
     double* a = target->Data();
     for (int t = window.last; ok && t >= window.first && !ErrorPending(); --t) {
         if (!window.IsIncluded(t)) continue;

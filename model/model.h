@@ -549,6 +549,11 @@ private:
 // Binds a formula's series slots to their variables' bound series and
 // prepares it for evaluation (once until the bindings change).
 bool PrepareModFormula(ModFormula& formula);
+// Makes the formula read a lag or lead that falls outside the page (or the
+// cross-section) as missing. Residuals evaluated over data, outside a
+// solve, need it: without it the first observations read before their
+// series, and a residual there is a number where it should be missing.
+void CheckModFormulaLags(ModFormula& formula);
 // Points the formula's add-factor instructions at its factor's bound
 // series (none when unbound).
 void BindAddFactor(ModFormula& formula);

@@ -513,6 +513,7 @@ void Model::MakeResids() {
                 BindAddFactor(formula);
             }
             if (!ErrorPending() && formula.equation && formula.equation->PrepareEvaluation(true)) {
+                CheckModFormulaLags(formula);
                 for (int t = solveSample_->first; t <= solveSample_->last && !ErrorPending(); ++t)
                     if (solveSample_->IsIncluded(t)) out->Data()[t] = formula.equation->Evaluate(t);
             }

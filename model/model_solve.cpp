@@ -85,6 +85,9 @@ std::string ImplicitFormText(const std::string& text) {
     return text.substr(0, i) + "-(" + text.substr(i + 1) + ")";
 }
 
+void CheckModFormulaLags(ModFormula& formula) {
+    if (formula.equation && formula.equation->checkFlag == 0) formula.equation->SelectEvaluator(true);
+}
 
 bool PrepareModFormula(ModFormula& formula) {
     if (formula.prepared) return true;
@@ -317,6 +320,7 @@ void Model::PrepareArmaComponents() {
         if (equation->armaScalar < 0 || !equation->arma) continue;
         equation->arma->LoadLagPolynomials(equation->formula.equation->scalarValues);
         if (!EnsureImplicitForm(*equation) || !PrepareModFormula(equation->implicit)) break;
+        CheckModFormulaLags(equation->implicit);
         RPNequation& implicit = *equation->implicit.equation;
         if (static_cast<size_t>(equation->armaScalar) < implicit.scalarValues.size())
             implicit.scalarValues[static_cast<size_t>(equation->armaScalar)] = 0.0;

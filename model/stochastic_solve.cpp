@@ -146,6 +146,7 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
             ClearError();
             continue;
         }
+        CheckModFormulaLags(equation.implicit);
         for (int t = first; t <= last; ++t) {
             if (!window.IsIncluded(t)) continue;
             const double e = equation.implicit.equation->Evaluate(t);

@@ -287,7 +287,9 @@ void nobject::ApplySortArgument(const vstring& arguments) {
         vstring table[kSortArgumentRoom];
         word.SplitArguments(table, kSortArgumentRoom);
         if (ErrorPending()) break;
-        if (!word.EqualsChars("SORT")) continue;
+        // The word is typed in any case; only its keys keep theirs.
+        vstring name = word;
+        if (!name.ToUpper().EqualsChars("SORT")) continue;
         int count = 0;
         while (count < kSortArgumentRoom && !table[count].IsEmpty()) ++count;
         SetSortKeys(table, count);

@@ -296,7 +296,10 @@ void VAR::ClearText(const std::string& kind) {
     } else {
         SetErrorWithChars(kErrorMessageInSubject,
                           "Text type to clear (SVAR or COINT) not specified correctly in required option argument.", "");
+        return;
     }
+    // The text is stored with the VAR: its workfile has changed.
+    MarkModified();
 }
 
 void VAR::AppendText(const std::string& arguments, const std::string& kind) {
@@ -309,6 +312,7 @@ void VAR::AppendText(const std::string& arguments, const std::string& kind) {
     }
     if (!*target) *target = std::make_unique<std::string>();
     **target += arguments + "\r\n";
+    MarkModified();
 }
 
 nobject* VAR::Copy(const vstring& nameCommand) {

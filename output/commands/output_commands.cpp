@@ -24,6 +24,7 @@
 #include "output/filters/spool.h"
 #include "output/table/dense_table.h"
 #include "output/spool/spool_object.h"
+#include "output/commands/redirected_file.h"
 #include "platform/file_replacement.h"
 
 namespace {
@@ -77,19 +78,18 @@ int Fail(int code) {
     return 0;
 }
 
-// The file that redirected output goes to, kept open from its first print
-// until output to it ends, so that every later print costs what it writes.
-struct RedirectedFile {
-    std::string named;     // the path as the redirection names it; empty: none
+// The file that redirected output goes to, open from its first print until
+// output to it ends.
+struct RedirectedTarget {
+    std::string named;        // the path as the redirection names it; empty: none
     bool replaceOld = false;  // what the file holds goes at its first print, or when output to it ends
     bool text = true;
-    int fd = -1;           // the file that prints append to, once the first has reached it
-    off_t end = 0;         // where the next print goes
-    off_t brace = -1;      // an RTF document's final brace, which the next print writes over
+    RedirectedFile writer;
+    off_t brace = -1;  // an RTF document's final brace, which the next print writes over
 };
 
-RedirectedFile& CurrentFile() {
-    static RedirectedFile file;
+RedirectedTarget& CurrentFile() {
+    static RedirectedTarget file;
     return file;
 }
 
@@ -136,19 +136,6 @@ std::string RenderPrint(bool text, bool reopen, Body& body) {
     return bytes;
 }
 
-// Writes all of bytes at the offset in one call where the file system
-// takes it so (a regular file does, short of a full disk or a size limit).
-bool WriteWhole(int fd, const std::string& bytes, off_t at) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // The place of an RTF document's final brace in the file, -1 when it has
 // none; -2 with error 998 when the file cannot be read.
 off_t FinalBrace(int fd) {
@@ -159,22 +146,25 @@ off_t FinalBrace(int fd) {
     return at;
 }
 
-// Ends output to the current file: a file whose contents were to go and
-// that no print has reached yet is emptied by the one file replacement (it
-// holds its old contents or nothing at every instant), and the file is
-// closed.
+// Ends output to the current file: the writer puts the whole output in
+// place and removes its temporaries; a file whose contents were to go and
+// that no print reached is emptied the same way (it holds its old contents
+// or nothing at every instant).
 void CloseRedirectedFile() {
-    RedirectedFile& file = CurrentFile();
-    if (file.fd >= 0) ::close(file.fd);
-    else if (file.replaceOld && !file.named.empty()) {
-        platform::FileReplacement replacement;
-        if (replacement.Begin(file.named)) replacement.Commit();
+    RedirectedTarget& file = CurrentFile();
+    if (file.writer.IsOpen()) {
+        file.writer.Finish();
+    } else if (file.replaceOld && !file.named.empty()) {
+        if (file.writer.Open(file.named, false)) file.writer.Finish();
     }
-    file = RedirectedFile{};
+    file.named.clear();
+    file.replaceOld = false;
+    file.text = true;
+    file.brace = -1;
 }
 
 // Makes path the current file, ending output to another one first.
-RedirectedFile& SelectRedirectedFile(const std::string& path) {
+RedirectedTarget& SelectRedirectedFile(const std::string& path) {
     if (CurrentFile().named != path) {
         CloseRedirectedFile();
         CurrentFile().named = path;
@@ -182,125 +172,47 @@ RedirectedFile& SelectRedirectedFile(const std::string& path) {
     return CurrentFile();
 }
 
-// The first print to a file whose old contents go, or to a file that does
-// not exist yet: it is written whole into a temporary beside the target
-// (the file a link leads to), which then takes the target's place with
-// the old file's mode, so that the target holds its old contents or this
-// print, never an empty or cut file. The temporary stays open as the file
-// later prints append to. Errors name the file as the user named it.
-int StartByReplacement(RedirectedFile& file, const std::string& bytes, off_t brace) {
-    platform::FileReplacement replacement;
-    if (!replacement.Begin(file.named)) {
-        SetErrorWithChars(kErrorFileOpen, "", file.named.c_str());
-        return 0;
-    }
-    const int kept = ::dup(replacement.Descriptor());
-    if (kept < 0 || !WriteWhole(replacement.Descriptor(), bytes, 0) || !replacement.Commit()) {
-        if (kept >= 0) ::close(kept);
-        replacement.Discard();
-        SetErrorWithChars(kErrorFileWrite, "", file.named.c_str());
-        return 0;
-    }
-    file.fd = kept;
-    file.end = static_cast<off_t>(bytes.size());
-    file.brace = brace;
-    file.replaceOld = false;
-    return 1;
-}
-
-// A print into the open file, after what it holds (an RTF document from its
-// final brace on), in one write. A print that the file system refuses half
-// way is taken back: the file is cut to its old length and an RTF
-// document's old end is put back.
-int AppendToOpenFile(RedirectedFile& file, const std::string& bytes, off_t start, off_t brace) {
-    std::string oldEnd;
-    if (start < file.end) {
-        oldEnd.resize(static_cast<size_t>(file.end - start));
-        if (::pread(file.fd, oldEnd.data(), oldEnd.size(), start) != static_cast<ssize_t>(oldEnd.size())) {
-            SetErrorWithChars(kErrorFileWrite, "", file.named.c_str());
-            return 0;
-        }
-    }
-    const off_t newEnd = start + static_cast<off_t>(bytes.size());
-    if (WriteWhole(file.fd, bytes, start) && (newEnd >= file.end || ::ftruncate(file.fd, newEnd) == 0)) {
-        file.end = newEnd;
-        file.brace = brace;
-        return 1;
-    }
-    if (::ftruncate(file.fd, start) == 0 && !oldEnd.empty() && WriteWhole(file.fd, oldEnd, start))
-        (void)::ftruncate(file.fd, file.end);
-    SetErrorWithChars(kErrorFileWrite, "", file.named.c_str());
-    return 0;
-}
-
-// Opens a file that keeps what it holds, for prints to go after it.
-bool OpenInPlace(RedirectedFile& file, const std::string& target, bool text) {
-    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0) ::close(fd);
-        SetErrorWithChars(kErrorFileOpen, "", file.named.c_str());
-        return false;
-    }
-    const off_t brace = text ? -1 : FinalBrace(fd);
-    if (brace == -2) {
-        ::close(fd);
-        return false;
-    }
-    file.fd = fd;
-    file.end = info.st_size;
-    file.brace = brace;
-    return true;
-}
-
-// One print to the active text or RTF target, which is written where the
-// name leads (a symbolic link is followed to its file).
+// One print to the active text or RTF target, the file the name leads to (a
+// symbolic link is followed to its file). The print is staged, then flushed
+// at once, so that the file holds whole prints at every instant.
 template <typename Body>
 int AppendToTarget(Body body) {
     OutputRedirection& state = GetOutputRedirection();
     if (!state.active || (state.kind != kRedirectText && state.kind != kRedirectRtf)) return 0;
     const bool text = state.kind == kRedirectText;
     const std::string& named = text ? state.textFile : state.rtfFile;
-    if (CurrentFile().named == named && CurrentFile().fd >= 0 && CurrentFile().text != text) CloseRedirectedFile();
-    RedirectedFile& file = SelectRedirectedFile(named);
+    if (CurrentFile().named == named && CurrentFile().writer.IsOpen() && CurrentFile().text != text)
+        CloseRedirectedFile();
+    RedirectedTarget& file = SelectRedirectedFile(named);
     file.text = text;
-    if (file.fd >= 0) {
-        // The open file must still be the one the name leads to: after it
-        // was removed or replaced by someone else, output goes to what the
-        // name holds now, as to a file named afresh.
-        struct stat openInfo {}, namedInfo {};
-        const std::string target = platform::FinalLinkTarget(file.named);
-        if (::fstat(file.fd, &openInfo) != 0 || target.empty() || ::stat(target.c_str(), &namedInfo) != 0 ||
-            openInfo.st_dev != namedInfo.st_dev || openInfo.st_ino != namedInfo.st_ino) {
-            ::close(file.fd);
-            file.fd = -1;
-            file.brace = -1;
+    // The file must still be the one this output made: after someone
+    // removed, replaced or wrote to it, output goes on after what the name
+    // holds now, as to a file named afresh.
+    if (file.writer.IsOpen() && !file.writer.TargetUnchanged()) file.writer.Discard();
+    if (!file.writer.IsOpen()) {
+        const bool keepOld = !file.replaceOld;
+        if (!file.writer.Open(file.named, keepOld)) return 0;
+        file.brace = -1;
+        if (!text && keepOld) {
+            file.brace = FinalBrace(file.writer.ReadDescriptor());
+            if (file.brace == -2) {
+                file.writer.Discard();
+                return 0;
+            }
         }
     }
-    if (file.fd < 0) {
-        const std::string target = platform::FinalLinkTarget(file.named);
-        struct stat info {};
-        const bool exists = !target.empty() && ::stat(target.c_str(), &info) == 0;
-        if ((!exists && (target.empty() || errno != ENOENT)) || (exists && !S_ISREG(info.st_mode))) {
-            SetErrorWithChars(kErrorFileOpen, "", file.named.c_str());
-            return 0;
-        }
-        if (!exists || file.replaceOld) {
-            const std::string bytes = RenderPrint(text, false, body);
-            if (bytes.empty() && ErrorPending()) return 0;
-            return StartByReplacement(file, bytes, text ? -1 : static_cast<off_t>(bytes.rfind('}')));
-        }
-        if (!OpenInPlace(file, target, text)) return 0;
-    }
-    // A text file takes the print where it ends now, also when someone
-    // else wrote to it or cut it meanwhile.
-    struct stat now {};
-    if (text && ::fstat(file.fd, &now) == 0) file.end = now.st_size;
     const bool reopen = !text && file.brace >= 0;
     const std::string bytes = RenderPrint(text, reopen, body);
-    if (bytes.empty() && ErrorPending()) return 0;
-    const off_t start = reopen ? file.brace : file.end;
-    return AppendToOpenFile(file, bytes, start, text ? -1 : start + static_cast<off_t>(bytes.rfind('}')));
+    const off_t start = reopen ? file.brace : file.writer.End();
+    if ((bytes.empty() && ErrorPending()) || !file.writer.Stage(bytes, start) || !file.writer.Flush()) {
+        // The file holds what it held before the print, and no temporary
+        // stays beside it; the next print starts from the file afresh.
+        file.writer.Discard();
+        return 0;
+    }
+    file.replaceOld = false;
+    file.brace = text ? -1 : start + static_cast<off_t>(bytes.rfind('}'));
+    return 1;
 }
 
 }  // namespace
@@ -370,6 +282,9 @@ void SetOutputCommand(CommandProcessor& processor) {
                 SetError(kErrorPathTooLong);
                 return;
             }
+            // What a writer of this file that was killed left beside it goes.
+            const std::string linked = platform::FinalLinkTarget(path);
+            if (!linked.empty()) platform::RemoveStaleTemporaries(linked);
             const bool same = path == file && currentKind == state.kind;
             if (!same) SelectRedirectedFile(path);
             EmptyExistingTarget(path, same, askAgain, text ? "TEXT" : "Rich Text Format");

@@ -45,15 +45,16 @@ void SetOutputCommand(CommandProcessor& processor);
 bool EmptyRedirectionFile(const std::string& path, const char* ddeFormat);
 
 // Append one print to the active text or RTF target, the file the name
-// leads to (a symbolic link is followed). Each print reaches the file in
-// one write, so that a run killed at any moment leaves whole prints. The
-// first print to a new file, or to one whose contents go, is written into
-// a temporary beside it that then takes its place (with the old file's
-// mode; a new file gets 0666 less the umask); the file then stays open
-// and later prints are added where it ends, so that a print costs what it
-// writes. 1 when written; 0 when no file redirection is active, with error
-// 46 when the file cannot be opened or made (a folder, a device), and with
-// 48 when writing fails, the file then as it was before the print.
+// leads to (a symbolic link is followed, and the file it points at is
+// replaced). The output is written through a RedirectedFile
+// (redirected_file.h): after each print the file holds the whole output up
+// to it, so that a run killed at any moment leaves the old file or whole
+// prints, never an empty or cut file, and every print costs what it writes.
+// The file keeps its mode, owner and group; a new file gets 0666 less the
+// umask. 1 when written; 0 when no file redirection is active, with error
+// 46 when the file cannot be opened or made (a folder, a device, a
+// read-only file), and with 48 when writing fails, the file then as it was
+// before the print.
 int WriteRedirectedLine(const vstring& line);
 // The lines of a text as one print.
 int WriteRedirectedLines(const std::vector<std::string>& lines);
@@ -61,9 +62,9 @@ int WriteRedirectedTable(Table& table);
 // A spool: its text form into a text file, its RTF form into an RTF file.
 int WriteRedirectedSpool(SpoolViewObject& spool);
 
-// Ends output to the current text or RTF file, as OUTPUT OFF and the end
-// of the process do: a file to be emptied that no print reached is
-// emptied, and the file is closed.
+// Ends output to the current text or RTF file, as OUTPUT OFF, a new
+// OUTPUT and the end of the process do: a file to be emptied that no print
+// reached is emptied, the file is closed and its temporaries removed.
 void FinishRedirectedOutput();
 
 // The echo of program command lines into the redirected output.

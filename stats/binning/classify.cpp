@@ -107,7 +107,19 @@ bool ClassifyByLimits(const RealVector& inner, bool rightClosed, bool naBin, boo
     if (ErrorPending()) return false;
     const WeightedSortedData data(source, index, nullptr);
     if (ErrorPending()) return false;
-    if (!data.AssignBinsByEdges(output, grid, encoding)) return false;
+    if (encoding != kBinEncodingMidpoint) {
+        if (!data.AssignBinsByEdges(output, grid, encoding)) return false;
+        return grid.MakeLabels(labels, true, kLabelFormat);
+    }
+    // The first and last bins are open-ended and have no midpoint: their
+    // observations are NA, not the half-way point to the largest double.
+    if (!data.AssignBinsByEdges(output, grid, kBinEncodingIndex)) return false;
+    const int lastBin = grid.BinCount() - 1;
+    for (int i = 0; i < output.length; ++i) {
+        if (IsNA(output[i])) continue;
+        const int bin = static_cast<int>(output[i]) - 1;
+        output[i] = bin <= 0 || bin >= lastBin ? NA : grid.Midpoint(bin);
+    }
     return grid.MakeLabels(labels, true, kLabelFormat);
 }
 

@@ -137,6 +137,27 @@ TEST_F(AddFactorTest, NoResidualsAtActualsMakeAStaticSolveReproduceThem) {
     EXPECT_NE(Series("Y_A"), nullptr);
 }
 
+// Over a sample from the page's first observation, whose lag lies before
+// the page, ADDINIT and MAKERESIDS have no residual there (not one made of
+// whatever precedes the series), while the later observations keep theirs.
+TEST_F(AddFactorTest, TheFirstObservationHasNoResidualWithoutItsLag) {
+    auto model = Klein();
+    Proc(*model, kModelProcAddAssign, {}, "y");
+    SetSample(0, 11);
+    Proc(*model, kModelProcAddInit, {"V=N"}, "y");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_TRUE(IsMissing(Series("Y_A")->Data()[0])) << Series("Y_A")->Data()[0];
+    EXPECT_NEAR(Series("Y_A")->Data()[1], 0.1, 1e-12);
+    // MAKERESIDS at the active values, here the actuals themselves.
+    Proc(*model, kModelProcAddAssign, {"N"}, "y");
+    std::vector<double> active(Series("Y")->Data(), Series("Y")->Data() + 12);
+    MakeSeries("Y_0", active);
+    Proc(*model, kModelProcMakeResids, {}, "");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_TRUE(IsMissing(Series("Y_R")->Data()[0])) << Series("Y_R")->Data()[0];
+    EXPECT_NEAR(Series("Y_R")->Data()[11], 1.1, 1e-12);
+}
+
 // ADDINIT's V= by its first letter: N makes the residual zero at the
 // actuals (e_t = 0.1 t), A (as ACT) at the active values, here the
 // solution series Y_0 = Y + 1 with X its own, which adds 1 - 0.5 x 1 to

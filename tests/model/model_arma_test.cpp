@@ -110,6 +110,34 @@ TEST(ArmaBracketTest, InnovationsAndTheArmaPartOfTheError) {
     EXPECT_DOUBLE_EQ(fixed[3], 1.5);
 }
 
+// A stochastic solve shocks an MA equation with the innovations of its
+// residuals at the data, and the first observation, whose lag lies before
+// the page, has none: a residual there would start the filter's run one
+// place early and move every innovation of its backcast. Y = 2 + 0.8 Y(-1)
+// + e with residuals e_t = 0.1 t built into Y; solved over 10..11, the
+// innovation variance is the mean square of the filter's innovations of
+// those residuals over 1..9.
+TEST_F(ModelTest, TheInnovationsOfAnMaEquationStartAfterTheFirstObservation) {
+    std::vector<double> y = {10}, residuals = {NA};
+    for (int t = 1; t < 12; ++t) {
+        residuals.push_back(0.1 * t);
+        y.push_back(2 + 0.8 * y.back() + residuals.back());
+    }
+    MakeSeries("Y", y);
+    auto model = Compiled({"y = 2 + 0.8*y(-1) + [MA(1)=0.5]"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    SetSample(10, 11);
+    int code = kModelProcStochastic;
+    model->RunProc(&code, Options({"R=10"}), vstring(""));
+    model->SolveWithOptions(Options({"S=M"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+    const std::vector<double> innovations = ArmaInnovations(*model->CompiledEquation(0)->arma, residuals);
+    double squares = 0;
+    for (int t = 1; t <= 9; ++t) squares += innovations[static_cast<size_t>(t)] * innovations[static_cast<size_t>(t)];
+    ASSERT_EQ(model->innovationCovariance.size(), 1u);
+    EXPECT_NEAR(model->innovationCovariance[0], squares / 9, 1e-12);
+}
+
 TEST_F(ModelTest, AnArmaEquationCompilesAndUnlinksWithItsBracket) {
     auto model = Compiled({"y = 1 + 2*x + [AR(1)=0.6]"});
     ASSERT_FALSE(ErrorPending()) << ErrorCode();

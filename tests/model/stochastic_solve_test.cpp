@@ -131,6 +131,42 @@ TEST_F(StochasticSolveTest, MeansAndVariancesMatchTheClosedForm) {
     EXPECT_NE(text.find("20000 successful repetitions,  0 failure(s)"), std::string::npos) << text;
 }
 
+// y_t = 2 + 0.8 y_{t-1} + e_t on 20 observations, from y_0 = 10 (its
+// stationary mean) with residuals 1, -1, 1, -1, 2, -2, 1, -1 at 1..8 and
+// none after; solved dynamically over 9..19 from residuals over 0..8. The
+// first observation's lag lies before the page, so it has no residual:
+// sigma^2 = 14/8, not a residual made of whatever precedes the series. In
+// closed form the h-step variance is sigma^2 (1 - 0.8^(2h)) / (1 - 0.8^2)
+// and the mean 10 + (y_8 - 10) 0.8^h, y_8 the last actual value.
+class ArOneStochasticTest : public StochasticSolveTest {
+protected:
+    ArOneStochasticTest() { pageLength_ = 20; }
+};
+
+TEST_F(ArOneStochasticTest, ADynamicForecastSpreadsAsTheClosedFormSays) {
+    const double e[8] = {1, -1, 1, -1, 2, -2, 1, -1};
+    std::vector<double> y = {10};
+    for (int t = 1; t < 20; ++t) y.push_back(2 + 0.8 * y.back() + (t <= 8 ? e[t - 1] : 0));
+    MakeSeries("Y", y);
+    auto model = Compiled({"y = 2 + 0.8*y(-1)"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    CurrentRndGen().Seed(31);
+    SetSample(9, 19);
+    const int r = 20000;
+    Proc(*model, kModelProcStochastic, {"R=20000"}, "");
+    model->SolveWithOptions(Options({"S=S"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+    ASSERT_EQ(model->innovationCovariance.size(), 1u);
+    EXPECT_DOUBLE_EQ(model->innovationCovariance[0], 1.75);
+    for (int h = 1; h <= 11; ++h) {
+        const double mean = 10 + (y[8] - 10) * std::pow(0.8, h);
+        const double v = 1.75 * (1 - std::pow(0.64, h)) / (1 - 0.64);
+        EXPECT_NEAR(At("Y_1M", 8 + h), mean, 3 * std::sqrt(v / r)) << h;
+        const double s = At("Y_1S", 8 + h);
+        EXPECT_NEAR(s * s, v, 3 * v * std::sqrt(2.0 / r)) << h;
+    }
+}
+
 // X shocked with standard error 0.5 adds 0.25 to each period's innovation
 // variance: 2.0, then 0.25 x 2.0 + 2.0 = 2.5 and 0.25 x 2.5 + 2.0 = 2.625
 // (by hand, from the closed form above); X itself is left as it was.

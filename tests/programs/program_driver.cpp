@@ -34,7 +34,13 @@ extern char** environ;
 
 namespace {
 
-constexpr int kTimeoutSeconds = 120;
+// How long a program may run before it is taken for a hang; a sanitizer
+// build on a busy machine gives its slower runs more (PROGRAM_DRIVER_TIMEOUT).
+int TimeoutSeconds() {
+    const char* given = std::getenv("PROGRAM_DRIVER_TIMEOUT");
+    const int seconds = given ? std::atoi(given) : 0;
+    return seconds > 0 ? seconds : 120;
+}
 
 struct Headers {
     std::vector<std::string> args;
@@ -180,7 +186,8 @@ int Run(const std::vector<std::string>& command, const std::string& input, doubl
     ::close(pipeEnds[1]);
     if (spawned != 0) Fail("cannot start " + command[0] + ": " + std::strerror(spawned));
 
-    double deadline = Now() + kTimeoutSeconds;
+    const int timeout = TimeoutSeconds();
+    double deadline = Now() + timeout;
     double interruptAt = interruptAfter > 0 ? Now() + interruptAfter : 0;
     char buffer[65536];
     for (;;) {
@@ -189,7 +196,7 @@ int Run(const std::vector<std::string>& command, const std::string& input, doubl
         if (remaining <= 0) {
             ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
-            Fail("ostrel did not finish within " + std::to_string(kTimeoutSeconds) + " seconds; it printed:\n" +
+            Fail("ostrel did not finish within " + std::to_string(timeout) + " seconds; it printed:\n" +
                  *output);
         }
         if (interruptAt > 0) {

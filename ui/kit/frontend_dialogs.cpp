@@ -295,7 +295,10 @@ int ScriptedFrontend::RunDialog(TDialog& dialog) {
                 dialog.Click(kIdOk);
                 if (dialog.IsEnded()) break;
             }
-            RefuseUnscripted(name);
+            // A question is named by what it asks, which a reader of the
+            // error can act on; another dialog by its template.
+            RefuseUnscripted(dialog.HasControl(kMessageText) && !dialog.NoticeText().empty() ? dialog.NoticeText()
+                                                                                          : name);
             dialog.EndDialog(kIdCancel);
         }
     }

@@ -62,8 +62,10 @@ bool TextOfView(viewObject* view, std::string* text) {
 }
 
 // The text written as UTF-8; plain ASCII, the common case of long
-// spreadsheets, goes out as it is.
+// spreadsheets, goes out as it is. A passing status line still on the
+// screen is wiped first, so that output never starts at its end.
 void WriteAsUtf8(FILE* stream, const char* data, size_t size) {
+    EraseTerminalStatus();
     bool ascii = true;
     for (size_t i = 0; i < size && ascii; ++i) ascii = static_cast<unsigned char>(data[i]) < 0x80;
     if (ascii) {

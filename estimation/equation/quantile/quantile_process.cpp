@@ -89,9 +89,28 @@ bool ParseValueList(const std::string& text, std::vector<double>& values) {
     return true;
 }
 
+// The view's keyword, which an unrecognized option's message names.
+const char* ViewKeyword(QregProcessView kind) {
+    switch (kind) {
+        case QregProcessView::kProcess: return "QRPROCESS";
+        case QregProcessView::kSlope: return "QRSLOPE";
+        case QregProcessView::kSymmetry: return "QRSYMM";
+    }
+    return "";
+}
+
+// Whether the option's name (left of "=") is one the view reads: "SIZE"
+// and "GRAPH" belong to the process view alone.
+bool IsKnownOption(QregProcessView kind, const std::string& item) {
+    const std::string key = UpperAscii(item.substr(0, item.find('=')));
+    for (const char* known : {"QUANTOUT", "COEFOUT", "COVOUT", "N", "INCPT"})
+        if (key == known) return true;
+    return kind == QregProcessView::kProcess && (key == "SIZE" || key == "GRAPH");
+}
+
 }  // namespace
 
-void QregProcessOptions::Init(QregProcessView kind, const std::string& arguments, const OptionList& options) {
+bool QregProcessOptions::Init(QregProcessView kind, const std::string& arguments, const OptionList& options) {
     view = kind;
     output = 0;
     for (std::string& name : saveNames) name.clear();
@@ -122,6 +141,13 @@ void QregProcessOptions::Init(QregProcessView kind, const std::string& arguments
     }
     OptionValue(options, "INCPT", &found);
     interceptOnly = found;
+    for (int i = 0; i < options.count; ++i) {
+        const std::string item = options.items[i].c_str();
+        if (item.empty() || IsKnownOption(kind, item)) continue;
+        SetErrorWithChars(kErrorUnrecognizedOptionFor, item.c_str(), ViewKeyword(kind));
+        return false;
+    }
+    return true;
 }
 
 int QregProcessOptions::NumberOfQuantiles() const {
@@ -484,7 +510,7 @@ struct ProcessRun {
         QregOptionsTran qreg;
         if (!LoadQregSettings(equation, qreg, settings, bootstrap)) return false;
         tau = NumberOfText(qreg.quantileText);
-        options.Init(view, arguments, items);
+        if (!options.Init(view, arguments, items)) return false;
         if (!AskForOptions(arguments, items, fromMenu) || !options.Validate()) return false;
         EqHandler handler(equation);
         if (ErrorPending()) return false;

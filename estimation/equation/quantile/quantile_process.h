@@ -32,8 +32,10 @@ struct QregProcessOptions {
     // The defaults of the view, the list from the argument text (choice 1
     // when it is not empty), then the option items: "n" (0 means the
     // equation's quantile only), "size" and "graph" for the process view,
-    // "INCPT", "QUANTOUT", "COEFOUT", "COVOUT".
-    void Init(QregProcessView kind, const std::string& arguments, const OptionList& options);
+    // "INCPT", "QUANTOUT", "COEFOUT", "COVOUT". Any other option is error
+    // 1014 "is an unrecognized option for" with the option as subject and
+    // the view's keyword as detail, and the result false.
+    bool Init(QregProcessView kind, const std::string& arguments, const OptionList& options);
     // -1 for a user list, 0 for the equation's quantile only, else the number.
     int NumberOfQuantiles() const;
     double ConfidenceSize() const;

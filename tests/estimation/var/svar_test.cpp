@@ -344,6 +344,29 @@ TEST_F(SvarTest, FailuresLeaveThePreviousResults) {
     ClearError();
 }
 
+// The restriction texts are stored with the VAR: appending or clearing one
+// is a change of the VAR (and so of its workfile, which a save must write
+// and leaving must ask about); a refused kind changes nothing.
+TEST_F(SvarTest, EditingARestrictionTextIsAChangeOfTheVar) {
+    ModificationStamp last = var_->GetModificationStamp();
+    auto changed = [&]() {
+        const ModificationStamp now = var_->GetModificationStamp();
+        const bool newer = IsNewerStamp(now, last);
+        last = now;
+        return newer;
+    };
+    var_->AppendText("@e1 = c(1)*@u1", "SVAR");
+    EXPECT_TRUE(changed()) << "append";
+    var_->ClearText("SVAR");
+    EXPECT_TRUE(changed()) << "clear";
+    var_->AppendText("b(1,1) = 1", "COINT");
+    EXPECT_TRUE(changed()) << "append coint";
+    var_->ClearText("OTHER");
+    EXPECT_TRUE(ErrorPending());
+    ClearError();
+    EXPECT_FALSE(changed()) << "a refused kind";
+}
+
 TEST_F(SvarTest, TheProcedureNeedsAnEstimatedVar) {
     VAR fresh;
     OptionList list;

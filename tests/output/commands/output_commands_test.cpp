@@ -115,11 +115,11 @@ TEST_F(OutputCommandsTest, APrintAfterTheFileWasRemovedMakesItAgain) {
     EXPECT_EQ(ReadFile(path), "someone's\r\npon\r\n");
 }
 
-// A long session costs what it prints: after the first print the file is
-// written only where it ends, never copied or rewritten. The bytes this
-// process writes (the kernel's count) stay within a small multiple of the
-// output, where rewriting the file at every print would write about
-// prints^2/2 lines.
+// A long session costs what it prints: each print is made once in memory
+// and written once into each of the file's two copies, never copying or
+// rewriting what the file holds. The bytes this process writes (the
+// kernel's count) stay within a small multiple of the output, where
+// rewriting the file at every print would write about prints^2/2 lines.
 TEST_F(OutputCommandsTest, ALongSessionWritesEachPrintOnce) {
     auto bytesWritten = [] {
         std::ifstream io("/proc/self/io");
@@ -139,7 +139,7 @@ TEST_F(OutputCommandsTest, ALongSessionWritesEachPrintOnce) {
     const long long written = bytesWritten() - before;
     const long long size = static_cast<long long>(ReadFile(path).size());
     EXPECT_EQ(size, prints * (line.Length() + 2));
-    EXPECT_LT(written, 3 * size) << "bytes written for " << size << " bytes of output";
+    EXPECT_LT(written, 4 * size) << "bytes written for " << size << " bytes of output";
 }
 
 TEST_F(OutputCommandsTest, OutputErrors) {
@@ -205,10 +205,9 @@ struct stat StatOf(const std::string& path) {
     return info;
 }
 
-// A target reached through a symbolic link: the first print replaces the
-// file the link leads to, which keeps its private mode, and the link stays
-// a link. Later prints are added to that same file where it ends rather
-// than copying what it holds, for text and RTF targets alike.
+// A target reached through a symbolic link: every print replaces the file
+// the link leads to, which keeps its private mode after each, and the link
+// stays a link, for text and RTF targets alike.
 TEST_F(OutputCommandsTest, PrintsWriteTheLinkedFileWithItsMode) {
     for (const char* extension : {".txt", ".rtf"}) {
         SCOPED_TRACE(extension);
@@ -221,17 +220,15 @@ TEST_F(OutputCommandsTest, PrintsWriteTheLinkedFileWithItsMode) {
         ASSERT_EQ(Line(std::string(text ? "output(t) " : "output(r) ") + link), 0);
         EXPECT_EQ(ReadFile(real), "earlier contents\r\n");
         DenseTable table(1, 1, 100, 0);
-        ino_t inode = 0;
         for (const char* cell : {"first", "second", "third"}) {
             table.SetTextChars(0, 0, cell);
             ASSERT_EQ(WriteRedirectedTable(table), 1) << ErrorCode();
-            if (!inode) inode = StatOf(real).st_ino;
-            EXPECT_EQ(StatOf(real).st_ino, inode) << cell;
+            EXPECT_EQ(StatOf(real).st_mode & 07777, 0600u) << cell;
+            EXPECT_TRUE(std::filesystem::is_symlink(link)) << cell;
+            EXPECT_NE(ReadFile(real).find(cell), std::string::npos) << cell;
         }
         Line("output off");
-        struct stat linkInfo {};
-        ASSERT_EQ(::lstat(link.c_str(), &linkInfo), 0);
-        EXPECT_TRUE(S_ISLNK(linkInfo.st_mode));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
         EXPECT_EQ(StatOf(real).st_mode & 07777, 0600u);
         const std::string written = ReadFile(real);
         EXPECT_LT(written.find("first"), written.find("second"));

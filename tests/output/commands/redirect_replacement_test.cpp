@@ -33,6 +33,7 @@ protected:
         std::filesystem::create_directories(home.Path("out"));
     }
     void TearDown() override {
+        FinishRedirectedOutput();
         GetOutputRedirection() = OutputRedirection{};
         ClearError();
     }
@@ -68,6 +69,8 @@ TEST_F(RedirectReplacementTest, AppendsReachTheFileWhole) {
             EXPECT_EQ(text.find("first"), text.rfind("first")) << "the line once";
         }
     }
+    // The copy that the next print is staged in lasts until output ends.
+    FinishRedirectedOutput();
     EXPECT_EQ(FilesIn(home.Path("out")).size(), 2u) << "no temporaries left";
 }
 

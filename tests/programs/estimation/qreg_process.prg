@@ -12,9 +12,10 @@
 '   joint=TRUE, se="nid", iid=FALSE) reports Tn = 3.454988 = W / 2.
 ' The saved quantiles, coefficients and joint covariance (the slope of
 ' 0.5 and its standard error); the process as a graph, saved as 4 x 3
-' inches at 72 dots per inch, with its coefficients at three quantiles. Then the refusals: a quantile list holding
-' 1, a save name of a series, an equation without an intercept, and a view
-' of a least-squares equation.
+' inches at 72 dots per inch, with its coefficients at three quantiles.
+' Then the refusals: a quantile list holding 1, a save name of a series,
+' an option the view does not read, an equation without an intercept, and
+' a view of a least-squares equation.
 include qreg_data.txt
 equation eq1.qreg(spmethod=fit) y c x
 show eq1.qrprocess(n=4)

@@ -144,9 +144,14 @@ enter_until(r"8 rows read")
 wizard = screen[start:]
 for asked in (r"Step 1 of 3", r"Skip lines \(number\) \[0\]: ", r"\(N\) Next > / \(F\) Finish", r"Step 2 of 3",
               r"Standard delimiter \(1 single comma, 2 single tab, \.\.\.\) \[1\]: ", r"Step 3 of 3",
-              r"Header lines \(number\) \[1\]: ", r"\(F\) Finish \[Finish\]\? ", r"Table read specification"):
+              r"Header lines \(number\) \[1\]: ", r"\(F\) Finish \[Finish\]\? ", r"Table read specification",
+              r"Enter a list of names or patterns \(text\) \[\*\]: "):
     if not re.search(asked, wizard):
         fail("the wizard did not ask %r" % asked)
+# Every question says what it asks for.
+unlabelled = re.search(r"(^|\n)(\((text|number)\) [^\n]*)", wizard)
+if unlabelled:
+    fail("the wizard asked %r with no label" % unlabelled.group(2))
 # The workfile's window opens with the read: its list comes before the
 # next prompt, and a line that opens no workfile does not list it again.
 enter_until(r"Workfile: MACRO   Page: \S+\n Range:  2000Q1 2001Q4   --   8 obs\n")

@@ -5,7 +5,8 @@
 # take seconds, and once ran to their end and paged their table (or, for
 # the correlogram, the series' whole spreadsheet, the view a failed view
 # falls back to) before the break was seen; the recursive residuals' graph
-# was pictured before it.
+# was pictured before it. An estimation's passing progress lines are wiped
+# before its output.
 #
 # Usage: user_break.py path/to/ostrel
 import os
@@ -43,5 +44,18 @@ for view in ("eqb.auto(50)", "y.uroot(adf,lag=50)", "y.correl(2000)", "eqb.rls(r
     rest = shown.replace(view, "").replace("^C", "").replace("User Break", "").replace("\x07", "").strip(" \n>")
     if rest:
         session.fail("%s printed %r besides the break" % (view, rest[:300]))
+
+# An iterative estimation's passing lines ("Iteration 3 ...", drawn over
+# each other) are wiped before its table, so the table's first rule does
+# not start at the end of the last one.
+session.type_line("smpl 1 5000")
+session.expect(r"> ")
+session.type_line("equation ea.ls y c x ar(1)")
+shown = session.expect(r"Inverted AR Roots[^\n]*\n[^\n]*\n(\r\x1b\[K)?> ", timeout=60)
+if not re.search(r"\r[^\r\n\x1b]+\x1b\[K", shown):
+    session.fail("the estimation showed no passing line to wipe")
+left = re.search(r"\r([^\r\n\x1b]+)\x1b\[K(?!\r)", shown)
+if left:
+    session.fail("the passing line %r was left for the output to follow" % left.group(1))
 
 session.leave()

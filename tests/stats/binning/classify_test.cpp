@@ -190,6 +190,29 @@ TEST_F(ClassifyValuesTest, QuantileClassesHoldTheTopValueInTheLastClass) {
     EXPECT_EQ(classes[99], 4);
 }
 
+TEST_F(ClassifyValuesTest, OpenEndedLimitBinsHaveNoMidpoint) {
+    // Limits 1 3 5 make the bins < 1, [1, 3), [3, 5), >= 5 (or their
+    // right-closed forms); the two open-ended ones have no midpoint.
+    const std::vector<double> data = {0, 1, 2, 3, 4, 5, 6, NA};
+    const struct {
+        std::vector<const char*> options;
+        std::vector<double> expected;
+    } cases[] = {
+        {{"method=limits", "encode=mid"}, {NA, 2, 2, 4, 4, NA, NA, NA}},
+        {{"method=limits", "encode=mid", "rightclosed"}, {NA, NA, 2, 2, 4, 4, NA, NA}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> labels;
+        const std::vector<double> classes = Classify(c.options, "5 1 3", data, labels);
+        ASSERT_FALSE(ErrorPending()) << Detail();
+        ASSERT_EQ(classes.size(), c.expected.size());
+        for (size_t i = 0; i < classes.size(); ++i) {
+            if (IsNA(c.expected[i])) EXPECT_TRUE(IsNA(classes[i])) << c.options.size() << " at " << data[i];
+            else EXPECT_EQ(classes[i], c.expected[i]) << c.options.size() << " at " << data[i];
+        }
+    }
+}
+
 TEST_F(ClassifyValuesTest, ErrorsOfTheMethods) {
     std::vector<std::string> labels;
     // Counts past 32 bits, and class counts a value map could not hold.

@@ -215,7 +215,8 @@ TEST_F(StatusTest, UnscriptedQuestionInBatchIsAnErrorNotAWait) {
     int answer = ShowMsgDialog("MSG_QUESTION_YN", "Delete everything?", 1, 0);
     EXPECT_EQ(answer, kIdCancel);
     EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
-    EXPECT_STREQ(GetErrorMessage().c_str(), "MSG_QUESTION_YN Incomplete command in batch mode");
+    // The error names the question, not the box's template.
+    EXPECT_STREQ(GetErrorMessage().c_str(), "Delete everything? Incomplete command in batch mode");
 }
 
 }  // namespace

@@ -311,9 +311,12 @@ TEST_F(NamedObjectTest, SortWordsPassTheirKeys) {
     group.ApplySortArgument(vstring("WIDE +SORT(X,-Y) T"));
     EXPECT_FALSE(ErrorPending());
     EXPECT_EQ(group.keys, "X|-Y|");
+    // The word as a user types it at the command line.
+    group.ApplySortArgument(vstring("sort(y, -x)"));
+    EXPECT_EQ(group.keys, "y|-x|");
     group.ApplySortArgument(vstring("SORT(A,B,C,D)"));
     EXPECT_EQ(ErrorCode(), kErrorTooManyArguments);
-    EXPECT_EQ(group.keys, "X|-Y|");
+    EXPECT_EQ(group.keys, "y|-x|");
 }
 
 class Estimated : public Valued {

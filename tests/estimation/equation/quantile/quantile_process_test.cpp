@@ -87,6 +87,42 @@ TEST(QuantileProcessTest, InvalidQuantileListsAndOptions) {
     ClearError();
 }
 
+TEST(QuantileProcessTest, OptionsAViewDoesNotReadAreRefused) {
+    const struct {
+        QregProcessView view;
+        const char* option;
+        const char* detail;  // empty: the view takes the option
+    } kCases[] = {
+        {QregProcessView::kSlope, "quants=3", "QRSLOPE"},
+        {QregProcessView::kProcess, "quants=3", "QRPROCESS"},
+        {QregProcessView::kSymmetry, "quants", "QRSYMM"},
+        // The confidence size and the graph belong to the process view.
+        {QregProcessView::kSlope, "size=0.9", "QRSLOPE"},
+        {QregProcessView::kSymmetry, "graph", "QRSYMM"},
+        {QregProcessView::kProcess, "SIZE=0.9", ""},
+        {QregProcessView::kProcess, "graph", ""},
+        {QregProcessView::kSlope, "N=5", ""},
+        {QregProcessView::kSymmetry, "incpt", ""},
+        {QregProcessView::kSlope, "coefout=cm", ""},
+    };
+    for (const auto& c : kCases) {
+        ClearError();
+        OptionList items;
+        items.Add(c.option);
+        QregProcessOptions options;
+        const bool taken = options.Init(c.view, "", items);
+        EXPECT_EQ(taken, *c.detail == '\0') << c.option;
+        if (taken) {
+            EXPECT_FALSE(ErrorPending()) << c.option;
+            continue;
+        }
+        EXPECT_EQ(ErrorCode(), kErrorUnrecognizedOptionFor) << c.option;
+        EXPECT_STREQ(CurrentError().subject.c_str(), c.option);
+        EXPECT_STREQ(CurrentError().detail.c_str(), c.detail);
+    }
+    ClearError();
+}
+
 TEST(QuantileProcessTest, RestrictionCounts) {
     int q = 0;
     // Three quantiles and three coefficients, the constant first: 2 (k - 1).
