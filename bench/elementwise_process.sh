@@ -1,18 +1,18 @@
 #!/bin/sh
 # Elementwise functions over a series of 10^7 normal draws as a fresh
 # process, from start to exit: ostrel (`series b = sin(0.7071*a)` and the
-# other functions whose floating-point flags the formula tests) beside numpy
-# doing the same draws and the same function, with exp as the row both
-# already ran at full speed. Rounds alternate the two sides, each round in
-# the other order, and print every run's wall seconds; the summary gives each
-# side's median and minimum and the median of the per-round ratios.
+# other elementary functions that formulas take through the vector forms)
+# beside numpy doing the same draws and the same function. Rounds alternate
+# the two sides, each round in the other order, and print every run's wall
+# seconds; the summary gives each side's median and minimum and the median
+# of the per-round ratios.
 # Both sides print the sum of b, so that the work cannot be skipped.
 # Usage: bench/elementwise_process.sh BUILD_DIR [rounds] [observations] [functions]
 set -eu
 build=${1:-build}
 rounds=${2:-5}
 n=${3:-10000000}
-functions=${4:-"sin cos tan asin acos atan log10 exp"}
+functions=${4:-"sin cos tan asin acos atan log10 log exp"}
 ostrel="$build/app/ostrel"
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-elementwise-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -22,7 +22,7 @@ for f in $functions; do
   # The inverse functions take arguments inside their domain.
   case $f in
     asin|acos) arg="0.3*a/(1+@abs(a))"; np_arg="0.3*a/(1+np.abs(a))" ;;
-    log10) arg="@abs(a)+0.5"; np_arg="np.abs(a)+0.5" ;;
+    log10|log) arg="@abs(a)+0.5"; np_arg="np.abs(a)+0.5" ;;
     *) arg="0.7071*a"; np_arg="0.7071*a" ;;
   esac
   case $f in sin|cos|exp) call=$f ;; *) call="@$f" ;; esac

@@ -22,6 +22,7 @@
 #include "core/objects/object_header.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
+#include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
@@ -375,6 +376,9 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
             DropView(result);
             return ran;
         }
+        // A text object is its own view: what is frozen (a copy of its
+        // text), printed or put in a spool is the text itself.
+        if (auto* text = dynamic_cast<TextObject*>(object); !result->view && code == 0 && text) result->view = text;
         if (!result->view && (mode == kObjectCommandPrint || mode == kObjectCommandFreeze)) {
             // Nothing to print or freeze: the object's subsystem has no such
             // view yet.

@@ -196,6 +196,8 @@ viewObject* nobject::FinishView(int viewCode, viewObject* view, ButtonBar* butto
         }
     }
     if (!fallBack && !ErrorPending()) {
+        // A view that names a bar of its own keeps it; else the kind's.
+        if (!buttonBar) buttonBar = view->GetButtonBar();
         if (!buttonBar && GetClassInfo()) buttonBar = GetClassInfo()->buttonBar;
         view->SetButtonBar(buttonBar);
         view->SetViewCode(viewCode);

@@ -10,6 +10,7 @@
 
 #include "core/text/program_executor_access.h"
 
+class ButtonBar;
 class nobject;
 class TBaseWindow;
 class TViewPane;
@@ -63,6 +64,11 @@ struct ObjectWindowAccess {
     // Asks a yes/no question in a message dialog ("MSG_QUESTION_YN"):
     // 6 yes, 7 no, 2 cancel.
     int (*AskQuestion)(const char* templateName, const char* text) = nullptr;
+    // One of the application's standard button bars, by the string entry of
+    // its captions (870: a group's definition with its UpdateGroup); null
+    // when there is none. A view that names one is shown under it instead
+    // of its kind's bar.
+    ButtonBar* (*StandardButtonBar)(int captionEntry) = nullptr;
 };
 void RegisterObjectWindowAccess(const ObjectWindowAccess& access);
 const ObjectWindowAccess& GetObjectWindowAccess();
@@ -70,6 +76,10 @@ const ObjectWindowAccess& GetObjectWindowAccess();
 // The calls of the hook that more than one layer makes, each with what it
 // does without a window framework: nothing, or the answer given. The
 // window that took the view is null without windows.
+inline ButtonBar* StandardButtonBarOf(int captionEntry) {
+    auto bar = GetObjectWindowAccess().StandardButtonBar;
+    return bar ? bar(captionEntry) : nullptr;
+}
 inline TBaseWindow* ShowInObjectWindow(nobject* object, viewObject* view, int option) {
     auto show = GetObjectWindowAccess().ShowObjectWindow;
     return show ? show(object, view, option) : nullptr;

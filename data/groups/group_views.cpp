@@ -10,6 +10,7 @@
 #include "core/objects/chosen_view.h"
 #include "core/objects/object_header.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "data/groups/command_line_access.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int kSheetFlagByte = 0;
+// The standard bar of a group's definition: View Proc Object UpdateGroup ...
+constexpr int kGroupDefinitionBarEntry = 870;
 
 viewObject* NotAvailableYet(const char* what) {
     SetErrorWithChars(kErrorNotAvailableYet, what, nullptr);
@@ -154,8 +157,13 @@ viewObject* series_list::MakeNumberedView(int viewCode, int flag) {
             const TableViewAccess& sheets = GetTableViewAccess();
             return sheets.MakeGroupReport ? sheets.MakeGroupReport(this) : nullptr;
         }
-        case kGroupViewDefinition:
-            return new GroupDefScreen(this);
+        case kGroupViewDefinition: {
+            // Under the bar whose UpdateGroup applies the edits, as the
+            // screen's first line says.
+            auto* screen = new GroupDefScreen(this);
+            screen->SetButtonBar(StandardButtonBarOf(kGroupDefinitionBarEntry));
+            return screen;
+        }
         case kGroupViewCorrelogram:
         case kGroupViewCrossCorrelogram:
         case kGroupViewStatistics:

@@ -159,7 +159,8 @@ bool VAREstimationWork::BuildVecRegressors(bool refresh) {
         std::string names;
         for (const VarTerm& term : endogenous) names += (names.empty() ? "" : " ") + term.name;
         var.impulseOrdering = var.impulseResponses = var.impulseImpulses = names;
-        if (!EstimateVecCointegration(var)) return false;
+        if (!EstimateVecCointegration(var, &adjustmentForm_)) return false;
+        restricted_ = adjustmentForm_.Present();
     }
     const int r = var.cointegratingVectors.rows;
     if (!var.cointegratingVectors.Present() || r != var.rank) {
@@ -337,6 +338,7 @@ bool VAREstimationWork::EstimateOLS() {
     PackedCholeskySolveMatrix(b, factor);
     for (int e = 0; e < m; ++e)
         for (int j = 0; j < k; ++j) var.coefficients(e, j) = b(j, e);
+    if (restricted_ && !ImposeAdjustment(x, y)) return false;
 
     const std::vector<double> u = Residuals();
     for (int e = 0; e < m; ++e) {
@@ -374,6 +376,7 @@ bool VAREstimationWork::EstimateOLS() {
         const double s2 = ssr > 0 && n - k > 0 ? ssr / (n - k) : 0.0;
         for (int j = 0; j < k; ++j) var.standardErrors(e, j) = std::sqrt(s2 * inverse(j, j));
     }
+    if (restricted_ && !RestrictedStandardErrors(x)) return false;
 
     var.stamp = static_cast<int64_t>(std::time(nullptr));
     std::vector<std::string> lines;
@@ -385,6 +388,174 @@ bool VAREstimationWork::EstimateOLS() {
     var.regressorNames.clear();
     for (const VarTerm& term : regressors) var.regressorNames += (var.regressorNames.empty() ? "" : " ") + term.name;
     return !ErrorPending();
+}
+
+namespace {
+
+// The factor of the cross products of the columns [from, from + count) of
+// the n-row column-major x; error 15 when a pivot fails.
+bool FactorColumns(const std::vector<double>& x, int n, int from, int count, PackedSymMatrix* factor) {
+    if (!CrossProducts(x.data() + static_cast<size_t>(from) * static_cast<size_t>(n), n, count, factor)) return false;
+    if (PackedCholeskyWithTolerance(*factor, 0, false, 1e-11) != 0) {
+        SetError(kErrorNearSingular);
+        return false;
+    }
+    return true;
+}
+
+// Z'v of the columns [from, from + count) of x and the n-vector v.
+RealVector ColumnProducts(const std::vector<double>& x, int n, int from, int count, const double* v) {
+    RealVector out;
+    if (!out.Allocate(count)) return out;
+    for (int c = 0; c < count; ++c) {
+        const double* column = x.data() + static_cast<size_t>(from + c) * static_cast<size_t>(n);
+        double sum = 0;
+        for (int t = 0; t < n; ++t) sum += column[t] * v[t];
+        out[c] = sum;
+    }
+    return out;
+}
+
+// The inverse of a symmetric positive definite matrix; false, without an
+// error, when it is not.
+bool InverseOfSymmetric(const VarMatrix& a, VarMatrix* out) {
+    PackedSymMatrix factor;
+    if (!factor.Allocate(a.rows)) return false;
+    for (int j = 0; j < a.rows; ++j)
+        for (int i = j; i < a.rows; ++i) *factor.At(i, j) = 0.5 * (a(i, j) + a(j, i));
+    if (PackedCholeskyWithTolerance(factor, 0, false, 1e-11) != 0 || PackedCholeskyInverse(factor) != 0) return false;
+    out->Reset(a.rows, a.rows);
+    for (int i = 0; i < a.rows; ++i)
+        for (int j = 0; j < a.rows; ++j) (*out)(i, j) = factor(i, j);
+    return true;
+}
+
+}  // namespace
+
+bool VAREstimationWork::ImposeAdjustment(const std::vector<double>& x, const std::vector<double>& y) {
+    const int n = var.nobs, k = var.ncoef, m = var.neq, r = var.rank, q = k - r;
+    if (!var.adjustment.Present() || var.adjustment.rows != r || var.adjustment.columns != m) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "VEC", "");
+        return false;
+    }
+    PackedSymMatrix factor;
+    if (q > 0 && !FactorColumns(x, n, r, q, &factor)) return false;
+    std::vector<double> rest(static_cast<size_t>(n));
+    for (int e = 0; e < m; ++e) {
+        const double* ye = y.data() + static_cast<size_t>(e) * static_cast<size_t>(n);
+        for (int t = 0; t < n; ++t) rest[static_cast<size_t>(t)] = ye[t];
+        for (int j = 0; j < r; ++j) {
+            const double a = var.adjustment(j, e);
+            const double* column = x.data() + static_cast<size_t>(j) * static_cast<size_t>(n);
+            for (int t = 0; t < n; ++t) rest[static_cast<size_t>(t)] -= a * column[t];
+            var.coefficients(e, j) = a;
+        }
+        if (q == 0) continue;
+        RealVector gamma = ColumnProducts(x, n, r, q, rest.data());
+        if (!gamma.data) return false;
+        PackedCholeskySolve(gamma, factor);
+        for (int c = 0; c < q; ++c) var.coefficients(e, r + c) = gamma[c];
+    }
+    return true;
+}
+
+bool VAREstimationWork::RestrictedStandardErrors(const std::vector<double>& x) {
+    const int n = var.nobs, k = var.ncoef, m = var.neq, r = var.rank, q = k - r;
+    for (int e = 0; e < m; ++e)
+        for (int j = 0; j < r; ++j)
+            var.standardErrors(e, j) = var.adjustmentErrors.Present() ? var.adjustmentErrors(j, e) : 0.0;
+    if (q == 0) return true;
+    // With beta held at its estimate, Gamma = (Y - X_c alpha')' Z (Z'Z)^-1,
+    // so Cov(Gamma_e) = Sigma_ee (Z'Z)^-1 + D' Cov(alpha_e) D with D' =
+    // (Z'Z)^-1 Z'X_c (the two parts are uncorrelated, X_c being partialled
+    // on Z in alpha's estimate); Cov(vec alpha') = H' [H (Sigma^-1 (x) C) H']^-1 H
+    // over the free form, C = X_c' M_Z X_c.
+    PackedSymMatrix factor;
+    if (!FactorColumns(x, n, r, q, &factor)) return false;
+    PackedSymMatrix inverse = factor.Clone();
+    if (PackedCholeskyInverse(inverse) != 0) {
+        SetError(kErrorNearSingular);
+        return false;
+    }
+    VarMatrix d;  // D', q x r
+    d.Reset(q, r);
+    std::vector<RealVector> zx(static_cast<size_t>(r));  // Z'x_j
+    for (int j = 0; j < r; ++j) {
+        const double* xj = x.data() + static_cast<size_t>(j) * static_cast<size_t>(n);
+        zx[static_cast<size_t>(j)] = ColumnProducts(x, n, r, q, xj);
+        RealVector solved = ColumnProducts(x, n, r, q, xj);
+        if (!zx[static_cast<size_t>(j)].data || !solved.data) return false;
+        PackedCholeskySolve(solved, factor);
+        for (int a = 0; a < q; ++a) d(a, j) = solved[a];
+    }
+    VarMatrix c;  // X_c' M_Z X_c
+    c.Reset(r, r);
+    for (int j = 0; j < r; ++j)
+        for (int l = 0; l < r; ++l) {
+            const double* xj = x.data() + static_cast<size_t>(j) * static_cast<size_t>(n);
+            const double* xl = x.data() + static_cast<size_t>(l) * static_cast<size_t>(n);
+            double sum = 0;
+            for (int t = 0; t < n; ++t) sum += xj[t] * xl[t];
+            for (int a = 0; a < q; ++a) sum -= zx[static_cast<size_t>(j)][a] * d(a, l);
+            c(j, l) = sum;
+        }
+    VarMatrix sigmaInverse;
+    const bool haveSigma = InverseOfSymmetric(var.residualCovariance, &sigmaInverse);
+    const VarMatrix& h = adjustmentForm_;  // free x (r m)
+    const int free = h.rows, size = r * m;
+    VarMatrix alphaCov;  // over vec(alpha'), (j + r e)
+    alphaCov.Reset(size, size);
+    bool haveAlpha = haveSigma && free > 0 && h.columns == size;
+    if (haveAlpha) {
+        // H (Sigma^-1 (x) C) H'.
+        VarMatrix hm;
+        hm.Reset(free, size);
+        for (int s = 0; s < free; ++s)
+            for (int f = 0; f < m; ++f)
+                for (int l = 0; l < r; ++l) {
+                    double sum = 0;
+                    for (int e = 0; e < m; ++e)
+                        for (int j = 0; j < r; ++j) sum += h(s, j + r * e) * sigmaInverse(e, f) * c(j, l);
+                    hm(s, l + r * f) = sum;
+                }
+        VarMatrix information;
+        information.Reset(free, free);
+        for (int s = 0; s < free; ++s)
+            for (int u = 0; u < free; ++u) {
+                double sum = 0;
+                for (int v = 0; v < size; ++v) sum += hm(s, v) * h(u, v);
+                information(s, u) = sum;
+            }
+        VarMatrix p;
+        // A relation that is zero over the sample leaves the information
+        // singular; the short-run errors then leave its uncertainty out.
+        haveAlpha = InverseOfSymmetric(information, &p);
+        if (haveAlpha) {
+            VarMatrix ph;
+            ph.Reset(free, size);
+            for (int s = 0; s < free; ++s)
+                for (int v = 0; v < size; ++v) {
+                    double sum = 0;
+                    for (int u = 0; u < free; ++u) sum += p(s, u) * h(u, v);
+                    ph(s, v) = sum;
+                }
+            for (int v = 0; v < size; ++v)
+                for (int w = 0; w < size; ++w) {
+                    double sum = 0;
+                    for (int s = 0; s < free; ++s) sum += h(s, v) * ph(s, w);
+                    alphaCov(v, w) = sum;
+                }
+        }
+    }
+    for (int e = 0; e < m; ++e)
+        for (int a = 0; a < q; ++a) {
+            double variance = var.residualCovariance(e, e) * inverse(a, a);
+            if (haveAlpha)
+                for (int j = 0; j < r; ++j)
+                    for (int l = 0; l < r; ++l) variance += d(a, j) * alphaCov(j + r * e, l + r * e) * d(a, l);
+            var.standardErrors(e, r + a) = std::sqrt(std::max(variance, 0.0));
+        }
+    return true;
 }
 
 bool CrossProducts(const double* x, int n, int k, PackedSymMatrix* out) {

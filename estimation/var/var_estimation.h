@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "estimation/var/var.h"
+
 class VAR;
 class series;
 class series_list;
@@ -108,6 +110,18 @@ public:
 private:
     bool BuildVecRegressors(bool refresh);
     double Value(const VarTerm& term, int row) const;
+    // Under restrictions on the adjustment coefficients least squares would
+    // free them again: the CointEq columns take the restricted estimates
+    // and the short-run coefficients their least squares given them.
+    bool ImposeAdjustment(const std::vector<double>& x, const std::vector<double>& y);
+    // The errors of those estimates, the short-run ones widened by the
+    // uncertainty of the restricted adjustment.
+    bool RestrictedStandardErrors(const std::vector<double>& x);
+
+    // The free form of alpha' of a restricted VEC estimation (H transposed),
+    // empty when the adjustment is estimated freely.
+    VarMatrix adjustmentForm_;
+    bool restricted_ = false;
 
     ScopedEstimationSample sampleScope_;
     // The series the terms read, referenced while the work area lives.

@@ -2,7 +2,12 @@
 // instruction over a block of consecutive observations, so that a long
 // sample costs one dispatch per instruction and block rather than per
 // observation. It gives the per-observation interpreter's values exactly
-// (the same operations in the same order on each observation) and leaves
+// (the same operations in the same order on each observation), but for
+// sin, cos, tan, their inverses and log10: a block whose arguments are all
+// ordinary numbers or NA takes them through the C library's vector forms,
+// within 4 units in the last place of the one-value functions. LOG and EXP
+// stay exact: likelihoods and estimates are made of them, and what those
+// print must not move with the block size. It leaves
 // every observation whose evaluation would raise an error to it: any lane
 // that meets such a condition makes the whole block fail, and the caller
 // evaluates that block one observation at a time.
@@ -11,6 +16,7 @@
 
 #include "core/numbers/checked_math.h"
 #include "core/numbers/na.h"
+#include "core/numbers/vector_math.h"
 #include "expr/eval/builtin_functions.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
@@ -534,23 +540,28 @@ void BlockRun<Checked>::DistributionStep(int32_t) {
 template <bool Checked>
 void BlockRun<Checked>::CheckedMathStep(int32_t op) {
     double (*function)(double) = nullptr;
+    VectorMathKind kind = VectorMathKind::kLog10;
     switch (op) {
-        case OP_SIN: function = [](double v) { return std::sin(v); }; break;
-        case OP_COS: function = [](double v) { return std::cos(v); }; break;
-        case OP_TAN: function = [](double v) { return std::tan(v); }; break;
-        case OP_ASIN: function = [](double v) { return std::asin(v); }; break;
-        case OP_ACOS: function = [](double v) { return std::acos(v); }; break;
-        case OP_ATAN: function = [](double v) { return std::atan(v); }; break;
+        case OP_SIN: function = [](double v) { return std::sin(v); }; kind = VectorMathKind::kSin; break;
+        case OP_COS: function = [](double v) { return std::cos(v); }; kind = VectorMathKind::kCos; break;
+        case OP_TAN: function = [](double v) { return std::tan(v); }; kind = VectorMathKind::kTan; break;
+        case OP_ASIN: function = [](double v) { return std::asin(v); }; kind = VectorMathKind::kAsin; break;
+        case OP_ACOS: function = [](double v) { return std::acos(v); }; kind = VectorMathKind::kAcos; break;
+        case OP_ATAN: function = [](double v) { return std::atan(v); }; kind = VectorMathKind::kAtan; break;
         default: function = [](double v) { return std::log10(v); }; break;
     }
     const double* a = Lanes(sp);
     double* d = Cell(sp);
+    values[sp] = d;
+    // A block whose arguments are all NA or ordinary numbers takes the
+    // vector form; any other (an infinity, a domain error, a subnormal
+    // number) the one-value function under the flags.
+    if (VectorMathOrdinary(kind, a, d, n)) return;
     // An argument with all exponent bits set (NA or an infinity) gives NA
     // without a call, as the per-observation bodies have it; NA itself is
     // a NaN, which the many-value call passes through.
     EACH_LANE d[i] = IsMissing(a[i]) ? NA : a[i];
     failed |= !CallCheckedMathMany(function, d, d, n);
-    values[sp] = d;
 }
 
 template <bool Checked>

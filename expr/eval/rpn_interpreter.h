@@ -65,9 +65,10 @@ constexpr int kBlockObservations = 128;
 bool IsBlockEvaluable(const RPNequation* equation);
 // Whether the code calls a function that the block form evaluates over all
 // of a block's values at once (@CNORM; LOG10, the trigonometric functions
-// and @GAMMA, whose floating-point flags are tested once a block): such a
-// formula runs faster in blocks than in generated code, which calls the
-// function an observation at a time.
+// and @GAMMA, whose floating-point flags are tested once a block, the
+// trigonometric functions and LOG10 going through the C library's vector
+// forms): such a formula runs faster in blocks than in generated code,
+// which calls the function an observation at a time.
 bool CallsManyValueFunction(const RPNequation* equation);
 
 // Evaluates observations first ... first + count - 1 (count at most

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/numbers/vector_math.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "expr/eval/rpn_equation.h"
@@ -106,6 +108,11 @@ class FormulaBlocks : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
+        // The block form of the elementary functions through the vector
+        // forms differs from the one-value functions in the last bits: off,
+        // so that the block machinery compares to the bit; the test of the
+        // vector forms turns them on.
+        previousVectorWidth = LimitVectorMathWidth(1);
         std::vector<double> x(kObservations), y(kObservations), z(kObservations);
         for (int i = 0; i < kObservations; ++i) {
             x[i] = 0.5 + (i * 37 % 101) / 50.0;
@@ -131,10 +138,14 @@ protected:
         ASSERT_NE(c, nullptr);
         c->Data()[0] = -1.25;
     }
-    void TearDown() override { ClearError(); }
+    void TearDown() override {
+        ClearError();
+        LimitVectorMathWidth(previousVectorWidth);
+    }
     FormulaTestPage page{kObservations};
     TestSeries* r = nullptr;
     TestSeries* xSeries = nullptr;
+    int previousVectorWidth = 8;
 };
 
 // The per-observation values of the same code, and the error an evaluation
@@ -242,6 +253,48 @@ TEST_F(FormulaBlocks, AFailingBlockLeavesTheDataItReads) {
     EXPECT_FALSE(RPNEvaluateBlock(&eq, kBlockObservations, kBlockObservations, block));
     for (int i = 0; i < kBlockObservations; ++i)
         ASSERT_EQ(DoubleBits(block[i]), DoubleBits(before[i])) << "obs " << kBlockObservations + i;
+}
+
+// With the vector forms on, a formula of one elementary function gives
+// the per-observation values within 4 units in the last place, NA where
+// they are NA, and the same error: the blocks with a domain error, a pole,
+// an infinite argument or an overflow go one observation at a time.
+TEST_F(FormulaBlocks, TheVectorFormsAgreeWithThePlainInterpreterWithinFourUlp) {
+    LimitVectorMathWidth(8);
+    if (VectorMathWidth() < 4) GTEST_SKIP() << "no vector form on this processor";
+    const char* const kElementary[] = {
+        "SIN(3*X)", "COS(Y)", "@TAN(Y)", "SIN(X*1E307)", "@ASIN(Z/4-1)", "@ACOS(Z/4-1)",
+        "@ATAN(Y*X)", "@LOG10(Z)", "LOG(X)", "EXP(3*Y)", "EXP(X)",
+    };
+    // LOG and EXP keep the one-value functions' bits: the likelihoods made
+    // of them print the same whatever the block size.
+    auto exact = [](const std::string& text) { return text.rfind("LOG(", 0) == 0 || text.rfind("EXP(", 0) == 0; };
+    auto ordered = [](double x) {
+        const int64_t bits = static_cast<int64_t>(DoubleBits(x));
+        return bits < 0 ? -(bits & 0x7FFFFFFFFFFFFFFF) : bits;
+    };
+    int differing = 0;
+    for (const char* text : kElementary) {
+        SCOPED_TRACE(text);
+        PlainRun plain = EvaluatePlain(text);
+        RPNequation eq;
+        eq.Assign((std::string("R = ") + text).c_str(), nullptr);
+        EXPECT_EQ(ErrorCode(), plain.code);
+        ClearError();
+        for (int obs = 0; obs < kObservations; ++obs) {
+            const double v = r->Data()[obs], p = plain.values[obs];
+            if (IsNA(p)) {
+                ASSERT_TRUE(IsNA(v)) << "obs " << obs;
+                continue;
+            }
+            const int64_t d = ordered(v) - ordered(p);
+            ASSERT_LE(d < 0 ? -d : d, exact(text) ? 0 : 4) << "obs " << obs << ": " << v << " against " << p;
+            differing += d != 0;
+        }
+    }
+    // The vector forms did run: some of their results differ in the last
+    // bit from the one-value functions'.
+    EXPECT_GT(differing, 0);
 }
 
 }  // namespace

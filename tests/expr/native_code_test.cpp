@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/numbers/vector_math.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -167,6 +168,10 @@ protected:
     void SetUp() override {
         ClearError();
         SetNativeCodeEnabled(true);
+        // The generated code calls the one-value functions; the block
+        // interpreter's vector forms, which may differ from them in the
+        // last bits, are off so that the two compare to the bit.
+        previousVectorWidth = LimitVectorMathWidth(1);
         std::mt19937_64 generator(20261216);
         std::normal_distribution<double> normal;
         std::uniform_real_distribution<double> uniform(0.1, 3.0);
@@ -211,6 +216,7 @@ protected:
         ClearError();
         SetNativeCodeEnabled(true);
         SetNativePackedLanes(4);
+        LimitVectorMathWidth(previousVectorWidth);
         if (GetCurrentPageAccess().RemoveObject(GetCurrentPage(), group)) delete group;
     }
 
@@ -303,6 +309,7 @@ protected:
     seriesAlpha* a = nullptr;
     seriesAlpha* t = nullptr;
     series_list* group = nullptr;
+    int previousVectorWidth = 8;
 };
 
 TEST_F(NativeFormulaCode, EveryEntryGivesTheInterpretersBitsAndErrors) {

@@ -402,6 +402,9 @@ TSubWindow* TBaseWindow::ShowView(viewObject* view, int focusCommandWindow) {
     nobject* asObject = view;
     if (asObject != GetShownObject() && asObject != GetObject()) pane->TakeViewOwnership();
     LayoutPane();
+    // The view's bar (a group's definition has its UpdateGroup); the
+    // window's own when the view names none.
+    AttachButtonBar(view->GetButtonBar());
     pane->Redraw();
     MarkUpdated();
     MakeCurrent();

@@ -12,6 +12,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "core/text/vstring.h"
+#include "ui/kit/class_descriptors.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/kit/message_box.h"
@@ -154,6 +155,7 @@ void RegisterObjectWindowServices() {
     access.PageGoing = [](viewObject* page) {
         TheWindowRegistry().CloseWindowsOfPage(dynamic_cast<workfile*>(page));
     };
+    access.StandardButtonBar = StandardButtonBar;
     RegisterObjectWindowAccess(access);
 
     // The overwrite question of the file utilities; the file dialog comes

@@ -441,8 +441,9 @@ bool EstimateRestrictedCointegration(const JohansenTest& test, int r, const Coin
     return estimation.Run(std::max(1, maxIterations), tolerance, coefficientsPerEquation, out);
 }
 
-bool EstimateVecCointegration(VAR& var) {
+bool EstimateVecCointegration(VAR& var, VarMatrix* adjustmentForm) {
     if (ErrorPending()) return false;
+    if (adjustmentForm) adjustmentForm->Clear();
     JohansenTest test(&var, false);
     test.trendCase = var.trendCase;
     test.rank = var.rank;
@@ -470,6 +471,7 @@ bool EstimateVecCointegration(VAR& var) {
         if (!EstimateRestrictedCointegration(test, r, restrictions, var.restrictionIterations,
                                              var.restrictionConvergence, coefficients, &result))
             return false;
+        if (adjustmentForm) *adjustmentForm = restrictions.alpha.H;
     } else {
         JohansenNormalized n;
         if (!test.NormalizeRank(r, &n)) return false;

@@ -44,4 +44,8 @@ bool EstimateRestrictedCointegration(const JohansenTest& test, int r, const Coin
 // cointegrating vectors (r x (m + t), the deterministic terms last), their
 // errors, alpha' and its errors, the relation variable names and its
 // cointegration record. False with the error pending; nothing is stored.
-bool EstimateVecCointegration(VAR& var);
+// Under restrictions, adjustmentForm receives the free form of alpha' (H
+// transposed: one row per free parameter, A(i,j) in column (j - 1) + r (i -
+// 1)), which the error correction regressions need to keep alpha
+// restricted; without them it is cleared.
+bool EstimateVecCointegration(VAR& var, VarMatrix* adjustmentForm = nullptr);

@@ -240,6 +240,102 @@ TEST_F(VecEstimation, RestrictedEstimatesAndTheirTestMatchUrca) {
     }
 }
 
+struct RestrictedFit {
+    const char* text;
+    double alpha[4];
+    double alphaErrors[4];
+    double gamma[20];        // equation by equation: D(LRM(-1)) .. D(IDE(-1)), C
+    double gammaErrors[20];
+    double ssr[4];
+    double logLikelihood;
+};
+
+// The error correction regressions under the restrictions, from urca 1.3-3
+// on denmark_data.txt (x its four columns) and base R, j = ca.jo(x, K=2,
+// spec="transitory", ecdet="none"), A = matrix(c(1,0,0,0), 4, 1), H =
+// cbind(c(1,-1,0,0), c(0,0,1,0), c(0,0,0,1)); f = alrtest(j, A=A, r=1),
+// blrtest(j, H=H, r=1) or ablrtest(j, H=H, A=A, r=1); beta = f@V[,1] /
+// f@V[1,1], alpha = f@W[,1] * f@V[1,1]; with Y = D(y)[3..55], Z =
+// cbind(D(y)[2..54], 1), ecm = y[2..54] %*% beta centred over the rows:
+//   G = t(solve(crossprod(Z), crossprod(Z, Y - ecm %*% t(alpha)))),
+//   U = Y - ecm %*% t(alpha) - Z %*% t(G), Sig = crossprod(U) / (53 - 6),
+//   logl = -53/2 * (4 * (1 + log(2*pi)) + log(det(crossprod(U) / 53))),
+//   C = crossprod(ecm) - crossprod(ecm, Z) %*% solve(crossprod(Z), crossprod(Z, ecm)),
+//   Va = Ha %*% solve(t(Ha) %*% kronecker(solve(Sig), C) %*% Ha) %*% t(Ha)
+//     (Ha = A, or diag(4) when alpha is free), Dt = solve(crossprod(Z), crossprod(Z, ecm)),
+//   seG = sqrt(outer(diag(Sig), diag(solve(crossprod(Z)))) + outer(diag(Va), Dt[,1]^2)),
+//   alpha errors sqrt(diag(Va)), SSR colSums(U^2).
+const RestrictedFit kRestrictedFits[] = {
+    {"B(1,1) = 1, A(2,1) = 0, A(3,1) = 0, A(4,1) = 0",
+     {-0.34238733073454, 0, 0, 0},
+     {0.0570732240570377, 0, 0, 0},
+     {-0.242968472941961, 0.0401628989503283, 0.193243037676431, -1.26429255263366, 0.00921615498581268,
+      0.250841642135312, -0.0281629073855209, -0.0314511258755904, -0.80575441576971, 0.0012055532339047,
+      0.0109713972470092, 0.149553539149997, 0.371482084195581, 0.0464145953503727, -0.00137196168905139,
+      0.0201624460551902, 0.0286329208922113, 0.366390662620078, 0.126925860417545, -0.000324068870890476},
+     {0.142016569992798, 0.173284519286284, 0.458573690959883, 0.615969973576017, 0.0038800460304982,
+      0.122941043572747, 0.149576942752, 0.364738173901303, 0.534585426436405, 0.00335974224997245,
+      0.0447020165225186, 0.0543869709575973, 0.132620737569073, 0.194378100842436, 0.00122162012949567,
+      0.0302677632268539, 0.0368254519064275, 0.0897975840013686, 0.131613533134923, 0.000827159750480318},
+     {0.0353739212172057, 0.0266439434849925, 0.0035225644085776, 0.00161497338408041},
+     643.712690947973},
+    {"B(1,1) = 1, B(1,2) = -1",
+     {-0.283658326996808, 0.0416252076246141, -0.00390903084520602, 0.0197936859103377},
+     {0.0766314764887717, 0.0658245600192234, 0.0240289985041692, 0.01601647963099},
+     {-0.232788305421312, 0.0746494691782653, 0.105444366152532, -1.37737531697977, 0.00893396299502712,
+      0.25823383829869, -0.0173877173774296, -0.180095093566539, -0.789483070795064, 0.00101675824596827,
+      0.0102771947561278, 0.148541639089715, 0.385441266331026, 0.0448865503740571, -0.00135423191727657,
+      0.0236775951053778, 0.0337567566353933, 0.295707243200898, 0.1346632366409, -0.000413844968258215},
+     {0.143168462210486, 0.174529031270585, 0.503652917755263, 0.620445131952934, 0.00391028038614397,
+      0.122978199891723, 0.149916160047508, 0.432625511508916, 0.532947160855696, 0.00335883500831985,
+      0.044892711480041, 0.0547263086070053, 0.157928253008865, 0.194550279215885, 0.00122612959915111,
+      0.029923144690164, 0.0364777086706835, 0.105266752879253, 0.129677089277108, 0.000817274167558434},
+     {0.0358061408416827, 0.0264191632626461, 0.0035205820442882, 0.00156414589918192},
+     644.743591039775},
+    {"B(1,1) = 1, B(1,2) = -1\nA(2,1) = 0, A(3,1) = 0, A(4,1) = 0",
+     {-0.347122744828249, 0, 0, 0},
+     {0.0578892510913815, 0, 0, 0},
+     {-0.239145666793852, 0.0336306322673801, 0.19501324153648, -1.27971626214474, 0.00920259666661424,
+      0.250841642135312, -0.0281629073855209, -0.0314511258755904, -0.80575441576971, 0.0012055532339047,
+      0.0109713972470092, 0.149553539149997, 0.371482084195581, 0.0464145953503727, -0.00137196168905139,
+      0.0201624460551902, 0.0286329208922113, 0.366390662620078, 0.126925860417545, -0.000324068870890476},
+     {0.142375866461463, 0.173890177560248, 0.459823497422207, 0.617729517697104, 0.00389091200671309,
+      0.122941043572747, 0.149576942752, 0.364738173901303, 0.534585426436405, 0.00335974224997245,
+      0.0447020165225186, 0.0543869709575973, 0.132620737569073, 0.194378100842436, 0.00122162012949567,
+      0.0302677632268539, 0.0368254519064275, 0.0897975840013686, 0.131613533134923, 0.000827159750480318},
+     {0.0355758632683043, 0.0266439434849925, 0.0035225644085776, 0.00161497338408041},
+     643.699788017497},
+};
+
+TEST_F(VecEstimation, ErrorCorrectionRegressionsKeepTheRestrictedAdjustmentAndMatchR) {
+    for (const RestrictedFit& c : kRestrictedFits) {
+        SCOPED_TRACE(c.text);
+        auto var = Vec({"1", "RESTRICT", "CVG=1e-12", "MAXITER=10000"}, c.text);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        ASSERT_EQ(var->ncoef, 6);
+        const int n = var->nobs, k = var->ncoef;
+        for (int e = 0; e < 4; ++e) {
+            // A restricted adjustment is exactly 0 with error 0.
+            EXPECT_NEAR(var->coefficients(e, 0), c.alpha[e], 1e-7);
+            EXPECT_NEAR(var->standardErrors(e, 0), c.alphaErrors[e], 1e-7);
+            if (c.alpha[e] == 0) {
+                EXPECT_EQ(var->coefficients(e, 0), 0.0);
+            }
+            for (int j = 0; j < 5; ++j) {
+                EXPECT_NEAR(var->coefficients(e, 1 + j), c.gamma[5 * e + j], 1e-7) << e << " " << j;
+                EXPECT_NEAR(var->standardErrors(e, 1 + j), c.gammaErrors[5 * e + j], 1e-7) << e << " " << j;
+            }
+            EXPECT_NEAR(var->equationSums(e, 2), c.ssr[e], 1e-10);
+            EXPECT_NEAR(var->residualCovariance(e, e), c.ssr[e] / (n - k), 1e-12);
+        }
+        // The system likelihood of the output and the one the residual
+        // covariance gives agree with the restricted fit.
+        EXPECT_NEAR(var->cointegrationSpec->vecLogLikelihood, c.logLikelihood, 1e-6);
+        const double dml = var->ResidualDeterminant() * std::pow((n - k) / static_cast<double>(n), 4);
+        EXPECT_NEAR(-n / 2.0 * (4 * (1 + std::log(2 * M_PI)) + std::log(dml)), c.logLikelihood, 1e-6);
+    }
+}
+
 TEST_F(VecEstimation, JustIdentifyingRestrictionsGiveTheUnrestrictedFitWithoutATest) {
     auto free = Vec({"2"});
     auto var = Vec({"2", "RESTRICT", "CVG=1e-12"}, "B(1,1)=1, B(1,2)=0, B(2,1)=0, B(2,2)=1");

@@ -121,7 +121,9 @@ TEST_F(RedirectedFileTest, TargetsThatCannotBeWrittenAreRefused) {
         ClearError();
         RedirectedFile writer;
         EXPECT_EQ(writer.Open(c.path, true), !c.refused);
-        if (c.refused) EXPECT_EQ(ErrorCode(), kErrorFileOpen);
+        if (c.refused) {
+            EXPECT_EQ(ErrorCode(), kErrorFileOpen);
+        }
         EXPECT_FALSE(std::filesystem::exists(home.Path("gone")));
     }
 }

@@ -1,5 +1,5 @@
 ' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
-' mask: -?\d\.\d\dE-1\d
+' mask: [ -]\d\.\d\dE-1\d
 ' tolerance: 2e-6
 ' Factor scores, views and names as a user types them. Six series over
 ' t = 0..59 (below) with two factors by maximum likelihood; each error is

@@ -29,7 +29,10 @@
 #include "output/views/series_spreadsheet.h"
 #include "output/views/spread_sheet.h"
 #include "ui/kit/base_window.h"
+#include "ui/kit/button_bar.h"
+#include "ui/kit/class_descriptors.h"
 #include "ui/series/covariance_dialog.h"
+#include "ui/shell/menu_commands.h"
 #include "ui/kit/dialog.h"
 #include "ui/estimation/factor_dialogs.h"
 #include "ui/kit/sub_window.h"
@@ -188,6 +191,38 @@ TEST_F(SeriesGroupWindows, DefinitionScreenEditedInTheGroupWindow) {
     window->ShowViewCode(kGroupViewSheet, 0);
     EXPECT_NE(window->Pane(), pane);
     EXPECT_EQ(Group("G")->Count(), 3);
+}
+
+// The definition screen is shown under the bar whose UpdateGroup its
+// first line names, and the button applies the edits; the other views keep
+// the group's own bar.
+TEST_F(SeriesGroupWindows, TheDefinitionIsShownUnderTheBarOfItsUpdateGroup) {
+    MakeClassDescriptors();
+    auto* window = new TGroupWindow(Group("G"), GetCurrentWorkbook());
+    window->CreateFrame(true);
+    auto captions = [&]() {
+        std::string text;
+        for (const auto& control : window->BarControls()) text += control->caption + " ";
+        return text;
+    };
+    const std::string groupBar = "View Proc Object Print Name Freeze Sample Sheet Stats Spec ";
+    EXPECT_EQ(captions(), groupBar);
+    window->ShowViewCode(kGroupViewDefinition, 0);
+    auto* pane = dynamic_cast<TTextSubWindow*>(window->Pane());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(captions(), "View Proc Object UpdateGroup Print Name Freeze Cut Copy Paste Find Replace ");
+    pane->Client().SetText("header\r\ny\r\nx(-1 to -2)\r\n");
+    pane->Client().SetModified(true);
+    int update = 0;
+    for (const auto& control : window->BarControls())
+        if (control->caption == "UpdateGroup") update = control->id;
+    ASSERT_NE(update, 0);
+    EXPECT_TRUE(RunWindowCommand(*window, update));
+    EXPECT_EQ(Group("G")->Count(), 3);
+    window->ShowViewCode(kGroupViewSheet, 0);
+    EXPECT_EQ(captions(), groupBar);
+    window->ShowViewCode(kGroupViewStatistics, 0);
+    EXPECT_EQ(captions(), groupBar);
 }
 
 TEST_F(SeriesGroupWindows, MemberInParenthesesIsOneLine) {
