@@ -15,6 +15,7 @@
 #include "desktop/command_line.h"
 #include "frame_fixture.h"
 #include "ui/kit/frontend.h"
+#include "ui/kit/shell_services.h"
 
 namespace desktoptest {
 namespace {
@@ -23,11 +24,15 @@ class LateBreakTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        Type("wfcreate u 200000");
+        Type("wfcreate u 40000");
         Type("rndseed 5");
         Type("series y = nrnd");
         Type("equation eq.ls y c");
         ASSERT_TRUE(Shown().empty()) << Shown().front();
+        // The status bar's clock starts with the program and reports long
+        // work from half a second on: past that, the LM test's first report
+        // lets the interface breathe however fast the machine.
+        while (ShellClock() < 600) QTest::qWait(20);
     }
 
     // The words of the view the window of that caption shows now.
