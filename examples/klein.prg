@@ -15,6 +15,4 @@ klein.append privwage = c(9) + c(10)*gnp + c(11)*gnplag + c(12)*trend
 klein.append inst govexp taxes govwage trend capitallag corpproflag gnplag
 
 klein.tsls
-show klein
 klein.3sls
-show klein

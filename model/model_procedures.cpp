@@ -24,6 +24,7 @@
 #include "model/model_dialogs.h"
 #include "model/model_window_access.h"
 #include "model/model.h"
+#include "output/table/dense_table.h"
 #include "output/table/table.h"
 #include "output/views/spread_sheet.h"
 #include "workfile/pages/workfile.h"
@@ -245,12 +246,17 @@ TextObject* Model::BlockView() {
 
 Table* Model::TraceView() {
     if (ErrorPending()) return nullptr;
-    const int rows = std::max(1, trace.RowCount());
+    // The rows the solve wrote; the store keeps room for more.
+    int written = 0;
+    for (int r = 0; r < trace.RowCount(); ++r)
+        for (const std::string& text : trace.cells[static_cast<size_t>(r)])
+            if (!text.empty()) written = r + 1;
+    const int rows = std::max(1, written);
     int columns = 1;
     for (const auto& line : trace.cells) columns = std::max(columns, static_cast<int>(line.size()));
-    auto table = std::make_unique<Table>(columns, rows, 12, 0, 0);
+    auto table = std::make_unique<DenseTable>(columns, rows, 12, 0);
     if (ErrorPending()) return nullptr;
-    for (int r = 0; r < trace.RowCount(); ++r)
+    for (int r = 0; r < written; ++r)
         for (size_t c = 0; c < trace.cells[static_cast<size_t>(r)].size(); ++c)
             table->SetTextChars(static_cast<int>(c), r, trace.cells[static_cast<size_t>(r)][c].c_str());
     return table.release();

@@ -24,18 +24,6 @@ void Reached(ReplacementStep step) {
     if (stepHook) stepHook(step);
 }
 
-// The folder part of a path with its final "/" ("" for a bare name) and the
-// name after it.
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string TemporaryPrefix(const std::string& target) { return "." + NameOf(target) + ".tmp-"; }
 
 // The process of a temporary's name (the digits after the prefix, followed
@@ -183,6 +171,16 @@ void SyncFolder(const std::string& target) {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 void SetReplacementStepHook(ReplacementStepHook hook) { stepHook = hook; }
 

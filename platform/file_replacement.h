@@ -17,6 +17,11 @@
 
 namespace platform {
 
+// The folder part of a path with its final "/" ("" for a bare name), and
+// the name after it.
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
 // The file that a write through path replaces: path with its symbolic links
 // followed (a relative link is read against the folder of the link). A
 // dangling link names the missing file that the write creates. Empty after

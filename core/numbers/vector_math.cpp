@@ -21,6 +21,12 @@
 // came in glibc 2.22 and 2.35) keeps the one-value road. The pointer types
 // are declared under the targets whose registers they take, which keeps
 // them free of warnings about the ABI of vector arguments.
+#if defined(__clang__)
+// Clang ties the vector ABI to the functions that make the calls (their
+// target attributes below), not to the declaration of the pointer type.
+using Vector4 = __m256d (*)(__m256d);
+using Vector8 = __m512d (*)(__m512d);
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
 using Vector4 = __m256d (*)(__m256d);
@@ -29,6 +35,7 @@ using Vector4 = __m256d (*)(__m256d);
 #pragma GCC target("avx512f")
 using Vector8 = __m512d (*)(__m512d);
 #pragma GCC pop_options
+#endif
 
 namespace {
 

@@ -85,8 +85,11 @@ int Pool::FindGroup(const std::string& name) const {
 
 int Pool::IsInGroup(int index, const std::string& identifier) const {
     if (index < 0 || index >= static_cast<int>(groups.size())) return 0;
+    // Members are kept in capitals; identifiers that DEFINE or ADD took in
+    // lower case are the same cross-sections.
+    const std::string wanted = UpperAscii(identifier);
     for (const std::string& member : PoolWords(groups[static_cast<size_t>(index)].members))
-        if (member == identifier) return 1;
+        if (UpperAscii(member) == wanted) return 1;
     return 0;
 }
 
@@ -98,7 +101,9 @@ void Pool::SetGroup(const std::string& name, const std::string& members) {
 
 void Pool::AddGroupFromText(const std::string& text) {
     if (ErrorPending()) return;
-    const std::string trimmed = TrimmedBlanks(text, kWhiteSpace);
+    // Group names and members are matched in capitals (@INGRP reads its
+    // name upper-cased, the identifiers are kept so), however they are typed.
+    const std::string trimmed = TrimmedBlanks(UpperAscii(text), kWhiteSpace);
     size_t end = 0;
     while (end < trimmed.size() && !std::isspace(static_cast<unsigned char>(trimmed[end]))) ++end;
     const std::string name = trimmed.substr(0, end);

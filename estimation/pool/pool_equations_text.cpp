@@ -126,9 +126,17 @@ std::string PoolHandler::BuildEquationsText(int mode, bool withInstruments) cons
             text += "@STACKINST (" + (same ? firstName + ",*" : names) + ")\n\n";
         }
     }
+    // The system is estimated afresh, where an effect per cross-section (or
+    // per period) beside a common constant is a dummy set that sums to the
+    // constant: its equations keep the effects and leave the constant out,
+    // and with both effects the first period's effect is left out as well.
+    // An estimate's own equations keep every term: its effects are
+    // deviations that the estimation has already pinned down.
+    const bool constantGoes = withInstruments && (crossTerm || periodTerm);
+    const int firstPeriod = withInstruments && crossTerm && periodTerm && t > 1 ? 1 : 0;
     if (periodTerm) {
         text += "PER_EFFECT = ";
-        for (int p = 0; p < t; ++p) text += term(periodAt + p, p == 0) + "*" + periodCall(p);
+        for (int p = firstPeriod; p < t; ++p) text += term(periodAt + p, p == firstPeriod) + "*" + periodCall(p);
         text += "\n\n";
     }
     for (int i = 0; i < n; ++i) {
@@ -148,6 +156,8 @@ std::string PoolHandler::BuildEquationsText(int mode, bool withInstruments) cons
             // A regressor that is 0 here (an @INGRP of another group) has no
             // term in this equation.
             if (x == "0") return;
+            // The constant itself, not a group's dummy (@INGRP) that is 1 here.
+            if (constantGoes && index < c && UpperAscii(TrimmedBlanks(word)) == "C") return;
             line += term(index, first);
             first = false;
             if (x != "C" && x != "1") line += "*" + Parenthesised(x);

@@ -287,8 +287,9 @@ viewObject* Pool::ViewOmittedVariablesTest(const std::string& text) {
 
 viewObject* Pool::ViewRedundantVariablesTest(const std::string& text) {
     if (ErrorPending()) return nullptr;
+    // The pool's own state, as its other views name it.
     if (!estimated || !estimates) {
-        SetError(kErrorEstimatesNotValid);
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "Pool", "");
         return nullptr;
     }
     const std::vector<std::string> tested = PoolWords(UpperAscii(text));

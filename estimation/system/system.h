@@ -180,6 +180,7 @@ public:
     int GetCurrentViewCode() const override;
     viewObject* MakeView(int viewCode, int flag) override;
     int ViewTakesArguments(int viewCode) const override;
+    int ViewReadsOptions(int viewCode) const override;
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     nobject* Copy(const vstring& nameCommand) override;
     int GetEstimationMethod() override { return results.estimated; }

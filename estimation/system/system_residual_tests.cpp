@@ -226,13 +226,15 @@ Table* System::ShowPortmanteauTest(const OptionList* options) {
     record.GetLagNumbers(&h, &p);
     const std::string saveName = UpperVarText(record.baseName);
     if (ErrorPending()) return nullptr;
-    if (!(p < h && h < results.totalObs)) {
-        SetError(kErrorPortmanteauLagOrder);
-        return nullptr;
-    }
     const int kind = arch ? KindOf(record) : 0;
     SystemResidualWork work(*this);
     if (!work.Run(kind, kind != 0)) return nullptr;
+    // The autocorrelations run over the observations of the sample, not
+    // over the equations' stacked count: lag T and beyond have no pair.
+    if (!(p < h && h < work.T)) {
+        SetError(kErrorPortmanteauLagOrder);
+        return nullptr;
+    }
     std::unique_ptr<multivariateDiagnostics> diagnostics = work.Diagnostics();
     if (ErrorPending()) return nullptr;
     VarMatrix result;

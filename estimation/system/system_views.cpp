@@ -25,6 +25,7 @@
 #include "graph/graph.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/dense_table.h"
+#include "output/commands/view_commands.h"
 #include "output/views/group_spreadsheet.h"
 
 namespace {
@@ -76,12 +77,16 @@ int System::GetCurrentViewCode() const {
 // the command shows nothing.
 int System::ViewTakesArguments(int viewCode) const {
     switch (viewCode) {
-        case kSystemViewEndogenous: case kSystemViewWald: case kSystemViewJacobian: case kSystemViewEllipse: case kSystemViewGarch:
+        case kSystemViewWald: case kSystemViewJacobian: case kSystemViewEllipse: case kSystemViewGarch:
         case 24: case 25: case 26: case kProcAppend: case kSystemViewUpdateCoefficients:
             return 1;
         default: return 0;
     }
 }
+
+// ENDOG reads only its G, which turns it into the graph: the view is then
+// made by the code it leaves, as any other, and so shown where it is typed.
+int System::ViewReadsOptions(int viewCode) const { return viewCode == kSystemViewEndogenous ? 1 : 0; }
 
 namespace {
 
@@ -246,11 +251,13 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
     const std::string text = arguments.c_str();
     if (*code >= kProcFirstMethod && *code <= kProcLastMethod) {
         EstimateByProc(*code - kProcFirstMethod, &given, &text);
-        if (!ErrorPending() && results.estimated) {
-            if (ObjectHeader* header = Header()) header->lastViewCode = kSystemViewOutput;
-            *code = kSystemViewOutput;
-        }
-        return nullptr;
+        if (ErrorPending() || !results.estimated) return nullptr;
+        if (ObjectHeader* header = Header()) header->lastViewCode = kSystemViewOutput;
+        *code = kSystemViewOutput;
+        // The output is shown where the command stands (or goes to OUTPUT's
+        // file), the first estimate of a system without a window as much as
+        // any later one, as an equation's is.
+        return ProcedureOutput(*this, MakeOutputTable());
     }
     switch (*code) {
         case kSystemViewEndogenous:
@@ -323,7 +330,8 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
         case kProcMakeEndogenous: {
             series_list* group = EndogenousGroup(*this);
             if (!group) return nullptr;
-            std::string name = text;
+            // Names are kept in capitals, however they are typed.
+            std::string name = Upper1252(text);
             const size_t blank = name.find(' ');
             if (blank != std::string::npos) name.resize(blank);
             FinishNewObject(group, name.c_str(), false, false, nullptr, this, false);

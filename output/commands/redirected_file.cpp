@@ -57,15 +57,6 @@ bool CopyBytes(int in, int out, off_t from, off_t to) {
     return true;
 }
 
-std::string FolderPart(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NamePart(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A new copy's owner and group as the old file's where the process may give
 // them (the group alone may be given by a member of it), and then its mode:
@@ -91,7 +82,7 @@ int CreateTemporary(const std::string& name, mode_t mode) {
 void SetRedirectedFlushHook(RedirectedFlushHook hook) { flushHook = hook; }
 
 std::string RedirectedFile::TemporaryName(const std::string& target, long pid, char copy) {
-    return FolderPart(target) + "." + NamePart(target) + ".tmp-" + std::to_string(pid) + "-copy_" + copy;
+    return platform::FolderOf(target) + "." + platform::NameOf(target) + ".tmp-" + std::to_string(pid) + "-copy_" + copy;
 }
 
 RedirectedFile::~RedirectedFile() { Finish(); }

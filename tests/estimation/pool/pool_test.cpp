@@ -162,9 +162,15 @@ TEST_F(PoolTest, IdentifierProcedures) {
     pool.DefineIdentifiers("  ");
     EXPECT_EQ(pool.identifierText, "de fr");
     pool.AddGroupFromText("G1  de fr");
-    EXPECT_EQ(pool.Groups()[0].members, "de fr") << "a group is replaced in place";
+    EXPECT_EQ(pool.Groups()[0].members, "DE FR") << "a group is replaced in place";
+    // ADDGROUP typed in lower case names the same group, in capitals, and
+    // its members match the identifiers DEFINE kept in lower case.
     pool.AddGroupFromText("g1 fr");
-    EXPECT_EQ(pool.FindGroup("g1"), 1) << "group names compare exactly";
+    ASSERT_EQ(pool.Groups().size(), 1u);
+    EXPECT_EQ(pool.FindGroup("G1"), 0);
+    EXPECT_EQ(pool.Groups()[0].members, "FR");
+    EXPECT_EQ(pool.IsInGroup(0, "fr"), 1);
+    EXPECT_EQ(pool.IsInGroup(0, "de"), 0);
     // Copies have no groups.
     std::unique_ptr<nobject> copy(pool.Copy(vstring()));
     auto* copied = dynamic_cast<Pool*>(copy.get());

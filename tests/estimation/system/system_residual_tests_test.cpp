@@ -91,10 +91,17 @@ TEST_F(SystemResidualTest, PortmanteauWithTheSystemLagOrder) {
         EXPECT_EQ(ErrorCode(), 1110) << lag;
         ClearError();
     }
-    // N counts the observations of every equation: 2 x 200.
-    OptionList tooMany = Options({"400"});
-    EXPECT_EQ(system->ShowPortmanteauTest(&tooMany), nullptr);
-    EXPECT_EQ(ErrorCode(), 1110);
+    // h must stay below the 200 observations of the sample, not the 400
+    // that the two equations hold together: lag 200 has no pair.
+    for (const char* lag : {"200", "399"}) {
+        OptionList tooMany = Options({lag});
+        EXPECT_EQ(system->ShowPortmanteauTest(&tooMany), nullptr) << lag;
+        EXPECT_EQ(ErrorCode(), 1110) << lag;
+        ClearError();
+    }
+    OptionList longest = Options({"199"});
+    std::unique_ptr<Table> last(system->ShowPortmanteauTest(&longest));
+    EXPECT_NE(last, nullptr) << ErrorCode();
     ClearError();
 }
 

@@ -20,7 +20,11 @@ klein.append consump = c(1) + c(2)*corpprof + c(3)*corpprof(-1) + c(4)*wages
 klein.append invest = c(5) + c(6)*corpprof + c(7)*corpprof(-1) + c(8)*capitallag
 klein.append privwage = c(9) + c(10)*gnp + c(11)*gnp(-1) + c(12)*trend
 klein.append inst govexp taxes govwage trend capitallag corpprof(-1) gnp(-1)
+%tmp = @temppath
+' The estimate's own output goes to a file: the test is about the solve.
+output(t) {%tmp}/estimate
 klein.tsls
+output off
 model kmod
 kmod.merge klein
 kmod.append gnp = consump + invest + govexp

@@ -10,7 +10,11 @@
 ' PER_EFFECT line of @ISPERIOD terms that every equation adds; an
 ' @INGRP regressor a bare coefficient for the group's members and no
 ' term for the others; the common AR terms' coefficients after the
-' regressors', then each cross-section's own. Expected texts written out
-' by hand from those rules.
+' regressors', then each cross-section's own. The system is estimated
+' afresh, so effects leave out the common constant (each cross-section's
+' effect is its own constant), and with both effects the first period's
+' effect goes too; otherwise the dummies would sum to the constant and
+' the system could not be estimated. Expected texts written out by hand
+' from those rules.
 %tmp = @temppath
 run(20) pool_store_system_body.txt

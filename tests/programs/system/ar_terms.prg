@@ -7,6 +7,7 @@
 ' starts in 1922: 1921 is the first year both sides can be evaluated, and
 ' the filter needs its lag. The AR coefficients follow every regression
 ' coefficient in the list.
+%tmp = @temppath
 wfcreate(wf=klein) a 1920 1941
 read klein_data.txt consump corpprof corpproflag privwage invest capitallag gnp gnplag govwage govexp taxes wages trend
 system kar
@@ -14,7 +15,9 @@ kar.append consump = c(1) + c(2)*corpprof + c(3)*corpproflag + c(4)*wages + [ar(
 kar.append privwage = c(6) + c(7)*gnp + c(8)*gnplag + c(9)*trend + [ar(1) = c(10)]
 for %m ls sur
   c = 0
+  output(t) {%tmp}/estimate
   kar.{%m}(c=1e-10, m=1000)
+  output off
   vector b = kar.@coefs
   vector se = kar.@stderrs
   for !i = 1 to 10
@@ -31,7 +34,9 @@ system tar
 tar.append consump = c(1) + c(2)*corpprof + c(3)*corpproflag + c(4)*wages + [ar(1) = c(5)]
 tar.append inst govexp taxes govwage trend capitallag corpproflag gnplag
 c = 0
+output(t) {%tmp}/estimate
 tar.tsls(c=1e-10, m=1000)
+output off
 vector b = tar.@coefs
 vector se = tar.@stderrs
 for !i = 1 to 5
@@ -45,7 +50,9 @@ show tar.output
 ' nothing to the span and are dropped as collinear).
 kar.append inst govexp taxes govwage trend capitallag corpproflag gnplag
 c = 0
+output(t) {%tmp}/estimate
 kar.3sls(c=1e-10, m=1000)
+output off
 vector b = kar.@coefs
 vector se = kar.@stderrs
 for !i = 1 to 10
@@ -56,7 +63,9 @@ next
 ' Without the preliminary step that leaves the AR terms out (the option
 ' S), least squares reaches the same estimates.
 c = 0
+output(t) {%tmp}/estimate
 kar.ls(s, c=1e-10, m=1000)
+output off
 !b = kar.@coefs(1)
 !r = kar.@coefs(9)
 shell echo {!b} {!r}
@@ -68,7 +77,9 @@ show kar.derivs
 system k2
 k2.append privwage = c(6) + c(7)*gnp + c(8)*gnplag + c(9)*trend + [ar(1) = c(10), ar(2) = c(11)]
 c = 0
+output(t) {%tmp}/estimate
 k2.ls(c=1e-10, m=1000)
+output off
 vector b = k2.@coefs
 vector se = k2.@stderrs
 for !i = 1 to 6

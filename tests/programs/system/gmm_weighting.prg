@@ -13,4 +13,5 @@
 ' with a gap (99).
 ' A bandwidth of -2 is a fixed bandwidth of 0: Bartlett with B = 1, whose
 ' one lag weighs 0, so S is Gamma0 and the estimates are White's.
+%tmp = @temppath
 run(20) gmm_weighting_body.txt

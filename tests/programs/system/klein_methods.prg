@@ -10,18 +10,31 @@
 '     data = KleinI, methodResidCov = "noDfCor");
 '   iterated SUR: systemfit(system, "SUR", data = KleinI,
 '     methodResidCov = "noDfCor", maxiter = 500, tol = 1e-10).
+%tmp = @temppath
 include klein_body.txt
+output(t) {%tmp}/estimate
 klein.ls
+output off
 call show
+output(t) {%tmp}/estimate
 klein.wls
+output off
 call show
+output(t) {%tmp}/estimate
 klein.sur
+output off
 call show
+output(t) {%tmp}/estimate
 klein.tsls
+output off
 call show
+output(t) {%tmp}/estimate
 klein.3sls
+output off
 call show
+output(t) {%tmp}/estimate
 klein.sur(i, c=1e-12, m=500)
+output off
 call show
 
 subroutine show

@@ -10,4 +10,5 @@
 ' equations (29: 2 (16 - 12) < 10; 17 pass); the likelihood contributions of a SUR system
 ' (77, also for the LOGLIKE graph) and of an unestimated system (635). MAKELOGLIKE takes LOGLIKE01,
 ' then LOGLIKE02, and the contributions add up to the log likelihood.
+%tmp = @temppath
 run(30) mgarch_errors_body.txt

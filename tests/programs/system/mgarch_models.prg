@@ -9,6 +9,7 @@
 ' 1e-11, and the numbers below are maxLik's BHHH optimum started there
 ' (Rscript mgarch_models.R; R 4.2.2, maxLik 1.5-2; the largest move is
 ' 2e-7).
+%tmp = @temppath
 wfcreate(wf=mg) u 600
 read mgarch_data.txt y1 y2 x
 system s
@@ -23,9 +24,15 @@ subroutine show(scalar k)
     shell echo {!b}
   next
 endsub
+output(t) {%tmp}/estimate
 s.arch(c=1e-10) @diagvech c(indef) arch(1,indef) garch(1,indef)
+output off
 call show(12)
+output(t) {%tmp}/estimate
 s.arch(c=1e-10) @diagvech c(indef) arch(1,rank1) garch(1,rank1)
+output off
 call show(10)
+output(t) {%tmp}/estimate
 s.arch(c=1e-10) @diagbekk c(fullrank) arch(1,diag) garch(1,diag)
+output off
 call show(10)

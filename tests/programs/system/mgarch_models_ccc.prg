@@ -7,6 +7,7 @@
 ' below are maxLik's BHHH optimum started there (Rscript mgarch_models.R;
 ' R 4.2.2, maxLik 1.5-2; the largest move is 3e-5 in the t degrees of
 ' freedom of 30.06, 2e-7 elsewhere).
+%tmp = @temppath
 wfcreate(wf=mg) u 600
 read mgarch_data.txt y1 y2 x
 system s
@@ -21,14 +22,22 @@ subroutine show(scalar k)
     shell echo {!b}
   next
 endsub
+output(t) {%tmp}/estimate
 s.arch(c=1e-10) @ccc c arch(1) garch(1) exog(x,common)
+output off
 call show(11)
+output(t) {%tmp}/estimate
 s.arch(c=1e-10) @ccc c arch(1) tarch(1) garch(1)
+output off
 call show(12)
+output(t) {%tmp}/estimate
 s.arch(c=1e-10, tdist) @ccc c arch(1) garch(1)
+output off
 call show(11)
 ' FLEXM fits the model to every pair of equations first: with two
 ' equations there is no pair beyond the system itself, and the estimates
 ' are those of the indefinite diagonal VECH model of mgarch_models.prg.
+output(t) {%tmp}/estimate
 s.arch(c=1e-10, flexm) @diagvech c(indef) arch(1,indef) garch(1,indef)
+output off
 call show(12)

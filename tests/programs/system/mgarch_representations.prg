@@ -12,20 +12,27 @@
 ' 0.0490930341504 0.0954502109263 0.859635904177: with diagonal M, A and B
 ' the system is the two apart, and their covariance 0.
 ' mgarch_univariate.prg checks the whole fits.
+%tmp = @temppath
 wfcreate(wf=bg) u 1974
 read bg_data.txt y
 system s
 s.append y = c(1)
+output(t) {%tmp}/estimate
 s.arch(backcast=1, c=1e-10) @diagvech c(indef) arch(1,indef) garch(1,indef)
+output off
 s.representations
 system sc
 sc.append y = c(1)
+output(t) {%tmp}/estimate
 sc.arch(backcast=1, c=1e-10) @ccc c arch(1) garch(1)
+output off
 sc.representations
 wfcreate(wf=mg) u 600
 read mgarch_data.txt y1 y2 x
 system sd
 sd.append y1 = c(1)
 sd.append y2 = c(2) + c(3)*x
+output(t) {%tmp}/estimate
 sd.arch(backcast=1, c=1e-10) @diagvech c(diag) arch(1,diag) garch(1,diag)
+output off
 sd.representations

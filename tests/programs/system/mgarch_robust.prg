@@ -7,12 +7,15 @@
 ' 0.124705826993164 0.798606405094136 0.0476707313285035 0.0962770991392655
 ' 0.860674090575676 0.402994133803324). Its expected Hessian is built from
 ' first derivatives, so it is not numDeriv::hessian's sandwich.
+%tmp = @temppath
 wfcreate(wf=mg) u 600
 read mgarch_data.txt y1 y2 x
 system s
 s.append y1 = c(1)
 s.append y2 = c(2) + c(3)*x
+output(t) {%tmp}/estimate
 s.arch(h, c=1e-10) @ccc c arch(1) garch(1)
+output off
 vector se = s.@stderrs
 for !i = 1 to 10
   !s = se(!i)

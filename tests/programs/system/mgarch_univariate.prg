@@ -11,11 +11,14 @@
 '   -0.164052242089 0.485712742126 0.0490930341504 0.0954502109263
 '   0.859635904177. With diagonal M, A and B the system's likelihood is
 '   the sum of the two.
+%tmp = @temppath
 wfcreate(wf=bg) u 1974
 read bg_data.txt y
 system s
 s.append y = c(1)
+output(t) {%tmp}/estimate
 s.arch(backcast=1, c=1e-10) @diagvech c(indef) arch(1,indef) garch(1,indef)
+output off
 !l = s.@logl
 shell echo logl {!l}
 vector b = s.@coefs
@@ -28,7 +31,9 @@ read mgarch_data.txt y1 y2 x
 system sd
 sd.append y1 = c(1)
 sd.append y2 = c(2) + c(3)*x
+output(t) {%tmp}/estimate
 sd.arch(backcast=1, c=1e-10) @diagvech c(diag) arch(1,diag) garch(1,diag)
+output off
 !l = sd.@logl
 shell echo logl {!l}
 vector b = sd.@coefs

@@ -9,15 +9,20 @@
 '   -garchFit(~garch(1,1), data=y, trace=FALSE)@fit$llh      -> -292.604195
 ' It once started from the magnitudes of a univariate fit whose ARCH term
 ' was negative, an explosive variance, and stopped near -297.
+%tmp = @temppath
 wfcreate u 200
 read white_noise_data.txt y1
 system s1
 s1.append y1 = c(1)
+output(t) {%tmp}/estimate
 s1.arch @ccc c arch(1) garch(1)
+output off
 !ccc = s1.@logl >= -292.604195
 shell echo ccc {!ccc}
 system s2
 s2.append y1 = c(1)
+output(t) {%tmp}/estimate
 s2.arch @diagvech c arch(1) garch(1)
+output off
 !diagvech = s2.@logl >= -292.604195
 shell echo diagvech {!diagvech}

@@ -11,13 +11,16 @@
 '     sum((xc - b*z1c - b^2*z2c) * (z1c + 2*b*z2c)); b4 <- uniroot(g,
 '     c(0.6, 1), tol = 1e-16)$root; b3 <- mean(d$x - b4*d$z1 - b4^2*d$z2):
 '     -0.00728915102204431 0.82906663802675606.
+%tmp = @temppath
 wfcreate(wf=g) u 200
 read gmm_data.txt y x z1 z2
 system s
 s.append y = c(1) + exp(c(2))*x
 s.append x = c(3) + c(4)*z1 + c(4)^2*z2
 c = 0
+output(t) {%tmp}/estimate
 s.wls(l=3, c=1e-10)
+output off
 vector b = s.@coefs
 !b1 = b(1)
 !b2 = b(2)

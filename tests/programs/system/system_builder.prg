@@ -25,22 +25,50 @@ s.makesystem pair @eqreg c @inst govexp taxes
 print s.spec
 ' Representations: each command printed, then estimated again from what
 ' was printed and printed once more.
+output off
+output(t) {%tmp}/estimate
 klein.sur(s, backcast=0.7)
+output off
+output(t) {%tmp}/sysbuild/res1
 print klein.representations
+output off
+output(t) {%tmp}/estimate
 klein.sur(s)
+output off
+output(t) {%tmp}/sysbuild/res2
 print klein.representations
 system g
 g.append consump = c(1) + c(2)*corpprof @ corpproflag wages
+output off
+output(t) {%tmp}/estimate
 g.gmm(n, b=4, q)
+output off
+output(t) {%tmp}/sysbuild/res3
 print g.representations
+output off
+output(t) {%tmp}/estimate
 g.gmm(n, b=4, q)
+output off
+output(t) {%tmp}/sysbuild/res4
 print g.representations
+output off
+output(t) {%tmp}/estimate
 g.gmm
+output off
+output(t) {%tmp}/sysbuild/res5
 print g.representations
+output off
+output(t) {%tmp}/estimate
 g.tsls
+output off
+output(t) {%tmp}/sysbuild/res6
 print g.representations
+output off
+output(t) {%tmp}/estimate
 g.ls
+output off
+output(t) {%tmp}/sysbuild/res7
 print g.representations
 output off
 ' The substituted lines (numbers after "= ") are left out: only the texts are checked.
-shell tr -d "\r" < {%tmp}/sysbuild/res.txt | grep -v -E "= -?[0-9]"
+shell cat {%tmp}/sysbuild/res.txt {%tmp}/sysbuild/res1.txt {%tmp}/sysbuild/res2.txt {%tmp}/sysbuild/res3.txt {%tmp}/sysbuild/res4.txt {%tmp}/sysbuild/res5.txt {%tmp}/sysbuild/res6.txt {%tmp}/sysbuild/res7.txt | tr -d "\r" | grep -v -E "= -?[0-9]"

@@ -15,4 +15,5 @@
 ' members C(1) and C(2) of the least-squares system are the first two of
 ' coef(lm(consump ~ corpProf + corpProfLag + wages, data = KleinI)):
 ' 16.2366002719046 and 0.192934381311943 (their sum 16.4295346532165).
+%tmp = @temppath
 run(20) system_errors_body.txt

@@ -25,9 +25,17 @@
 include klein_body.txt
 shell mkdir {%tmp}/sysviews
 output(t) {%tmp}/sysviews/res
+output off
+output(t) {%tmp}/estimate
 klein.sur
+output off
+output(t) {%tmp}/sysviews/res1
 print klein.wald c(2)=c(3), c(6)=0
+output off
+output(t) {%tmp}/estimate
 klein.ls
+output off
+output(t) {%tmp}/sysviews/res2
 print klein.grads
 system s2
 s2.append consump = c(1) + c(2)*privwage^2
@@ -43,4 +51,4 @@ print s2.jacobian(v) 1925
 print s2.jacobian(v)
 print klein.jacobian(v) 1900
 output off
-shell tr -d "\r" < {%tmp}/sysviews/res.txt
+shell cat {%tmp}/sysviews/res.txt {%tmp}/sysviews/res1.txt {%tmp}/sysviews/res2.txt | tr -d "\r"

@@ -3,8 +3,11 @@
 ' reopened system's first coefficient and standard error, against
 ' systemfit(system, "SUR", data = KleinI, methodResidCov = "noDfCor"):
 ' 15.9805197370118 (1.16869486160271).
+%tmp = @temppath
 include klein_body.txt
+output(t) {%tmp}/estimate
 klein.sur
+output off
 wfsave ostrel_system_workfile.wf1
 wfclose
 wfopen ostrel_system_workfile.wf1

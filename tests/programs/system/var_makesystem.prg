@@ -12,12 +12,17 @@
 '   -0.2794347358729541 0.6750157517484698 0.033219450793933424
 '   0.0082210849126136 0.2904576281291942 -0.00732090753243256
 '   0.15269723529157206, and of Y3 the last -2.3902520885278293.
+%tmp = @temppath
 wfcreate(wf=v) u 202
 read ../estimation/var_macro_data.txt y1 y2 y3
 var v
+output(t) {%tmp}/estimate
 v.ls 1 2 y1 y2 y3 @ c
+output off
 v.makesystem(bylag, n=vs)
+output(t) {%tmp}/estimate
 vs.ls
+output off
 vector b = vs.@coefs
 for !i = 1 to 7
   !b = b(!i)

@@ -11,12 +11,15 @@
 '   r.alpha -1.2902240118231458 -0.19145298810833777; r.beta 1 -1.05532649
 '   r.gamma[0] 0.14660947660011836 -0.678554748953378 0.083926598721174
 '   -0.20267216596356172 (lag-major: D(Y1(-1)) D(Y2(-1)) D(Y1(-2)) D(Y2(-2)))
+%tmp = @temppath
 wfcreate(wf=v) u 202
 read ../estimation/var_macro_data.txt y1 y2 y3
 var v
 v.ec 1 2 y1 y2
 v.makesystem(n=vs)
+output(t) {%tmp}/estimate
 vs.ls
+output off
 vector b = vs.@coefs
 for !i = 1 to 5
   !b = b(!i)
@@ -25,7 +28,9 @@ next
 !b = b(7)
 shell echo {!b}
 v.makesystem(bylag, n=vl)
+output(t) {%tmp}/estimate
 vl.ls
+output off
 vector bl = vl.@coefs
 !c = bl(3)
 shell echo {!c}
