@@ -209,7 +209,14 @@ void CommandProcessor::Execute(const vstring& text, nobject* commandTarget, bool
     }
 
     if (showErrors) {
-        if (PumpMessages() != 0) {
+        const bool failed = ErrorPending();
+        PumpMessages();
+        // A break this pump reads came once the command had done its work
+        // (F1 or Esc pressed in its last moments, read only now): a typed
+        // command has nothing left to stop, and its result stands without
+        // a "User Break" beside it. A program stops at the break.
+        if (!failed && !programRunning && ErrorCode() == kErrorUserBreak) ClearError();
+        if (ErrorPending()) {
             CurrentErrorRecord& error = CurrentError();
             if (programRunning && error.context.IsEmpty()) error.context.AssignFromChars(ErrorContextText(line.c_str()).c_str());
             ShowError();
