@@ -38,7 +38,7 @@ constexpr KeywordEntry kModelWords[] = {
     {"UPDATE", kModelViewUpdate},         {"BLOCK", kModelViewBlock},
     {"BLOCKS", kModelViewBlock},          {"TRACE", kModelViewTrace},
     {"MSG", kModelViewMessages},          {"MSGS", kModelViewMessages},
-    {"MESSAGES", kModelViewMessages},     {"LABEL", kViewLabel},
+    {"MESSAGES", kModelViewMessages},     {"LABEL", kProcLabel},
     {"SOLVE", kModelProcSolve},           {"SOLVEOPT", kModelProcSolveOptions},
     {"APPEND", kModelProcAppend},         {"ADD", kModelProcAppend},
     {"SCENARIO", kModelProcScenario},     {"MAKEGRAPH", kModelProcMakeGraph},
