@@ -24,8 +24,6 @@ void Reached(ReplacementStep step) {
     if (stepHook) stepHook(step);
 }
 
-std::string TemporaryPrefix(const std::string& target) { return "." + NameOf(target) + ".tmp-"; }
-
 // The process of a temporary's name (the digits after the prefix, followed
 // by nothing, as earlier versions named them, or by "-" and six characters);
 // 0 when the name is not a temporary's.
@@ -182,6 +180,21 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string TemporaryPrefix(const std::string& target) { return "." + NameOf(target) + ".tmp-"; }
+
+void GiveOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode) {
+    // Owner and group first: a change of owner clears set-id bits that the
+    // mode then puts back. Where the owner cannot be given (not root), the
+    // group alone may be (a member of it); else the file keeps the writer's.
+    struct stat made {};
+    if (owner != static_cast<uid_t>(-1) && ::fstat(fd, &made) == 0 &&
+        (made.st_uid != owner || made.st_gid != group) && ::fchown(fd, owner, group) != 0 &&
+        made.st_gid != group) {
+        (void)::fchown(fd, static_cast<uid_t>(-1), group);
+    }
+    (void)::fchmod(fd, mode);
+}
+
 void SetReplacementStepHook(ReplacementStepHook hook) { stepHook = hook; }
 
 std::string FinalLinkTarget(const std::string& path) {
@@ -267,15 +280,7 @@ bool FileReplacement::Commit(const std::string& backupPath) {
     struct stat old;
     const bool oldExists = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     if (oldExists) {
-        // Owner and group first: a change of owner clears set-id bits that
-        // the mode then puts back. Where the owner cannot be given (not
-        // root), the group alone may be (a member of it); else the file
-        // keeps the writer's.
-        const bool sameOwner = old.st_uid == made.st_uid && old.st_gid == made.st_gid;
-        if (!sameOwner && ::fchown(fd_, old.st_uid, old.st_gid) != 0 && old.st_gid != made.st_gid &&
-            ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
-        }
-        ::fchmod(fd_, old.st_mode & 07777);
+        GiveOwnerAndMode(fd_, old.st_uid, old.st_gid, old.st_mode & 07777);
         // A file that is its own backup name (a backup opened and saved
         // again) has no other name to keep the old contents under.
         if (!backupPath.empty() && backupPath != target_) MakeBackup(target_, old, backupPath);

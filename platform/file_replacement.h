@@ -13,6 +13,8 @@
 // is gone.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace platform {
@@ -21,6 +23,15 @@ namespace platform {
 // the name after it.
 std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);
+
+// The start of the name of every temporary beside target, ".NAME.tmp-";
+// RemoveStaleTemporaries removes those whose name goes on with the digits
+// of a process that is gone (and nothing, or "-" and six characters).
+std::string TemporaryPrefix(const std::string& target);
+
+// Gives the open file the owner and group (where the process may; -1 for
+// the owner leaves both) and then the permission bits.
+void GiveOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode);
 
 // The file that a write through path replaces: path with its symbolic links
 // followed (a relative link is read against the folder of the link). A

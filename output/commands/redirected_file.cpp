@@ -57,20 +57,6 @@ bool CopyBytes(int in, int out, off_t from, off_t to) {
     return true;
 }
 
-
-// A new copy's owner and group as the old file's where the process may give
-// them (the group alone may be given by a member of it), and then its mode:
-// a change of owner clears set-id bits that the mode puts back.
-void GiveOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode) {
-    struct stat made {};
-    if (owner != static_cast<uid_t>(-1) && ::fstat(fd, &made) == 0 &&
-        (made.st_uid != owner || made.st_gid != group) && ::fchown(fd, owner, group) != 0 &&
-        made.st_gid != group) {
-        (void)::fchown(fd, static_cast<uid_t>(-1), group);
-    }
-    (void)::fchmod(fd, mode);
-}
-
 // A temporary of this writer, created exclusively (never through a name
 // someone planted).
 int CreateTemporary(const std::string& name, mode_t mode) {
@@ -82,7 +68,9 @@ int CreateTemporary(const std::string& name, mode_t mode) {
 void SetRedirectedFlushHook(RedirectedFlushHook hook) { flushHook = hook; }
 
 std::string RedirectedFile::TemporaryName(const std::string& target, long pid, char copy) {
-    return platform::FolderOf(target) + "." + platform::NameOf(target) + ".tmp-" + std::to_string(pid) + "-copy_" + copy;
+    // "-copy_a" has the length of the platform's random suffix, so that a
+    // killed writer's copies are the platform's stale temporaries too.
+    return platform::FolderOf(target) + platform::TemporaryPrefix(target) + std::to_string(pid) + "-copy_" + copy;
 }
 
 RedirectedFile::~RedirectedFile() { Finish(); }
@@ -128,7 +116,7 @@ bool RedirectedFile::Open(const std::string& path, bool keepOld) {
         owner_ = old.st_uid;
         group_ = old.st_gid;
         mode_ = old.st_mode & 07777;
-        GiveOwnerAndMode(staging_, owner_, group_, mode_);
+        platform::GiveOwnerAndMode(staging_, owner_, group_, mode_);
     } else {
         struct stat made {};
         if (::fstat(staging_, &made) == 0) mode_ = made.st_mode & 07777;
@@ -253,7 +241,7 @@ bool RedirectedFile::Flush() {
 bool RedirectedFile::MakeStagingCopy(int from, off_t length) {
     staging_ = CreateTemporary(stagingName_, 0600);
     if (staging_ < 0) return false;
-    GiveOwnerAndMode(staging_, owner_, group_, mode_);
+    platform::GiveOwnerAndMode(staging_, owner_, group_, mode_);
     if (CopyBytes(from, staging_, 0, length)) return true;
     ::close(staging_);
     ::unlink(stagingName_.c_str());
