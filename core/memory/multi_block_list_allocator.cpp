@@ -3,6 +3,7 @@
 #include "core/memory/multi_block_list_allocator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -19,6 +20,7 @@ MultiBlockListAllocator::MultiBlockListAllocator(AddressSpace& space, const char
       granularityPlus4_(granularity + 4),
       minimumSplit_(minimumSplit),
       maxBlocks_(maxBlocks) {
+    if (granularity > 0 && (granularity & (granularity - 1)) == 0) granularityShift_ = std::countr_zero(static_cast<uint32_t>(granularity));
     std::strncpy(name_, name, sizeof name_ - 1);
     name_[sizeof name_ - 1] = 0;
 }
@@ -45,7 +47,10 @@ int32_t MultiBlockListAllocator::CellSizeFor(size_t n) const {
     constexpr size_t kLargestRequest = 0x7FF00000;
     if (n > kLargestRequest) return 0;
     int64_t g = granularity_;
-    int64_t size = g * ((static_cast<int64_t>(n) + g + 3) / g + 1);
+    // Every request passes here: a shift where the granule is a power of two.
+    int64_t granules = granularityShift_ >= 0 ? (static_cast<int64_t>(n) + g + 3) >> granularityShift_
+                                              : (static_cast<int64_t>(n) + g + 3) / g;
+    int64_t size = g * (granules + 1);
     return static_cast<int32_t>(std::max<int64_t>(size, SingleBlockListAllocator::kSmallestCell));
 }
 

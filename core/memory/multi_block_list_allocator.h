@@ -77,6 +77,7 @@ private:
     int32_t blockSize_;
     int32_t granularity_;
     int32_t granularityPlus4_;
+    int granularityShift_ = -1;  // log2 of the granularity when it is a power of two
     int16_t minimumSplit_;
     int currentIndex_ = 0;
     int maxBlocks_;

@@ -85,6 +85,16 @@ void SingleBlockListAllocator::RemoveFromRing(uint32_t cell) {
 
 // --- allocation --------------------------------------------------------------------------
 
+int64_t SingleBlockListAllocator::CommitTarget(int64_t end) const {
+    // Pages are committed ahead in steps that double what is committed (at
+    // least kCommitStep), so that a block filled by small cells costs a few
+    // calls to the system rather than one a page. Committed pages that are
+    // never written take no memory.
+    int64_t target = committed + (committed > kCommitStep ? committed : kCommitStep);
+    if (target < end) target = end;
+    return target < size ? target : size;
+}
+
 void* SingleBlockListAllocator::TakeFreeCell(uint32_t cell, int32_t cellSize) {
     int32_t size = -Word(cell);
     if (size < cellSize + minimumSplit_) {
@@ -122,7 +132,7 @@ void* SingleBlockListAllocator::Allocate(int32_t cellSize, int lookLimit) {
     int64_t top = used;
     int64_t end = top + cellSize + 4;
     if (end > size) return nullptr;
-    if (end > committed && !CommitTo(end)) return nullptr;
+    if (end > committed && !CommitTo(CommitTarget(end))) return nullptr;
     uint32_t cell = static_cast<uint32_t>(top);
     MarkCell(cell, cellSize);
     used = top + cellSize;
@@ -177,7 +187,11 @@ void SingleBlockListAllocator::Free(void* p) {
         freeBytes -= merged;
         used = start;
         SetWord(start, 0);
-        if (committed > used + static_cast<int64_t>(platform::kPageSize)) DecommitFrom(used + 4);
+        // Only a top that fell well below the committed pages gives them
+        // back, and it keeps room to grow again: a top that rises and falls
+        // across one page would otherwise commit and decommit it each time.
+        if (committed > used + static_cast<int64_t>(platform::kPageSize) && committed > 4 * (used + 4))
+            DecommitFrom(2 * (used + 4));
         return;
     }
     MarkCell(start, -merged);

@@ -22,6 +22,8 @@ class SingleBlockListAllocator final : public MemBlock, public Allocator {
 public:
     // No free cell is smaller: header, two links and footer.
     static constexpr int32_t kSmallestCell = 16;
+    // The least the top commits at a time when it grows past its pages.
+    static constexpr int64_t kCommitStep = 65536;
 
     SingleBlockListAllocator(int32_t granularity, int16_t minimumSplit);
     const char* Name() const override { return ""; }
@@ -32,11 +34,13 @@ public:
 
     // A cell of cellSize bytes (a multiple of the granularity, at least
     // kSmallestCell): the first fitting free cell among up to lookLimit of
-    // them from the rover, else a new cell at the top. Null when neither
-    // fits or the pages for the top cannot be committed.
+    // them from the rover, else a new cell at the top, committing pages
+    // ahead of it. Null when neither fits or the pages for the top cannot be
+    // committed.
     void* Allocate(int32_t cellSize, int lookLimit);
     // Gives a cell back by the caller's pointer. A pointer that does not mark
-    // a cell in use is ignored.
+    // a cell in use is ignored. A top that falls below a quarter of the
+    // committed pages decommits those above twice its height.
     void Free(void* p);
 
     int32_t Granularity() const { return granularity_; }
@@ -58,6 +62,8 @@ private:
     void ReplaceInRing(uint32_t oldCell, uint32_t newCell);
     void RemoveFromRing(uint32_t cell);
     void* TakeFreeCell(uint32_t cell, int32_t cellSize);
+    // How far to commit for a top that must reach end.
+    int64_t CommitTarget(int64_t end) const;
 
     int32_t granularity_;
     int32_t granularityPlus4_;
