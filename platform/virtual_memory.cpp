@@ -4,10 +4,17 @@
 #include "platform/virtual_memory.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <mutex>
+#include <thread>
 #include <vector>
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -34,6 +41,123 @@ void AdviseHugePages(void* start, size_t size) {
 
 }  // namespace
 
+namespace {
+
+#ifndef MADV_POPULATE_WRITE
+constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+
+// The helper that faults in large fresh ranges, one huge page at a time
+// from the range's end down, so that it meets the writer coming up from the
+// start near the middle and each fault is taken once. Everything that
+// drops, maps over or unmaps pages first stops it on their range
+// (StopPrefault): a fault it took after the pages were given back would
+// leave memory behind that nothing uses, and one on a range mapped from a
+// file would copy its pages.
+class Prefaulter {
+public:
+    void Add(char* start, size_t size) {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (unavailable_) return;
+        if (!started_) {
+            started_ = true;
+            // The helper takes no signals: a user break stays with the
+            // thread that runs the program.
+            sigset_t all, before;
+            sigfillset(&all);
+            pthread_sigmask(SIG_SETMASK, &all, &before);
+            try {
+                std::thread(&Prefaulter::Run, this).detach();
+            } catch (...) {
+                unavailable_ = true;
+            }
+            pthread_sigmask(SIG_SETMASK, &before, nullptr);
+            if (unavailable_) return;
+        }
+        queue_.push_back({start, start + size});
+        wake_.notify_one();
+    }
+
+    // Returns once no fault of the helper's can land in [start, start + size)
+    // any more.
+    void Stop(char* start, size_t size) {
+        std::unique_lock<std::mutex> hold(lock_);
+        if (!started_) return;
+        char* end = start + size;
+        auto overlaps = [&](const Range& range) { return range.start < end && start < range.end; };
+        std::erase_if(queue_, overlaps);
+        if (active_.start && overlaps(active_)) active_ = {};
+        done_.wait(hold, [&] { return !busy_.start || !overlaps(busy_); });
+    }
+
+private:
+    struct Range {
+        char* start = nullptr;
+        char* end = nullptr;
+    };
+    static constexpr size_t kStep = size_t{2} << 20;
+
+    void Run() {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            wake_.wait(hold, [&] { return active_.start || !queue_.empty(); });
+            if (!active_.start) {
+                active_ = queue_.front();
+                queue_.pop_front();
+            }
+            // The next step down, ending on a huge-page boundary where it can.
+            char* high = active_.end;
+            char* low = high - std::min<size_t>(kStep, static_cast<size_t>(high - active_.start));
+            if (auto misaligned = reinterpret_cast<uintptr_t>(high) % kStep; misaligned && high - misaligned > active_.start)
+                low = high - misaligned;
+            busy_ = {low, high};
+            active_.end = low;
+            if (active_.end == active_.start) active_ = {};
+            hold.unlock();
+            const bool faulted = madvise(low, static_cast<size_t>(high - low), MADV_POPULATE_WRITE) == 0;
+            const bool refused = !faulted && errno == EINVAL;
+            hold.lock();
+            busy_ = {};
+            if (refused) {
+                // A system without the call: nothing more is faulted in ahead.
+                unavailable_ = true;
+                queue_.clear();
+                active_ = {};
+            }
+            done_.notify_all();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<Range> queue_;
+    Range active_;
+    Range busy_;
+    bool started_ = false;
+    bool unavailable_ = false;
+};
+
+// Never destroyed: the helper may still wait on it while the process exits.
+Prefaulter& ThePrefaulter() {
+    static Prefaulter* prefaulter = new Prefaulter;
+    return *prefaulter;
+}
+
+std::atomic<bool> prefaultStarted{false};
+
+void StopPrefault(void* start, size_t size) {
+    if (prefaultStarted.load(std::memory_order_acquire)) ThePrefaulter().Stop(static_cast<char*>(start), size);
+}
+
+}  // namespace
+
+void PrefaultInBackground(void* start, size_t size) {
+    if (size < kPrefaultFrom) return;
+    prefaultStarted.store(true, std::memory_order_release);
+    ThePrefaulter().Add(static_cast<char*>(start), size);
+}
+
 bool CommitPages(void* start, size_t size) {
     if (size == 0) return true;
     if (mprotect(start, size, PROT_READ | PROT_WRITE) != 0) return false;
@@ -45,6 +169,7 @@ bool DecommitPages(void* start, size_t size) {
     if (size == 0) return true;
     // Dropping the pages first means a later commit sees zeros again and the
     // memory goes back to the system at once.
+    StopPrefault(start, size);
     bool dropped = madvise(start, size, MADV_DONTNEED) == 0;
     return mprotect(start, size, PROT_NONE) == 0 && dropped;
 }
@@ -86,6 +211,7 @@ bool MapRepeatedValue(void* start, size_t size, uint64_t bits) {
     if (size == 0 || reinterpret_cast<uintptr_t>(start) % kPageSize != 0 || size % kPageSize != 0) return false;
     const int fd = RepeatFileFor(bits);
     if (fd < 0) return false;
+    StopPrefault(start, size);
     auto* at = static_cast<char*>(start);
     for (size_t done = 0; done < size;) {
         const size_t n = std::min(kRepeatBytes, size - done);
@@ -102,6 +228,7 @@ bool MapRepeatedValue(void* start, size_t size, uint64_t bits) {
 
 void UnmapRepeatedValue(void* start, size_t size) {
     if (size == 0) return;
+    StopPrefault(start, size);
     // The same kind of mapping as the reserved range it lies in, so that
     // the system joins them again.
     mmap(start, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
@@ -109,7 +236,9 @@ void UnmapRepeatedValue(void* start, size_t size) {
 }
 
 void ReleaseAddressSpace(void* start, size_t size) {
-    if (start && size) munmap(start, size);
+    if (!start || !size) return;
+    StopPrefault(start, size);
+    munmap(start, size);
 }
 
 void* AllocateScratchBlock(size_t size) {

@@ -106,6 +106,10 @@ void* OstrelObjectAllocator::AllocateSingle(size_t n) {
         }
         MemBlock* self = block;
         std::memcpy(block->base, &self, sizeof self);
+        // A large object is written whole soon after it is made (a series
+        // is filled at once): its fresh pages are faulted in on another
+        // core meanwhile.
+        platform::PrefaultInBackground(block->base, static_cast<size_t>(block->committed));
     }
     block->used = total;
     block->cells = 1;

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/mman.h>
 
 #include "platform/virtual_memory.h"
 
@@ -221,6 +226,67 @@ TEST(AddressSpace, ReservedMemoryIsNeverExecutable) {
     EXPECT_EQ(MappingPermissions(space.RangeStart()), "rw-p");  // the descriptor pool
     block->DecommitFrom(kPage);
     EXPECT_EQ(MappingPermissions(block->base + kPage), "---p");
+}
+
+}  // namespace
+
+namespace {
+
+// Pages of [start, start + size) now resident.
+size_t ResidentPages(void* start, size_t size) {
+    std::vector<unsigned char> resident(size / kPage);
+    if (mincore(start, size, resident.data()) != 0) return SIZE_MAX;
+    size_t count = 0;
+    for (unsigned char page : resident) count += page & 1;
+    return count;
+}
+
+constexpr size_t kPrefaulted = 32 * MB;
+
+TEST(Prefault, PagesFaultedInAheadKeepWhatTheWriterWrote) {
+    void* range = platform::ReserveAddressSpace(kPrefaulted);
+    ASSERT_NE(range, nullptr);
+    ASSERT_TRUE(platform::CommitPages(range, kPrefaulted));
+    platform::PrefaultInBackground(range, kPrefaulted);
+    auto* values = static_cast<uint64_t*>(range);
+    const size_t count = kPrefaulted / sizeof(uint64_t);
+    for (size_t k = 0; k < count; ++k) values[k] = k * 2654435761u + 1;
+    // The helper comes down from the end, so it reaches every page the
+    // writer had not yet touched.
+    for (int wait = 0; wait < 500 && ResidentPages(range, kPrefaulted) < kPrefaulted / kPage; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ResidentPages(range, kPrefaulted), kPrefaulted / kPage);
+    size_t wrong = 0;
+    for (size_t k = 0; k < count; ++k) wrong += values[k] != k * 2654435761u + 1;
+    EXPECT_EQ(wrong, 0u);
+    ASSERT_TRUE(platform::DecommitPages(range, kPrefaulted));
+    EXPECT_EQ(ResidentPages(range, kPrefaulted), 0u);
+    platform::ReleaseAddressSpace(range, kPrefaulted);
+}
+
+TEST(Prefault, PagesGivenBackOrMappedOverAtOnceAreLeftAlone) {
+    void* range = platform::ReserveAddressSpace(kPrefaulted);
+    ASSERT_NE(range, nullptr);
+    const uint64_t one = 0x3FF0000000000000u;
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(platform::CommitPages(range, kPrefaulted));
+        platform::PrefaultInBackground(range, kPrefaulted);
+        if (round % 2) {
+            // Shared pages of one value: a fault the helper took after the
+            // mapping would have copied them.
+            ASSERT_TRUE(platform::MapRepeatedValue(range, kPrefaulted, one));
+            EXPECT_EQ(static_cast<uint64_t*>(range)[kPrefaulted / 8 - 1], one);
+            platform::UnmapRepeatedValue(range, kPrefaulted);
+        }
+        ASSERT_TRUE(platform::DecommitPages(range, kPrefaulted));
+        // Committed again for some other use, the pages stay untouched: the
+        // helper left them when they were given back.
+        ASSERT_TRUE(platform::CommitPages(range, kPrefaulted));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(ResidentPages(range, kPrefaulted), 0u) << "round " << round;
+        ASSERT_TRUE(platform::DecommitPages(range, kPrefaulted));
+    }
+    platform::ReleaseAddressSpace(range, kPrefaulted);
 }
 
 }  // namespace
