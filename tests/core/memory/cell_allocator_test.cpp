@@ -167,6 +167,36 @@ TEST_F(CellAllocatorTest, EmptiedPagesAboveTheTopAreDecommitted) {
     CheckClass(strings);
 }
 
+TEST_F(CellAllocatorTest, TheTopCommitsAheadAndKeepsItsPagesWhileItStaysHigh) {
+    MultiBlockListAllocator strings(space, "String", 65536, 4, 12288, 16);
+    MultiBlockListAllocator large(space, "Large", 2097152, 16, 64, 2048);
+    ASSERT_TRUE(strings.Start() && large.Start());
+    std::vector<void*> cells;
+    for (int index = 0; index < 400; ++index) cells.push_back(strings.Allocate(100));
+    const SingleBlockListAllocator& block = *strings.Block(0);
+    // The first growth past the first page committed the rest of the block.
+    EXPECT_EQ(block.committed, 65536);
+    // A top that falls to half its height and rises again keeps its pages.
+    for (int index = 399; index >= 200; --index) strings.Free(cells[index]);
+    EXPECT_EQ(block.committed, 65536);
+    for (int index = 200; index < 400; ++index) cells[index] = strings.Allocate(100);
+    EXPECT_EQ(block.committed, 65536);
+    // A large block grows by doubling what it has, never past its size:
+    // cells of 2032 bytes from offset 16, the top's end word after them.
+    const SingleBlockListAllocator& wide = *large.Block(0);
+    const struct {
+        int cells;
+        int64_t committed;
+    } steps[] = {{2, 4096}, {3, 4096 + 65536}, {34, 4096 + 65536}, {35, 2 * (4096 + 65536)}, {1000, 2097152}};
+    int made = 0;
+    for (const auto& step : steps) {
+        for (; made < step.cells; ++made) ASSERT_NE(large.Allocate(2000), nullptr);
+        EXPECT_EQ(wide.committed, step.committed) << step.cells << " cells";
+    }
+    CheckClass(strings);
+    CheckClass(large);
+}
+
 TEST_F(CellAllocatorTest, ClassAtItsMaximumServesFromFreeCellsWithoutAnError) {
     MultiBlockListAllocator capped(space, "Capped", 8192, 4, 2, 16);
     ASSERT_TRUE(capped.Start());
