@@ -6,8 +6,31 @@
 #include <ctime>
 #include <memory>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "numerics/random/rnd_gen.h"
 #include "numerics/random/rnd_gen_classes.h"
+
+namespace {
+
+// f[k] = sqrt(-2 log s[k] / s[k]) for k < n (n even), two at a time where
+// the processor has the vector forms: the same correctly rounded operations
+// as one at a time, so the same bits.
+void ScaleFactors(const double* logs, const double* s, double* f, int n) {
+#ifdef __SSE2__
+    const __m128d minusTwo = _mm_set1_pd(-2.0);
+    for (int k = 0; k + 2 <= n; k += 2) {
+        const __m128d ratio = _mm_div_pd(_mm_mul_pd(minusTwo, _mm_loadu_pd(logs + k)), _mm_loadu_pd(s + k));
+        _mm_storeu_pd(f + k, _mm_sqrt_pd(ratio));
+    }
+#else
+    for (int k = 0; k < n; ++k) f[k] = std::sqrt(-2.0 * logs[k] / s[k]);
+#endif
+}
+
+}  // namespace
 
 double RndGen::Normal() {
     if (!needPair) {
@@ -42,7 +65,10 @@ void RndGen::Normals(double* out, int64_t n) {
     // wanted take (a pair each): every point of a batch is one the calls
     // would draw too, as they draw until enough points are accepted.
     constexpr int kPoints = 256;
-    double uniforms[2 * kPoints], a[kPoints], b[kPoints], s[kPoints];
+    double uniforms[2 * kPoints], a[kPoints], b[kPoints], s[kPoints], f[kPoints];
+    // Entries not yet written give a factor of zero, raising no flag.
+    double logs[kPoints] = {};
+    std::fill_n(s, kPoints, 1.0);
     while (made < n) {
         const int points = static_cast<int>(std::min<int64_t>(kPoints, (n - made + 1) / 2));
         Uniforms(uniforms, 2 * points);
@@ -56,13 +82,16 @@ void RndGen::Normals(double* out, int64_t n) {
             s[accepted] = r;
             accepted += r < 1.0 && r != 0.0 ? 1 : 0;
         }
+        // The logarithms one by one; the scale factors over the whole batch
+        // (the entries past the accepted points are not used).
+        for (int k = 0; k < accepted; ++k) logs[k] = std::log(s[k]);
+        ScaleFactors(logs, s, f, kPoints);
         for (int k = 0; k < accepted; ++k) {
-            const double f = std::sqrt(-2.0 * std::log(s[k]) / s[k]);
-            out[made++] = f * a[k];
+            out[made++] = f[k] * a[k];
             if (made < n) {
-                out[made++] = f * b[k];
+                out[made++] = f[k] * b[k];
             } else {
-                cachedNormal = f * b[k];
+                cachedNormal = f[k] * b[k];
                 needPair = false;
             }
         }

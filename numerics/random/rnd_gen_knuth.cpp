@@ -99,7 +99,17 @@ double RndGenKnuthBase::Uniform() {
 }
 
 void RndGenKnuthBase::Uniforms(double* out, int n) {
-    for (int i = 0; i < n; ++i) out[i] = RndGenKnuthBase::Uniform();
+    // The buffer's unread run (up to the end marker at KK) is copied whole.
+    for (int i = 0; i < n;) {
+        if (readPosition_ >= 0 && readPosition_ < KK && buffer_[readPosition_] >= 0) {
+            const int take = std::min(KK - readPosition_, n - i);
+            std::copy_n(buffer_ + readPosition_, take, out + i);
+            readPosition_ += take;
+            i += take;
+        } else {
+            out[i++] = RndGenKnuthBase::Uniform();
+        }
+    }
 }
 
 void RndGenKnuthBase::Seed(uint32_t seed) {

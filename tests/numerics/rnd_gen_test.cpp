@@ -218,6 +218,23 @@ TEST(RndGenTest, ManyNormalsAreTheCallsOneByOne) {
             }
 }
 
+TEST(RndGenTest, ManyUniformsAreTheCallsOneByOne) {
+    // Runs that end inside the Knuth buffer, at its end and past a refill,
+    // after the draws a seeding discards.
+    const int lengths[] = {0, 1, 46, 47, 48, 100, 101, 1000};
+    for (int type = 0; type <= 4; ++type) {
+        Generator one = Make(type), many = Make(type);
+        one->Seed(77);
+        many->Seed(77);
+        for (int n : lengths) {
+            std::vector<double> got(static_cast<size_t>(n));
+            many->Uniforms(got.data(), n);
+            for (int k = 0; k < n; ++k) ASSERT_EQ(got[k], one->Uniform()) << "type " << type << ", n " << n << ", at " << k;
+        }
+        EXPECT_EQ(many->Uniform(), one->Uniform()) << type;
+    }
+}
+
 TEST(RndGenTest, CloneContinuesTheSequenceIndependently) {
     for (int type = 0; type <= 4; ++type) {
         Generator source = Make(type);

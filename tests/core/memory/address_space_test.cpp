@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -277,6 +278,9 @@ TEST(Prefault, PagesGivenBackOrMappedOverAtOnceAreLeftAlone) {
             ASSERT_TRUE(platform::MapRepeatedValue(range, kPrefaulted, one));
             EXPECT_EQ(static_cast<uint64_t*>(range)[kPrefaulted / 8 - 1], one);
             platform::UnmapRepeatedValue(range, kPrefaulted);
+        } else {
+            // Written from the start: the helper joins in.
+            std::fill_n(static_cast<char*>(range), 4 * MB, 'x');
         }
         ASSERT_TRUE(platform::DecommitPages(range, kPrefaulted));
         // Committed again for some other use, the pages stay untouched: the
@@ -286,6 +290,19 @@ TEST(Prefault, PagesGivenBackOrMappedOverAtOnceAreLeftAlone) {
         EXPECT_EQ(ResidentPages(range, kPrefaulted), 0u) << "round " << round;
         ASSERT_TRUE(platform::DecommitPages(range, kPrefaulted));
     }
+    platform::ReleaseAddressSpace(range, kPrefaulted);
+}
+
+TEST(Prefault, ARangeNotWrittenFromItsStartIsNotFaultedIn) {
+    void* range = platform::ReserveAddressSpace(kPrefaulted);
+    ASSERT_NE(range, nullptr);
+    ASSERT_TRUE(platform::CommitPages(range, kPrefaulted));
+    platform::PrefaultInBackground(range, kPrefaulted);
+    // Its first page alone written, as a block left shared would have.
+    static_cast<char*>(range)[16] = 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_LE(ResidentPages(range, kPrefaulted), 2 * MB / kPage);
+    ASSERT_TRUE(platform::DecommitPages(range, kPrefaulted));
     platform::ReleaseAddressSpace(range, kPrefaulted);
 }
 
