@@ -196,6 +196,23 @@ TEST_F(ForecastTest, ExpressionOfTheDependentForecastsTheSeries) {
     ExpectRelative(std::log(At("Y", 1) + 2), At("YL", 1), 1e-15, "actual log");
 }
 
+// A static fit does not depend on the actual value of its observation,
+// however far it lies from the fit: from an actual Y of 500 the solve of
+// LOG(Y+2) = index must not step out of the logarithm's domain (it gave NA
+// wherever the residual was large). The levels are those of the test above.
+TEST_F(ForecastTest, AnActualFarFromTheFitDoesNotLoseTheFit) {
+    Equation eq;
+    Estimate(eq, "LOG(Y+2) C X1 X2", nullptr, "1 180");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Series("Y")->SetValue(180, 500);
+    Series("Y")->SetValue(199, 1e6);
+    SetSample("181 200");
+    delete Run(eq, kEquationProcFit, "YF");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ExpectRelative(1.4365924762211577, At("YF", 181), 1e-12, "level at 181");
+    ExpectRelative(1.4098173023607674, At("YF", 200), 1e-12, "level at 200");
+}
+
 // The equation cannot be solved for Y (it stands on both sides): the
 // expression Y*X1 is forecast and compared with its actual values, not
 // with itself.
