@@ -586,14 +586,20 @@ double ForecastHandler::SolveDependent(int t, double target) {
         *y = current;
         if (IsMissing(moved) || moved == value) return *y = NA;
         double step = (value - target) * h / (moved - value);
-        // A whole step can leave the expression's domain: from an actual
-        // value far above the solution of LOG(Y) = target it lands below
-        // zero. Half the step is tried until the expression has a value.
+        // A whole step can overshoot: from an actual value far above the
+        // solution it lands outside the expression's domain (below zero
+        // for LOG(Y)) or further from the target than it started (1/Y).
+        // The step is halved until the expression has a value that is no
+        // further from the target, or the step is down to rounding.
         double next = NA;
-        for (int halving = 0; halving < 64 && IsMissing(next); ++halving) {
-            if (halving > 0) step /= 2;
+        for (int halving = 0; halving < 64; ++halving) {
             *y = current - step;
             next = evaluate();
+            if (!IsMissing(next) && (std::fabs(next - target) <= std::fabs(value - target) ||
+                                     std::fabs(step) <= 1e-12 * std::max(std::fabs(current), 1e-300)))
+                break;
+            next = NA;
+            step /= 2;
         }
         if (IsMissing(next)) return *y = NA;
         value = next;
