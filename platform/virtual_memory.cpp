@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -48,8 +49,9 @@ constexpr int MADV_POPULATE_WRITE = 23;
 #endif
 
 // The helper that faults in large fresh ranges, one huge page at a time
-// from the range's end down, so that it meets the writer coming up from the
-// start near the middle and each fault is taken once. Everything that
+// from the range's end down, once the program has begun to write the range
+// from its start, so that it meets the writer near the middle and each
+// fault is taken once. Everything that
 // drops, maps over or unmaps pages first stops it on their range
 // (StopPrefault): a fault it took after the pages were given back would
 // leave memory behind that nothing uses, and one on a range mapped from a
@@ -97,6 +99,32 @@ private:
     };
     static constexpr size_t kStep = size_t{2} << 20;
 
+    // Whether the program has begun to write the active range: a block
+    // filled from its start has its page kGate bytes in resident soon, one
+    // that is mapped over (a page's residuals) or left for later never has,
+    // and faulting it in would only cost memory. Waits up to kGateWait; false
+    // as well when the range is stopped meanwhile. Called and returning with
+    // the lock held.
+    static constexpr size_t kGate = size_t{3} << 20;
+    static constexpr auto kGateWait = std::chrono::milliseconds(20);
+    bool WriterBegan(std::unique_lock<std::mutex>& hold) {
+        const Range watched = active_;
+        auto gate = (reinterpret_cast<uintptr_t>(watched.start) + kGate + kPageSize - 1) / kPageSize * kPageSize;
+        if (gate + kPageSize > reinterpret_cast<uintptr_t>(watched.end)) return false;
+        const auto until = std::chrono::steady_clock::now() + kGateWait;
+        for (;;) {
+            hold.unlock();
+            unsigned char resident = 0;
+            const bool seen = mincore(reinterpret_cast<void*>(gate), kPageSize, &resident) == 0 && (resident & 1);
+            const bool late = !seen && std::chrono::steady_clock::now() > until;
+            if (!seen && !late) std::this_thread::sleep_for(std::chrono::microseconds(50));
+            hold.lock();
+            if (active_.start != watched.start) return false;
+            if (seen) return true;
+            if (late) return false;
+        }
+    }
+
     void Run() {
         std::unique_lock<std::mutex> hold(lock_);
         for (;;) {
@@ -104,6 +132,10 @@ private:
             if (!active_.start) {
                 active_ = queue_.front();
                 queue_.pop_front();
+                if (!WriterBegan(hold)) {
+                    if (active_.start) active_ = {};
+                    continue;
+                }
             }
             // The next step down, ending on a huge-page boundary where it can.
             char* high = active_.end;

@@ -28,11 +28,13 @@ constexpr size_t kHugePageAdviceFrom = size_t{2} << 20;
 void ReleaseAddressSpace(void* start, size_t size);
 
 // Faults in the pages of a committed range of at least kPrefaultFrom bytes
-// on a helper thread, from its end down, for a caller about to write it
-// from its start: the first touch of fresh pages, most of the cost of
-// filling a large new block, is then shared by two cores. Decommitting,
-// mapping over or releasing pages waits for the helper to leave them. A
-// smaller range, or a system that cannot, is left to fault as it is written.
+// on a helper thread, from its end down, once the caller has begun to write
+// it from its start (its first few MB in): the first touch of fresh pages,
+// most of the cost of filling a large new block, is then shared by two
+// cores. A range not written from its start soon is left alone.
+// Decommitting, mapping over or releasing pages waits for the helper to
+// leave them. A smaller range, or a system that cannot, is left to fault as
+// it is written.
 constexpr size_t kPrefaultFrom = size_t{8} << 20;
 void PrefaultInBackground(void* start, size_t size);
 
