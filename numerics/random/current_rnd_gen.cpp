@@ -6,8 +6,8 @@
 #include <ctime>
 #include <memory>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "numerics/random/rnd_gen.h"
@@ -15,20 +15,33 @@
 
 namespace {
 
-// f[k] = sqrt(-2 log s[k] / s[k]) for k < n (n even), two at a time where
-// the processor has the vector forms: the same correctly rounded operations
-// as one at a time, so the same bits.
+// f[k] = sqrt(-2 log s[k] / s[k]) for k < n rounded up to a multiple of
+// four (the arrays hold that many), four or two at a time where the
+// processor has the vector forms: the same correctly rounded operations as
+// one at a time, so the same bits.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx"))) void ScaleFactorsAvx(const double* logs, const double* s, double* f, int n) {
+    const __m256d minusTwo = _mm256_set1_pd(-2.0);
+    for (int k = 0; k < n; k += 4) {
+        const __m256d ratio = _mm256_div_pd(_mm256_mul_pd(minusTwo, _mm256_loadu_pd(logs + k)), _mm256_loadu_pd(s + k));
+        _mm256_storeu_pd(f + k, _mm256_sqrt_pd(ratio));
+    }
+}
+
 void ScaleFactors(const double* logs, const double* s, double* f, int n) {
-#ifdef __SSE2__
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) return ScaleFactorsAvx(logs, s, f, n);
     const __m128d minusTwo = _mm_set1_pd(-2.0);
-    for (int k = 0; k + 2 <= n; k += 2) {
+    for (int k = 0; k < n; k += 2) {
         const __m128d ratio = _mm_div_pd(_mm_mul_pd(minusTwo, _mm_loadu_pd(logs + k)), _mm_loadu_pd(s + k));
         _mm_storeu_pd(f + k, _mm_sqrt_pd(ratio));
     }
-#else
-    for (int k = 0; k < n; ++k) f[k] = std::sqrt(-2.0 * logs[k] / s[k]);
-#endif
 }
+#else
+void ScaleFactors(const double* logs, const double* s, double* f, int n) {
+    for (int k = 0; k < n; ++k) f[k] = std::sqrt(-2.0 * logs[k] / s[k]);
+}
+#endif
 
 }  // namespace
 
@@ -82,10 +95,10 @@ void RndGen::Normals(double* out, int64_t n) {
             s[accepted] = r;
             accepted += r < 1.0 && r != 0.0 ? 1 : 0;
         }
-        // The logarithms one by one; the scale factors over the whole batch
-        // (the entries past the accepted points are not used).
+        // The logarithms one by one, then the scale factors (up to three
+        // entries past the accepted points are made and not used).
         for (int k = 0; k < accepted; ++k) logs[k] = std::log(s[k]);
-        ScaleFactors(logs, s, f, kPoints);
+        ScaleFactors(logs, s, f, (accepted + 3) / 4 * 4);
         for (int k = 0; k < accepted; ++k) {
             out[made++] = f[k] * a[k];
             if (made < n) {
