@@ -105,7 +105,7 @@ private:
     // and faulting it in would only cost memory. Waits up to kGateWait; false
     // as well when the range is stopped meanwhile. Called and returning with
     // the lock held.
-    static constexpr size_t kGate = size_t{3} << 20;
+    static constexpr size_t kGate = (size_t{2} << 20) + (size_t{64} << 10);
     static constexpr auto kGateWait = std::chrono::milliseconds(20);
     bool WriterBegan(std::unique_lock<std::mutex>& hold) {
         const Range watched = active_;

@@ -35,7 +35,7 @@ void ReleaseAddressSpace(void* start, size_t size);
 // Decommitting, mapping over or releasing pages waits for the helper to
 // leave them. A smaller range, or a system that cannot, is left to fault as
 // it is written.
-constexpr size_t kPrefaultFrom = size_t{8} << 20;
+constexpr size_t kPrefaultFrom = size_t{4} << 20;
 void PrefaultInBackground(void* start, size_t size);
 
 // A private block of size bytes for scratch work, reading as zero, with
