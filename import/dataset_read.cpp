@@ -19,6 +19,7 @@
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/modification_stamp.h"
+#include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -66,6 +67,36 @@ vstring LegalReadName(const std::string& wanted) {
     vstring legal(UpperAscii(wanted).c_str());
     MakeLegalName(legal, true);
     ClearError();
+    return legal;
+}
+
+// Whether the name is a legal object name but for its case: one to 24
+// letters, digits, '_' and '$' of ASCII, led by a letter or '_'.
+bool LegalButForCase(const std::string& name) {
+    if (name.empty() || name.size() > static_cast<size_t>(kMaxObjectNameLength)) return false;
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (!letter(name[0]) && name[0] != '_') return false;
+    for (size_t k = 1; k < name.size(); ++k) {
+        const char c = name[k];
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '$') return false;
+    }
+    return true;
+}
+
+// LegalReadName as text, with *own set when the legal name is the column's
+// own name in upper case. Most columns of a wide file are named so: their
+// legal name is had without the general rule's copies and passes.
+std::string LegalReadNameText(const std::string& wanted, bool* own) {
+    if (LegalButForCase(wanted)) {
+        std::string upper = UpperAscii(wanted);
+        if (!IsReservedName(upper.c_str())) {
+            ClearError();
+            *own = true;
+            return upper;
+        }
+    }
+    std::string legal = LegalReadName(wanted).c_str();
+    *own = legal == UpperAscii(wanted);
     return legal;
 }
 
@@ -381,11 +412,13 @@ CreationPlan PlanCreation(workfile* page, const std::vector<OXColumnInfo>& colum
     names.reserve(columns.size());
     bool free = true;
     for (size_t k = 0; k < columns.size(); ++k) {
-        const vstring legal = LegalReadName(columns[k].name);
-        if (std::strcmp(legal.c_str(), UpperAscii(columns[k].name).c_str()) == 0) plan.legal[k] = legal.c_str();
-        if (!free) continue;
-        if (legal.IsEmpty() || page->FindObject(legal.c_str(), 0, false)) free = false;
-        else names.emplace_back(legal.c_str());
+        bool own = false;
+        std::string legal = LegalReadNameText(columns[k].name, &own);
+        if (free) {
+            if (legal.empty() || page->FindObject(legal.c_str(), 0, false)) free = false;
+            else names.push_back(legal);
+        }
+        if (own) plan.legal[k] = std::move(legal);
     }
     if (!free) return plan;
     std::vector<size_t> sorted = plan.order;
@@ -815,9 +848,16 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     // Formats look at every value: a long page says how far it is every
     // half second and answers a user break.
     ShowStatus("Setting series formats...");
+    // The clock is read once some 65,536 values have been looked at, not
+    // after every series of a wide page of few rows.
     auto shown = std::chrono::steady_clock::now();
+    const int64_t rowsEach = std::max(page->ObservationCount(), 1);
+    int64_t looked = 0;
     for (size_t k = 0; k < madeSeries.size(); ++k) {
         ChooseDisplayFormat(madeSeries[k]);
+        looked += rowsEach;
+        if (looked < 65536 && k + 1 < madeSeries.size()) continue;
+        looked = 0;
         const auto now = std::chrono::steady_clock::now();
         if (now - shown < std::chrono::milliseconds(500)) continue;
         shown = now;
