@@ -456,7 +456,7 @@ std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool his
                 if (valuesFollow) return new series(series::ValuesFollow{}, kSeriesStored);
                 return new series(kSeriesStored);
             },
-            legal, plan.namesFree);
+            legal, plan.namesFree && legal);
         if (!stored) {
             if (valuesFollow)
                 for (series* s : made)
