@@ -109,17 +109,18 @@ std::string LegalReadNameText(const std::string& wanted, bool* own) {
 template <typename MakeObject>
 nobject* StoreUnderReadName(workfile* page, const std::string& wanted, const char* fallbackBase, MakeObject make,
                             const std::string* knownLegal = nullptr, bool knownFree = false) {
-    const std::string legal = knownLegal ? *knownLegal : std::string(LegalReadName(wanted).c_str());
-    std::string base = legal;
-    if (base.size() > 21) base.resize(21);
+    std::string computed;
+    if (!knownLegal) computed = LegalReadName(wanted).c_str();
+    const std::string& legal = knownLegal ? *knownLegal : computed;
     // The free names are asked for only when the name before them fails:
     // a page is not searched twice more for every column that keeps its own.
     constexpr int kTries = 3;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         ClearError();
-        const std::string name = attempt == 0   ? legal
-                                 : attempt == 1 ? std::string(page->MakeFreeName(base.c_str(), nullptr).c_str())
-                                                : std::string(page->MakeFreeName(fallbackBase, nullptr).c_str());
+        std::string freeName;
+        if (attempt == 1) freeName = page->MakeFreeName(legal.substr(0, 21).c_str(), nullptr).c_str();
+        if (attempt == 2) freeName = page->MakeFreeName(fallbackBase, nullptr).c_str();
+        const std::string& name = attempt == 0 ? legal : freeName;
         if (name.empty() || (!(knownFree && attempt == 0) && page->FindObject(name.c_str(), 0, false))) {
             if (attempt + 1 == kTries) SetErrorWithChars(kErrorExists, name.c_str(), "");
             continue;
@@ -360,7 +361,7 @@ bool Datatable_r::BuildColumnInfo() {
     const int n = ColumnCount();
     if (n < 0) return false;
     selected.resize(static_cast<size_t>(n), 0);
-    columns.reserve(static_cast<size_t>(std::count_if(selected.begin(), selected.end(), [](auto s) { return s != 0; })));
+    columns.reserve(static_cast<size_t>(n - std::count(selected.begin(), selected.end(), 0)));
     const int longest = GlobalMaximumAlphaLength();
     for (int i = 0; i < n; ++i) {
         if (!selected[static_cast<size_t>(i)]) continue;
