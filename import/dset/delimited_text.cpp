@@ -323,6 +323,7 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     chunkCount = bounds.size() - 1;
 
     std::unique_ptr<ColumnGrid[]> chunks(new ColumnGrid[chunkCount]);
+    for (size_t k = 0; k < chunkCount; ++k) chunks[k].SetLean(grid.Lean());
     std::vector<char> cut(chunkCount, 0);
     std::atomic<bool> outOfMemory{false};
     RunShared(chunkCount, [&](size_t k) {
