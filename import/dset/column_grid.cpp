@@ -9,6 +9,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "core/numbers/na.h"
 #include "import/dset/dset_internal.h"
@@ -247,12 +248,13 @@ void ColumnGrid::MarkFilled(size_t column, std::vector<char>& filled) const {
             if (!(cells.flags[r] & kEmpty)) filled[r] = 1;
         return;
     }
-    size_t o = 0;
-    for (size_t r = 0; r < n; ++r) {
-        while (o < cells.odd.size() && cells.odd[o].row < r) ++o;
-        if (o < cells.odd.size() && cells.odd[o].row == r && (cells.odd[o].flags & kEmpty)) continue;
-        filled[r] = 1;
-    }
+    // Every row is filled but the odd empty ones, which keep what the other
+    // columns made of them.
+    std::vector<std::pair<size_t, char>> empty;
+    for (const Odd& odd : cells.odd)
+        if ((odd.flags & kEmpty) && odd.row < n) empty.emplace_back(odd.row, filled[odd.row]);
+    std::fill_n(filled.begin(), n, 1);
+    for (const auto& [row, before] : empty) filled[row] = before;
 }
 
 void ColumnGrid::KeepRows(const std::vector<char>& keep) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -233,6 +234,8 @@ void RunShared(size_t count, const Work& work) {
 // which is most of reading a large file), a page copied only where a cell's
 // text is rewritten; else read into memory of its own, in parts parts at
 // once. Null when it cannot be read (the text reader then reports why).
+// The map's pages come in as they are first read, each thread's share by
+// that thread: a read maps the system's page, only a write copies it.
 std::shared_ptr<char> ReadWholeFile(const std::string& path, size_t parts, size_t* size) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -242,15 +245,14 @@ std::shared_ptr<char> ReadWholeFile(const std::string& path, size_t parts, size_
         return nullptr;
     }
     const size_t bytes = static_cast<size_t>(info.st_size);
-    // Mapped readable and filled at once, then made writable: filling a
-    // writable private map would copy every page.
-    void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (mapped != MAP_FAILED && ::mprotect(mapped, bytes, PROT_READ | PROT_WRITE) == 0) {
+    // Not filled at once (MAP_POPULATE): filling a writable private map
+    // would copy every page.
+    void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    if (mapped != MAP_FAILED) {
         ::close(fd);
         *size = bytes;
         return std::shared_ptr<char>(static_cast<char*>(mapped), [bytes](char* start) { ::munmap(start, bytes); });
     }
-    if (mapped != MAP_FAILED) ::munmap(mapped, bytes);
     std::shared_ptr<char> buffer(new char[bytes], std::default_delete<char[]>());
     parts = std::max<size_t>(1, std::min(parts, bytes));
     const size_t step = bytes / parts;
@@ -295,10 +297,23 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     tables.special[tables.quote] = true;
 
     size_t chunkCount = std::max<size_t>(1, std::min(shares, size));
+    // A NUL byte takes the text reader's own way; a quote may hold line
+    // breaks. Each thread looks through a share of its own for them, which
+    // also brings the share's pages in.
+    const size_t step = size / chunkCount;
+    std::vector<char> nul(chunkCount, 0), quoted(chunkCount, 0);
+    RunShared(chunkCount, [&](size_t k) {
+        char* from = begin + k * step;
+        const size_t bytes = k + 1 == chunkCount ? static_cast<size_t>(end - from) : step;
+        nul[k] = std::memchr(from, 0, bytes) ? 1 : 0;
+        quoted[k] = std::memchr(from, quote, bytes) ? 1 : 0;
+    });
+    for (char found : nul)
+        if (found) return false;
+    const bool anyQuote = std::find(quoted.begin(), quoted.end(), 1) != quoted.end();
     std::vector<char*> bounds{begin};
     if (chunkCount > 1) {
-        const size_t step = size / chunkCount;
-        if (!std::memchr(begin, quote, size)) {
+        if (!anyQuote) {
             // Without quotes every line end ends a record.
             for (size_t k = 1; k < chunkCount; ++k) {
                 char* from = std::max(begin + k * step, bounds.back());
@@ -334,9 +349,6 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
             const double scale = k == 0 && chunkCount > 1
                                      ? 1.125 * static_cast<double>(size) / static_cast<double>(bounds[1] - begin)
                                      : 1.0;
-            // A NUL byte takes the text reader's own way; each thread looks
-            // through its own share for one.
-            if (std::memchr(bounds[k], 0, static_cast<size_t>(bounds[k + 1] - bounds[k]))) return;
             cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, scale, chunks[k]) ? 1 : 0;
         } catch (const std::bad_alloc&) {
             outOfMemory = true;
