@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -53,6 +54,55 @@ public:
 
     bool AtEnd() const { return p_ == end_; }
     const char* Position() const { return p_; }
+
+    // The common cell, a plain number ended by a delimiter, a line end or
+    // the input's end, taken whole when it is one: the cell's field and its
+    // value, as Next and the text reader's ParseCellValue give them. False,
+    // with nothing taken, for any other cell (a sign '+', blanks, a quote,
+    // a number out of range, one of the NA texts), which Next then cuts.
+    // Only for delimiters none of which can be part of a number.
+    bool NextNumber(std::string_view naText, std::string_view otherNaText, Field* field, double* value) {
+        const unsigned char first = static_cast<unsigned char>(*p_);
+        if (!((first >= '0' && first <= '9') || first == '-' || first == '.')) return false;
+        double parsed = 0;
+        const auto result = std::from_chars(p_, end_, parsed);
+        if (result.ec != std::errc() || result.ptr == p_ || IsMissing(parsed)) return false;
+        char* q = p_ + (result.ptr - p_);
+        const std::string_view text(p_, static_cast<size_t>(q - p_));
+        if (text == naText || text == otherNaText) return false;
+        Field cell;
+        cell.text = p_;
+        cell.size = static_cast<uint32_t>(text.size());
+        cell.had = true;
+        auto lineEnd = [&]() {
+            if (q < end_ && *q == '\n') {
+                ++q;
+                return true;
+            }
+            if (q < end_ && *q == '\r') {
+                ++q;
+                if (q < end_ && *q == '\n') ++q;
+                return true;
+            }
+            return false;
+        };
+        if (q == end_) {
+            cell.ended = true;
+        } else if (lineEnd()) {
+            cell.lineEnded = true;
+        } else if (delimiter_[static_cast<unsigned char>(*q)]) {
+            // A delimiter right before a line end ends the line too.
+            ++q;
+            if (q == end_) cell.ended = true;
+            else cell.lineEnded = lineEnd();
+        } else {
+            return false;
+        }
+        p_ = q;
+        *field = cell;
+        *value = parsed;
+        return true;
+    }
 
     Field Next() {
         char* out = p_;
@@ -170,6 +220,10 @@ struct CutTables {
     bool delimiter[256] = {};
     bool special[256] = {};
     unsigned char quote = '"';
+    // Whether FieldCutter::NextNumber may take plain numbers: no character
+    // of a number is special, line ends are delimiters, and the reader
+    // reads numbers without commas, parentheses or currency signs.
+    bool plainNumbers = false;
 };
 
 // The records of [begin, end) into the chunk's own grid, rows from 0; the
@@ -187,11 +241,16 @@ bool CutChunk(const CutTables& tables, char* begin, char* end, const AsciiFile& 
         ++lines;
     grid.ReserveRows(static_cast<size_t>(static_cast<double>(lines) * scale) + 1);
     FieldCutter<true> cutter(tables.delimiter, tables.special, tables.quote, begin, end);
+    const std::string_view readerNaText = reader.Options().naText;
     size_t row = 0, column = 0;
     while (!cutter.AtEnd()) {
-        const Field field = cutter.Next();
-        if (field.openQuote) return false;
-        if (field.had || !field.ended) {
+        Field field;
+        double number = NA;
+        if (tables.plainNumbers && cutter.NextNumber(readerNaText, naText, &field, &number)) {
+            grid.PutKept(row, column, field.text, field.size, false, true, number);
+        } else if (field = cutter.Next(); field.openQuote) {
+            return false;
+        } else if (field.had || !field.ended) {
             bool numeric = false;
             double value = NA;
             if (field.had) {
@@ -234,8 +293,6 @@ void RunShared(size_t count, const Work& work) {
 // which is most of reading a large file), a page copied only where a cell's
 // text is rewritten; else read into memory of its own, in parts parts at
 // once. Null when it cannot be read (the text reader then reports why).
-// The map's pages come in as they are first read, each thread's share by
-// that thread: a read maps the system's page, only a write copies it.
 std::shared_ptr<char> ReadWholeFile(const std::string& path, size_t parts, size_t* size) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -245,14 +302,17 @@ std::shared_ptr<char> ReadWholeFile(const std::string& path, size_t parts, size_
         return nullptr;
     }
     const size_t bytes = static_cast<size_t>(info.st_size);
-    // Not filled at once (MAP_POPULATE): filling a writable private map
-    // would copy every page.
-    void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
-    if (mapped != MAP_FAILED) {
+    // Mapped readable and filled at once, then made writable: filling a
+    // writable private map would copy every page. (Threads that bring in a
+    // share each are slower: the system fills the map of one file a page
+    // at a time.)
+    void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (mapped != MAP_FAILED && ::mprotect(mapped, bytes, PROT_READ | PROT_WRITE) == 0) {
         ::close(fd);
         *size = bytes;
         return std::shared_ptr<char>(static_cast<char*>(mapped), [bytes](char* start) { ::munmap(start, bytes); });
     }
+    if (mapped != MAP_FAILED) ::munmap(mapped, bytes);
     std::shared_ptr<char> buffer(new char[bytes], std::default_delete<char[]>());
     parts = std::max<size_t>(1, std::min(parts, bytes));
     const size_t step = bytes / parts;
@@ -295,11 +355,16 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     for (int c = 0; c < 256; ++c) tables.delimiter[c] = tables.special[c] = delimiters[c];
     tables.quote = static_cast<unsigned char>(quote);
     tables.special[tables.quote] = true;
+    const ForeignFileOptions& options = reader.Options();
+    tables.plainNumbers = tables.delimiter[static_cast<unsigned char>('\n')] &&
+                          tables.delimiter[static_cast<unsigned char>('\r')] && !options.allowCommas &&
+                          !options.parenNegate && options.currencyChars.empty();
+    for (const char* c = "0123456789.eE+-"; *c; ++c)
+        if (tables.special[static_cast<unsigned char>(*c)]) tables.plainNumbers = false;
 
     size_t chunkCount = std::max<size_t>(1, std::min(shares, size));
     // A NUL byte takes the text reader's own way; a quote may hold line
-    // breaks. Each thread looks through a share of its own for them, which
-    // also brings the share's pages in.
+    // breaks. Each thread looks through a share of its own for them.
     const size_t step = size / chunkCount;
     std::vector<char> nul(chunkCount, 0), quoted(chunkCount, 0);
     RunShared(chunkCount, [&](size_t k) {

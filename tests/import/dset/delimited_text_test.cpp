@@ -58,6 +58,7 @@ const DelimitedCase kDelimitedCases[] = {
     {"no final line end", "a,b\n1,2", ""},
     {"a delimiter at the very end", "a,b\n1,", ""},
     {"numbers, NA and the NA text", "v,w\nNA,-99\n1e400,-1e-400\n.5,+3\nna, 7 \ninf,nan\n1d2,0x10\n", "-99"},
+    {"what ends a number", "a,b,c\n1e,2.5\"x\",-\n.,-.5,5.\r\n7,\r\n1e5,2E-3,\r8,9 ,10\t\n-0,1-2,3", ""},
     {"many lines, no quotes", ManyLines(), ""},
     {"empty cells late in columns of numbers", LateOddCells(false), ""},
     {"a text late in a column of numbers", LateOddCells(true), ""},
