@@ -98,10 +98,13 @@ const ColumnGrid::Odd* ColumnGrid::Cells::FindOdd(size_t row) const {
 }
 
 void ColumnGrid::ReserveColumn(Cells& cells) const {
+    // No huge pages asked for: where the system compacts memory to find
+    // them (its default for advised memory), a read of 10^8 cells stalled
+    // for over a second in its first writes, against an even cost a page
+    // without.
     auto reserve = [&](auto& vector) {
         if (vector.capacity() >= reservedRows_) return;
         vector.reserve(reservedRows_);
-        AdviseHugePages(vector.data() + vector.size(), (vector.capacity() - vector.size()) * sizeof(vector[0]));
     };
     reserve(cells.values);
     if (cells.lean) return;
