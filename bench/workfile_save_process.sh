@@ -1,5 +1,5 @@
 #!/bin/sh
-# Saving a page of 10^7 observations x 10 series until it is on the disk:
+# Saving a page of 10^7 observations (or the count given) x 10 series until it is on the disk:
 # ostrel's WFSAVE (temporary file, fsync, rename, folder synced), np.save
 # followed by fsync, and gretl's store followed by an fsync of its file
 # (gretl does not sync; `sync FILE` right after its process gives the time
@@ -9,11 +9,11 @@
 # Ostrel and gretl time their own save inside the program; numpy's is timed
 # around np.save and fsync. Prints each save's seconds and then the median
 # of each.
-# Usage: taskset -c 6,7 sh bench/workfile_save_process.sh BUILD_DIR [rounds]
+# Usage: taskset -c 6,7 sh bench/workfile_save_process.sh BUILD_DIR [rounds] [observations]
 set -eu
 build=${1:-build}
 rounds=${2:-5}
-n=10000000
+n=${3:-10000000}
 ostrel="$build/app/ostrel"
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-save-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

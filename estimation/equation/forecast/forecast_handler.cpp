@@ -562,34 +562,48 @@ double ForecastHandler::SolveDependent(int t, double target) {
     // Newton's method on expression(y) = target with a difference quotient,
     // starting from the actual value where there is one.
     double* y = forecast_->Data() + t;
+    auto evaluate = [&]() {
+        const double value = expression_->Evaluate(t);
+        if (!ErrorPending()) return value;
+        ClearError();
+        return NA;
+    };
     double start = dependent_->Value(t);
     if (IsMissing(start) && t > 0) start = forecast_->Value(t - 1);
     if (IsMissing(start) || start == 0) start = 1;
     *y = start;
+    double value = evaluate();
+    if (IsMissing(value) && start != 1) {
+        *y = 1;
+        value = evaluate();
+    }
+    if (IsMissing(value)) return *y = NA;
     for (int iteration = 0; iteration < 100; ++iteration) {
-        const double value = expression_->Evaluate(t);
-        if (ErrorPending() || IsMissing(value)) {
-            ClearError();
-            if (iteration == 0 && *y != 1) {
-                *y = 1;
-                continue;
-            }
-            return *y = NA;
-        }
         const double h = 1e-7 * std::max(std::fabs(*y), 1e-8);
         const double current = *y;
         *y = current + h;
-        const double moved = expression_->Evaluate(t);
+        const double moved = evaluate();
         *y = current;
-        if (ErrorPending() || IsMissing(moved) || moved == value) {
-            ClearError();
-            return *y = NA;
+        if (IsMissing(moved) || moved == value) return *y = NA;
+        double step = (value - target) * h / (moved - value);
+        // A whole step can overshoot: from an actual value far above the
+        // solution it lands outside the expression's domain (below zero
+        // for LOG(Y)) or further from the target than it started (1/Y).
+        // The step is halved until the expression has a value that is no
+        // further from the target, or the step is down to rounding.
+        double next = NA;
+        for (int halving = 0; halving < 64; ++halving) {
+            *y = current - step;
+            next = evaluate();
+            if (!IsMissing(next) && (std::fabs(next - target) <= std::fabs(value - target) ||
+                                     std::fabs(step) <= 1e-12 * std::max(std::fabs(current), 1e-300)))
+                break;
+            next = NA;
+            step /= 2;
         }
-        const double step = (value - target) * h / (moved - value);
-        *y = current - step;
-        if (std::fabs(step) <= 1e-15 * std::max(std::fabs(*y), 1e-300)) {
-            return *y;
-        }
+        if (IsMissing(next)) return *y = NA;
+        value = next;
+        if (std::fabs(step) <= 1e-15 * std::max(std::fabs(*y), 1e-300)) return *y;
     }
     return *y;
 }

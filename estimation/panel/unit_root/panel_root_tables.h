@@ -1,5 +1,6 @@
-// The simulated tables behind the panel unit-root lookups, with their
-// Monte Carlo standard errors, for the checks of the tables themselves.
+// The tables behind the panel unit-root lookups: the published ones the
+// lookups read, and our simulations of the same designs with their Monte
+// Carlo standard errors, which check them.
 #pragma once
 
 // Layouts: Levin-Lin-Chu [12 rows of T][3 deterministic codes]; the
@@ -21,3 +22,5 @@ struct PanelRootTables {
 };
 
 const PanelRootTables& SimulatedPanelRootTables();
+// The same layouts; no standard errors, checksum or replications.
+const PanelRootTables& PublishedPanelRootTables();

@@ -165,7 +165,7 @@ private:
 // Statistic labels of the result rows and the method labels of titles.
 std::string PanelStatisticLabel(int code, bool methodForm);
 
-// Table lookups (tables simulated by tools/make_panel_root_tables.cpp).
+// Table lookups (the published tables, panel_root_published.inc).
 void LlcAdjustmentFactors(int deterministic, int T, double* mean, double* sd);
 // E(t) and Var(t); false with error 29 for T < 4 (T = 4 uses the T = 5 row).
 bool IpsMomentsLookup(int T, int lag, bool trend, double* mean, double* variance);

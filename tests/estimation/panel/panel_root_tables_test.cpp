@@ -1,6 +1,6 @@
-// The simulated panel unit-root tables: the committed file is the one the
-// generator wrote (its checksum), and its telling rows agree with the
-// published tables within three standard errors of the difference.
+// The panel unit-root tables: the simulated file is the one the generator
+// wrote (its checksum), the published tables the lookups read agree with
+// it entry by entry, and the lookups interpolate between rows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,47 +46,65 @@ TEST(PanelRootTables, ChecksumOfTheGeneratedFile) {
     EXPECT_GE(t.replications, 100000);
 }
 
-// Levin, Lin and Chu (2002) Table 2 at T = 25 and 250, deterministic
-// codes 0, 1, 2 (the telling rows of the table).
-TEST(PanelRootTables, LevinLinChuTellingRows) {
-    const PanelRootTables& t = SimulatedPanelRootTables();
-    const struct {
-        int row, code;
-        double mean, sd;
-    } kRows[] = {{0, 0, 0.004, 1.049},  {0, 1, -0.554, 0.919}, {0, 2, -0.703, 1.003},
-                 {11, 0, 0.0, 1.001},   {11, 1, -0.509, 0.742}, {11, 2, -0.533, 0.603}};
-    for (const auto& r : kRows) {
-        const int at = r.row * 3 + r.code;
-        EXPECT_NEAR(t.llcMean[at], r.mean, Tolerance(t.llcMeanSe[at], 10000)) << r.row << " " << r.code;
-        EXPECT_NEAR(t.llcSd[at], r.sd, Tolerance(t.llcSdSe[at], 10000)) << r.row << " " << r.code;
+// Every published entry the lookups read agrees with our simulation of
+// the same design: a slip in copying a table shows as an entry many
+// standard errors away. The published values are rounded (to 0.0005 in
+// the moments, 0.005 in the critical values), and rest on fewer
+// replications than ours: Im, Pesaran and Shin's on 50,000, Levin, Lin
+// and Chu's on 10,000 (the papers' designs; the counts are our reading).
+// Entries that repeat the one to their left stand where the published
+// table has none, and the T = 5 variances have no useful error.
+TEST(PanelRootTables, EveryPublishedEntryAgreesWithTheSimulation) {
+    const PanelRootTables& sim = SimulatedPanelRootTables();
+    const PanelRootTables& pub = PublishedPanelRootTables();
+    int checked = 0;
+    auto check = [&](const char* table, const double* p, const double* s, const double* se, int at, long theirs,
+                     double rounding) {
+        EXPECT_NEAR(p[at], s[at], rounding + Tolerance(se[at], theirs) * 4.0 / 3.0) << table << " entry " << at;
+        ++checked;
+    };
+    for (int at = 0; at < 36; ++at) {
+        check("LLC mean", pub.llcMean, sim.llcMean, sim.llcMeanSe, at, 10000, 0.0005);
+        check("LLC sd", pub.llcSd, sim.llcSd, sim.llcSdSe, at, 10000, 0.0005);
     }
+    for (int trend = 0; trend < 2; ++trend)
+        for (int row = 0; row < 11; ++row)
+            for (int lag = 0; lag < 9; ++lag) {
+                const int at = (trend * 11 + row) * 9 + lag;
+                if (lag > 0 && pub.ipsMean[at] == pub.ipsMean[at - 1] && pub.ipsVar[at] == pub.ipsVar[at - 1]) continue;
+                check("IPS mean", pub.ipsMean, sim.ipsMean, sim.ipsMeanSe, at, 50000, 0.0005);
+                if (row > 0) check("IPS variance", pub.ipsVar, sim.ipsVar, sim.ipsVarSe, at, 50000, 0.0005);
+            }
+    for (int at = 0; at < 528; ++at) check("t-bar", pub.tbar, sim.tbar, sim.tbarSe, at, 50000, 0.005);
+    EXPECT_GT(checked, 900);
 }
 
-// Im, Pesaran and Shin (2003) Table 3: the rows T = 10 and 100 of both
-// cases and T = 15 with a trend, lags 0 to 4 (T = 5 has one value for
-// every lag; its variance with a trend has no useful error).
-TEST(PanelRootTables, ImPesaranShinMomentsTellingRows) {
-    const PanelRootTables& t = SimulatedPanelRootTables();
+// The papers' telling rows, as the lookups give them: Levin, Lin and Chu
+// at T = 25 and 250; Im, Pesaran and Shin at T = 5 and 100.
+TEST(PanelRootTables, LookupsGiveThePublishedRows) {
     const struct {
-        int trend, row;
-        double mean[5], variance[5];
-    } kRows[] = {
-        {0, 1, {-1.504, -1.488, -1.319, -1.306, -1.171}, {1.069, 1.255, 1.421, 1.759, 2.080}},
-        {0, 10, {-1.532, -1.530, -1.514, -1.512, -1.495}, {0.735, 0.745, 0.754, 0.761, 0.771}},
-        {1, 1, {-2.166, -2.173, -1.914, -1.922, -1.750}, {1.132, 1.453, 1.627, 2.482, 3.947}},
-        {1, 2, {-2.167, -2.169, -1.999, -1.977, -1.823}, {0.869, 0.975, 1.036, 1.214, 1.332}},
-        {1, 10, {-2.177, -2.179, -2.158, -2.158, -2.135}, {0.597, 0.605, 0.613, 0.625, 0.629}},
-    };
-    for (const auto& r : kRows)
-        for (int p = 0; p < 5; ++p) {
-            const int at = (r.trend * 11 + r.row) * 9 + p;
-            EXPECT_NEAR(t.ipsMean[at], r.mean[p], Tolerance(t.ipsMeanSe[at], 50000)) << r.trend << r.row << p;
-            EXPECT_NEAR(t.ipsVar[at], r.variance[p], Tolerance(t.ipsVarSe[at], 50000)) << r.trend << r.row << p;
-        }
-    // Where the published table has no entry the row repeats its last
-    // value: T = 10 stops at lag 4, T = 15 at lag 5.
-    EXPECT_EQ(t.ipsMean[(0 * 11 + 1) * 9 + 8], t.ipsMean[(0 * 11 + 1) * 9 + 4]);
-    EXPECT_EQ(t.ipsVar[(1 * 11 + 2) * 9 + 8], t.ipsVar[(1 * 11 + 2) * 9 + 5]);
+        int T, code;
+        double mean, sd;
+    } kLlc[] = {{25, 0, 0.004, 1.049}, {25, 1, -0.554, 0.919}, {25, 2, -0.703, 1.003},
+                {250, 0, 0.0, 1.001},  {250, 1, -0.509, 0.742}, {250, 2, -0.533, 0.603}};
+    for (const auto& r : kLlc) {
+        double mean = 0, sd = 0;
+        LlcAdjustmentFactors(r.code, r.T, &mean, &sd);
+        EXPECT_DOUBLE_EQ(mean, r.mean) << r.T << " " << r.code;
+        EXPECT_DOUBLE_EQ(sd, r.sd) << r.T << " " << r.code;
+    }
+    const struct {
+        int T, lag;
+        bool trend;
+        double mean, variance;
+    } kIps[] = {{5, 7, false, -1.558, 2.648},  {5, 0, true, -2.463, 13.859}, {100, 4, false, -1.495, 0.771},
+                {100, 8, true, -2.088, 0.670}, {15, 8, true, -1.804, 1.590},  {10, 6, false, -1.171, 2.080}};
+    for (const auto& r : kIps) {
+        double mean = 0, variance = 0;
+        ASSERT_TRUE(IpsMomentsLookup(r.T, r.lag, r.trend, &mean, &variance));
+        EXPECT_DOUBLE_EQ(mean, r.mean) << r.T << " " << r.lag << " " << r.trend;
+        EXPECT_DOUBLE_EQ(variance, r.variance) << r.T << " " << r.lag << " " << r.trend;
+    }
 }
 
 // Table 2's example: intercept, N = 5, T = 10: -2.66, -2.28 and -2.10,
@@ -94,12 +112,7 @@ TEST(PanelRootTables, ImPesaranShinMomentsTellingRows) {
 TEST(PanelRootTables, TbarCriticalValuesExample) {
     const double published[3] = {-2.66, -2.28, -2.10};
     const int levels[3] = {1, 5, 10};
-    for (int l = 0; l < 3; ++l) {
-        const PanelRootTables& t = SimulatedPanelRootTables();
-        const int at = ((0 * 3 + l) * 8 + 0) * 11 + 1;
-        EXPECT_NEAR(IpsTbarCriticalValue(10, 5, false, levels[l]), published[l], 0.005 + Tolerance(t.tbarSe[at], 50000))
-            << levels[l];
-    }
+    for (int l = 0; l < 3; ++l) EXPECT_DOUBLE_EQ(IpsTbarCriticalValue(10, 5, false, levels[l]), published[l]) << levels[l];
 }
 
 // The lookups between rows: linear in T, and above the last row of N and

@@ -196,6 +196,34 @@ TEST_F(ForecastTest, ExpressionOfTheDependentForecastsTheSeries) {
     ExpectRelative(std::log(At("Y", 1) + 2), At("YL", 1), 1e-15, "actual log");
 }
 
+// A static fit does not depend on the actual value of its observation,
+// however far it lies from the fit: from an actual Y of 500 the solve of
+// LOG(Y+2) = index must not step out of the logarithm's domain, nor the
+// solve of 1/(Y+2) = index run away below zero (both gave NA wherever the
+// residual was large). The levels of LOG(Y+2) are those of the test above;
+// those of 1/(Y+2) are 1/index - 2 of the same fit.
+TEST_F(ForecastTest, AnActualFarFromTheFitDoesNotLoseTheFit) {
+    Equation logEq, inverseEq;
+    Estimate(logEq, "LOG(Y+2) C X1 X2", nullptr, "1 180");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Estimate(inverseEq, "1/(Y+2) C X1 X2", nullptr, "1 180");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Series("Y")->SetValue(180, 500);
+    Series("Y")->SetValue(199, 1e6);
+    SetSample("181 200");
+    delete Run(logEq, kEquationProcFit, "YF");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ExpectRelative(1.4365924762211577, At("YF", 181), 1e-12, "level at 181");
+    ExpectRelative(1.4098173023607674, At("YF", 200), 1e-12, "level at 200");
+    delete Run(inverseEq, kEquationProcFit, "YI");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const std::vector<double>& b = inverseEq.estimates->coefficients;
+    for (int t : {181, 190, 200}) {
+        const double index = b[0] + b[1] * At("X1", t) + b[2] * At("X2", t);
+        ExpectRelative(1 / index - 2, At("YI", t), 1e-12, "1/(Y+2) at " + std::to_string(t));
+    }
+}
+
 // The equation cannot be solved for Y (it stands on both sides): the
 // expression Y*X1 is forecast and compared with its actual values, not
 // with itself.
