@@ -170,6 +170,14 @@ void ColumnGrid::Place(size_t row, size_t column, const char* at, uint32_t size,
     Cells& cells = columns_[column];
     const double kept = (flags & kNumeric) && !(flags & kEmpty) ? value : NA;
     if (cells.lean && (cells.Size() != row || (flags != kNumeric && cells.odd.size() >= kMostOdd))) Widen(cells);
+    if (row > 0 && !(flags & kEmpty)) {
+        if (flags & kNumeric) {
+            if (cells.lean) cells.textlessNumber = true;
+        } else {
+            cells.text = true;
+        }
+        if (cells.text && cells.textlessNumber) mixed_ = true;
+    }
     if (cells.lean) {
         cells.values.push_back(kept);
         if (flags != kNumeric) cells.odd.push_back({row, at, size, flags});

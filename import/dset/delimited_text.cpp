@@ -234,7 +234,7 @@ struct CutTables {
 // and with room for the rows of the chunks after it they are appended to it
 // without moving its own.
 bool CutChunk(const CutTables& tables, char* begin, char* end, const AsciiFile& reader, const std::string& naText,
-              double scale, ColumnGrid& grid) {
+              double scale, ColumnGrid& grid, std::atomic<bool>& mixed) {
     size_t lines = 1;
     for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
          ++p)
@@ -263,6 +263,10 @@ bool CutChunk(const CutTables& tables, char* begin, char* end, const AsciiFile& 
         if (field.lineEnded) {
             ++row;
             column = 0;
+            // A lean grid whose table would take a number's text stops the
+            // cut of every share: the file is cut again keeping every text.
+            if (grid.Mixed()) mixed = true;
+            if (mixed) return true;
         } else {
             ++column;
         }
@@ -405,7 +409,7 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     std::unique_ptr<ColumnGrid[]> chunks(new ColumnGrid[chunkCount]);
     for (size_t k = 0; k < chunkCount; ++k) chunks[k].SetLean(grid.Lean());
     std::vector<char> cut(chunkCount, 0);
-    std::atomic<bool> outOfMemory{false};
+    std::atomic<bool> outOfMemory{false}, mixed{false};
     RunShared(chunkCount, [&](size_t k) {
         try {
             // The first chunk's share of the lines as its share of the bytes,
@@ -414,7 +418,7 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
             const double scale = k == 0 && chunkCount > 1
                                      ? 1.125 * static_cast<double>(size) / static_cast<double>(bounds[1] - begin)
                                      : 1.0;
-            cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, scale, chunks[k]) ? 1 : 0;
+            cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, scale, chunks[k], mixed) ? 1 : 0;
         } catch (const std::bad_alloc&) {
             outOfMemory = true;
         }
@@ -422,6 +426,14 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     if (outOfMemory) throw std::bad_alloc();
     for (char done : cut)
         if (!done) return false;
+    if (mixed) {
+        // Its cells and its copy of the file go before the file is mapped
+        // again (the cut undid quotes in the copy).
+        chunks.reset();
+        buffer.reset();
+        grid.SetLean(false);
+        return ReadDelimitedInPlace(path, reader, delimiters, quote, naText, grid, threadLimit, chunkBytes);
+    }
     grid.AdoptText(std::move(buffer));
     grid.AppendRows(chunks.get(), chunkCount);
     return true;

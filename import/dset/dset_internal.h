@@ -84,6 +84,10 @@ public:
     // then on. The text of a number so kept is lost (TextKept).
     void SetLean(bool lean) { lean_ = lean; }
     bool Lean() const { return lean_; }
+    // Whether a lean column has held a text and a number below the first
+    // row, whose table would take the number's text: such a grid is better
+    // cut again keeping every text at once than filled further.
+    bool Mixed() const { return mixed_; }
     // Keeps the bytes for as long as the grid lives: texts placed by
     // PutKept may point into them.
     void AdoptText(std::shared_ptr<char> bytes) { adopted_.push_back(std::move(bytes)); }
@@ -141,6 +145,9 @@ private:
         std::vector<uint32_t> textSize;
         std::vector<Odd> odd;
         bool lean = false;
+        // Below the first row: a number without its text, a text.
+        bool textlessNumber = false;
+        bool text = false;
         size_t Size() const { return values.size(); }
         // The odd cell of the row, or null.
         const Odd* FindOdd(size_t row) const;
@@ -168,6 +175,7 @@ private:
 
     std::vector<Cells> columns_;
     bool lean_ = false;
+    bool mixed_ = false;
     size_t rows_ = 0;
     size_t reservedRows_ = 0;
     struct Block {

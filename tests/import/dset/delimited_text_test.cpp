@@ -181,6 +181,18 @@ TEST_F(DelimitedText, LeanCutsKeepTheCellsAndTheTextsATableNeeds) {
     }
 }
 
+TEST_F(DelimitedText, AColumnOfNumbersAndTextsIsCutAgainKeepingEveryText) {
+    // The text comes in the last lines, in the last thread's share.
+    const std::string path = Write(LateOddCells(true));
+    for (int threads : {1, 8}) {
+        dset::ColumnGrid grid;
+        ASSERT_EQ(Cut(path, "", grid, true, threads, 1, true), 0);
+        EXPECT_FALSE(grid.Lean()) << threads << " threads";
+        for (size_t k = 0; k < grid.Width(); ++k)
+            for (size_t r = 0; r < grid.Rows(); ++r) ASSERT_TRUE(grid.TextKept(r, k)) << r << ", " << k;
+    }
+}
+
 TEST_F(DelimitedText, AQuoteThatNeverClosesFailsAsTheReaderFails) {
     // The quote opened in line 2 takes the rest of the file.
     const std::string path = Write("a,b\n1,\"open\n2,3\n4,5\n");
