@@ -29,11 +29,31 @@ PY
   printf 'wfopen "%s"\nscalar last = @sum(v%s)\nshow last\n' "$work/wide$width.csv" $((width - 1)) > "$work/wide$width.prg"
   printf 'suppressMessages(library(data.table)); d <- fread("%s"); cat(sum(d[[ncol(d)]]), "\\n")\n' \
     "$work/wide$width.csv" > "$work/wide$width.R"
+  # The same reads timed by each side's own timer (tic/@toc, system.time).
+  printf 'tic\nwfopen "%s"\nscalar took = @toc\nscalar last = @sum(v%s)\nshow last\nshow took\n' \
+    "$work/wide$width.csv" $((width - 1)) > "$work/timed$width.prg"
+  printf 'suppressMessages(library(data.table)); t <- system.time(d <- fread("%s")); cat(sum(d[[ncol(d)]]), "\\n"); cat("took", t[["elapsed"]], "\\n")\n' \
+    "$work/wide$width.csv" > "$work/timed$width.R"
   printf '== WFOPEN of a CSV of %s columns, header + 2 rows (load average: %s)\n' "$width" \
     "$(cut -d' ' -f1-3 /proc/loadavg)"
   if [ $have_fread -eq 1 ]; then
     sh "$here/paired_rounds.sh" "$rounds" "$work" "ostrel" "$ostrel $work/wide$width.prg" \
       "fread" "Rscript $work/wide$width.R"
+    : > "$work/own"
+    i=0
+    while [ $i -lt "$rounds" ]; do
+      a=$("$ostrel" "$work/timed$width.prg" | awk '/TOOK/ { print $NF }')
+      b=$(Rscript "$work/timed$width.R" | awk '/took/ { print $NF }')
+      echo "$a $b" >> "$work/own"
+      i=$((i + 1))
+    done
+    awk '{ a[NR] = $1; b[NR] = $2; r[NR] = $1 / $2 }
+      function median(v, n,   i, j, t) {
+        for (i = 2; i <= n; ++i) for (j = i; j > 1 && v[j - 1] > v[j]; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+        return (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+      }
+      END { printf "  own timers: ostrel @toc median %.3f s, fread system.time median %.3f s, ratio median %.3f (%d rounds)\n",
+        median(a, NR), median(b, NR), median(r, NR), NR }' "$work/own"
   else
     echo "  (no data.table for R: fread left out)"
     sh "$here/paired_rounds.sh" "$rounds" "$work" "ostrel" "$ostrel $work/wide$width.prg" \

@@ -16,6 +16,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sched.h>
@@ -24,8 +25,12 @@
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/modification_stamp.h"
+#include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
+#include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/program_executor_access.h"
+#include "core/text/name_patterns.h"
 #include "core/text/specification_text.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
@@ -71,24 +76,58 @@ vstring LegalReadName(const std::string& wanted) {
     return legal;
 }
 
+// Whether the name is a legal object name but for its case: one to 24
+// letters, digits, '_' and '$' of ASCII, led by a letter or '_'.
+bool LegalButForCase(const std::string& name) {
+    if (name.empty() || name.size() > static_cast<size_t>(kMaxObjectNameLength)) return false;
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (!letter(name[0]) && name[0] != '_') return false;
+    for (size_t k = 1; k < name.size(); ++k) {
+        const char c = name[k];
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '$') return false;
+    }
+    return true;
+}
+
+// LegalReadName as text, with *own set when the legal name is the column's
+// own name in upper case. Most columns of a wide file are named so: their
+// legal name is had without the general rule's copies and passes.
+std::string LegalReadNameText(const std::string& wanted, bool* own) {
+    if (LegalButForCase(wanted)) {
+        std::string upper = UpperAscii(wanted);
+        if (!IsReservedName(upper.c_str())) {
+            ClearError();
+            *own = true;
+            return upper;
+        }
+    }
+    std::string legal = LegalReadName(wanted).c_str();
+    *own = legal == UpperAscii(wanted);
+    return legal;
+}
+
 // The name as a legal object name of the page (upper case), taking the
 // first free of the name, its first 21 characters through the free-name
 // rule and the free name of the fallback base. Empty with the error set
-// after a third failure.
+// after a third failure. A caller that has the legal name already passes
+// it, and passes known free when it has found the name free on the page
+// and nothing can have taken it since.
 template <typename MakeObject>
-nobject* StoreUnderReadName(workfile* page, const std::string& wanted, const char* fallbackBase, MakeObject make) {
-    const vstring legal = LegalReadName(wanted);
-    std::string base = legal.c_str();
-    if (base.size() > 21) base.resize(21);
+nobject* StoreUnderReadName(workfile* page, const std::string& wanted, const char* fallbackBase, MakeObject make,
+                            const std::string* knownLegal = nullptr, bool knownFree = false) {
+    std::string computed;
+    if (!knownLegal) computed = LegalReadName(wanted).c_str();
+    const std::string& legal = knownLegal ? *knownLegal : computed;
     // The free names are asked for only when the name before them fails:
     // a page is not searched twice more for every column that keeps its own.
     constexpr int kTries = 3;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         ClearError();
-        const std::string name = attempt == 0   ? std::string(legal.c_str())
-                                 : attempt == 1 ? std::string(page->MakeFreeName(base.c_str(), nullptr).c_str())
-                                                : std::string(page->MakeFreeName(fallbackBase, nullptr).c_str());
-        if (name.empty() || page->FindObject(name.c_str(), 0, false)) {
+        std::string freeName;
+        if (attempt == 1) freeName = page->MakeFreeName(legal.substr(0, 21).c_str(), nullptr).c_str();
+        if (attempt == 2) freeName = page->MakeFreeName(fallbackBase, nullptr).c_str();
+        const std::string& name = attempt == 0 ? legal : freeName;
+        if (name.empty() || (!(knownFree && attempt == 0) && page->FindObject(name.c_str(), 0, false))) {
             if (attempt + 1 == kTries) SetErrorWithChars(kErrorExists, name.c_str(), "");
             continue;
         }
@@ -253,10 +292,61 @@ bool Datatable::ColumnInfo(int i, std::string* name, std::string* label, std::st
 
 // --- Datatable_r -------------------------------------------------------------------------
 
+namespace {
+
+// A list of name patterns read into its words once, for a rule that tests
+// every column of a wide table: the list is not read again for each name.
+// A list whose reading raises an error is read for each name as before, so
+// that the error comes where it always came.
+class PatternWords {
+public:
+    explicit PatternWords(const std::string& patterns) : patterns_(patterns) {
+        if (ErrorPending()) return;
+        command reader(vstring(patterns.c_str()));
+        for (;;) {
+            vstring& word = reader.NextWord();
+            if (ErrorPending()) {
+                ClearError();
+                return;
+            }
+            if (word.IsEmpty()) break;
+            words_.emplace_back(word.c_str());
+        }
+        read_ = true;
+    }
+    bool Blank() const { return patterns_.find_first_not_of(' ') == std::string::npos; }
+    bool Matches(const std::string& name) const {
+        if (!read_) return MatchesPatternList(name, patterns_);
+        for (const std::string& pattern : words_)
+            if (WildcardMatch(name.c_str(), pattern.c_str(), true)) return true;
+        return false;
+    }
+
+private:
+    const std::string& patterns_;
+    std::vector<std::string> words_;
+    bool read_ = false;
+};
+
+// PatternRuleStep over lists read once.
+bool PatternRuleStep(bool current, const std::string& name, const PatternWords& keep, const PatternWords& drop,
+                     int mode) {
+    switch (mode) {
+        case 0: return keep.Matches(name) && !(!drop.Blank() && drop.Matches(name));
+        case 1: return current || keep.Matches(name);
+        case 2: return current && !drop.Matches(name);
+        default: return current;
+    }
+}
+
+}  // namespace
+
 void Datatable_r::MarkColumnsByName(const char* keep, const char* drop, int mode, int typeMask) {
     const int n = ColumnCount();
     if (n < 0) return;
     selected.resize(static_cast<size_t>(n), 0);
+    const std::string keepText = keep ? keep : "", dropText = drop ? drop : "";
+    const PatternWords keepWords(keepText), dropWords(dropText);
     for (int i = 0; i < n && !ErrorPending(); ++i) {
         std::string name;
         DsVarFormat format{};
@@ -268,7 +358,7 @@ void Datatable_r::MarkColumnsByName(const char* keep, const char* drop, int mode
             continue;
         }
         selected[static_cast<size_t>(i)] =
-            PatternRuleStep(selected[static_cast<size_t>(i)] != 0, name, keep ? keep : "", drop ? drop : "", mode);
+            PatternRuleStep(selected[static_cast<size_t>(i)] != 0, name, keepWords, dropWords, mode);
     }
 }
 
@@ -277,6 +367,7 @@ bool Datatable_r::BuildColumnInfo() {
     const int n = ColumnCount();
     if (n < 0) return false;
     selected.resize(static_cast<size_t>(n), 0);
+    columns.reserve(static_cast<size_t>(n - std::count(selected.begin(), selected.end(), 0)));
     const int longest = GlobalMaximumAlphaLength();
     for (int i = 0; i < n; ++i) {
         if (!selected[static_cast<size_t>(i)]) continue;
@@ -289,7 +380,7 @@ bool Datatable_r::BuildColumnInfo() {
         if (width < 0) width = 40;
         info.width = std::min(std::max(width, 1), longest);
         info.column = i;
-        columns.push_back(info);
+        columns.push_back(std::move(info));
     }
     if (columns.empty()) {
         SetDatasetError("No variables selected from dataset");
@@ -308,22 +399,43 @@ namespace {
 // take minutes. Only when every column keeps its own name (no two alike,
 // none taken on the page) is the order free: otherwise the columns are
 // made in their order, which decides who keeps a name that two want.
-std::vector<size_t> CreationOrder(workfile* page, const std::vector<OXColumnInfo>& columns) {
-    std::vector<size_t> order(columns.size());
-    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+struct CreationPlan {
+    std::vector<size_t> order;
+    // Each column's legal name where it is the column's own name in upper
+    // case, which no page can change; else empty, for the name is then
+    // made at the column's turn.
+    std::vector<std::string> legal;
+    // Every legal name was free on the page and no two are alike: the names
+    // need not be looked for on the page again.
+    bool namesFree = false;
+};
+
+CreationPlan PlanCreation(workfile* page, const std::vector<OXColumnInfo>& columns) {
+    CreationPlan plan;
+    plan.order.resize(columns.size());
+    for (size_t k = 0; k < plan.order.size(); ++k) plan.order[k] = k;
+    plan.legal.resize(columns.size());
     std::vector<std::string> names;
     names.reserve(columns.size());
-    for (const OXColumnInfo& info : columns) {
-        const vstring legal = LegalReadName(info.name);
-        if (legal.IsEmpty() || page->FindObject(legal.c_str(), 0, false)) return order;
-        names.emplace_back(legal.c_str());
+    bool free = true;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        bool own = false;
+        std::string legal = LegalReadNameText(columns[k].name, &own);
+        if (free) {
+            if (legal.empty() || page->FindObject(legal.c_str(), 0, false)) free = false;
+            else names.push_back(legal);
+        }
+        if (own) plan.legal[k] = std::move(legal);
     }
-    std::vector<size_t> sorted = order;
+    if (!free) return plan;
+    std::vector<size_t> sorted = plan.order;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&](size_t a, size_t b) { return CompareObjectNames(names[a].c_str(), names[b].c_str()) < 0; });
     for (size_t k = 1; k < sorted.size(); ++k)
-        if (CompareObjectNames(names[sorted[k - 1]].c_str(), names[sorted[k]].c_str()) == 0) return order;
-    return sorted;
+        if (CompareObjectNames(names[sorted[k - 1]].c_str(), names[sorted[k]].c_str()) == 0) return plan;
+    plan.order = std::move(sorted);
+    plan.namesFree = true;
+    return plan;
 }
 
 }  // namespace
@@ -333,20 +445,25 @@ std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool his
     if (!page || ErrorPending()) return {};
     std::vector<series*> made(columns.size(), nullptr);
     ShowStatus("Setting up the series...");
-    const std::vector<size_t> order = CreationOrder(page, columns);
-    for (size_t step = 0; step < order.size(); ++step) {
-        const OXColumnInfo& info = columns[order[step]];
+    const CreationPlan plan = PlanCreation(page, columns);
+    const std::string imported = "Imported from '" + path + "'";
+    for (size_t step = 0; step < plan.order.size(); ++step) {
+        const size_t column = plan.order[step];
+        const OXColumnInfo& info = columns[column];
         const bool text = info.type == kDsTypeText;
         const int width = info.width;
-        ShowStatus("Creating series " + std::to_string(step + 1));
-        nobject* stored =
-            StoreUnderReadName(page, info.name, text ? "ALPHA" : "SER", [text, width, valuesFollow]() -> nobject* {
+        if (IsStatusOutputOn()) ShowStatus("Creating series " + std::to_string(step + 1));
+        const std::string* legal = plan.legal[column].empty() ? nullptr : &plan.legal[column];
+        nobject* stored = StoreUnderReadName(
+            page, info.name, text ? "ALPHA" : "SER",
+            [text, width, valuesFollow]() -> nobject* {
                 if (text) return new seriesAlpha(width);
                 // A large page's series would be written three times:
                 // cleared, filled with NA and read into.
                 if (valuesFollow) return new series(series::ValuesFollow{}, kSeriesStored);
                 return new series(kSeriesStored);
-            });
+            },
+            legal, plan.namesFree && legal);
         if (!stored) {
             if (valuesFollow)
                 for (series* s : made)
@@ -354,17 +471,21 @@ std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool his
             return {};
         }
         auto* created = static_cast<series*>(stored);
-        const std::string upper = UpperAscii(info.name);
         if (history) {
-            if (upper != created->GetNameChars()) {
-                created->SetDisplayName(info.name.substr(0, 64).c_str());
-                created->AddHistoryLine(("Excel name: " + upper).c_str());
+            // The own name in upper case is the legal name when it is kept.
+            const bool kept = legal && *legal == created->GetNameChars();
+            if (!kept) {
+                const std::string upper = UpperAscii(info.name);
+                if (upper != created->GetNameChars()) {
+                    created->SetDisplayName(info.name.substr(0, 64).c_str());
+                    created->AddHistoryLine(("Excel name: " + upper).c_str());
+                }
             }
             if (!info.label.empty()) created->SetDescription(info.label.c_str());
-            created->AddHistoryLine(("Imported from '" + path + "'").c_str());
+            created->AddHistoryLine(imported.c_str());
         }
         if (info.type == kDsTypeDate) created->cellFormat.part0.word = DisplayFormat::kModeDateTime;
-        made[order[step]] = created;
+        made[column] = created;
     }
     ShowStatus("Created " + std::to_string(made.size()) + " series");
     return made;
@@ -783,9 +904,16 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     // Formats look at every value: a long page says how far it is every
     // half second and answers a user break.
     ShowStatus("Setting series formats...");
+    // The clock is read once some 65,536 values have been looked at, not
+    // after every series of a wide page of few rows.
     auto shown = std::chrono::steady_clock::now();
+    const int64_t rowsEach = std::max(page->ObservationCount(), 1);
+    int64_t looked = 0;
     for (size_t k = 0; k < madeSeries.size(); ++k) {
         ChooseDisplayFormat(madeSeries[k]);
+        looked += rowsEach;
+        if (looked < 65536 && k + 1 < madeSeries.size()) continue;
+        looked = 0;
         const auto now = std::chrono::steady_clock::now();
         if (now - shown < std::chrono::milliseconds(500)) continue;
         shown = now;
@@ -916,6 +1044,27 @@ void Dataset_r::ReadValueMaps() {
 
 // --- display formats ---------------------------------------------------------------------
 
+namespace {
+
+// How many times a whole number divides by 10 (none for 0 or a number that
+// is not finite). Whole numbers below 2^53 are counted in integers, which
+// gives the count of the floating-point divisions at a fraction of their
+// cost: every quotient is exact there.
+int TrailingDecimalZeros(double m) {
+    int zeros = 0;
+    if (std::fabs(m) < 9007199254740992.0) {
+        for (auto k = static_cast<int64_t>(m); k != 0 && k % 10 == 0; k /= 10) ++zeros;
+        return zeros;
+    }
+    while (m != 0 && std::fmod(m, 10.0) == 0) {
+        m /= 10;
+        ++zeros;
+    }
+    return zeros;
+}
+
+}  // namespace
+
 void ChooseDisplayFormat(series* target) {
     if (!target || target->IsTextValued()) return;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
@@ -971,16 +1120,14 @@ void ChooseDisplayFormat(series* target) {
         const double magnitude = std::fabs(x);
         largest = std::max(largest, magnitude);
         int e = static_cast<int>(std::floor(std::log10(magnitude))) - 7;
-        double m = std::nearbyint(x / std::pow(10.0, e));
-        if (std::fabs(m * std::pow(10.0, e) - x) >= 3 * 2.22e-16 * magnitude) {
+        const double scale = std::pow(10.0, e);
+        double m = std::nearbyint(x / scale);
+        if (std::fabs(m * scale - x) >= 3 * 2.22e-16 * magnitude) {
             // The value needs more than 8 significant digits.
-            const double back = e < 0 ? m / std::pow(10.0, -e) : m * std::pow(10.0, e);
+            const double back = e < 0 ? m / std::pow(10.0, -e) : m * scale;
             if (std::fabs(back - x) >= 3 * 2.22e-16 * magnitude) return;
         }
-        while (m != 0 && std::fmod(m, 10.0) == 0) {
-            m /= 10;
-            ++e;
-        }
+        e += TrailingDecimalZeros(m);
         smallest = std::min(smallest, e);
     }
     if (smallest == 1000) smallest = 0;

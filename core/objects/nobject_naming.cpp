@@ -57,6 +57,19 @@ void nobject::SetName(const char* name, int check) {
 
 int nobject::RenameInWorkfile(const char* name, int check, int state) {
     if (ErrorPending() || !name || !*name) return 0;
+    if (!HasName() && Header() && std::strlen(name) <= static_cast<size_t>(kMaxObjectNameLength)) {
+        // A new object with a name that needs no cut, as most are named once
+        // when they are made: the name goes into the header from the
+        // caller's text, with no copy made first.
+        if (check && CheckObjectName(name, true) != 0) return 0;
+        Header()->stateByte = static_cast<uint8_t>(state);
+        SetName(name, 0);
+        if (!AddToPage(this)) {
+            ClearName();
+            return 0;
+        }
+        return 1;
+    }
     vstring newName = check ? CutName(name) : vstring(name);
     if (check && CheckObjectName(newName.c_str(), true) != 0) return 0;
     ObjectHeader* header = Header();

@@ -197,6 +197,12 @@ public:
     // Room for extraBytes + elementCount doubles (the count counts when
     // positive); negative extra bytes are error 19.
     BaseMatrix(int64_t elementCount, uint16_t flagWord, int64_t extraBytes, int firstIndex);
+    // Room for the bytes, none of them written: for a subclass that writes
+    // its whole block itself.
+    struct UnclearedBytes {
+        int64_t classBytes;
+    };
+    explicit BaseMatrix(UnclearedBytes room);
 
     // 9 after error 10001: a BaseMatrix is never stored as such.
     virtual int GetRecordType();
@@ -435,6 +441,14 @@ protected:
     // For subclasses that size themselves.
     struct NoBlock {};
     explicit Matrix(NoBlock);
+    // Made with the block of a columns x rows matrix at once, so that
+    // InitialiseSized of that shape keeps it rather than moving the header
+    // into a second block; the block is left as the allocator gave it.
+    struct BlockFor {
+        int columns;
+        int rows;
+    };
+    explicit Matrix(BlockFor shape);
     // With clearElements false the elements are left as the allocator gave
     // them, for a caller that writes every one of them next; the rest of
     // the block is cleared either way.

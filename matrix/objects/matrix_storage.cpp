@@ -247,6 +247,8 @@ BaseMatrix::BaseMatrix(int64_t elementCount, uint16_t flagWord, int64_t extraByt
     MarkModified();
 }
 
+BaseMatrix::BaseMatrix(UnclearedBytes room) : nvMatrix(static_cast<size_t>(room.classBytes)) { MarkModified(); }
+
 int BaseMatrix::GetRecordType() {
     SetError(kErrorNoRecordType);
     return 9;
@@ -333,14 +335,31 @@ Matrix::Matrix() : BaseMatrix(0, 0, 0, 0) { SetShape(0, 0, 0); }
 
 Matrix::Matrix(NoBlock) : BaseMatrix(0, 0, 0, 0) {}
 
-Matrix::Matrix(int columns, int rows, int firstIndex, uint16_t flagWord) : Matrix(NoBlock{}) {
+namespace {
+
+// The class bytes InitialiseSized will ask for a columns x rows matrix, or
+// none when the request is refused (it raises the error itself) or an error
+// is pending (the block is had as before: empty first, then resized).
+int64_t PresizedBytes(int columns, int rows) {
+    if (ErrorPending() || !MatrixFits(columns, rows)) return 0;
+    const int64_t count = columns > 0 && rows > 0 ? static_cast<int64_t>(columns) * rows : 0;
+    return (columns > 0 ? static_cast<int64_t>(columns) * kPointerBytes : 0) + count * 8;
+}
+
+}  // namespace
+
+Matrix::Matrix(BlockFor shape) : BaseMatrix(UnclearedBytes{PresizedBytes(shape.columns, shape.rows)}) {}
+
+Matrix::Matrix(int columns, int rows, int firstIndex, uint16_t flagWord) : Matrix(BlockFor{columns, rows}) {
     InitialiseSized(columns, rows, firstIndex, flagWord);
 }
 
 void Matrix::InitialiseSized(int columns, int rows, int firstIndex, uint16_t flagWord, bool clearElements) {
     SizeRequest request = MatrixRequest(columns, rows);
     SavedError saved;  // a too-large request still leaves a valid 1 x 1 object
-    ResizeData(static_cast<size_t>(request.extraBytes + request.elementCount * 8));
+    const size_t wanted = static_cast<size_t>(request.extraBytes + request.elementCount * 8);
+    // A block had at this size when the object was made stays where it is.
+    if (!Header() || DataBlockSize() != kObjectHeaderSize + wanted) ResizeData(wanted);
     if (ClassData()) {
         // Skipping the elements spares a large block a pass over pages that
         // its caller is about to overwrite.
@@ -363,7 +382,7 @@ void Matrix::InitialiseSized(int columns, int rows, int firstIndex, uint16_t fla
     cachedTable_ = nullptr;
 }
 
-Matrix::Matrix(nvMatrix& source) : Matrix(NoBlock{}) {
+Matrix::Matrix(nvMatrix& source) : Matrix(BlockFor{source.GetColumnCount(), source.GetRowCount()}) {
     InitialiseSized(source.GetColumnCount(), source.GetRowCount(), source.GetFirstIndex(), source.GetFlagWord());
     AssignFrom(&source, false, nullptr, 0, false, true);
 }
@@ -485,17 +504,18 @@ void Matrix::SetIdentity(int n) {
 
 Vector::Vector() : Matrix() {}
 
-Vector::Vector(int n, int firstIndex, int columnFlag) : Matrix(NoBlock{}) {
+Vector::Vector(int n, int firstIndex, int columnFlag) : Matrix(BlockFor{columnFlag ? 1 : n, columnFlag ? n : 1}) {
     InitialiseSized(columnFlag ? 1 : n, columnFlag ? n : 1, firstIndex, 0);
     if (!columnFlag && Header()) Header()->classFlags |= kRowVectorFlag;
 }
 
-Vector::Vector(int n, int firstIndex, int columnFlag, Uncleared) : Matrix(NoBlock{}) {
+Vector::Vector(int n, int firstIndex, int columnFlag, Uncleared)
+    : Matrix(BlockFor{columnFlag ? 1 : n, columnFlag ? n : 1}) {
     InitialiseSized(columnFlag ? 1 : n, columnFlag ? n : 1, firstIndex, 0, false);
     if (!columnFlag && Header()) Header()->classFlags |= kRowVectorFlag;
 }
 
-Vector::Vector(nvMatrix& source) : Matrix(NoBlock{}) {
+Vector::Vector(nvMatrix& source) : Matrix(BlockFor{source.GetColumnCount(), source.GetRowCount()}) {
     InitialiseSized(source.GetColumnCount(), source.GetRowCount(), source.GetFirstIndex(), source.GetFlagWord());
     AssignFrom(&source, false, nullptr, 0, false, true);
 }

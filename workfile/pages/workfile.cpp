@@ -169,6 +169,20 @@ workbook* workfile::GetWorkbook() {
 
 // --- lookup and lists ----------------------------------------------------------------------
 
+namespace {
+
+// False when the name is its own upper case: no ASCII letter of it is lower
+// case. A name not on the page is looked for once then, not again in a copy
+// made upper case (the search of every name a new object takes). Long texts
+// are copied as before, so that a text over the length limit reports it.
+bool MayHaveLowerCase(const char* name) {
+    for (int k = 0; name[k]; ++k)
+        if ((name[k] >= 'a' && name[k] <= 'z') || k >= 255) return true;
+    return false;
+}
+
+}  // namespace
+
 nobject* workfile::FindObject(const char* name, int typeCode, bool report) {
     workfile* page = ActivePage();
     if (!page || !name) return nullptr;
@@ -180,7 +194,7 @@ object** workfile::LocateName(const char* name, int typeCode, bool report) {
     workfile* page = ActivePage();
     if (!page || !name) return nullptr;
     object** slot = LocateExactName(name, typeCode);
-    if (!slot) {
+    if (!slot && MayHaveLowerCase(name)) {
         // Names are kept upper-cased (the hidden constant series aside), so
         // any spelling of a name finds it.
         vstring upper;

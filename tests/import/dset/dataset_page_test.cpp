@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command/program_runner.h"
@@ -172,6 +173,23 @@ TEST_F(DatasetPageTest, IllegalAndClashingNamesFallBackAndKeepTheColumnName) {
     ASSERT_FALSE(second.empty());
     ExpectValues(Values(second.c_str()), {3, 6}, "second of the clashing names");
     EXPECT_TRUE(Series(second.c_str())->GetDisplayName().EqualsChars("abcdefghijklmnopqrstuvwxyz2"));
+}
+
+// Columns out of name order, in either case, a reserved word and the name
+// its free name takes: each series holds its own column (the file's values),
+// whatever order the series are made in.
+TEST_F(DatasetPageTest, ColumnsKeepTheirValuesUnderTheirNamesInAnyOrder) {
+    const std::string path = Write("order.csv",
+                                   "zeta,log,Alpha,b_2,D$x,_k,LOG01,Log2\n1,2,3,4,5,6,7,8\n11,12,13,14,15,16,17,18\n");
+    ASSERT_EQ(Run("wfopen " + path), 0) << message;
+    const std::vector<std::pair<const char*, double>> columns = {{"ZETA", 1}, {"LOG01", 2},   {"ALPHA", 3},
+                                                                 {"B_2", 4},  {"D$X", 5},     {"_K", 6},
+                                                                 {"LOG0101", 7}, {"LOG2", 8}};
+    for (const auto& [name, first] : columns) ExpectValues(Values(name), {first, first + 10}, name);
+    EXPECT_EQ(SeriesNames().size(), columns.size());
+    EXPECT_TRUE(Series("LOG01")->GetDisplayName().EqualsChars("log"));
+    EXPECT_TRUE(Series("LOG0101")->GetDisplayName().EqualsChars("LOG01"));
+    EXPECT_TRUE(Series("ALPHA")->GetDisplayName().EqualsChars("ALPHA"));
 }
 
 TEST_F(DatasetPageTest, TextsBeyondTheMaximumLengthAreCutWithError1733) {
