@@ -3,17 +3,20 @@
 # (in each series storage) and compares the files byte for byte, except the
 # modification times that every save stamps (in each page header and
 # directory entry): for a change to the writer that must leave the files as
-# they were.
-#   bench/workfile_bytes_compare.sh OSTREL_BEFORE OSTREL_AFTER
+# they were. Another program that saves workfiles into the folder given as
+# its first argument may stand in for it (its further arguments follow).
+#   bench/workfile_bytes_compare.sh OSTREL_BEFORE OSTREL_AFTER [PROGRAM [ARGUMENT...]]
 set -eu
 before=${1:?ostrel of the build before}
 after=${2:?ostrel of the build after}
 here=$(cd "$(dirname "$0")" && pwd)
+program=${3:-$here/workfile_bytes.prg}
+[ $# -gt 3 ] && shift 3 || set --
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-bytes.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/before" "$work/after"
-"$before" "$here/workfile_bytes.prg" "$work/before"
-"$after" "$here/workfile_bytes.prg" "$work/after"
+"$before" "$program" "$work/before" "$@"
+"$after" "$program" "$work/after" "$@"
 status=0
 for file in "$work"/before/*.wf1; do
     name=$(basename "$file")

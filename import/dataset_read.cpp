@@ -7,13 +7,19 @@
 #include "import/dataset_read.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
+
+#include <sched.h>
 
 #include "core/lists/object_list.h"
 #include "core/numbers/display_format.h"
@@ -565,7 +571,56 @@ bool Datatable_rdata::NumbersOnly() const {
     return true;
 }
 
+namespace {
+
+// Threads that copy a table's columns of numbers into their series.
+constexpr int kMostCopyThreads = 4;
+// Below this many values a thread costs more than it saves.
+constexpr int64_t kValuesForThreads = int64_t{1} << 20;
+
+int CopyThreads() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::clamp(CPU_COUNT(&set), 1, kMostCopyThreads);
+}
+
+}  // namespace
+
+bool Datatable_rdata::CopyColumnsAtOnce(const std::vector<series*>& made) {
+    const size_t count = columns.size();
+    const int threadCount = std::min<int>(CopyThreads(), static_cast<int>(count));
+    if (threadCount < 2 || rowCount * static_cast<int64_t>(count) < kValuesForThreads) return false;
+    // The reads are those the threads will make, each asked here once for
+    // its last row: a read that would fail fails here, on this thread.
+    for (size_t k = 0; k < count; ++k) {
+        double last = NA;
+        if (DsReadNumbers(handle, columns[k].column, rowCount - 1, 1, &last) != 0) return false;
+    }
+    // Each series' fresh pages are first touched by the thread that fills
+    // them, so the columns are faulted in as well as copied side by side.
+    std::atomic<size_t> next{0};
+    auto take = [&]() {
+        for (size_t k = next++; k < count; k = next++)
+            DsReadNumbers(handle, columns[k].column, 0, rowCount, made[k]->Data());
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (int t = 1; t < threadCount; ++t) threads.emplace_back(take);
+    } catch (const std::system_error&) {
+        // No further thread to be had: the columns left go to those started.
+    }
+    take();
+    for (std::thread& thread : threads) thread.join();
+    return true;
+}
+
 bool Datatable_rdata::ReadRows(const std::vector<series*>& made, bool* cut) {
+    if (NumbersOnly() && mask.empty() && CopyColumnsAtOnce(made)) {
+        ShowStatus(std::to_string(rowCount) + (rowCount > 1 ? " rows" : " row") + " read, " +
+                   std::to_string(rowCount) + (rowCount > 1 ? " rows" : " row") + " used");
+        return !ErrorPending();
+    }
     if (NumbersOnly()) {
         // Numbers only: each column is copied whole, then cut by the mask.
         std::vector<double> all;

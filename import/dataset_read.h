@@ -159,6 +159,9 @@ public:
     // every observation of every series (NA from the first that fails on).
     bool ReadRows(const std::vector<series*>& made, bool* cut);
     bool NumbersOnly() const;
+    // Every row of a large table of numbers copied a column to a thread;
+    // false, with nothing written, when it is left to one thread.
+    bool CopyColumnsAtOnce(const std::vector<series*>& made);
 
     std::vector<unsigned char> mask;  // empty when every row is kept
     int64_t keptRows = -1;

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cassert>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "core/numbers/na.h"
 #include "import/dset/dset_internal.h"
@@ -20,6 +22,38 @@ namespace {
 // hundreds of megabytes of cells faults its texts in 2 MB at a time.
 constexpr size_t kTextBlock = size_t{32} << 20;
 constexpr size_t kFirstTextBlock = size_t{64} << 10;
+
+// The cells of a lean column kept aside before it keeps every cell's text:
+// a header and a few empty cells or texts, not a column of them.
+constexpr size_t kMostOdd = 64;
+
+// Below this many cells a thread costs more than it saves.
+constexpr size_t kCellsForThreads = 200000;
+
+// Runs work(0) .. work(count - 1) on up to threadCount threads, the calling
+// one among them; the first failure of any is thrown once all are done.
+template <typename Work>
+void ShareOut(size_t count, size_t threadCount, const Work& work) {
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    auto take = [&]() {
+        try {
+            for (size_t k = next++; k < count; k = next++) work(k);
+        } catch (...) {
+            if (!failed.exchange(true)) failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (size_t t = 1; t < threadCount; ++t) threads.emplace_back(take);
+    } catch (const std::system_error&) {
+        // No further thread to be had: the work left goes to those started.
+    }
+    take();
+    for (std::thread& thread : threads) thread.join();
+    if (failure) std::rethrow_exception(failure);
+}
 
 }  // namespace
 
@@ -58,13 +92,22 @@ const char* ColumnGrid::Keep(std::string_view text) {
     return at;
 }
 
+const ColumnGrid::Odd* ColumnGrid::Cells::FindOdd(size_t row) const {
+    auto at = std::lower_bound(odd.begin(), odd.end(), row, [](const Odd& cell, size_t r) { return cell.row < r; });
+    return at != odd.end() && at->row == row ? &*at : nullptr;
+}
+
 void ColumnGrid::ReserveColumn(Cells& cells) const {
+    // No huge pages asked for: where the system compacts memory to find
+    // them (its default for advised memory), a read of 10^8 cells stalled
+    // for over a second in its first writes, against an even cost a page
+    // without.
     auto reserve = [&](auto& vector) {
         if (vector.capacity() >= reservedRows_) return;
         vector.reserve(reservedRows_);
-        AdviseHugePages(vector.data() + vector.size(), (vector.capacity() - vector.size()) * sizeof(vector[0]));
     };
     reserve(cells.values);
+    if (cells.lean) return;
     reserve(cells.flags);
     reserve(cells.textAt);
     reserve(cells.textSize);
@@ -83,8 +126,10 @@ unsigned char ColumnGrid::MakeRoom(size_t column, bool empty, bool numeric, bool
         const size_t oldWidth = columns_.size();
         if (columns_.capacity() <= column) columns_.reserve(std::max(column + 1, 2 * columns_.capacity()));
         columns_.resize(column + 1);
-        if (reservedRows_)
-            for (size_t k = oldWidth; k <= column; ++k) ReserveColumn(columns_[k]);
+        for (size_t k = oldWidth; k <= column; ++k) {
+            columns_[k].lean = lean_;
+            if (reservedRows_) ReserveColumn(columns_[k]);
+        }
     }
     unsigned char flags = 0;
     if (empty) flags |= kEmpty;
@@ -106,9 +151,39 @@ void ColumnGrid::PutKept(size_t row, size_t column, const char* text, uint32_t s
     Place(row, column, size ? text : nullptr, size, flags, value);
 }
 
+void ColumnGrid::Widen(Cells& cells) const {
+    const size_t n = cells.Size();
+    cells.flags.assign(n, kNumeric | kNoText);
+    cells.textAt.assign(n, nullptr);
+    cells.textSize.assign(n, 0);
+    for (const Odd& odd : cells.odd) {
+        cells.flags[odd.row] = odd.flags;
+        cells.textAt[odd.row] = odd.at;
+        cells.textSize[odd.row] = odd.size;
+    }
+    cells.odd = std::vector<Odd>();
+    cells.lean = false;
+    ReserveColumn(cells);
+}
+
 void ColumnGrid::Place(size_t row, size_t column, const char* at, uint32_t size, unsigned char flags, double value) {
     Cells& cells = columns_[column];
     const double kept = (flags & kNumeric) && !(flags & kEmpty) ? value : NA;
+    if (cells.lean && (cells.Size() != row || (flags != kNumeric && cells.odd.size() >= kMostOdd))) Widen(cells);
+    if (row > 0 && !(flags & kEmpty)) {
+        if (flags & kNumeric) {
+            if (cells.lean) cells.textlessNumber = true;
+        } else {
+            cells.text = true;
+        }
+        if (cells.text && cells.textlessNumber) mixed_ = true;
+    }
+    if (cells.lean) {
+        cells.values.push_back(kept);
+        if (flags != kNumeric) cells.odd.push_back({row, at, size, flags});
+        rows_ = std::max(rows_, row + 1);
+        return;
+    }
     if (cells.Size() == row) {
         cells.values.push_back(kept);
         cells.flags.push_back(flags);
@@ -139,13 +214,88 @@ double ColumnGrid::Value(size_t row, size_t column) const {
 
 std::string_view ColumnGrid::Text(size_t row, size_t column) const {
     const Cells& cells = columns_[column];
-    if (row >= cells.Size() || cells.textSize[row] == 0) return {};
+    if (row >= cells.Size()) return {};
+    if (cells.lean) {
+        const Odd* odd = cells.FindOdd(row);
+        assert((odd || !"the text of a number of a lean column is not kept"));
+        return odd && odd->size ? std::string_view(odd->at, odd->size) : std::string_view();
+    }
+    assert(!(cells.flags[row] & kNoText) && "a text that is kept");
+    if (cells.textSize[row] == 0) return {};
     return std::string_view(cells.textAt[row], cells.textSize[row]);
+}
+
+void ColumnGrid::Survey(size_t column, size_t first, size_t last, bool* any, bool* numbers, bool* dates) const {
+    *any = false;
+    *numbers = *dates = true;
+    const Cells& cells = columns_[column];
+    const size_t end = std::min(last, cells.Size());
+    if (end <= first) return;
+    auto count = [&](unsigned char flags) {
+        if (flags & kEmpty) return;
+        *any = true;
+        if (!(flags & kNumeric)) *numbers = *dates = false;
+        if (!(flags & kDate)) *dates = false;
+    };
+    if (cells.lean) {
+        // The cells not among the odd ones are numbers without a date.
+        size_t odd = 0;
+        for (const Odd& cell : cells.odd) {
+            if (cell.row < first || cell.row >= end) continue;
+            ++odd;
+            count(cell.flags);
+        }
+        if (end - first > odd) count(kNumeric);
+        return;
+    }
+    for (size_t r = first; r < end && (*numbers || *dates || !*any); ++r) count(cells.flags[r]);
+}
+
+void ColumnGrid::MarkFilled(size_t column, std::vector<char>& filled) const {
+    const Cells& cells = columns_[column];
+    const size_t n = std::min(cells.Size(), filled.size());
+    if (!cells.lean) {
+        for (size_t r = 0; r < n; ++r)
+            if (!(cells.flags[r] & kEmpty)) filled[r] = 1;
+        return;
+    }
+    // Every row is filled but the odd empty ones, which keep what the other
+    // columns made of them.
+    std::vector<std::pair<size_t, char>> empty;
+    for (const Odd& odd : cells.odd)
+        if ((odd.flags & kEmpty) && odd.row < n) empty.emplace_back(odd.row, filled[odd.row]);
+    std::fill_n(filled.begin(), n, 1);
+    for (const auto& [row, before] : empty) filled[row] = before;
 }
 
 void ColumnGrid::KeepRows(const std::vector<char>& keep) {
     assert(keep.size() == rows_ && "one keep byte per row");
+    // A kept row's place among the kept, for the odd cells of lean columns.
+    std::vector<size_t> placeOf;
     for (Cells& cells : columns_) {
+        if (cells.lean) {
+            if (placeOf.empty()) {
+                placeOf.resize(keep.size());
+                size_t place = 0;
+                for (size_t row = 0; row < keep.size(); ++row) {
+                    placeOf[row] = place;
+                    place += keep[row] ? 1 : 0;
+                }
+            }
+            size_t to = 0;
+            for (size_t row = 0; row < cells.Size(); ++row)
+                if (keep[row]) cells.values[to++] = cells.values[row];
+            cells.values.resize(to);
+            size_t oddTo = 0;
+            for (const Odd& odd : cells.odd) {
+                if (!keep[odd.row]) continue;
+                cells.odd[oddTo] = odd;
+                cells.odd[oddTo].row = placeOf[odd.row];
+                ++oddTo;
+            }
+            cells.odd.resize(oddTo);
+            continue;
+        }
         size_t to = 0;
         for (size_t row = 0; row < cells.Size(); ++row) {
             if (!keep[row]) continue;
@@ -177,10 +327,10 @@ void ColumnGrid::ClassifyCells(const std::function<bool(std::string_view, double
             cells.values[row] = value;
         }
     };
+    for (Cells& cells : columns_)
+        if (cells.lean) Widen(cells);
     size_t cellCount = 0;
     for (const Cells& cells : columns_) cellCount += cells.Size();
-    // Below this many cells a thread costs more than it saves.
-    constexpr size_t kCellsForThreads = 200000;
     const size_t threadCount =
         std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), columns_.size(), 8});
     if (cellCount < kCellsForThreads || threadCount < 2) {
@@ -229,23 +379,46 @@ void ColumnGrid::AppendRows(ColumnGrid* below, size_t count) {
     }
     if (columns_.size() < width) columns_.resize(width);
     // A column at a time, each column's cells freed in the grids below as
-    // they are taken: the cells are held about once, not twice.
-    for (size_t k = 0; k < width; ++k) {
+    // they are taken: the cells are held about once, not twice. The
+    // columns are shared out among as many threads as there are grids,
+    // each column's room then touched first by the thread that fills it.
+    auto appendColumn = [&](size_t k) {
         Cells& cells = columns_[k];
         size_t last = 0;
+        // A lean column stays lean when every part of it is and each starts
+        // where the one before ends (no rows to fill with empty cells).
+        if (cells.Size() == 0 && cells.flags.empty()) cells.lean = true;
+        bool lean = cells.lean;
+        size_t end = cells.Size();
         for (size_t g = 0; g < count; ++g)
-            if (k < below[g].columns_.size() && below[g].columns_[k].Size() > 0)
-                last = offsets[g] + below[g].columns_[k].Size();
-        if (last == 0) continue;
+            if (k < below[g].columns_.size() && below[g].columns_[k].Size() > 0) {
+                const Cells& more = below[g].columns_[k];
+                if (!more.lean || end != offsets[g]) lean = false;
+                end = last = offsets[g] + more.Size();
+            }
+        if (last == 0) return;
+        if (cells.lean && !lean) Widen(cells);
         const size_t room = std::max({last, reservedRows_, cells.values.capacity()});
         cells.values.reserve(room);
-        cells.flags.reserve(room);
-        cells.textAt.reserve(room);
-        cells.textSize.reserve(room);
+        if (!lean) {
+            cells.flags.reserve(room);
+            cells.textAt.reserve(room);
+            cells.textSize.reserve(room);
+        }
         for (size_t g = 0; g < count; ++g) {
             if (k >= below[g].columns_.size()) continue;
             Cells& more = below[g].columns_[k];
             if (more.Size() == 0) continue;
+            if (lean) {
+                cells.values.insert(cells.values.end(), more.values.begin(), more.values.end());
+                for (Odd odd : more.odd) {
+                    odd.row += offsets[g];
+                    cells.odd.push_back(odd);
+                }
+                more = Cells();
+                continue;
+            }
+            if (more.lean) below[g].Widen(more);
             // The rows the column lacks are empty cells without text, as
             // Put leaves rows skipped over.
             if (cells.Size() < offsets[g]) {
@@ -260,7 +433,9 @@ void ColumnGrid::AppendRows(ColumnGrid* below, size_t count) {
             cells.textSize.insert(cells.textSize.end(), more.textSize.begin(), more.textSize.end());
             more = Cells();
         }
-    }
+    };
+    const size_t threadCount = (rows - rows_) * width >= kCellsForThreads ? count + 1 : 1;
+    ShareOut(width, std::min(threadCount, width), appendColumn);
     rows_ = rows;
     for (size_t g = 0; g < count; ++g) {
         ColumnGrid& grid = below[g];

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -52,6 +54,55 @@ public:
 
     bool AtEnd() const { return p_ == end_; }
     const char* Position() const { return p_; }
+
+    // The common cell, a plain number ended by a delimiter, a line end or
+    // the input's end, taken whole when it is one: the cell's field and its
+    // value, as Next and the text reader's ParseCellValue give them. False,
+    // with nothing taken, for any other cell (a sign '+', blanks, a quote,
+    // a number out of range, one of the NA texts), which Next then cuts.
+    // Only for delimiters none of which can be part of a number.
+    bool NextNumber(std::string_view naText, std::string_view otherNaText, Field* field, double* value) {
+        const unsigned char first = static_cast<unsigned char>(*p_);
+        if (!((first >= '0' && first <= '9') || first == '-' || first == '.')) return false;
+        double parsed = 0;
+        const auto result = std::from_chars(p_, end_, parsed);
+        if (result.ec != std::errc() || result.ptr == p_ || IsMissing(parsed)) return false;
+        char* q = p_ + (result.ptr - p_);
+        const std::string_view text(p_, static_cast<size_t>(q - p_));
+        if (text == naText || text == otherNaText) return false;
+        Field cell;
+        cell.text = p_;
+        cell.size = static_cast<uint32_t>(text.size());
+        cell.had = true;
+        auto lineEnd = [&]() {
+            if (q < end_ && *q == '\n') {
+                ++q;
+                return true;
+            }
+            if (q < end_ && *q == '\r') {
+                ++q;
+                if (q < end_ && *q == '\n') ++q;
+                return true;
+            }
+            return false;
+        };
+        if (q == end_) {
+            cell.ended = true;
+        } else if (lineEnd()) {
+            cell.lineEnded = true;
+        } else if (delimiter_[static_cast<unsigned char>(*q)]) {
+            // A delimiter right before a line end ends the line too.
+            ++q;
+            if (q == end_) cell.ended = true;
+            else cell.lineEnded = lineEnd();
+        } else {
+            return false;
+        }
+        p_ = q;
+        *field = cell;
+        *value = parsed;
+        return true;
+    }
 
     Field Next() {
         char* out = p_;
@@ -169,6 +220,10 @@ struct CutTables {
     bool delimiter[256] = {};
     bool special[256] = {};
     unsigned char quote = '"';
+    // Whether FieldCutter::NextNumber may take plain numbers: no character
+    // of a number is special, line ends are delimiters, and the reader
+    // reads numbers without commas, parentheses or currency signs.
+    bool plainNumbers = false;
 };
 
 // The records of [begin, end) into the chunk's own grid, rows from 0; the
@@ -179,18 +234,23 @@ struct CutTables {
 // and with room for the rows of the chunks after it they are appended to it
 // without moving its own.
 bool CutChunk(const CutTables& tables, char* begin, char* end, const AsciiFile& reader, const std::string& naText,
-              double scale, ColumnGrid& grid) {
+              double scale, ColumnGrid& grid, std::atomic<bool>& mixed) {
     size_t lines = 1;
     for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
          ++p)
         ++lines;
     grid.ReserveRows(static_cast<size_t>(static_cast<double>(lines) * scale) + 1);
     FieldCutter<true> cutter(tables.delimiter, tables.special, tables.quote, begin, end);
+    const std::string_view readerNaText = reader.Options().naText;
     size_t row = 0, column = 0;
     while (!cutter.AtEnd()) {
-        const Field field = cutter.Next();
-        if (field.openQuote) return false;
-        if (field.had || !field.ended) {
+        Field field;
+        double number = NA;
+        if (tables.plainNumbers && cutter.NextNumber(readerNaText, naText, &field, &number)) {
+            grid.PutKept(row, column, field.text, field.size, false, true, number);
+        } else if (field = cutter.Next(); field.openQuote) {
+            return false;
+        } else if (field.had || !field.ended) {
             bool numeric = false;
             double value = NA;
             if (field.had) {
@@ -203,6 +263,10 @@ bool CutChunk(const CutTables& tables, char* begin, char* end, const AsciiFile& 
         if (field.lineEnded) {
             ++row;
             column = 0;
+            // A lean grid whose table would take a number's text stops the
+            // cut of every share: the file is cut again keeping every text.
+            if (grid.Mixed()) mixed = true;
+            if (mixed) return true;
         } else {
             ++column;
         }
@@ -243,7 +307,9 @@ std::shared_ptr<char> ReadWholeFile(const std::string& path, size_t parts, size_
     }
     const size_t bytes = static_cast<size_t>(info.st_size);
     // Mapped readable and filled at once, then made writable: filling a
-    // writable private map would copy every page.
+    // writable private map would copy every page. (Threads that bring in a
+    // share each are slower: the system fills the map of one file a page
+    // at a time.)
     void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     if (mapped != MAP_FAILED && ::mprotect(mapped, bytes, PROT_READ | PROT_WRITE) == 0) {
         ::close(fd);
@@ -293,12 +359,30 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     for (int c = 0; c < 256; ++c) tables.delimiter[c] = tables.special[c] = delimiters[c];
     tables.quote = static_cast<unsigned char>(quote);
     tables.special[tables.quote] = true;
+    const ForeignFileOptions& options = reader.Options();
+    tables.plainNumbers = tables.delimiter[static_cast<unsigned char>('\n')] &&
+                          tables.delimiter[static_cast<unsigned char>('\r')] && !options.allowCommas &&
+                          !options.parenNegate && options.currencyChars.empty();
+    for (const char* c = "0123456789.eE+-"; *c; ++c)
+        if (tables.special[static_cast<unsigned char>(*c)]) tables.plainNumbers = false;
 
     size_t chunkCount = std::max<size_t>(1, std::min(shares, size));
+    // A NUL byte takes the text reader's own way; a quote may hold line
+    // breaks. Each thread looks through a share of its own for them.
+    const size_t step = size / chunkCount;
+    std::vector<char> nul(chunkCount, 0), quoted(chunkCount, 0);
+    RunShared(chunkCount, [&](size_t k) {
+        char* from = begin + k * step;
+        const size_t bytes = k + 1 == chunkCount ? static_cast<size_t>(end - from) : step;
+        nul[k] = std::memchr(from, 0, bytes) ? 1 : 0;
+        quoted[k] = std::memchr(from, quote, bytes) ? 1 : 0;
+    });
+    for (char found : nul)
+        if (found) return false;
+    const bool anyQuote = std::find(quoted.begin(), quoted.end(), 1) != quoted.end();
     std::vector<char*> bounds{begin};
     if (chunkCount > 1) {
-        const size_t step = size / chunkCount;
-        if (!std::memchr(begin, quote, size)) {
+        if (!anyQuote) {
             // Without quotes every line end ends a record.
             for (size_t k = 1; k < chunkCount; ++k) {
                 char* from = std::max(begin + k * step, bounds.back());
@@ -323,8 +407,9 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     chunkCount = bounds.size() - 1;
 
     std::unique_ptr<ColumnGrid[]> chunks(new ColumnGrid[chunkCount]);
+    for (size_t k = 0; k < chunkCount; ++k) chunks[k].SetLean(grid.Lean());
     std::vector<char> cut(chunkCount, 0);
-    std::atomic<bool> outOfMemory{false};
+    std::atomic<bool> outOfMemory{false}, mixed{false};
     RunShared(chunkCount, [&](size_t k) {
         try {
             // The first chunk's share of the lines as its share of the bytes,
@@ -333,10 +418,7 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
             const double scale = k == 0 && chunkCount > 1
                                      ? 1.125 * static_cast<double>(size) / static_cast<double>(bounds[1] - begin)
                                      : 1.0;
-            // A NUL byte takes the text reader's own way; each thread looks
-            // through its own share for one.
-            if (std::memchr(bounds[k], 0, static_cast<size_t>(bounds[k + 1] - bounds[k]))) return;
-            cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, scale, chunks[k]) ? 1 : 0;
+            cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, scale, chunks[k], mixed) ? 1 : 0;
         } catch (const std::bad_alloc&) {
             outOfMemory = true;
         }
@@ -344,6 +426,14 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     if (outOfMemory) throw std::bad_alloc();
     for (char done : cut)
         if (!done) return false;
+    if (mixed) {
+        // Its cells and its copy of the file go before the file is mapped
+        // again (the cut undid quotes in the copy).
+        chunks.reset();
+        buffer.reset();
+        grid.SetLean(false);
+        return ReadDelimitedInPlace(path, reader, delimiters, quote, naText, grid, threadLimit, chunkBytes);
+    }
     grid.AdoptText(std::move(buffer));
     grid.AppendRows(chunks.get(), chunkCount);
     return true;

@@ -77,6 +77,17 @@ public:
     // grid keeps (AdoptText), of this grid or of one appended to it.
     void PutKept(size_t row, size_t column, const char* text, uint32_t size, bool empty, bool numeric,
                  double value);
+    // With lean set before the first cell, a column keeps only the values
+    // of its cells while they are numbers: the other cells (a header, an
+    // empty cell, a text) are kept aside with their text, until there are
+    // too many of them and the column keeps every cell's kind and text from
+    // then on. The text of a number so kept is lost (TextKept).
+    void SetLean(bool lean) { lean_ = lean; }
+    bool Lean() const { return lean_; }
+    // Whether a lean column has held a text and a number below the first
+    // row, whose table would take the number's text: such a grid is better
+    // cut again keeping every text at once than filled further.
+    bool Mixed() const { return mixed_; }
     // Keeps the bytes for as long as the grid lives: texts placed by
     // PutKept may point into them.
     void AdoptText(std::shared_ptr<char> bytes) { adopted_.push_back(std::move(bytes)); }
@@ -96,8 +107,15 @@ public:
     bool Date(size_t row, size_t column) const { return Flags(row, column) & kDate; }
     // The number of a filled number cell, else NA.
     double Value(size_t row, size_t column) const;
-    // Valid while the grid lives.
+    // Valid while the grid lives; only for a cell whose text is kept.
     std::string_view Text(size_t row, size_t column) const;
+    // False for a number of a lean grid, whose text is not kept.
+    bool TextKept(size_t row, size_t column) const { return !(Flags(row, column) & kNoText); }
+    // Whether rows first to last - 1 of the column hold a filled cell, all
+    // filled cells numbers, all filled cells dates.
+    void Survey(size_t column, size_t first, size_t last, bool* any, bool* numbers, bool* dates) const;
+    // Sets filled[row] for every row of the column that holds a filled cell.
+    void MarkFilled(size_t column, std::vector<char>& filled) const;
     // Keeps the rows whose keep byte is set, in their order.
     void KeepRows(const std::vector<char>& keep);
     // Marks each filled cell a number when classify(text, &value) answers
@@ -109,20 +127,42 @@ public:
     std::vector<double> TakeValues(size_t column, size_t first, size_t last);
 
 private:
-    enum : unsigned char { kEmpty = 1, kNumeric = 2, kDate = 4 };
+    // kNoText: a number whose text the grid did not keep.
+    enum : unsigned char { kEmpty = 1, kNumeric = 2, kDate = 4, kNoText = 8 };
+    // A cell of a lean column that is not a plain number.
+    struct Odd {
+        size_t row;
+        const char* at;
+        uint32_t size;
+        unsigned char flags;
+    };
     struct Cells {
         std::vector<double> values;
+        // Empty while the column is lean: then every cell is a number
+        // without its text but those of odd, in the order of their rows.
         std::vector<unsigned char> flags;
         std::vector<const char*> textAt;
         std::vector<uint32_t> textSize;
-        size_t Size() const { return flags.size(); }
+        std::vector<Odd> odd;
+        bool lean = false;
+        // Below the first row: a number without its text, a text.
+        bool textlessNumber = false;
+        bool text = false;
+        size_t Size() const { return values.size(); }
+        // The odd cell of the row, or null.
+        const Odd* FindOdd(size_t row) const;
     };
     // Room for the reserved rows in one column.
     void ReserveColumn(Cells& cells) const;
     unsigned char Flags(size_t row, size_t column) const {
         const Cells& cells = columns_[column];
-        return row < cells.Size() ? cells.flags[row] : static_cast<unsigned char>(kEmpty);
+        if (row >= cells.Size()) return kEmpty;
+        if (!cells.lean) return cells.flags[row];
+        const Odd* odd = cells.FindOdd(row);
+        return odd ? odd->flags : static_cast<unsigned char>(kNumeric | kNoText);
     }
+    // A lean column made one that keeps every cell's kind and text.
+    void Widen(Cells& cells) const;
     // A copy of the text in the current block of text, a new block when it
     // does not fit; blocks never move, so the copies stay where they are.
     const char* Keep(std::string_view text);
@@ -134,6 +174,8 @@ private:
     void Place(size_t row, size_t column, const char* at, uint32_t size, unsigned char flags, double value);
 
     std::vector<Cells> columns_;
+    bool lean_ = false;
+    bool mixed_ = false;
     size_t rows_ = 0;
     size_t reservedRows_ = 0;
     struct Block {
@@ -156,8 +198,11 @@ void AdviseHugePages(void* start, size_t bytes);
 // position, the names, descriptions and NA text of the spec. resolved
 // receives the settings used (header and name position items).
 // The number columns' values are taken out of the column grid.
-void TableFromGrid(ColumnGrid& grid, TextReadSpec& spec, Table& table);
-void TableFromGrid(const Grid& grid, TextReadSpec& spec, Table& table);
+// False, with the table untouched, when a lean grid lacks a text the table
+// needs (a column of numbers and texts, a number in a header line): the
+// file is then to be read again into a grid that keeps every text.
+bool TableFromGrid(ColumnGrid& grid, TextReadSpec& spec, Table& table);
+bool TableFromGrid(const Grid& grid, TextReadSpec& spec, Table& table);
 // The header and name items of the settings used, in the option grammar.
 std::string ResolvedHeaderItems(const TextReadSpec& spec);
 

@@ -151,9 +151,22 @@ int OpenTextReadTable(DsTable& table, const std::string& options) {
     dset::Table& out = table.table;
     out.modified = ModificationTime(dataset.path);
     if (code == kDsFormatText) {
-        dset::ColumnGrid grid;
-        if (int status = dset::TextGrid(dataset.path, spec, grid)) return status;
-        dset::TableFromGrid(grid, spec, out);
+        // Numbers are read without their texts; a file whose table needs
+        // one of those texts (a column of numbers and texts) is read again.
+        const TextReadSpec asked = spec;
+        bool made = false;
+        {
+            dset::ColumnGrid grid;
+            grid.SetLean(true);
+            if (int status = dset::TextGrid(dataset.path, spec, grid)) return status;
+            made = dset::TableFromGrid(grid, spec, out);
+        }
+        if (!made) {
+            spec = asked;
+            dset::ColumnGrid grid;
+            if (int status = dset::TextGrid(dataset.path, spec, grid)) return status;
+            dset::TableFromGrid(grid, spec, out);
+        }
         out.name = BaseName(dataset.path);
         out.resolved = WriteTextReadSpec(spec, 0).c_str();
         return dset::Ok();

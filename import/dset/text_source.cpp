@@ -154,9 +154,7 @@ int SkipRows(TextReadSpec& spec, ColumnGrid& grid) {
     }
     if (spec.skipEmptyLines) {
         std::vector<char> filled(rows, 0);
-        for (size_t k = 0; k < grid.Width(); ++k)
-            for (size_t r = 0; r < rows; ++r)
-                if (!grid.Empty(r, k)) filled[r] = 1;
+        for (size_t k = 0; k < grid.Width(); ++k) grid.MarkFilled(k, filled);
         for (size_t r = 0; r < rows; ++r) {
             if (keep[r] && !filled[r]) {
                 keep[r] = 0;
@@ -205,6 +203,9 @@ int CutDelimitedText(const std::string& path, ForeignFileOptions& options, const
         if (cutInPlace) *cutInPlace = true;
         return Ok();
     }
+    // The reader's cells are classified once they are all in, so they keep
+    // their texts.
+    grid.SetLean(false);
     reader.BeginRead(0);
     const long long total = reader.UnreadBytes();
     // Once the first lines are read the rest of the file is taken to
@@ -334,7 +335,7 @@ std::string ResolvedHeaderItems(const TextReadSpec& spec) {
     return out;
 }
 
-void TableFromGrid(ColumnGrid& grid, TextReadSpec& spec, Table& table) {
+bool TableFromGrid(ColumnGrid& grid, TextReadSpec& spec, Table& table) {
     const size_t width = grid.Width();
     const size_t rows = grid.Rows();
     // Header lines: as given, else one when the first row is all text and a
@@ -364,6 +365,22 @@ void TableFromGrid(ColumnGrid& grid, TextReadSpec& spec, Table& table) {
     if (spec.firstObservation > 0) first = std::min(last, first + static_cast<size_t>(spec.firstObservation - 1));
     if (spec.lastObservation >= 1) last = std::min(last, static_cast<size_t>(headers) + spec.lastObservation);
     if (last < first) last = first;
+
+    // The type of each column: numbers when every filled cell is a number,
+    // dates when every filled cell is a date, text otherwise. The texts the
+    // table takes must all be there before anything is taken.
+    std::vector<unsigned char> numberColumn(width), dateColumn(width);
+    for (size_t k = 0; k < width; ++k) {
+        bool numbers = true, dates = true, any = false;
+        grid.Survey(k, first, last, &any, &numbers, &dates);
+        numberColumn[k] = !any || numbers;
+        dateColumn[k] = any && dates;
+        for (int h = 0; h < headers; ++h)
+            if (!grid.TextKept(static_cast<size_t>(h), k)) return false;
+        if (!numberColumn[k])
+            for (size_t r = first; r < last; ++r)
+                if (!grid.TextKept(r, k)) return false;
+    }
 
     table.columns.assign(width, Column());
     table.rows = static_cast<int64_t>(last - first);
@@ -396,17 +413,8 @@ void TableFromGrid(ColumnGrid& grid, TextReadSpec& spec, Table& table) {
         if (column.name.empty()) {
             column.name = (k + 1 < 10 ? "series0" : "series") + std::to_string(k + 1);
         }
-        // The type: numbers when every filled cell is a number, dates when
-        // every filled cell is a date, text otherwise.
-        bool numbers = true, dates = true, any = false;
-        for (size_t r = first; r < last && (numbers || dates || !any); ++r) {
-            if (grid.Empty(r, k)) continue;
-            any = true;
-            if (!grid.Numeric(r, k)) numbers = dates = false;
-            if (!grid.Date(r, k)) dates = false;
-        }
-        if (!any || numbers) {
-            column.format = {any && dates ? kDsElemDate : kDsElemNumber, 0, -1, {}};
+        if (numberColumn[k]) {
+            column.format = {dateColumn[k] ? kDsElemDate : kDsElemNumber, 0, -1, {}};
             column.numbers = grid.TakeValues(k, first, last);
         } else if (std::vector<double> days; TextColumnOfDates(grid, k, first, last, &days)) {
             // Dates written as text ("1974-01-01", "1974Q1"): a column of
@@ -423,9 +431,10 @@ void TableFromGrid(ColumnGrid& grid, TextReadSpec& spec, Table& table) {
             }
         }
     }
+    return true;
 }
 
-void TableFromGrid(const Grid& grid, TextReadSpec& spec, Table& table) {
+bool TableFromGrid(const Grid& grid, TextReadSpec& spec, Table& table) {
     ColumnGrid columns;
     for (size_t r = 0; r < grid.size(); ++r)
         for (size_t k = 0; k < grid[r].size(); ++k) {
@@ -433,7 +442,7 @@ void TableFromGrid(const Grid& grid, TextReadSpec& spec, Table& table) {
             columns.Put(r, k, cell.text, cell.empty, cell.numeric, cell.value, cell.date);
         }
     columns.CoverRows(grid.size());
-    TableFromGrid(columns, spec, table);
+    return TableFromGrid(columns, spec, table);
 }
 
 int TextSave(const std::string& path, const Table& table) {

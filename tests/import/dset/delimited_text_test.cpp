@@ -15,7 +15,9 @@
 
 #include "core/objects/type_codes.h"
 #include "import/dset/dset_internal.h"
+#include "import/dset/dset.h"
 #include "import/foreign_file_options.h"
+#include "import/text_read_spec.h"
 
 namespace {
 
@@ -24,6 +26,19 @@ struct DelimitedCase {
     std::string text;
     const char* naText;
 };
+
+// Numbers down to the last lines, with more empty cells than a lean
+// column keeps aside, lines of other lengths at the end and, when asked, a
+// text late in a column of numbers.
+std::string LateOddCells(bool lateText) {
+    std::string text = "n,m,e,t\n";
+    for (int i = 0; i < 3000; ++i) {
+        text += std::to_string(i * 0.5) + "," + std::to_string(-i);
+        text += i % 40 == 39 ? "," : "," + std::to_string(i % 9);
+        text += lateText && i == 2990 ? ",late text\n" : "," + std::to_string(i) + "\n";
+    }
+    return text + "1,2\n3,4,5,6,7\n\n8\n";
+}
 
 std::string ManyLines() {
     std::string text = "a,b,c\n";
@@ -43,7 +58,10 @@ const DelimitedCase kDelimitedCases[] = {
     {"no final line end", "a,b\n1,2", ""},
     {"a delimiter at the very end", "a,b\n1,", ""},
     {"numbers, NA and the NA text", "v,w\nNA,-99\n1e400,-1e-400\n.5,+3\nna, 7 \ninf,nan\n1d2,0x10\n", "-99"},
+    {"what ends a number", "a,b,c\n1e,2.5\"x\",-\n.,-.5,5.\r\n7,\r\n1e5,2E-3,\r8,9 ,10\t\n-0,1-2,3", ""},
     {"many lines, no quotes", ManyLines(), ""},
+    {"empty cells late in columns of numbers", LateOddCells(false), ""},
+    {"a text late in a column of numbers", LateOddCells(true), ""},
 };
 
 class DelimitedText : public ::testing::Test {
@@ -63,7 +81,8 @@ protected:
     // With inPlace the cut must take the in-place road: a fault there must
     // not hide behind the reader it would hand the file back to.
     static int Cut(const std::string& path, const char* naText, dset::ColumnGrid& grid, bool inPlace, int threads,
-                   size_t chunkBytes) {
+                   size_t chunkBytes, bool lean = false) {
+        grid.SetLean(lean);
         ForeignFileOptions options{ForeignFileOptions::NoReset()};
         options.targetType = kTypeMatrix;
         options.rectangular = 1;
@@ -78,13 +97,15 @@ protected:
     std::string folder_;
 };
 
+// A lean grid may lack the text of a filled number, and only of one.
 void ExpectSameCells(const dset::ColumnGrid& expected, const dset::ColumnGrid& actual, const std::string& where) {
     ASSERT_EQ(actual.Rows(), expected.Rows()) << where;
     ASSERT_EQ(actual.Width(), expected.Width()) << where;
     for (size_t k = 0; k < expected.Width(); ++k)
         for (size_t r = 0; r < expected.Rows(); ++r) {
             const std::string at = where + " at row " + std::to_string(r) + ", column " + std::to_string(k);
-            EXPECT_EQ(actual.Text(r, k), expected.Text(r, k)) << at;
+            if (actual.TextKept(r, k)) EXPECT_EQ(actual.Text(r, k), expected.Text(r, k)) << at;
+            else EXPECT_TRUE(expected.Numeric(r, k) && !expected.Empty(r, k)) << at;
             EXPECT_EQ(actual.Empty(r, k), expected.Empty(r, k)) << at;
             EXPECT_EQ(actual.Numeric(r, k), expected.Numeric(r, k)) << at;
             EXPECT_EQ(std::bit_cast<uint64_t>(actual.Value(r, k)), std::bit_cast<uint64_t>(expected.Value(r, k)))
@@ -107,6 +128,68 @@ TEST_F(DelimitedText, InPlaceCutsGiveTheReadersCells) {
         // pages: the file itself keeps its quotes.
         std::ifstream file(path, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), c.text) << c.label;
+    }
+}
+
+TEST_F(DelimitedText, LeanCutsKeepTheCellsAndTheTextsATableNeeds) {
+    for (const DelimitedCase& c : kDelimitedCases) {
+        const std::string path = Write(c.text);
+        dset::ColumnGrid byReader;
+        ASSERT_EQ(Cut(path, c.naText, byReader, false, 1, 1), 0) << c.label;
+        for (int threads : {1, 8}) {
+            const std::string where = std::string(c.label) + ", " + std::to_string(threads) + " threads";
+            dset::ColumnGrid lean;
+            ASSERT_EQ(Cut(path, c.naText, lean, true, threads, 1, true), 0) << where;
+            ExpectSameCells(byReader, lean, where);
+            // The table from the lean cells is the one from all the cells,
+            // or none when it needs a text the lean cut let go.
+            dset::ColumnGrid full;
+            ASSERT_EQ(Cut(path, c.naText, full, true, threads, 1), 0) << where;
+            TextReadSpec leanSpec, fullSpec;
+            leanSpec.Reset(kDsFormatText);
+            fullSpec.Reset(kDsFormatText);
+            dset::Table fromLean, fromFull;
+            ASSERT_TRUE(dset::TableFromGrid(full, fullSpec, fromFull)) << where;
+            if (!dset::TableFromGrid(lean, leanSpec, fromLean)) {
+                EXPECT_TRUE(fromLean.columns.empty()) << where;
+                // Only a table that takes the text of a number: a header
+                // line's, or that of a column of texts or written dates.
+                const size_t headers = static_cast<size_t>(fullSpec.HeaderLines());
+                bool takesNumberText = false;
+                for (size_t k = 0; k < byReader.Width(); ++k)
+                    for (size_t r = 0; r < byReader.Rows(); ++r)
+                        if (byReader.Numeric(r, k) && !byReader.Empty(r, k) &&
+                            (r < headers || fromFull.columns[k].format.type != kDsElemNumber))
+                            takesNumberText = true;
+                EXPECT_TRUE(takesNumberText) << where;
+                continue;
+            }
+            ASSERT_EQ(fromLean.rows, fromFull.rows) << where;
+            ASSERT_EQ(fromLean.columns.size(), fromFull.columns.size()) << where;
+            for (size_t k = 0; k < fromFull.columns.size(); ++k) {
+                const dset::Column& a = fromLean.columns[k];
+                const dset::Column& b = fromFull.columns[k];
+                EXPECT_EQ(a.name, b.name) << where;
+                EXPECT_EQ(a.format.type, b.format.type) << where << ", column " << k;
+                EXPECT_EQ(a.texts, b.texts) << where << ", column " << k;
+                ASSERT_EQ(a.numbers.size(), b.numbers.size()) << where;
+                for (size_t r = 0; r < a.numbers.size(); ++r)
+                    EXPECT_EQ(std::bit_cast<uint64_t>(a.numbers[r]), std::bit_cast<uint64_t>(b.numbers[r]))
+                        << where << ", column " << k << ", row " << r;
+            }
+        }
+    }
+}
+
+TEST_F(DelimitedText, AColumnOfNumbersAndTextsIsCutAgainKeepingEveryText) {
+    // The text comes in the last lines, in the last thread's share.
+    const std::string path = Write(LateOddCells(true));
+    for (int threads : {1, 8}) {
+        dset::ColumnGrid grid;
+        ASSERT_EQ(Cut(path, "", grid, true, threads, 1, true), 0);
+        EXPECT_FALSE(grid.Lean()) << threads << " threads";
+        for (size_t k = 0; k < grid.Width(); ++k)
+            for (size_t r = 0; r < grid.Rows(); ++r) ASSERT_TRUE(grid.TextKept(r, k)) << r << ", " << k;
     }
 }
 
