@@ -39,6 +39,25 @@ int ApplyIdentifiers(workfile* page, const std::string& crossText, const std::st
 
 namespace {
 
+// Whether day numbers can order a page at all: none missing, strictly
+// rising or strictly falling, both ends within 1900-2099. Sets which way
+// they run.
+bool MayOrderPage(const std::vector<double>& values, bool* rising, bool* falling) {
+    *rising = true;
+    *falling = true;
+    if (values.empty()) return false;
+    for (double x : values)
+        if (IsNA(x)) return false;
+    for (size_t i = 1; i < values.size() && (*rising || *falling); ++i) {
+        *rising = *rising && values[i] > values[i - 1];
+        *falling = *falling && values[i] < values[i - 1];
+    }
+    if (!*rising && !*falling) return false;
+    for (double x : {values.front(), values.back()})
+        if (x < kFirstDayOf1900 || x >= kLastDayOf2099 + 1) return false;
+    return true;
+}
+
 int DetectFromDates(workfile* page, series* dates) {
     const int n = page->obsCount;
     std::vector<double> values(static_cast<size_t>(n));
@@ -47,13 +66,7 @@ int DetectFromDates(workfile* page, series* dates) {
         if (IsNA(values[static_cast<size_t>(i)])) return 0;
     }
     bool rising = true, falling = true;
-    for (int i = 1; i < n; ++i) {
-        rising = rising && values[static_cast<size_t>(i)] > values[static_cast<size_t>(i) - 1];
-        falling = falling && values[static_cast<size_t>(i)] < values[static_cast<size_t>(i) - 1];
-    }
-    if (!rising && !falling) return 0;
-    for (double x : {values.front(), values.back()})
-        if (x < kFirstDayOf1900 || x >= kLastDayOf2099 + 1) return 0;
+    if (!MayOrderPage(values, &rising, &falling)) return 0;
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = rising ? i : n - 1 - i;
     DateSeriesOrder dateOrder;
@@ -98,6 +111,10 @@ int DetectDateStructure(series* dates) {
     } else if (!GuessDateValues({dates}, n, 1.0, &values)) {
         return 0;
     }
+    // Values that cannot order the page would make a series only to
+    // remove it again.
+    bool rising = true, falling = true;
+    if (!MayOrderPage(values, &rising, &falling)) return 0;
     series* made = MakeDateIdSeries(page, values, DisplayFormat::kDefaultDate);
     if (!made) return 0;
     const int result = DetectFromDates(page, made);
