@@ -210,7 +210,7 @@ namespace {
 
 // One file in memory per value, this many bytes of it repeated: mapped
 // again and again, read pages of every range of the value are its pages.
-constexpr size_t kRepeatBytes = size_t{4} << 20;
+constexpr size_t kRepeatBytes = size_t{1} << 20;
 
 struct RepeatFile {
     uint64_t bits = 0;

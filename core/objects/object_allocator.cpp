@@ -19,7 +19,7 @@ namespace {
 
 // Runs shorter than this are filled as usual: sharing pays for its calls
 // only over many pages.
-constexpr size_t kSharedFromBytes = size_t{8} << 20;
+constexpr size_t kSharedFromBytes = size_t{1} << 20;
 
 struct SharedRange {
     void* block;
