@@ -20,6 +20,7 @@
 
 #include "core/numbers/na.h"
 #include "import/ascii_file.h"
+#include "import/dset/decimal_number.h"
 #include "import/dset/dset_internal.h"
 
 namespace dset {
@@ -65,7 +66,7 @@ public:
         const unsigned char first = static_cast<unsigned char>(*p_);
         if (!((first >= '0' && first <= '9') || first == '-' || first == '.')) return false;
         double parsed = 0;
-        const auto result = std::from_chars(p_, end_, parsed);
+        const auto result = ReadDecimal(p_, end_, parsed);
         if (result.ec != std::errc() || result.ptr == p_ || IsMissing(parsed)) return false;
         char* q = p_ + (result.ptr - p_);
         const std::string_view text(p_, static_cast<size_t>(q - p_));

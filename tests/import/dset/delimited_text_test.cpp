@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +18,7 @@
 #include <string>
 
 #include "core/objects/type_codes.h"
+#include "import/dset/decimal_number.h"
 #include "import/dset/dset_internal.h"
 #include "import/dset/dset.h"
 #include "import/foreign_file_options.h"
@@ -223,6 +228,44 @@ TEST_F(DelimitedText, ANulByteInAnyShareLeavesTheFileToTheReader) {
     EXPECT_EQ(dset::CutDelimitedText(path, options, "", shared, true, 8, 1, &cutInPlace), expected);
     EXPECT_FALSE(cutInPlace);
     ExpectSameCells(byReader, shared, "a NUL byte");
+}
+
+// The quick read of plain decimals gives from_chars' double to the bit and
+// stops where it stops, on the texts either side of where the quick read
+// gives up (2^53, 19 digits, 10^22, signs, points and exponents without
+// digits) and on numbers printed every way at random.
+TEST(DecimalNumberTest, ReadsAsFromCharsToTheBit) {
+    std::vector<std::string> texts = {
+        "0", "-0", "-0.0", "007", "1.", ".5", "-.5", "1.e5", "+1", "-", "e5", "1e", "1e+", "1e-x", "1E5",
+        "1.5e-3,", "2.5E+22", "1e22", "1e23", "1e-22", "1e-23", "0.1234567891", "-1.234567891e-05",
+        "9007199254740992", "9007199254740993", "9007199254740993e-3", "1234567890123456789",
+        "12345678901234567890", "0.0000000000000000000001", "0.00000000000000000000001", "1e0001", "1e00001",
+        "5e-324", "1e-400", "1e400", "inf", "nan", "3.14 ", "2.5\n", "1e5e5", "--1", "1..2"};
+    std::mt19937_64 random(154);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-30, 30), precision(1, 17), form(0, 2);
+    char buffer[64];
+    for (int i = 0; i < 200000; ++i) {
+        const double x = mantissa(random) * std::pow(10.0, exponent(random));
+        const char* format = form(random) == 0 ? "%.*g" : form(random) == 1 ? "%.*e" : "%.*f";
+        std::snprintf(buffer, sizeof buffer, format, precision(random), x);
+        texts.emplace_back(buffer);
+    }
+    int quick = 0;
+    for (const std::string& text : texts) {
+        const char* begin = text.data();
+        const char* end = begin + text.size();
+        double expected = 0.125, read = 0.125, quickValue = 0;
+        const auto want = std::from_chars(begin, end, expected);
+        const auto got = dset::ReadDecimal(begin, end, read);
+        ASSERT_EQ(got.ec, want.ec) << text;
+        ASSERT_EQ(got.ptr - begin, want.ptr - begin) << text;
+        if (want.ec == std::errc()) ASSERT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(expected)) << text;
+        const char* stop = nullptr;
+        quick += dset::decimal_detail::QuickDecimal(begin, end, &quickValue, &stop) ? 1 : 0;
+    }
+    // The quick read takes most of them, or the comparison above says little.
+    EXPECT_GT(quick, static_cast<int>(texts.size()) / 2);
 }
 
 }  // namespace

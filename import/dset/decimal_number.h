@@ -1,0 +1,72 @@
+// The quick read of a plain decimal number: a minus sign, digits, a point
+// and digits, an exponent. Most numbers in a text file are exactly
+// representable digits times a small power of ten, and those are read
+// with one multiplication or division; any other text is left to
+// std::from_chars, so that a cell reads to the same double either way.
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
+namespace dset {
+
+namespace decimal_detail {
+
+// Every power of ten up to 10^22 is a double exactly.
+inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The text at p read as from_chars would, when it is digits whose value is
+// at most 2^53 scaled by at most 22 powers of ten: both factors are then
+// exact and the one correctly rounded operation gives the nearest double,
+// which is from_chars' own answer. False, with nothing read, otherwise.
+inline bool QuickDecimal(const char* p, const char* end, double* value, const char** stop) {
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    int count = 0, scale = 0;
+    const char* q = p;
+    for (; q < end && IsDigit(*q); ++q, ++count) digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+    if (q == p) return false;  // ".5", "-", "inf": from_chars decides
+    if (q < end && *q == '.') {
+        const char* fraction = ++q;
+        for (; q < end && IsDigit(*q); ++q, ++count) digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+        if (q == fraction) return false;  // "1." and "1.e5"
+        scale = -static_cast<int>(q - fraction);
+    }
+    // At most 19 digits cannot overflow the 64 bits.
+    if (count > 19 || digits > (uint64_t{1} << 53)) return false;
+    if (q < end && (*q == 'e' || *q == 'E')) {
+        const char* e = q + 1;
+        const bool down = e < end && *e == '-';
+        if (e < end && (*e == '-' || *e == '+')) ++e;
+        const char* first = e;
+        int exponent = 0;
+        for (; e < end && IsDigit(*e) && e - first < 4; ++e) exponent = exponent * 10 + (*e - '0');
+        if (e == first || (e < end && IsDigit(*e))) return false;  // "1e", "1e+x", long exponents
+        scale += down ? -exponent : exponent;
+        q = e;
+    }
+    if (scale < -22 || scale > 22) return false;
+    double x = static_cast<double>(digits);
+    x = scale < 0 ? x / kPowersOfTen[-scale] : x * kPowersOfTen[scale];
+    *value = negative ? -x : x;
+    *stop = q;
+    return true;
+}
+
+}  // namespace decimal_detail
+
+// std::from_chars of a double in the general format, quicker for plain
+// decimals and the same in every bit and in where it stops.
+inline std::from_chars_result ReadDecimal(const char* p, const char* end, double& value) {
+    const char* stop = nullptr;
+    if (decimal_detail::QuickDecimal(p, end, &value, &stop)) return {stop, std::errc()};
+    return std::from_chars(p, end, value);
+}
+
+}  // namespace dset
