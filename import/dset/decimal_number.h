@@ -5,8 +5,10 @@
 // std::from_chars, so that a cell reads to the same double either way.
 #pragma once
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace dset {
@@ -20,6 +22,44 @@ inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Eight bytes at p as one little-endian word.
+inline uint64_t LoadEight(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
+// Whether all eight bytes of the word are digits: each byte's high nibble
+// is 3, and adding 6 to its low nibble carries into no high nibble.
+inline bool EightDigits(uint64_t word) {
+    return ((word & 0xF0F0F0F0F0F0F0F0) | (((word + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+           0x3333333333333333;
+}
+
+// The value of eight digits, the first the most significant: pairs, then
+// fours, then the eight, a few multiplications in all.
+inline uint64_t EightDigitsValue(uint64_t word) {
+    word -= 0x3030303030303030;
+    word = word * 10 + (word >> 8);
+    return (((word & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((word >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
+}
+
+// The digits from q on into digits and count, eight at a time while eight
+// more cannot pass 19 in all; q is left past the last digit.
+inline void ReadDigits(const char*& q, const char* end, uint64_t& digits, int& count) {
+    while (end - q >= 8 && count <= 11) {
+        const uint64_t word = LoadEight(q);
+        if (!EightDigits(word)) break;
+        digits = digits * 100000000 + EightDigitsValue(word);
+        q += 8;
+        count += 8;
+    }
+    for (; q < end && IsDigit(*q); ++q, ++count) digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+}
+
 // The text at p read as from_chars would, when it is digits whose value is
 // at most 2^53 scaled by at most 22 powers of ten: both factors are then
 // exact and the one correctly rounded operation gives the nearest double,
@@ -30,11 +70,11 @@ inline bool QuickDecimal(const char* p, const char* end, double* value, const ch
     uint64_t digits = 0;
     int count = 0, scale = 0;
     const char* q = p;
-    for (; q < end && IsDigit(*q); ++q, ++count) digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+    ReadDigits(q, end, digits, count);
     if (q == p) return false;  // ".5", "-", "inf": from_chars decides
     if (q < end && *q == '.') {
         const char* fraction = ++q;
-        for (; q < end && IsDigit(*q); ++q, ++count) digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+        ReadDigits(q, end, digits, count);
         if (q == fraction) return false;  // "1." and "1.e5"
         scale = -static_cast<int>(q - fraction);
     }
