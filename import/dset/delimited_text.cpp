@@ -8,6 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -227,19 +231,15 @@ struct CutTables {
     bool plainNumbers = false;
 };
 
-// The records of [begin, end) into the chunk's own grid, rows from 0; the
-// numbers are read as ParseCellValue and the NA text give them. False when
-// a quote holding line breaks is still open at the end (the text reader
-// then reports it). The grid takes room for a row a line, so the columns
-// grow once, times scale: the first chunk's grid becomes the whole read's,
-// and with room for the rows of the chunks after it they are appended to it
-// without moving its own.
-bool CutChunk(const CutTables& tables, char* begin, char* end, const AsciiFile& reader, const std::string& naText,
-              double scale, ColumnGrid& grid, std::atomic<bool>& mixed) {
-    size_t lines = 1;
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
-         ++p)
-        ++lines;
+// The records of [begin, end), which holds lines - 1 line feeds, into the
+// chunk's own grid, rows from 0; the numbers are read as ParseCellValue and
+// the NA text give them. False when a quote holding line breaks is still
+// open at the end (the text reader then reports it). The grid takes room
+// for a row a line, so the columns grow once, times scale: the first
+// chunk's grid becomes the whole read's, and with room for the rows of the
+// chunks after it they are appended to it without moving its own.
+bool CutChunk(const CutTables& tables, char* begin, char* end, size_t lines, const AsciiFile& reader,
+              const std::string& naText, double scale, ColumnGrid& grid, std::atomic<bool>& mixed) {
     grid.ReserveRows(static_cast<size_t>(static_cast<double>(lines) * scale) + 1);
     FieldCutter<true> cutter(tables.delimiter, tables.special, tables.quote, begin, end);
     const std::string_view readerNaText = reader.Options().naText;
@@ -273,6 +273,48 @@ bool CutChunk(const CutTables& tables, char* begin, char* end, const AsciiFile& 
         }
     }
     return true;
+}
+
+// What one pass over a share of the file finds: a NUL byte, a quote, and
+// how many line feeds.
+struct ShareBytes {
+    bool nul = false;
+    bool quote = false;
+    size_t lineFeeds = 0;
+};
+
+ShareBytes ScanShare(const char* p, size_t bytes, unsigned char quote) {
+    ShareBytes found;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; the line feeds are counted in byte lanes,
+    // summed before a lane can pass 255.
+    const __m128i lineFeed = _mm_set1_epi8('\n'), zero = _mm_setzero_si128(),
+                  quotes = _mm_set1_epi8(static_cast<char>(quote));
+    __m128i nuls = zero, quoted = zero;
+    while (bytes - i >= 16) {
+        const size_t blocks = std::min<size_t>((bytes - i) / 16, 255);
+        __m128i lanes = zero;
+        for (size_t b = 0; b < blocks; ++b, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lineFeed));
+            nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(v, zero));
+            quoted = _mm_or_si128(quoted, _mm_cmpeq_epi8(v, quotes));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        found.lineFeeds += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+                           static_cast<size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    }
+    found.nul = _mm_movemask_epi8(nuls) != 0;
+    found.quote = _mm_movemask_epi8(quoted) != 0;
+#endif
+    for (; i < bytes; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        found.lineFeeds += c == '\n' ? 1 : 0;
+        found.nul = found.nul || c == 0;
+        found.quote = found.quote || c == quote;
+    }
+    return found;
 }
 
 // Runs work(0) .. work(count - 1) on up to count threads, the calling one
@@ -371,13 +413,33 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     // A NUL byte takes the text reader's own way; a quote may hold line
     // breaks. Each thread looks through a share of its own for them.
     const size_t step = size / chunkCount;
-    std::vector<char> nul(chunkCount, 0), quoted(chunkCount, 0);
-    RunShared(chunkCount, [&](size_t k) {
+    // The same pass counts the share's line feeds, of which each chunk
+    // takes room for its rows.
+    const size_t shareCount = chunkCount;
+    std::vector<char> nul(shareCount, 0), quoted(shareCount, 0);
+    std::vector<size_t> lineFeeds(shareCount + 1, 0);
+    RunShared(shareCount, [&](size_t k) {
         char* from = begin + k * step;
-        const size_t bytes = k + 1 == chunkCount ? static_cast<size_t>(end - from) : step;
-        nul[k] = std::memchr(from, 0, bytes) ? 1 : 0;
-        quoted[k] = std::memchr(from, quote, bytes) ? 1 : 0;
+        const size_t bytes = k + 1 == shareCount ? static_cast<size_t>(end - from) : step;
+        const ShareBytes found = ScanShare(from, bytes, static_cast<unsigned char>(quote));
+        nul[k] = found.nul ? 1 : 0;
+        quoted[k] = found.quote ? 1 : 0;
+        lineFeeds[k + 1] = found.lineFeeds;
     });
+    for (size_t k = 0; k < shareCount; ++k) lineFeeds[k + 1] += lineFeeds[k];
+    // The line feeds before a place in the file: those of the shares before
+    // its own and of its share up to it (a chunk's bound lies a line past
+    // a share's start, so that is short).
+    auto lineFeedsBefore = [&](const char* at) {
+        if (at == end) return lineFeeds[shareCount];
+        const size_t share = std::min(static_cast<size_t>(at - begin) / step, shareCount - 1);
+        size_t count = lineFeeds[share];
+        for (const char* p = begin + share * step;
+             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(at - p))));
+             ++p)
+            ++count;
+        return count;
+    };
     for (char found : nul)
         if (found) return false;
     const bool anyQuote = std::find(quoted.begin(), quoted.end(), 1) != quoted.end();
@@ -419,7 +481,8 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
             const double scale = k == 0 && chunkCount > 1
                                      ? 1.125 * static_cast<double>(size) / static_cast<double>(bounds[1] - begin)
                                      : 1.0;
-            cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], reader, naText, scale, chunks[k], mixed) ? 1 : 0;
+            const size_t lines = 1 + lineFeedsBefore(bounds[k + 1]) - lineFeedsBefore(bounds[k]);
+            cut[k] = CutChunk(tables, bounds[k], bounds[k + 1], lines, reader, naText, scale, chunks[k], mixed) ? 1 : 0;
         } catch (const std::bad_alloc&) {
             outOfMemory = true;
         }
