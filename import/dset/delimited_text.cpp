@@ -248,7 +248,7 @@ bool CutChunk(const CutTables& tables, char* begin, char* end, size_t lines, con
         Field field;
         double number = NA;
         if (tables.plainNumbers && cutter.NextNumber(readerNaText, naText, &field, &number)) {
-            grid.PutKept(row, column, field.text, field.size, false, true, number);
+            grid.PutNumber(row, column, field.text, field.size, number);
         } else if (field = cutter.Next(); field.openQuote) {
             return false;
         } else if (field.had || !field.ended) {

@@ -77,6 +77,24 @@ public:
     // grid keeps (AdoptText), of this grid or of one appended to it.
     void PutKept(size_t row, size_t column, const char* text, uint32_t size, bool empty, bool numeric,
                  double value);
+    // PutKept of a number cell that is not empty, without the calls where
+    // its column is lean and has come to this row: the common cell of a
+    // table of numbers.
+    void PutNumber(size_t row, size_t column, const char* text, uint32_t size, double value) {
+        if (column < columns_.size()) {
+            Cells& cells = columns_[column];
+            if (cells.lean && cells.Size() == row) {
+                if (row > 0) {
+                    cells.textlessNumber = true;
+                    if (cells.text) mixed_ = true;
+                }
+                cells.values.push_back(value);
+                rows_ = std::max(rows_, row + 1);
+                return;
+            }
+        }
+        PutKept(row, column, text, size, false, true, value);
+    }
     // With lean set before the first cell, a column keeps only the values
     // of its cells while they are numbers: the other cells (a header, an
     // empty cell, a text) are kept aside with their text, until there are
