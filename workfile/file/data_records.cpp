@@ -7,11 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
-#include <system_error>
-#include <thread>
 #include <vector>
-
-#include <sched.h>
 
 // 256-bit vectors are chosen at run time, on processors that have them.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
@@ -25,6 +21,7 @@
 #include "core/numbers/compressed_blocks.h"
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
+#include "core/threads/share_out.h"
 #include "core/objects/object_header.h"
 #include "core/objects/type_codes.h"
 #include "core/objects/vmatrix.h"
@@ -391,12 +388,7 @@ constexpr int kPieceValues = 1 << 15;  // 256 KiB
 constexpr int kValuesForThreads = 1 << 22;  // 32 MiB
 constexpr int kMostReadThreads = 4;
 
-int ReadThreads() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return std::clamp(CPU_COUNT(&set), 1, kMostReadThreads);
-}
+int ReadThreads() { return std::min(UsableCores(), kMostReadThreads); }
 
 // The n doubles of a little-endian bulk at bulkStart into out, in ranges of
 // whole pieces read at once by up to ReadThreads() threads, the calling one
@@ -421,16 +413,7 @@ bool ReadDoublesInParts(workIOFile* file, int64_t bulkStart, double* out, int n)
             RestoreNA(out + at, count);
         }
     };
-    std::vector<std::thread> helpers;
-    int started = 1;
-    try {
-        for (; started < parts; ++started) helpers.emplace_back(readPart, started);
-    } catch (const std::system_error&) {
-        // No further thread to be had: this one reads the parts left.
-    }
-    readPart(0);
-    for (int part = started; part < parts; ++part) readPart(part);
-    for (std::thread& helper : helpers) helper.join();
+    ShareOut(static_cast<size_t>(parts), static_cast<size_t>(parts), [&](size_t part) { readPart(static_cast<int>(part)); });
     for (int failure : failures)
         if (failure != 0) {
             file->ReportReadFailure(failure);
