@@ -7,19 +7,14 @@
 #include "import/dataset_read.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
-
-#include <sched.h>
 
 #include "core/lists/object_list.h"
 #include "core/numbers/display_format.h"
@@ -34,6 +29,7 @@
 #include "core/text/specification_text.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
+#include "core/threads/share_out.h"
 #include "data/dates/date_value.h"
 #include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
@@ -578,12 +574,7 @@ constexpr int kMostCopyThreads = 4;
 // Below this many values a thread costs more than it saves.
 constexpr int64_t kValuesForThreads = int64_t{1} << 20;
 
-int CopyThreads() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return std::clamp(CPU_COUNT(&set), 1, kMostCopyThreads);
-}
+int CopyThreads() { return std::min(UsableCores(), kMostCopyThreads); }
 
 }  // namespace
 
@@ -599,19 +590,8 @@ bool Datatable_rdata::CopyColumnsAtOnce(const std::vector<series*>& made) {
     }
     // Each series' fresh pages are first touched by the thread that fills
     // them, so the columns are faulted in as well as copied side by side.
-    std::atomic<size_t> next{0};
-    auto take = [&]() {
-        for (size_t k = next++; k < count; k = next++)
-            DsReadNumbers(handle, columns[k].column, 0, rowCount, made[k]->Data());
-    };
-    std::vector<std::thread> threads;
-    try {
-        for (int t = 1; t < threadCount; ++t) threads.emplace_back(take);
-    } catch (const std::system_error&) {
-        // No further thread to be had: the columns left go to those started.
-    }
-    take();
-    for (std::thread& thread : threads) thread.join();
+    ShareOut(count, static_cast<size_t>(threadCount),
+             [&](size_t k) { DsReadNumbers(handle, columns[k].column, 0, rowCount, made[k]->Data()); });
     return true;
 }
 

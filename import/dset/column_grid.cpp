@@ -2,16 +2,14 @@
 // cut into a table.
 #include <sys/mman.h>
 
-#include <atomic>
 #include <cassert>
 #include <cstring>
 #include <exception>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "core/numbers/na.h"
+#include "core/threads/share_out.h"
 #include "import/dset/dset_internal.h"
 #include "platform/virtual_memory.h"
 
@@ -29,31 +27,6 @@ constexpr size_t kMostOdd = 64;
 
 // Below this many cells a thread costs more than it saves.
 constexpr size_t kCellsForThreads = 200000;
-
-// Runs work(0) .. work(count - 1) on up to threadCount threads, the calling
-// one among them; the first failure of any is thrown once all are done.
-template <typename Work>
-void ShareOut(size_t count, size_t threadCount, const Work& work) {
-    std::atomic<size_t> next{0};
-    std::exception_ptr failure;
-    std::atomic<bool> failed{false};
-    auto take = [&]() {
-        try {
-            for (size_t k = next++; k < count; k = next++) work(k);
-        } catch (...) {
-            if (!failed.exchange(true)) failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    try {
-        for (size_t t = 1; t < threadCount; ++t) threads.emplace_back(take);
-    } catch (const std::system_error&) {
-        // No further thread to be had: the work left goes to those started.
-    }
-    take();
-    for (std::thread& thread : threads) thread.join();
-    if (failure) std::rethrow_exception(failure);
-}
 
 }  // namespace
 
@@ -332,23 +305,12 @@ void ColumnGrid::ClassifyCells(const std::function<bool(std::string_view, double
     size_t cellCount = 0;
     for (const Cells& cells : columns_) cellCount += cells.Size();
     const size_t threadCount =
-        std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), columns_.size(), 8});
+        std::min<size_t>({static_cast<size_t>(UsableCores()), columns_.size(), 8});
     if (cellCount < kCellsForThreads || threadCount < 2) {
         for (Cells& cells : columns_) classifyColumn(cells);
         return;
     }
-    std::atomic<size_t> next{0};
-    auto work = [&]() {
-        for (size_t k = next++; k < columns_.size(); k = next++) classifyColumn(columns_[k]);
-    };
-    std::vector<std::thread> threads;
-    try {
-        for (size_t t = 1; t < threadCount; ++t) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No further thread to be had: the columns left go to those started.
-    }
-    work();
-    for (std::thread& thread : threads) thread.join();
+    ShareOut(columns_.size(), threadCount, [&](size_t k) { classifyColumn(columns_[k]); });
 }
 
 void ColumnGrid::AppendRows(ColumnGrid* below, size_t count) {

@@ -19,10 +19,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "core/numbers/na.h"
+#include "core/threads/share_out.h"
 #include "import/ascii_file.h"
 #include "import/dset/decimal_number.h"
 #include "import/dset/dset_internal.h"
@@ -317,24 +316,6 @@ ShareBytes ScanShare(const char* p, size_t bytes, unsigned char quote) {
     return found;
 }
 
-// Runs work(0) .. work(count - 1) on up to count threads, the calling one
-// among them.
-template <typename Work>
-void RunShared(size_t count, const Work& work) {
-    std::atomic<size_t> next{0};
-    auto take = [&]() {
-        for (size_t k = next++; k < count; k = next++) work(k);
-    };
-    std::vector<std::thread> threads;
-    try {
-        for (size_t t = 1; t < count; ++t) threads.emplace_back(take);
-    } catch (const std::system_error&) {
-        // No further thread to be had: the work left goes to those started.
-    }
-    take();
-    for (std::thread& thread : threads) thread.join();
-}
-
 // The whole file in memory: a private map of it, whose pages are those the
 // system already holds for the file (no copy, and no fresh pages to clear,
 // which is most of reading a large file), a page copied only where a cell's
@@ -364,7 +345,7 @@ std::shared_ptr<char> ReadWholeFile(const std::string& path, size_t parts, size_
     parts = std::max<size_t>(1, std::min(parts, bytes));
     const size_t step = bytes / parts;
     std::atomic<bool> short_{false};
-    RunShared(parts, [&](size_t k) {
+    ShareOut(parts, parts, [&](size_t k) {
         const size_t from = k * step;
         const size_t to = k + 1 == parts ? bytes : from + step;
         size_t got = from;
@@ -391,7 +372,7 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     const size_t expected = static_cast<size_t>(std::max<off_t>(info.st_size, 0));
     // Shares of at least chunkBytes, one a thread.
     const size_t shares = std::min<size_t>(
-        {static_cast<size_t>(std::max(1, threadLimit)), std::max<size_t>(1, std::thread::hardware_concurrency()),
+        {static_cast<size_t>(std::max(1, threadLimit)), static_cast<size_t>(UsableCores()),
          std::max<size_t>(1, expected / std::max<size_t>(chunkBytes, 1))});
     size_t size = 0;
     std::shared_ptr<char> buffer = ReadWholeFile(path, shares, &size);
@@ -418,7 +399,7 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     const size_t shareCount = chunkCount;
     std::vector<char> nul(shareCount, 0), quoted(shareCount, 0);
     std::vector<size_t> lineFeeds(shareCount + 1, 0);
-    RunShared(shareCount, [&](size_t k) {
+    ShareOut(shareCount, shareCount, [&](size_t k) {
         char* from = begin + k * step;
         const size_t bytes = k + 1 == shareCount ? static_cast<size_t>(end - from) : step;
         const ShareBytes found = ScanShare(from, bytes, static_cast<unsigned char>(quote));
@@ -473,7 +454,7 @@ bool ReadDelimitedInPlace(const std::string& path, const AsciiFile& reader, cons
     for (size_t k = 0; k < chunkCount; ++k) chunks[k].SetLean(grid.Lean());
     std::vector<char> cut(chunkCount, 0);
     std::atomic<bool> outOfMemory{false}, mixed{false};
-    RunShared(chunkCount, [&](size_t k) {
+    ShareOut(chunkCount, chunkCount, [&](size_t k) {
         try {
             // The first chunk's share of the lines as its share of the bytes,
             // with an eighth to spare; room reserved and never used costs no

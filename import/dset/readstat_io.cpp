@@ -13,11 +13,11 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <system_error>
 #include <thread>
 
 #include "core/numbers/na.h"
 #include "core/text/text_case.h"
+#include "core/threads/share_out.h"
 #include "import/dset/dset_internal.h"
 #include "platform/file_replacement.h"
 
@@ -664,16 +664,7 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
             auto readPart = [&](size_t p) {
                 errors[p] = ParseRows(code, path, parts[p], firstRow(p), firstRow(p + 1) - firstRow(p));
             };
-            std::vector<std::thread> others;
-            size_t started = 1;
-            try {
-                for (; started < partCount; ++started) others.emplace_back(readPart, started);
-            } catch (const std::system_error&) {
-                // Parts without a thread of their own are read here.
-            }
-            readPart(0);
-            for (size_t p = started; p < partCount; ++p) readPart(p);
-            for (std::thread& other : others) other.join();
+            ShareOut(partCount, partCount, readPart);
             for (size_t p = 0; p < partCount && error == READSTAT_OK; ++p) {
                 if (errors[p] != READSTAT_OK) {
                     error = errors[p];

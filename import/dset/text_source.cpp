@@ -2,7 +2,6 @@
 // text reader, fixed columns and whole lines cut here, fixed-length binary
 // records; the cutting of any grid into a table by its header lines; and
 // tables written as comma-separated text.
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/threads/share_out.h"
 #include "data/dates/date_format_guess.h"
 #include "import/ascii_file.h"
 #include "import/dset/dset_internal.h"
@@ -174,12 +174,7 @@ constexpr size_t kTextReadChunkBytes = size_t{4} << 20;
 // No more threads than the cores the process may run on: the parts cut
 // are appended to the first one's cells, so each part past the cores would
 // only add to that copy.
-int TextReadThreads() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return std::clamp(CPU_COUNT(&set), 1, kTextReadThreads);
-}
+int TextReadThreads() { return std::min(UsableCores(), kTextReadThreads); }
 
 }  // namespace
 

@@ -261,7 +261,9 @@ TEST(DecimalNumberTest, ReadsAsFromCharsToTheBit) {
         const auto got = dset::ReadDecimal(begin, end, read);
         ASSERT_EQ(got.ec, want.ec) << text;
         ASSERT_EQ(got.ptr - begin, want.ptr - begin) << text;
-        if (want.ec == std::errc()) ASSERT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(expected)) << text;
+        if (want.ec == std::errc()) {
+            ASSERT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(expected)) << text;
+        }
         const char* stop = nullptr;
         quick += dset::decimal_detail::QuickDecimal(begin, end, &quickValue, &stop) ? 1 : 0;
     }
