@@ -57,27 +57,23 @@ void nobject::SetName(const char* name, int check) {
 
 int nobject::RenameInWorkfile(const char* name, int check, int state) {
     if (ErrorPending() || !name || !*name) return 0;
-    if (!HasName() && Header() && std::strlen(name) <= static_cast<size_t>(kMaxObjectNameLength)) {
-        // A new object with a name that needs no cut, as most are named once
-        // when they are made: the name goes into the header from the
-        // caller's text, with no copy made first.
-        if (check && CheckObjectName(name, true) != 0) return 0;
-        Header()->stateByte = static_cast<uint8_t>(state);
-        SetName(name, 0);
-        if (!AddToPage(this)) {
-            ClearName();
-            return 0;
-        }
-        return 1;
+    // The caller's text serves as it is, as when most objects are named
+    // once at their making; a copy is made when it must be cut, or when the
+    // object has a name already (the text may be that name's own storage,
+    // which the rename replaces).
+    vstring copy;
+    const char* newName = name;
+    if (HasName() || (check && std::strlen(name) > static_cast<size_t>(kMaxObjectNameLength))) {
+        copy = check ? CutName(name) : vstring(name);
+        newName = copy.c_str();
     }
-    vstring newName = check ? CutName(name) : vstring(name);
-    if (check && CheckObjectName(newName.c_str(), true) != 0) return 0;
+    if (check && CheckObjectName(newName, true) != 0) return 0;
     ObjectHeader* header = Header();
     if (!header) return 0;
     header->stateByte = static_cast<uint8_t>(state);
 
     if (!HasName()) {
-        SetName(newName.c_str(), 0);
+        SetName(newName, 0);
         if (!AddToPage(this)) {
             ClearName();
             return 0;
@@ -102,11 +98,11 @@ int nobject::RenameInWorkfile(const char* name, int check, int state) {
 
     int renamed = 0;
     if (home == nullptr || home == local) {
-        SetName(newName.c_str(), 0);
+        SetName(newName, 0);
         objectList* target = home ? home : (local ? local : objects);
         renamed = target ? target->AddObject(this) : 1;
     } else {
-        SetName(newName.c_str(), 0);
+        SetName(newName, 0);
         renamed = home->AddObject(this) && !ErrorPending();
     }
     if (renamed && !ErrorPending()) return 1;

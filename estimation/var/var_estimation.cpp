@@ -13,6 +13,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/var/johansen/vec_estimation.h"
+#include "estimation/var/svar_algebra.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_lags.h"
 #include "estimation/var/var_text.h"
@@ -416,20 +417,6 @@ RealVector ColumnProducts(const std::vector<double>& x, int n, int from, int cou
     return out;
 }
 
-// The inverse of a symmetric positive definite matrix; false, without an
-// error, when it is not.
-bool InverseOfSymmetric(const VarMatrix& a, VarMatrix* out) {
-    PackedSymMatrix factor;
-    if (!factor.Allocate(a.rows)) return false;
-    for (int j = 0; j < a.rows; ++j)
-        for (int i = j; i < a.rows; ++i) *factor.At(i, j) = 0.5 * (a(i, j) + a(j, i));
-    if (PackedCholeskyWithTolerance(factor, 0, false, 1e-11) != 0 || PackedCholeskyInverse(factor) != 0) return false;
-    out->Reset(a.rows, a.rows);
-    for (int i = 0; i < a.rows; ++i)
-        for (int j = 0; j < a.rows; ++j) (*out)(i, j) = factor(i, j);
-    return true;
-}
-
 }  // namespace
 
 bool VAREstimationWork::ImposeAdjustment(const std::vector<double>& x, const std::vector<double>& y) {
@@ -500,52 +487,26 @@ bool VAREstimationWork::RestrictedStandardErrors(const std::vector<double>& x) {
             c(j, l) = sum;
         }
     VarMatrix sigmaInverse;
-    const bool haveSigma = InverseOfSymmetric(var.residualCovariance, &sigmaInverse);
+    const bool haveSigma = SvarInvertSymmetric(var.residualCovariance, &sigmaInverse);
     const VarMatrix& h = adjustmentForm_;  // free x (r m)
     const int free = h.rows, size = r * m;
     VarMatrix alphaCov;  // over vec(alpha'), (j + r e)
-    alphaCov.Reset(size, size);
     bool haveAlpha = haveSigma && free > 0 && h.columns == size;
     if (haveAlpha) {
-        // H (Sigma^-1 (x) C) H'.
-        VarMatrix hm;
-        hm.Reset(free, size);
-        for (int s = 0; s < free; ++s)
+        // H (Sigma^-1 (x) C) H', the Kronecker product over (j + r e).
+        VarMatrix weights;
+        weights.Reset(size, size);
+        for (int e = 0; e < m; ++e)
             for (int f = 0; f < m; ++f)
-                for (int l = 0; l < r; ++l) {
-                    double sum = 0;
-                    for (int e = 0; e < m; ++e)
-                        for (int j = 0; j < r; ++j) sum += h(s, j + r * e) * sigmaInverse(e, f) * c(j, l);
-                    hm(s, l + r * f) = sum;
-                }
-        VarMatrix information;
-        information.Reset(free, free);
-        for (int s = 0; s < free; ++s)
-            for (int u = 0; u < free; ++u) {
-                double sum = 0;
-                for (int v = 0; v < size; ++v) sum += hm(s, v) * h(u, v);
-                information(s, u) = sum;
-            }
+                for (int j = 0; j < r; ++j)
+                    for (int l = 0; l < r; ++l) weights(j + r * e, l + r * f) = sigmaInverse(e, f) * c(j, l);
+        const VarMatrix ht = SvarTranspose(h);
+        const VarMatrix information = SvarProduct(SvarProduct(h, weights), ht);
         VarMatrix p;
         // A relation that is zero over the sample leaves the information
         // singular; the short-run errors then leave its uncertainty out.
-        haveAlpha = InverseOfSymmetric(information, &p);
-        if (haveAlpha) {
-            VarMatrix ph;
-            ph.Reset(free, size);
-            for (int s = 0; s < free; ++s)
-                for (int v = 0; v < size; ++v) {
-                    double sum = 0;
-                    for (int u = 0; u < free; ++u) sum += p(s, u) * h(u, v);
-                    ph(s, v) = sum;
-                }
-            for (int v = 0; v < size; ++v)
-                for (int w = 0; w < size; ++w) {
-                    double sum = 0;
-                    for (int s = 0; s < free; ++s) sum += h(s, v) * ph(s, w);
-                    alphaCov(v, w) = sum;
-                }
-        }
+        haveAlpha = SvarInvertSymmetric(information, &p);
+        if (haveAlpha) alphaCov = SvarProduct(ht, SvarProduct(p, h));
     }
     for (int e = 0; e < m; ++e)
         for (int a = 0; a < q; ++a) {
