@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "data/valmaps/valmap.h"
+#include "platform/virtual_memory.h"
 #include "import/dataset_dialog_records.h"
 #include "platform/text_encoding.h"
 #include "workfile/pages/page_creation.h"
@@ -434,6 +436,13 @@ CreationPlan PlanCreation(workfile* page, const std::vector<OXColumnInfo>& colum
     return plan;
 }
 
+// From this many bytes of numbers on, a table's series are made on small
+// pages (platform::SmallPagesScope): the file's map and the table's cells
+// already hold as much again. Reads of 3 x 10^6 and 10^7 rows by 10
+// columns took a seventh and a quarter less time so; at 10^6 rows it made
+// no difference.
+constexpr uint64_t kSmallPagesFrom = uint64_t{128} << 20;
+
 }  // namespace
 
 std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool history, bool valuesFollow) {
@@ -441,6 +450,10 @@ std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool his
     if (!page || ErrorPending()) return {};
     std::vector<series*> made(columns.size(), nullptr);
     ShowStatus("Setting up the series...");
+    std::optional<platform::SmallPagesScope> smallPages;
+    if (valuesFollow && rowCount > 0 &&
+        static_cast<uint64_t>(rowCount) * columns.size() * sizeof(double) >= kSmallPagesFrom)
+        smallPages.emplace();
     const CreationPlan plan = PlanCreation(page, columns);
     const std::string imported = "Imported from '" + path + "'";
     for (size_t step = 0; step < plan.order.size(); ++step) {

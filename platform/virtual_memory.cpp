@@ -31,9 +31,11 @@ void* ReserveAddressSpace(size_t size) {
 
 namespace {
 
+thread_local int smallPagesScopes = 0;
+
 void AdviseHugePages(void* start, size_t size) {
 #ifdef MADV_HUGEPAGE
-    if (size >= kHugePageAdviceFrom) madvise(start, size, MADV_HUGEPAGE);
+    if (size >= kHugePageAdviceFrom && smallPagesScopes == 0) madvise(start, size, MADV_HUGEPAGE);
 #else
     (void)start;
     (void)size;
@@ -41,6 +43,10 @@ void AdviseHugePages(void* start, size_t size) {
 }
 
 }  // namespace
+
+SmallPagesScope::SmallPagesScope() { ++smallPagesScopes; }
+
+SmallPagesScope::~SmallPagesScope() { --smallPagesScopes; }
 
 namespace {
 

@@ -24,6 +24,19 @@ bool DecommitPages(void* start, size_t size);
 // advised, so that their first touch faults in 2 MB at a time instead of
 // 4 KiB (a hint only: the system may decline it).
 constexpr size_t kHugePageAdviceFrom = size_t{2} << 20;
+// While one lives, the ranges its thread commits are left to small pages:
+// for large blocks about to be filled at once from memory the process
+// already holds in like amount (a large table read into its series). The
+// system then has to find that much again in 2 MB pieces, which it often
+// compacts or brings in afresh before it can clear them; small pages cost
+// an even and lower price.
+class SmallPagesScope {
+public:
+    SmallPagesScope();
+    ~SmallPagesScope();
+    SmallPagesScope(const SmallPagesScope&) = delete;
+    SmallPagesScope& operator=(const SmallPagesScope&) = delete;
+};
 // Gives a reserved range back to the system.
 void ReleaseAddressSpace(void* start, size_t size);
 

@@ -30,13 +30,6 @@ inline uint64_t LoadEight(const char* p) {
     return word;
 }
 
-// Whether all eight bytes of the word are digits: each byte's high nibble
-// is 3, and adding 6 to its low nibble carries into no high nibble.
-inline bool EightDigits(uint64_t word) {
-    return ((word & 0xF0F0F0F0F0F0F0F0) | (((word + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
-           0x3333333333333333;
-}
-
 // The value of eight digits, the first the most significant: pairs, then
 // fours, then the eight, a few multiplications in all.
 inline uint64_t EightDigitsValue(uint64_t word) {
@@ -47,15 +40,40 @@ inline uint64_t EightDigitsValue(uint64_t word) {
            32;
 }
 
-// The digits from q on into digits and count, eight at a time while eight
-// more cannot pass 19 in all; q is left past the last digit.
+// How many of the word's bytes, from its first, are digits before one
+// that is not (8 when all are): a digit's byte less '0' is 0 to 9, which
+// adding 0x76 to its low seven bits leaves below 0x80, carrying into no
+// other byte.
+inline int LeadingDigits(uint64_t word) {
+    const uint64_t t = word ^ 0x3030303030303030;
+    const uint64_t other = (((t & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | t) & 0x8080808080808080;
+    return other ? std::countr_zero(other) >> 3 : 8;
+}
+
+inline constexpr uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The digits from q on into digits and count, eight bytes at a time while
+// eight more cannot pass 19 digits in all: a run shorter than eight is
+// read from its word with '0's put before it, which leaves its value as it
+// is, so that a number's digits take a word or two and no loop of its own.
+// q is left past the last digit.
 inline void ReadDigits(const char*& q, const char* end, uint64_t& digits, int& count) {
     while (end - q >= 8 && count <= 11) {
         const uint64_t word = LoadEight(q);
-        if (!EightDigits(word)) break;
-        digits = digits * 100000000 + EightDigitsValue(word);
-        q += 8;
-        count += 8;
+        const int run = LeadingDigits(word);
+        if (run == 8) {
+            digits = digits * 100000000 + EightDigitsValue(word);
+            q += 8;
+            count += 8;
+            continue;
+        }
+        if (run > 0) {
+            const uint64_t padded = (word << (8 * (8 - run))) | (0x3030303030303030 >> (8 * run));
+            digits = digits * kTens[run] + EightDigitsValue(padded);
+            q += run;
+            count += run;
+        }
+        return;
     }
     for (; q < end && IsDigit(*q); ++q, ++count) digits = digits * 10 + static_cast<uint64_t>(*q - '0');
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -304,6 +305,52 @@ TEST(Prefault, ARangeNotWrittenFromItsStartIsNotFaultedIn) {
     EXPECT_LE(ResidentPages(range, kPrefaulted), 2 * MB / kPage);
     ASSERT_TRUE(platform::DecommitPages(range, kPrefaulted));
     platform::ReleaseAddressSpace(range, kPrefaulted);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the mapping that holds address asks for huge pages: its VmFlags
+// in /proc/self/smaps hold "hg".
+bool AsksForHugePages(const void* address) {
+    FILE* smaps = std::fopen("/proc/self/smaps", "r");
+    if (!smaps) return false;
+    char line[512];
+    bool inside = false, asks = false;
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    while (std::fgets(line, sizeof line, smaps)) {
+        unsigned long long low, high;
+        if (std::sscanf(line, "%llx-%llx ", &low, &high) == 2 && std::strchr(line, '-') < std::strchr(line, ' ')) {
+            inside = at >= low && at < high;
+        } else if (inside && std::strncmp(line, "VmFlags:", 8) == 0) {
+            asks = std::strstr(line, " hg") != nullptr;
+            break;
+        }
+    }
+    std::fclose(smaps);
+    return asks;
+}
+
+TEST(SmallPagesScope, RangesCommittedWhileItLivesAskForNoHugePages) {
+    constexpr size_t kRange = 8 * MB;
+    void* before = platform::ReserveAddressSpace(kRange);
+    void* during = platform::ReserveAddressSpace(kRange);
+    void* after = platform::ReserveAddressSpace(kRange);
+    ASSERT_TRUE(before && during && after);
+    ASSERT_TRUE(platform::CommitPages(before, kRange));
+    if (!AsksForHugePages(before)) {
+        for (void* range : {before, during, after}) platform::ReleaseAddressSpace(range, kRange);
+        GTEST_SKIP() << "the system takes no advice of huge pages";
+    }
+    {
+        platform::SmallPagesScope small;
+        ASSERT_TRUE(platform::CommitPages(during, kRange));
+    }
+    ASSERT_TRUE(platform::CommitPages(after, kRange));
+    EXPECT_FALSE(AsksForHugePages(during));
+    EXPECT_TRUE(AsksForHugePages(after));
+    for (void* range : {before, during, after}) platform::ReleaseAddressSpace(range, kRange);
 }
 
 }  // namespace

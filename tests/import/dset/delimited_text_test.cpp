@@ -233,7 +233,9 @@ TEST_F(DelimitedText, ANulByteInAnyShareLeavesTheFileToTheReader) {
 // The quick read of plain decimals gives from_chars' double to the bit and
 // stops where it stops, on the texts either side of where the quick read
 // gives up (2^53, 19 digits, 10^22, signs, points and exponents without
-// digits) and on numbers printed every way at random.
+// digits) and on numbers printed every way at random: each alone, where
+// the read cannot look eight bytes ahead, and followed by more of a line,
+// where it reads its digits a word at a time.
 TEST(DecimalNumberTest, ReadsAsFromCharsToTheBit) {
     std::vector<std::string> texts = {
         "0", "-0", "-0.0", "007", "1.", ".5", "-.5", "1.e5", "+1", "-", "e5", "1e", "1e+", "1e-x", "1E5",
@@ -253,6 +255,11 @@ TEST(DecimalNumberTest, ReadsAsFromCharsToTheBit) {
         texts.emplace_back(buffer);
     }
     int quick = 0;
+    const size_t given = texts.size();
+    for (size_t k = 0; k < given; ++k) {
+        texts.push_back(texts[k] + ",9876543210");
+        texts.push_back(texts[k] + "\n-0.25,7");
+    }
     for (const std::string& text : texts) {
         const char* begin = text.data();
         const char* end = begin + text.size();
