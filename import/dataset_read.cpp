@@ -1056,6 +1056,20 @@ int TrailingDecimalZeros(double m) {
     return zeros;
 }
 
+// 10^e for e from kLeastTen to kMostTen, as std::pow gives it: the exponents
+// a double's decimal magnitude less seven can take, and their negatives.
+constexpr int kLeastTen = -340;
+constexpr int kMostTen = 340;
+
+double PowerOfTen(int e) {
+    static const std::vector<double> powers = [] {
+        std::vector<double> made;
+        for (int k = kLeastTen; k <= kMostTen; ++k) made.push_back(std::pow(10.0, k));
+        return made;
+    }();
+    return e >= kLeastTen && e <= kMostTen ? powers[static_cast<size_t>(e - kLeastTen)] : std::pow(10.0, e);
+}
+
 }  // namespace
 
 void ChooseDisplayFormat(series* target) {
@@ -1113,15 +1127,18 @@ void ChooseDisplayFormat(series* target) {
         const double magnitude = std::fabs(x);
         largest = std::max(largest, magnitude);
         int e = static_cast<int>(std::floor(std::log10(magnitude))) - 7;
-        const double scale = std::pow(10.0, e);
+        const double scale = PowerOfTen(e);
         double m = std::nearbyint(x / scale);
         if (std::fabs(m * scale - x) >= 3 * 2.22e-16 * magnitude) {
             // The value needs more than 8 significant digits.
-            const double back = e < 0 ? m / std::pow(10.0, -e) : m * scale;
+            const double back = e < 0 ? m / PowerOfTen(-e) : m * scale;
             if (std::fabs(back - x) >= 3 * 2.22e-16 * magnitude) return;
         }
         e += TrailingDecimalZeros(m);
         smallest = std::min(smallest, e);
+        // More than four decimals leave the format as it is, whatever the
+        // values after.
+        if (smallest < -4) return;
     }
     if (smallest == 1000) smallest = 0;
     if (smallest >= 0 && smallest <= 3) {

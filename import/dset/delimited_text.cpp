@@ -240,6 +240,13 @@ struct CutTables {
 bool CutChunk(const CutTables& tables, char* begin, char* end, size_t lines, const AsciiFile& reader,
               const std::string& naText, double scale, ColumnGrid& grid, std::atomic<bool>& mixed) {
     grid.ReserveRows(static_cast<size_t>(static_cast<double>(lines) * scale) + 1);
+    // As many columns as the first line has delimiters and one more (a
+    // delimiter in quotes only adds room never used).
+    if (const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)))) {
+        size_t fields = 1;
+        for (const char* p = begin; p < lineFeed; ++p) fields += tables.delimiter[static_cast<unsigned char>(*p)] ? 1 : 0;
+        grid.ReserveColumns(fields);
+    }
     FieldCutter<true> cutter(tables.delimiter, tables.special, tables.quote, begin, end);
     const std::string_view readerNaText = reader.Options().naText;
     size_t row = 0, column = 0;

@@ -117,6 +117,9 @@ public:
     void CoverRows(size_t rows) { rows_ = std::max(rows_, rows); }
     // Room for this many rows in every column, present and to come.
     void ReserveRows(size_t rows);
+    // Room for this many columns, so that a wide grid is not moved as it
+    // grows; room never used costs only addresses.
+    void ReserveColumns(size_t count) { columns_.reserve(count); }
     size_t Rows() const { return rows_; }
     size_t Width() const { return columns_.size(); }
 
