@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -290,6 +291,8 @@ void* AllocateScratchBlock(size_t size) {
 void FreeScratchBlock(void* block, size_t size) {
     if (block && size) munmap(block, size);
 }
+
+void PadHeapGrowth() { mallopt(M_TOP_PAD, static_cast<int>(kHeapPad)); }
 
 uint64_t AddressSpaceLeftUnderLimit() {
     struct rlimit limit {};

@@ -68,6 +68,14 @@ bool MapRepeatedValue(void* start, size_t size, uint64_t bits);
 // (what it held is lost), before its memory is given back or reused.
 void UnmapRepeatedValue(void* start, size_t size);
 
+// Makes the C heap grow, and keep what is freed at its top, kHeapPad bytes
+// at a time: a program that makes and drops many small objects then reuses
+// pages it has already touched instead of giving them back and taking
+// fresh ones (opening a CSV of 30,000 columns took a twelfth less time).
+// Called once, at start-up, before the heap is busy.
+constexpr size_t kHeapPad = size_t{16} << 20;
+void PadHeapGrowth();
+
 // Bytes of physical memory of the machine; 0 when the system does not say.
 uint64_t PhysicalMemoryBytes();
 

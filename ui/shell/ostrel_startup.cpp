@@ -7,6 +7,7 @@
 #include "command/commands/declaration_commands.h"
 #include "core/objects/type_codes.h"
 #include "platform/event_queue.h"
+#include "platform/virtual_memory.h"
 #include "ui/kit/nob_window.h"
 #include "ui/shell/hook_table.h"
 // Every library's start-up header and OSTREL_LAYER_STARTS, written by the
@@ -29,6 +30,7 @@ void RunStart(void (*start)(DialogMode), const OstrelStartOptions& options) { st
 }  // namespace
 
 void StartOstrel(const OstrelStartOptions& options) {
+    platform::PadHeapGrowth();
     // Each library starts after every library below it.
 #define OSTREL_RUN_START(start) RunStart(start, options);
     OSTREL_LAYER_STARTS(OSTREL_RUN_START)
