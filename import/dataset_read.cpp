@@ -282,9 +282,17 @@ bool Datatable::ColumnInfo(int i, std::string* name, std::string* label, std::st
     if (!Report(DsGetVar(handle, i, nameBuffer, sizeof nameBuffer, labelBuffer, sizeof labelBuffer, mapBuffer,
                          sizeof mapBuffer, format ? format : &scratch)))
         return false;
-    if (name) *name = platform::Utf8ToWindows1252IfValid(nameBuffer);
-    if (label) *label = platform::Utf8ToWindows1252IfValid(labelBuffer);
-    if (mapName) *mapName = platform::Utf8ToWindows1252IfValid(mapBuffer);
+    // A text of ASCII alone, as most names are, is the same either way.
+    auto convert = [](const char* text, std::string* out) {
+        const size_t size = std::strlen(text);
+        if (std::all_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            out->assign(text, size);
+        else
+            *out = platform::Utf8ToWindows1252IfValid(std::string(text, size));
+    };
+    if (name) convert(nameBuffer, name);
+    if (label) convert(labelBuffer, label);
+    if (mapName) convert(mapBuffer, mapName);
     return true;
 }
 
@@ -903,6 +911,9 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     const int64_t rowsEach = std::max(page->ObservationCount(), 1);
     int64_t looked = 0;
     for (size_t k = 0; k < madeSeries.size(); ++k) {
+        // The series of a wide page lie apart in memory: the values of one
+        // a few ahead are asked for early, so that each is not a wait.
+        if (k + 8 < madeSeries.size()) __builtin_prefetch(madeSeries[k + 8]->Data());
         ChooseDisplayFormat(madeSeries[k]);
         looked += rowsEach;
         if (looked < 65536 && k + 1 < madeSeries.size()) continue;

@@ -8,7 +8,9 @@
 
 void StringList::Make() {
     if (ErrorPending() || list_) return;
-    list_ = new ptrArray(10);
+    // Most lists of lines (an object's history, its remarks) hold one or
+    // two, and every object of a page may have one: room for two at first.
+    list_ = new ptrArray(2);
 }
 
 void StringList::MakeSized(int n) {
