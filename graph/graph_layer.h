@@ -189,6 +189,9 @@ public:
     GraphSampleMask sample;
     // The page range the observation axis labels by date (null: numbers).
     std::shared_ptr<const vsample> dateRange;
+    // Without a date range, the undated range 1 to n that numbers the
+    // observation axis; made when the axis first asks for it, never saved.
+    mutable std::shared_ptr<const vsample> numberRange;
     // The sample a matrix was bound over, in the observations of its page
     // (null for layers built from columns): SetSample maps through it.
     std::shared_ptr<const vsample> boundSample;

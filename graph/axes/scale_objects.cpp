@@ -245,7 +245,14 @@ const AxisScaleState* GetAxisScale(const Graph* graph, int axis) {
 
 const vsample* GetGraphDateRange(const Graph* graph) {
     if (graph->LayerCount() == 0) return nullptr;
-    return graph->GetLayer(0)->dateRange.get();
+    const GraphLayer* layer = graph->GetLayer(0);
+    if (layer->dateRange) return layer->dateRange.get();
+    // A layer without dates (a matrix's rows) numbers its observations 1
+    // to n, as an undated page does; a histogram's axis is its own.
+    const int count = static_cast<int>(layer->sample.included.size());
+    if (count <= 0 || (layer->GetTypePair().type & kLayerHistogram) == kLayerHistogram) return nullptr;
+    if (!layer->numberRange || layer->numberRange->count != count) layer->numberRange = std::make_shared<vsample>(count);
+    return layer->numberRange.get();
 }
 
 void MapAxesToFrame(Graph* graph) {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "core/text/vstring.h"
 #include "data/samples/vsample.h"
 #include "graph/axes/axis_labels.h"
 #include "graph/axes/observation_spacing.h"
@@ -310,6 +312,32 @@ TEST(ScaleObjects, EndLabelsBeyondTheFrameAreMeasured) {
     }
 }
 
+// A layer of a matrix's rows has no dates: its observation axis numbers
+// the observations 1 to n, as on an undated page, and draws them below the
+// frame; a histogram's axis is left to its own scale.
+TEST(ScaleObjects, AnAxisWithoutDatesNumbersItsObservations) {
+    const double values[] = {3, 40, 97, 12, 5, 8, 60, 1, 22, 30};
+    Graph graph(nullptr);
+    graph.AddDataLayers(kLayerLine, 0, {values}, 10, nullptr);
+    graph.PrepareLayers();
+    const vsample* range = GetGraphDateRange(&graph);
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->count, 10);
+    EXPECT_STREQ(range->FormatObsLabel(0).c_str(), "1");
+    EXPECT_STREQ(range->FormatObsLabel(9).c_str(), "10");
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 360, 96));
+    graph.Draw();
+    platform::DeviceContext* dc = graph.GetDevice()->GetDC();
+    int ink = 0;
+    for (int y = graph.frameRect.bottom + 8; y < dc->Height(); ++y)
+        for (int x = 0; x < dc->Width(); ++x) ink += (dc->PixelAt(x, y) & 0xFF) < 0x60;
+    EXPECT_GT(ink, 20) << "no labels below the frame";
+
+    Graph histogram(nullptr);
+    histogram.AddDataLayers(kLayerHistogram, 0, {values}, 10, nullptr);
+    EXPECT_EQ(GetGraphDateRange(&histogram), nullptr);
+}
+
 // With mirrored dual scales an axis without series repeats its partner's
 // scale on its own side: the same range mapped to the same places, its
 // labels drawn right of the frame; without the option that side is empty.
@@ -326,8 +354,10 @@ TEST(ScaleObjects, AMirroredScaleRepeatsItsPartnerOnTheOtherSide) {
         ASSERT_NE(left, nullptr);
         auto* right = dynamic_cast<DataScaleObject*>(graph.GetChild(1));
         platform::DeviceContext* dc = graph.GetDevice()->GetDC();
+        // Beside the frame, not below it, where the last observation's
+        // label may reach past the frame's edge.
         int ink = 0;
-        for (int y = 0; y < dc->Height(); ++y)
+        for (int y = 0; y < std::min(dc->Height(), graph.frameRect.bottom); ++y)
             for (int x = graph.frameRect.right + 2; x < dc->Width(); ++x) ink += (dc->PixelAt(x, y) & 0xFF) < 0x60;
         if (!mirrored) {
             EXPECT_EQ(right, nullptr);

@@ -92,8 +92,10 @@ TEST_F(GraphPrintingTest, AGraphTakesItsSizeAndPlaceOnThePage) {
         EXPECT_GE(ink.right - ink.left, c.inkWidth) << what;
         EXPECT_GE(ink.bottom - ink.top, c.inkHeight) << what;
         // Centred sideways on the page, and near the edge it is placed at
-        // (its outer margin and the room of its labels between).
-        EXPECT_NEAR(ink.left + ink.right, 612, 4) << what;
+        // (its outer margin and the room of its labels between). The room
+        // kept for a label at the last observation, which the label step
+        // may leave without one, moves the ink a few points off centre.
+        EXPECT_NEAR(ink.left + ink.right, 612, 8) << what;
         if (std::string(c.position) == "top") {
             EXPECT_LE(ink.top, c.top + 48) << what;
         } else if (std::string(c.position) == "bottom") {
