@@ -65,7 +65,7 @@ void ChooseNumberLabels(const ObservationAxisInput& input, ObservationLabelPlan&
         // The label step grows from the tick step until a label fits.
         const double need = LabelExtent(input, style, true) * 1.05;
         double d = tickStep * input.spacing;
-        for (int i = 0; i < 2 && 5 * d < need; ++i) {
+        for (int i = 0; i < 2 && 5 * d < need && labelStep < (1 << 28) / 5; ++i) {
             labelStep *= 5;
             d *= 5;
         }
