@@ -282,17 +282,9 @@ bool Datatable::ColumnInfo(int i, std::string* name, std::string* label, std::st
     if (!Report(DsGetVar(handle, i, nameBuffer, sizeof nameBuffer, labelBuffer, sizeof labelBuffer, mapBuffer,
                          sizeof mapBuffer, format ? format : &scratch)))
         return false;
-    // A text of ASCII alone, as most names are, is the same either way.
-    auto convert = [](const char* text, std::string* out) {
-        const size_t size = std::strlen(text);
-        if (std::all_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-            out->assign(text, size);
-        else
-            *out = platform::Utf8ToWindows1252IfValid(std::string(text, size));
-    };
-    if (name) convert(nameBuffer, name);
-    if (label) convert(labelBuffer, label);
-    if (mapName) convert(mapBuffer, mapName);
+    if (name) *name = platform::Utf8ToWindows1252IfValid(nameBuffer);
+    if (label) *label = platform::Utf8ToWindows1252IfValid(labelBuffer);
+    if (mapName) *mapName = platform::Utf8ToWindows1252IfValid(mapBuffer);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Windows-1252 and UTF-8 conversion.
 #include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -42,6 +43,9 @@ void AppendUtf8(std::string* out, uint32_t codePoint) {
 
 std::string Utf8ToWindows1252IfValid(const std::string& text, size_t* replaced) {
     if (replaced) *replaced = 0;
+    // A text of ASCII alone, as most names are, is the same either way.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text;
     size_t lost = 0;
     std::string out;
     out.reserve(text.size());
