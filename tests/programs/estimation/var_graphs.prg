@@ -3,7 +3,9 @@
 ' The graph views of a VAR and the AR roots of a VEC as a user types them.
 ' A VAR(2) of the macrodata growth rates: its residual graph, its AR roots
 ' as a graph and its endogenous series as graphs, each frozen and saved
-' as 4 x 3 inches at 72 dots per inch. Then the VEC of the Danish money
+' as 4 x 3 inches at 72 dots per inch, and the response of y1 to y2 saved
+' as PostScript, whose observation axis numbers the 10 periods 1 to 10
+' (the texts it shows that are whole numbers). Then the VEC of the Danish money
 ' demand data (rank 1, case C, one lagged difference): its roots are those
 ' of the VAR in levels it implies, three of them the unit roots it imposes.
 ' Expected moduli: statsmodels 0.13.5, A = VECM(x, k_ar_diff=1,
@@ -24,7 +26,10 @@ shell python3 "$(readlink /proc/$PPID/cwd)/../../support/graphics_file_check.py"
 freeze(ge) v.endog(g)
 ge.save(t=png, d=72, w=4, h=3) var_graphs_endog
 shell python3 "$(readlink /proc/$PPID/cwd)/../../support/graphics_file_check.py" var_graphs_endog.png | grep -E "width|height"
-shell rm -f var_graphs_resids.png var_graphs_roots.png var_graphs_endog.png
+freeze(gi) v.impulse(g) y1 @ y2
+gi.save(t=eps, w=4, h=3) var_graphs_impulse
+shell grep -o "^([0-9]*) show" var_graphs_impulse.eps | cut -d" " -f1 | paste -s -d " "
+shell rm -f var_graphs_resids.png var_graphs_roots.png var_graphs_endog.png var_graphs_impulse.eps
 wfcreate(wf=dk) u 55
 read denmark_data.txt lrm lry ibo ide
 var w
