@@ -60,10 +60,12 @@ DEBUG_INFO ?= $(if $(filter true,$(CI)),lines,full)
 # Compiles go through ccache, whose cache in the home folder outlives the
 # build folders: paths are taken relative to this checkout and the working
 # folder is left out of the hash, so that another clone of the project on the
-# same machine (CI's) reuses what this one compiled.
+# same machine (CI's) reuses what this one compiled. The three builds of a CI
+# run take about 1.2 GB of it, compressed: 4 GB keeps a few generations
+# without filling a small disk.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
-export CCACHE_MAXSIZE ?= 12G
+export CCACHE_MAXSIZE ?= 4G
 
 .PHONY: deps configure configure-clang build bench quick run check test test-slow ci asan clang-check fuzz clean
 
