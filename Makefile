@@ -122,7 +122,9 @@ test-slow: build
 
 test: check
 ifeq ($(CI),true)
+	@echo "Disk before the sanitizer build:"; df -h $(CURDIR) | tail -n 1
 	$(MAKE) asan
+	@echo "Disk before the fuzz build:"; df -h $(CURDIR) | tail -n 1
 	$(MAKE) fuzz FUZZ_SECONDS=20 FUZZ_READER_SECONDS=5 FUZZ_SEED=1
 endif
 

@@ -696,6 +696,47 @@ TEST_F(ApplicationShellTest, QuickGraphAsksForTheSeriesStartingFromTheChosenOnes
     holder->DestroyAndUnregister();
 }
 
+// Quick > Show (and the workfile window's Show button) asks for the objects
+// starting from the chosen ones: the first, with the further series and
+// groups after a series or group, the further graphs after a graph, and any
+// other kind alone.
+TEST_F(ApplicationShellTest, ShowAsksForTheObjectsStartingFromTheChosenOnes) {
+    for (const char* line : {"wfcreate a 1990 2000", "series x = @trend", "series y = x^2", "alpha names = \"a\"",
+                             "scalar k = 1", "group g x y", "freeze(gr1) x.line", "freeze(gr2) y.line"})
+        EXPECT_EQ(Type(line), "") << line;
+    auto* holder = new TWFWindow(GetCurrentWorkbook());
+    ASSERT_TRUE(holder->CreateFrame(true));
+    struct Case {
+        std::vector<std::string> chosen;
+        const char* offered;
+    };
+    const Case cases[] = {
+        {{"Y", "K", "G", "NAMES", "GR1"}, "G Y"},
+        {{"GR2", "X", "GR1"}, "GR1 GR2"},
+        {{"K", "X", "Y"}, "K"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        holder->Select(c.chosen);
+        frontend.ClearTranscript();
+        frontend.Answer("OBJ_SHOW", kIdCancel);
+        EXPECT_TRUE(RunMenuCommand(nullptr, 272));
+        ASSERT_FALSE(frontend.Transcript().empty());
+        EXPECT_EQ(frontend.Transcript()[0].TextOf(340), c.offered) << c.offered;
+    }
+    // OK shows what the entry holds: the two series as one group.
+    holder->Select({"X", "Y"});
+    frontend.Answer("OBJ_SHOW", kIdOk);
+    EXPECT_TRUE(RunMenuCommand(nullptr, 272));
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    bool group = false;
+    for (int index = 0; index < OpenWindowCount(); ++index)
+        if (nobject* object = OpenWindowAt(index)->GetShownObject(); object && object->GetTypeCode() == kTypeGroup)
+            group = true;
+    EXPECT_TRUE(group);
+    holder->DestroyAndUnregister();
+}
+
 TEST_F(ApplicationShellTest, OpenWithoutANameChoosesTheFileInTheFileDialog) {
     const std::string path = home.Root() + "/chosen.wf1";
     EXPECT_EQ(Type("wfcreate(wf=chosen) a 2000 2005"), "");
