@@ -514,17 +514,35 @@ bool RowsMeet(const UiRect& a, const UiRect& b) {
     return overlap > 0 && overlap * 2 >= std::min(a.Height(), b.Height());
 }
 
+// The innermost shown frame that holds the rectangle, -1 for none.
+int InnermostFrame(const std::vector<DialogControl>& controls, const UiRect& at) {
+    int best = -1;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const DialogControl& frame = controls[i];
+        if (frame.kind != ControlKind::kGroupBox || !OnScreen(frame)) continue;
+        const UiRect& r = frame.rect;
+        if (r.left > at.left || r.top > at.top || r.right < at.right || r.bottom < at.bottom) continue;
+        if (best < 0 || r.Width() * r.Height() < controls[static_cast<size_t>(best)].rect.Width() *
+                                                      controls[static_cast<size_t>(best)].rect.Height())
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
 // The control that names the one at position, as the dialog lays them out:
 // the nearest short text at its left on its row (with no other input
-// between), else one just above it, else the innermost frame around it.
-// -1 when none does.
+// between), else one just above it, else the innermost frame around it. A
+// text in another frame names nothing here: two frames side by side share
+// their rows. -1 when none does.
 int LabelPosition(const std::vector<DialogControl>& controls, size_t position) {
     const DialogControl& target = controls[position];
     const UiRect at = RowRect(target);
+    const int frame = InnermostFrame(controls, at);
     int best = -1;
     for (size_t i = 0; i < controls.size(); ++i) {
         const DialogControl& candidate = controls[i];
         if (i == position || !CanLabel(candidate)) continue;
+        if (InnermostFrame(controls, candidate.rect) != frame) continue;
         const bool names = candidate.kind == ControlKind::kStatic ||
                            (IsInput(target) && (candidate.kind == ControlKind::kRadioButton ||
                                                 candidate.kind == ControlKind::kCheckBox));
@@ -542,6 +560,7 @@ int LabelPosition(const std::vector<DialogControl>& controls, size_t position) {
     for (size_t i = 0; i < controls.size(); ++i) {
         const DialogControl& candidate = controls[i];
         if (i == position || candidate.kind != ControlKind::kStatic || !CanLabel(candidate)) continue;
+        if (InnermostFrame(controls, candidate.rect) != frame) continue;
         // Just above, and no wider than the control: a title across the
         // dialog names none of its controls.
         const int gap = at.top - candidate.rect.bottom;

@@ -203,5 +203,39 @@ TEST_F(TerminalDialogTest, TypedAnswersChooseListAgainAndCancel) {
     }
 }
 
+// Two frames side by side share their rows: a check box in the left frame
+// names nothing in the right one, whose edit is named by its own frame and
+// whose check box names the edit beside it.
+TEST_F(TerminalDialogTest, ATextInAnotherFrameNamesNoControl) {
+    DialogTemplate frames;
+    frames.name = "TEST_TERMINAL_FRAMES";
+    frames.caption = "Statistics By Classification";
+    frames.clientWidth = 440;
+    frames.clientHeight = 200;
+    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        frames.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+    add(0xFFFF, ControlKind::kGroupBox, "Statistics", 10, 8, 200, 100);
+    add(11, ControlKind::kCheckBox, "Mean", 18, 24, 110, 16);
+    add(12, ControlKind::kCheckBox, "Sum", 18, 43, 110, 16);
+    add(0xFFFF, ControlKind::kGroupBox, "&Series/Group for classify", 220, 8, 210, 46);
+    add(21, ControlKind::kEdit, "", 228, 26, 194, 18);
+    add(0xFFFF, ControlKind::kGroupBox, "Group into bins if", 220, 58, 210, 46);
+    add(22, ControlKind::kCheckBox, "# of values >", 228, 74, 110, 16);
+    add(23, ControlKind::kEdit, "", 340, 74, 80, 18);
+    add(kIdOk, ControlKind::kDefaultButton, "OK", 10, 170, 60, 23);
+    add(kIdCancel, ControlKind::kButton, "Cancel", 76, 170, 60, 23);
+    RegisterDialogTemplate(frames);
+    std::string shown;
+    {
+        MemoryTerminal terminal(std::string(6, '\n'));
+        EXPECT_EQ(RunModalDialog(new TDialog(nullptr, "TEST_TERMINAL_FRAMES"), 0), kIdOk);
+        shown = terminal.Output();
+    }
+    EXPECT_NE(shown.find("Series/Group for classify (text) []: "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("# of values > (text) []: "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Mean (text)"), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace uitest
