@@ -474,16 +474,19 @@ TBaseWindow* ShowObjectWindow(nobject* object, viewObject* view, int option) {
     if (!view) {
         if (window && window->Pane() && !PaneCanClose(window->Pane())) return window;
         int code = object->Header() ? object->Header()->lastViewCode : 0;
-        view = OpenViewOf(object, code, false);
-        if (!view && ErrorPending() && window && window->Pane() && code > 0 && object->ViewTakesArguments(code)) {
+        if (code > 0 && object->ViewTakesArguments(code)) {
             // A view made from what was typed with it (a Wald test's
-            // restrictions) cannot be made again from its code alone: after
-            // a procedure the window keeps showing it, and the procedure's
-            // own result stands.
-            ClearError();
-            frame.BringToTop(window);
-            return window;
+            // restrictions) cannot be made again from its code alone, and
+            // must not ask for them anew: after a procedure the window keeps
+            // showing it, and the procedure's own result stands; an object
+            // without a window opens on its default view.
+            if (window && window->Pane()) {
+                frame.BringToTop(window);
+                return window;
+            }
+            code = 0;
         }
+        view = OpenViewOf(object, code, false);
         // Shown by the user, a class whose views leave their error pending
         // (an equation's results before it is estimated) has it completed
         // as every view is: the error is reported and the object's default

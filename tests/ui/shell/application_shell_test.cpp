@@ -737,6 +737,22 @@ TEST_F(ApplicationShellTest, ShowAsksForTheObjectsStartingFromTheChosenOnes) {
     holder->DestroyAndUnregister();
 }
 
+// A procedure typed after a Wald test shows the equation again without
+// asking for the test's restrictions: its window keeps the test, and an
+// equation without a window opens on its estimates.
+TEST_F(ApplicationShellTest, AProcedureAfterAWaldTestAsksNothing) {
+    for (const char* line : {"wfcreate q 1990q1 2009q4", "rndseed 1", "series x = nrnd", "series y = x + nrnd",
+                             "equation eq1.ls y c x", "eq1.wald c(2) = 2"})
+        EXPECT_EQ(Type(line), "") << line;
+    for (const char* line : {"eq1.makeresids r1", "eq1.fit yf", "show eq1", "eq1.forecast yf2"}) {
+        frontend.ClearTranscript();
+        EXPECT_EQ(Type(line), "") << line;
+        EXPECT_TRUE(frontend.Transcript().empty()) << line << ": " << frontend.Transcript()[0].templateName;
+    }
+    EXPECT_EQ(Type("show r1"), "");
+    EXPECT_EQ(Type("show yf2"), "");
+}
+
 TEST_F(ApplicationShellTest, OpenWithoutANameChoosesTheFileInTheFileDialog) {
     const std::string path = home.Root() + "/chosen.wf1";
     EXPECT_EQ(Type("wfcreate(wf=chosen) a 2000 2005"), "");
