@@ -222,6 +222,15 @@ nobject* FinishNewObject(nobject* object, const char* name, bool showErrors, boo
             return nullptr;
         }
     }
-    if (openWindow) object->ShowWindow(nullptr, 1);
+    if (openWindow) {
+        // An untitled object lives in the window that shows it, which
+        // disposes of it when it closes; a named one belongs to its page.
+        const ObjectWindowAccess& windows = GetObjectWindowAccess();
+        if (!object->HasName() && windows.ShowObjectWindow) {
+            windows.ShowObjectWindow(object, nullptr, 1);
+        } else {
+            object->ShowWindow(nullptr, 1);
+        }
+    }
     return object;
 }

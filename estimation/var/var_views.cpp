@@ -288,8 +288,10 @@ nobject* VAR::MakeResiduals(const std::string& arguments, const OptionList& opti
             target->SetValue(area.rows[t], residuals[static_cast<size_t>(e) * n + t]);
         group->AddSeries(target, 0, false, -1, true, nullptr);
     }
+    // The group of the residuals opens in a window of its own, which owns
+    // it when it is untitled; a program keeps only a named one.
     const std::string groupName = GroupNameOption(options);
-    return FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
+    return FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, true);
 }
 
 void VAR::ClearText(const std::string& kind) {

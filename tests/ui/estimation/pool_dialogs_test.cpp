@@ -9,6 +9,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/chosen_view.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_commands.h"
 #include "estimation/pool/pool_handler.h"
@@ -106,6 +107,16 @@ TEST_F(PoolDialogsTest, DescribeDialogChoicesGiveTheTypedViews) {
 TEST_F(PoolDialogsTest, MakeStatsDialogMakesTheChosenStatistics) {
     // Chosen from the pool window's view list: the dialogs may ask.
     ChosenViewScope chosen;
+    // The statistics also open as an untitled group, in a window whose
+    // views this executable does not start: none opens here.
+    const ObjectWindowAccess withWindows = GetObjectWindowAccess();
+    ObjectWindowAccess withoutWindows = withWindows;
+    withoutWindows.ShowObjectWindow = nullptr;
+    RegisterObjectWindowAccess(withoutWindows);
+    struct Restore {
+        const ObjectWindowAccess& access;
+        ~Restore() { RegisterObjectWindowAccess(access); }
+    } restore{withWindows};
     // Observations and mean of X over the two cross-sections, balanced.
     driver.Answer("POOL_MAKESTATS", kIdOk,
                   {ControlInput::Text(kPoolSeriesEdit, "x?"), ControlInput::Value(kPoolStatisticChecks[0], 1),

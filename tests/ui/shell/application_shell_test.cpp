@@ -753,6 +753,26 @@ TEST_F(ApplicationShellTest, AProcedureAfterAWaldTestAsksNothing) {
     EXPECT_EQ(Type("show yf2"), "");
 }
 
+// A VAR's residuals typed in the command window open as an untitled group
+// in a window of their own, which owns the group; a named group stays in
+// the page.
+TEST_F(ApplicationShellTest, AVarsResidualsOpenAsAGroup) {
+    for (const char* line : {"wfcreate q 1990q1 2009q4", "rndseed 2", "series x = nrnd", "series y = x(-1) + nrnd",
+                             "var v.ls 1 1 x y", "v.makeresids(n=gr) s1 s2", "v.makeresids r1 r2"})
+        EXPECT_EQ(Type(line), "") << line;
+    std::vector<std::string> groups;
+    for (int index = 0; index < OpenWindowCount(); ++index)
+        if (nobject* object = OpenWindowAt(index)->GetShownObject(); object && object->GetTypeCode() == kTypeGroup)
+            groups.push_back(object->HasName() ? object->GetNameChars() : "untitled");
+    std::sort(groups.begin(), groups.end());
+    EXPECT_EQ(groups, (std::vector<std::string>{"GR", "untitled"}));
+    // Another untitled group takes the one untitled group window, which
+    // first asks whether its group may go.
+    frontend.Answer("OBJ_DEL_UNTITLED", kIdYes);
+    EXPECT_EQ(Type("show r1 s2"), "");
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+}
+
 TEST_F(ApplicationShellTest, OpenWithoutANameChoosesTheFileInTheFileDialog) {
     const std::string path = home.Root() + "/chosen.wf1";
     EXPECT_EQ(Type("wfcreate(wf=chosen) a 2000 2005"), "");
