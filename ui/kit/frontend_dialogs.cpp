@@ -514,12 +514,14 @@ bool RowsMeet(const UiRect& a, const UiRect& b) {
     return overlap > 0 && overlap * 2 >= std::min(a.Height(), b.Height());
 }
 
-// The innermost shown frame that holds the rectangle, -1 for none.
-int InnermostFrame(const std::vector<DialogControl>& controls, const UiRect& at) {
+// The innermost shown frame that holds the rectangle (with a title, when
+// labelled is set), -1 for none.
+int InnermostFrame(const std::vector<DialogControl>& controls, const UiRect& at, bool labelled = false) {
     int best = -1;
     for (size_t i = 0; i < controls.size(); ++i) {
         const DialogControl& frame = controls[i];
         if (frame.kind != ControlKind::kGroupBox || !OnScreen(frame)) continue;
+        if (labelled && LabelText(frame.text).empty()) continue;
         const UiRect& r = frame.rect;
         if (r.left > at.left || r.top > at.top || r.right < at.right || r.bottom < at.bottom) continue;
         if (best < 0 || r.Width() * r.Height() < controls[static_cast<size_t>(best)].rect.Width() *
@@ -571,16 +573,7 @@ int LabelPosition(const std::vector<DialogControl>& controls, size_t position) {
             best = static_cast<int>(i);
     }
     if (best >= 0) return best;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        const DialogControl& frame = controls[i];
-        if (frame.kind != ControlKind::kGroupBox || !OnScreen(frame) || LabelText(frame.text).empty()) continue;
-        const UiRect& r = frame.rect;
-        if (r.left > at.left || r.top > at.top || r.right < at.right || r.bottom < at.bottom) continue;
-        if (best < 0 || r.Width() * r.Height() < controls[static_cast<size_t>(best)].rect.Width() *
-                                                      controls[static_cast<size_t>(best)].rect.Height())
-            best = static_cast<int>(i);
-    }
-    return best;
+    return InnermostFrame(controls, at, true);
 }
 
 // A button a terminal user has no use for: the arrows of a spin or a cell

@@ -34,6 +34,13 @@ enum {
     kSpinButton = 81,
 };
 
+// Adds a control to the template at its place and size.
+auto ControlAdder(DialogTemplate& into) {
+    return [&into](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        into.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+}
+
 // A small forecast-like dialog laid out as the templates are: labels at
 // the left of their edits or above them, two labels in one place (one of
 // them for a hidden edit), a frame around an edit and one around a run of
@@ -47,9 +54,7 @@ void RegisterAskingTemplate() {
     asking.caption = "Forecast";
     asking.clientWidth = 430;
     asking.clientHeight = 300;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        asking.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
+    auto add = ControlAdder(asking);
     add(0xFFFF, ControlKind::kStatic, "Equation:", 16, 4, 60, 14);
     add(kEquationText, ControlKind::kStatic, "EQ1", 80, 4, 120, 14);
     add(0xFFFF, ControlKind::kStatic, "&Test type:", 8, 24, 120, 14);
@@ -212,9 +217,7 @@ TEST_F(TerminalDialogTest, ATextInAnotherFrameNamesNoControl) {
     frames.caption = "Statistics By Classification";
     frames.clientWidth = 440;
     frames.clientHeight = 200;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        frames.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
+    auto add = ControlAdder(frames);
     add(0xFFFF, ControlKind::kGroupBox, "Statistics", 10, 8, 200, 100);
     add(11, ControlKind::kCheckBox, "Mean", 18, 24, 110, 16);
     add(12, ControlKind::kCheckBox, "Sum", 18, 43, 110, 16);
