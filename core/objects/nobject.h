@@ -351,6 +351,8 @@ void ReleaseShownObject(nobject* shown);
 // Completes a newly made object: adds the remark, stores it under the name
 // (asking before a replacement), deletes it on an error (showing the error
 // when asked), drops it while a program runs when it stayed unnamed and
-// dropUnnamed is set, and opens its window when asked. The object, or null.
+// dropUnnamed is set, and opens its window when asked: an untitled object
+// lives in that window, and one that no window took is deleted. The object,
+// or null.
 nobject* FinishNewObject(nobject* object, const char* name, bool showErrors, bool dropUnnamed, const char* remark,
                          nobject* replacementTarget, bool openWindow);

@@ -227,7 +227,12 @@ nobject* FinishNewObject(nobject* object, const char* name, bool showErrors, boo
         // disposes of it when it closes; a named one belongs to its page.
         const ObjectWindowAccess& windows = GetObjectWindowAccess();
         if (!object->HasName() && windows.ShowObjectWindow) {
-            windows.ShowObjectWindow(object, nullptr, 1);
+            // One that no window took (the user kept the untitled window it
+            // would replace) has no owner left.
+            if (!windows.ShowObjectWindow(object, nullptr, 1) && !object->GetWindow()) {
+                delete object;
+                return nullptr;
+            }
         } else {
             object->ShowWindow(nullptr, 1);
         }

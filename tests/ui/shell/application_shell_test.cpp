@@ -771,6 +771,12 @@ TEST_F(ApplicationShellTest, AVarsResidualsOpenAsAGroup) {
     frontend.Answer("OBJ_DEL_UNTITLED", kIdYes);
     EXPECT_EQ(Type("show r1 s2"), "");
     EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    // Kept by the user, the window goes on showing its group, and the new
+    // untitled group, which no window took, goes.
+    frontend.Answer("OBJ_DEL_UNTITLED", kIdCancel);
+    EXPECT_EQ(Type("v.makeresids r3 r4"), "");
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    EXPECT_EQ(Type("show r3"), "");
 }
 
 TEST_F(ApplicationShellTest, OpenWithoutANameChoosesTheFileInTheFileDialog) {
