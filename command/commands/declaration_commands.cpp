@@ -204,7 +204,9 @@ void DeclareMatrix(CommandProcessor& processor, const vstring& typeWord, const v
     }
     nobject* made = code == kDeclarationMatrix ? ConstructDeclaredObject(kDeclarationMatrix, rows, columns)
                                                : ConstructDeclaredObject(code, order, 1);
-    processor.target = FinishNewObject(made, objectName.c_str(), false, true, nullptr, nullptr, false);
+    // Without a name the object is untitled and lives in its window.
+    processor.target =
+        FinishNewObject(made, objectName.c_str(), false, true, nullptr, nullptr, objectName.IsEmpty());
 }
 
 // TABLE: as the declaration statement does, an existing table of the name
@@ -226,7 +228,8 @@ void DeclareTable(CommandProcessor& processor, const vstring& name) {
     }
     nobject* made = tables.MakeTable(rows, columns);
     if (!made) return;
-    processor.target = FinishNewObject(made, name.c_str(), false, true, nullptr, nullptr, false);
+    // Without a name the table is untitled and lives in its window.
+    processor.target = FinishNewObject(made, name.c_str(), false, true, nullptr, nullptr, name.IsEmpty());
 }
 
 // SCALAR name: a scalar of value 0 under the name; nothing without one.

@@ -779,6 +779,28 @@ TEST_F(ApplicationShellTest, AVarsResidualsOpenAsAGroup) {
     EXPECT_EQ(Type("show r3"), "");
 }
 
+// A declaration typed without a name makes an untitled object that opens
+// in a window of its own.
+TEST_F(ApplicationShellTest, AnUntitledDeclarationOpensInItsWindow) {
+    EXPECT_EQ(Type("wfcreate a 1990 1999"), "");
+    const struct {
+        const char* line;
+        int type;
+    } cases[] = {
+        {"series", kTypeSeries}, {"matrix(2,3)", kTypeMatrix}, {"vector(3)", kTypeVector},
+        {"table(2,2)", kTypeTable}, {"text", kTypeText},       {"valmap", kTypeValmap},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Type(c.line), "") << c.line;
+        int untitled = 0;
+        for (int index = 0; index < OpenWindowCount(); ++index)
+            if (nobject* object = OpenWindowAt(index)->GetShownObject();
+                object && object->GetTypeCode() == c.type && !object->HasName())
+                ++untitled;
+        EXPECT_EQ(untitled, 1) << c.line;
+    }
+}
+
 TEST_F(ApplicationShellTest, OpenWithoutANameChoosesTheFileInTheFileDialog) {
     const std::string path = home.Root() + "/chosen.wf1";
     EXPECT_EQ(Type("wfcreate(wf=chosen) a 2000 2005"), "");
